@@ -1,0 +1,43 @@
+// Key reading: the key state for menus, the escape-aware key read and the
+// "SURE ?" escape prompt, and the cursor switch.
+#pragma once
+
+#include <cstdint>
+
+// The last key word read by kb(): character in Code[0], scan code in Code[1].
+union KeystrokeWord {
+  std::int16_t RawCode;
+  char Code[3];
+};
+
+extern KeystrokeWord Keystroke;
+// Character byte of the last key read by kb(); 0 for an extended key.
+extern char TempKey;
+// 1 = ordinary key, 2 = extended key (arrows, function keys ...).
+extern char KeyCode;
+// Class 1: the character code; class 2: the scan code.
+extern char KeyNum;
+// 1 after c_n (cursor shown), 0 after c_o (hidden).
+extern char cursor_flag;
+// Screen cells under the escape prompt: columns 30-50, rows 10-20.
+extern char holdtext[510];
+
+// Waits for one key and classifies it into Keystroke, TempKey, KeyCode, KeyNum.
+void kb();
+// Reads one key without echo; Esc first runs the escape prompt (and returns 27
+// after Continue). An extended key gives 0 and leaves its scan code for the next read.
+char getesc();
+// The escape prompt "SURE ?": returns on Continue; Quit goes to the end-of-game screen.
+void q_p();
+// Hides the cursor.
+void c_o();
+// Shows the normal underline cursor.
+void c_n();
+
+// Saves what the escape prompt covers, runs it and, after Continue, puts the
+// screen, window, attribute and cursor position back. Shared with the echoing
+// answer-key reader.
+void escape_prompt_over_screen();
+
+// Puts the key and cursor state back to start values.
+void reset_key_state();

@@ -1,0 +1,34 @@
+// Navigation between screens without deepening the call stack.
+//
+// A screen "calls" the next one with go(Screen::x): the call unwinds to the
+// dispatcher (screens/dispatch), which then runs x. The program ends only by
+// exit_program, which unwinds the same way so the host can restore the terminal.
+#pragma once
+
+#include <cstdint>
+
+enum class Screen : std::uint8_t {
+  b_o_n,  // title sequence (ends in the main menu)
+  s_w,    // main menu
+  p_ag,   // end-of-game screen and menu
+  p_a_p,  // the practice game loop
+  p_d_e,  // tutorial screen
+  r_sc,   // score review
+  g_h,    // story screen
+  inst,   // instruction pages
+};
+
+// Thrown by go(): the dispatcher runs `to` next.
+struct Navigate {
+  Screen to;
+};
+
+// Thrown by exit_program(): the dispatcher returns `code` from the program.
+struct ExitProgram {
+  int code;
+};
+
+// Leaves the current screen for `to`; never returns.
+[[noreturn]] void go(Screen to);
+// Ends the program with exit code `code` once the stack has unwound; never returns.
+[[noreturn]] void exit_program(int code);

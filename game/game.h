@@ -1,0 +1,35 @@
+// The practice game: game loop, tablecloth and dealing, answer entry, judging,
+// bonus and scoreboard.
+#pragma once
+
+#include <cstdint>
+
+// The game loop: set-up panel, cloth, one card per problem, final score,
+// end-of-game screen; for ever. Run by the dispatcher (go(Screen::p_a_p)).
+void p_a_p();
+
+// Draws the tablecloth of g.fabric over rows 1-24; row 25 stays black.
+void c_t();
+// Deals one problem card and runs its answer entry (or, in the tutorial, its demonstration).
+void s_c_a_v();
+// Hands the dealt card to the answer entry or to the demonstration of g.type.
+void r_m();
+
+// Addition entry on the current card; returns the typed answer.
+std::int16_t a(std::int16_t first, std::int16_t second);
+// Subtraction entry on the current card; returns the typed answer.
+std::int16_t s(std::int16_t first, std::int16_t second);
+// Reads one answer key: a digit (echoed) or Backspace (8); Esc opens the escape prompt.
+char getesce();
+// Turns the typed digit characters into g.ans_num.
+void s_d_con();
+
+// Judges the card on the table; returns the new score.
+std::int16_t ch_b(std::int16_t ans_num, std::int16_t total);
+// Redraws the scoreboard row after a card and settles the bonus.
+void sb_ud();
+// Shows the final score until a key, then the hall of fame; clears the screen.
+void f_sb();
+
+// The ten cheers, 13 bytes an entry.
+extern const char cheers[10][13];

@@ -1,0 +1,1 @@
+// The speaker through SDL2 audio (placeholder).

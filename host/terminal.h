@@ -1,0 +1,37 @@
+// The terminal host: shows the screen model in a real terminal through
+// ncursesw, decodes the terminal's keys into BIOS key words, keeps monotonic
+// time and sounds the speaker through SDL2 audio.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "console/host.h"
+
+namespace host {
+
+class TerminalHost final : public con::Host {
+ public:
+  // Takes over the terminal (stdin and stdout must be a terminal) and attaches
+  // itself to the console.
+  TerminalHost();
+  // Restores the terminal.
+  ~TerminalHost() override;
+  TerminalHost(const TerminalHost&) = delete;
+  TerminalHost& operator=(const TerminalHost&) = delete;
+
+  // Gives the terminal back exactly as it was found; safe to call twice.
+  void restore();
+
+  void present(const con::ScreenModel& screen) override;
+  void wait_until(std::int64_t deadline_us, bool wake_on_key) override;
+  std::int64_t now_us() override;
+  std::int64_t wall_seconds() override;
+  void tone(double tone_hz) override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace host

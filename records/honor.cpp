@@ -1,0 +1,7 @@
+// Honor roll (placeholder).
+#include "records/records.h"
+
+char newname[22];
+
+void d_h(int) {}
+void tab(int, int, int, int, int) {}

@@ -1,0 +1,4 @@
+// Settings file (placeholder).
+#include "records/records.h"
+
+void cf(char) {}

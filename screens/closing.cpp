@@ -1,0 +1,5 @@
+// Closing screen (placeholder).
+#include "screens/screens.h"
+
+void sh() {}
+void share_screen() {}

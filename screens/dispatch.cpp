@@ -1,0 +1,101 @@
+// Start-up and the dispatcher that runs one screen after another.
+//
+// Screens hand over with go(Screen::x), which unwinds to run_program; the loop
+// there runs x next, so the stack is as deep for the ten-thousandth screen as
+// for the first.
+#include <algorithm>
+#include <iterator>
+#include <cstdint>
+
+#include "console/conio.h"
+#include "console/keys.h"
+#include "console/menu.h"
+#include "console/nav.h"
+#include "console/pause.h"
+#include "game/game.h"
+#include "game/record.h"
+#include "records/records.h"
+#include "screens/screens.h"
+#include "tutor/tutor.h"
+
+using namespace con;
+
+con::text_info existing_system;
+
+namespace {
+std::uintptr_t lowest_frame = UINTPTR_MAX;
+std::uintptr_t highest_frame = 0;
+}  // namespace
+
+std::uintptr_t lowest_screen_frame() { return lowest_frame; }
+std::uintptr_t highest_screen_frame() { return highest_frame; }
+
+void reset_program_state() {
+  con::reset();
+  reset_key_state();
+  reset_pause_state();
+  reset_game_record();
+  reset_records_state();
+  std::fill(std::begin(line), std::end(line), nullptr);
+  std::fill(std::begin(shire), std::end(shire), 0);
+  existing_system = con::text_info{};
+  lowest_frame = UINTPTR_MAX;
+  highest_frame = 0;
+}
+
+void run_screen(Screen screen) {
+  const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  lowest_frame = std::min(lowest_frame, frame);
+  highest_frame = std::max(highest_frame, frame);
+  switch (screen) {
+    case Screen::b_o_n:
+      b_o_n();
+      // The title ends in the main menu; should it return, a game starts.
+      window(1, 1, 80, 25);
+      textbackground(0);
+      clrscr();
+      go(Screen::p_a_p);
+    case Screen::s_w:
+      s_w();
+      break;
+    case Screen::p_ag:
+      p_ag();
+      break;
+    case Screen::p_a_p:
+      p_a_p();
+      break;
+    case Screen::p_d_e:
+      p_d_e();
+      break;
+    case Screen::r_sc:
+      r_sc();
+      break;
+    case Screen::g_h:
+      g_h();
+      break;
+    case Screen::inst:
+      inst();
+      break;
+  }
+  // No screen returns on a normal path; one that does leads to the end-of-game screen.
+  go(Screen::p_ag);
+}
+
+int run_program() {
+  gettextinfo(&existing_system);
+  clrscr();
+  c_o();
+  cf(0);
+  srnd(static_cast<std::uint32_t>(time_now()));
+  Screen next = Screen::b_o_n;
+  for (;;) {
+    try {
+      run_screen(next);
+    } catch (const Navigate& to) {
+      next = to.to;
+    } catch (const ExitProgram& end) {
+      present();
+      return end.code;
+    }
+  }
+}

@@ -1,0 +1,57 @@
+// The test fixture: clean program state, a headless host, and a fresh
+// temporary directory as the current directory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/keywords.h"
+#include "console/nav.h"
+#include "host/headless.h"
+
+namespace test {
+
+// A fresh temporary directory that is the current directory while it lives.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path previous_;
+};
+
+// Bytes of a file in the current directory (empty when it does not exist).
+std::vector<unsigned char> read_file(const std::string& name);
+// Writes bytes to a file in the current directory.
+void write_file(const std::string& name, const std::vector<unsigned char>& bytes);
+bool file_exists(const std::string& name);
+
+// What became of a run.
+struct RunResult {
+  enum class End { returned, navigated, exited, script_exhausted } end;
+  Screen navigated_to{};  // for navigated
+  int exit_code = 0;      // for exited
+};
+
+// Runs `body` and reports how it ended: by returning, by go() to a screen, by
+// the exit path, or by running out of scripted keys.
+RunResult run(const std::function<void()>& body);
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  ProgramTest();
+  ~ProgramTest() override;
+  TempDir dir;
+  host::HeadlessHost host;
+};
+
+}  // namespace test
