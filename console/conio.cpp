@@ -1,6 +1,7 @@
 // The screen model and the conio-style services over it.
 #include "console/conio.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -60,8 +61,8 @@ void line_feed() {
   }
 }
 
-// Writes the decimal text of v, padded with blanks to width.
-void put_number(long long v, int width, bool left_align) {
+// Writes the decimal text of v, padded to width with blanks (or with zeros after the sign).
+void put_number(long long v, int width, bool left_align, bool zero_pad) {
   char digits[24];
   int n = 0;
   const bool negative = v < 0;
@@ -70,15 +71,18 @@ void put_number(long long v, int width, bool left_align) {
     digits[n++] = static_cast<char>('0' + u % 10);
     u /= 10;
   } while (u != 0);
-  if (negative) digits[n++] = '-';
-  const int len = n;
-  if (!left_align)
+  const int len = n + (negative ? 1 : 0);
+  if (!left_align && !zero_pad)
     for (int pad = len; pad < width; ++pad) putch(' ');
+  if (negative) putch('-');
+  if (zero_pad)
+    for (int pad = len; pad < width; ++pad) putch('0');
   while (n > 0) putch(digits[--n]);
   if (left_align)
     for (int pad = len; pad < width; ++pad) putch(' ');
 }
 
+// Writes s, padded with blanks to width.
 void put_string(const char* s, int width, bool left_align) {
   if (s == nullptr) s = "";
   const int len = static_cast<int>(std::strlen(s));
@@ -95,7 +99,11 @@ void attach(Host* h) { bound_host = h; }
 Host* host() { return bound_host; }
 
 void reset() {
+  // The version keeps counting, so a host that presented before the reset
+  // still sees the cleared screen as a change.
+  const std::uint64_t version = st.model.version;
   st = State{};
+  st.model.version = version;
   touch();
 }
 
@@ -197,19 +205,18 @@ void vcprintf(const char* format, std::initializer_list<PrintArg> args) {
     }
     ++p;
     bool left = false;
-    if (*p == '-') {
-      left = true;
-      ++p;
-    }
+    bool zeros = false;
+    for (; *p == '-' || *p == '0'; ++p) (*p == '-' ? left : zeros) = true;
     int width = 0;
     while (*p >= '0' && *p <= '9') width = width * 10 + (*p++ - '0');
+    while (*p == 'l' || *p == 'h') ++p;  // length modifiers change nothing here
     const PrintArg* a = nullptr;
     switch (*p) {
       case 'd':
       case 'i':
       case 'u':
         a = next();
-        put_number(a != nullptr ? a->num : 0, width, left);
+        put_number(a != nullptr ? a->num : 0, width, left, zeros && !left);
         break;
       case 's':
         a = next();
@@ -302,6 +309,8 @@ void push_key(std::uint16_t key_word) {
 
 int queued_keys() { return st.key_count + (st.pending_scan >= 0 ? 1 : 0); }
 
+int buffered_keys() { return st.key_count; }
+
 bool kbhit() {
   if (st.pending_scan >= 0 || st.key_count > 0) return true;
   Host& h = need_host();
@@ -341,7 +350,8 @@ int getche() {
 void sound(unsigned hz) {
   if (hz <= 18) return;
   constexpr double kPitHz = 1193182.0;
-  const double divisor = std::round(kPitHz / hz);
+  // The timer's divisor is at least 1, however high the frequency asked.
+  const double divisor = std::max(1.0, std::round(kPitHz / hz));
   st.tone_hz = kPitHz / divisor;
   if (bound_host != nullptr) bound_host->tone(st.tone_hz);
 }

@@ -108,8 +108,10 @@ void bios_set_cursor(int page, int row, int col);
 
 // Queues a BIOS key word (scan code high byte, character low byte).
 void push_key(std::uint16_t key_word);
-// Key words queued and not yet read.
+// Key words queued and not yet read, counting the scan code getch still owes.
 int queued_keys();
+// Key words in the type-ahead buffer (what bioskey0 and a host's key wait look at).
+int buffered_keys();
 // Non-zero when a key is waiting.
 bool kbhit();
 // Waits for a key; an extended key gives 0, then its scan code at the next call.

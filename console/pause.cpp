@@ -39,8 +39,10 @@ void reset_pause_state() {
 }
 
 unsigned sT(std::uint32_t timeValue, std::uint8_t* doneFlagP) {
-  *doneFlagP = 0;
+  // An earlier interval that has run out by now ended before this call: let
+  // it set its flag first, so clearing the flag below is not undone by it.
   service_tick();
+  *doneFlagP = 0;
   if (service.running) return 1;
   service.running = true;
   service.deadline_us = now_us() + timeValue;
