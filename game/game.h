@@ -31,5 +31,8 @@ void sb_ud();
 // Shows the final score until a key, then the hall of fame; clears the screen.
 void f_sb();
 
+// Writes the decimal text of value into out (size bytes, always terminated).
+void decimal_text(char* out, int size, int value);
+
 // The ten cheers, 13 bytes an entry.
 extern const char cheers[10][13];

@@ -1,5 +1,102 @@
-// Lock question and padlock (placeholder).
+// The lock question and the padlock that holds the first number of every problem.
+#include "console/conio.h"
+#include "console/keys.h"
+#include "console/menu.h"
+#include "console/nav.h"
+#include "console/pause.h"
+#include "game/record.h"
 #include "setup/setup.h"
 
-void w_l(int, int, int, int) {}
-void s_l(int, int) {}
+using namespace con;
+
+namespace {
+
+constexpr char kHalf = static_cast<char>(0xDE);  // ▐
+constexpr char kFull = static_cast<char>(0xDB);  // █
+
+// Writes a run of padlock cells: one right half block, then `full` full blocks.
+void lock_run(int col, int row, int full) {
+  gotoxy(col, row);
+  putch(static_cast<unsigned char>(kHalf));
+  for (int i = 0; i < full; ++i) putch(static_cast<unsigned char>(kFull));
+}
+
+// Shows the lock value in yellow on black inside the padlock.
+void show_value(int value) {
+  textcolor(14);
+  textbackground(0);
+  gotoxy(6, 8);
+  cprintf("%2d", value);
+}
+
+// Whether Down may lower the value any further.
+bool can_lower(int value) {
+  if (g.size == 100 && value == 10) return false;
+  if (g.type == '-' && value == 1) return false;
+  return value != 0;
+}
+
+}  // namespace
+
+// Asks "Set  Lock?" and, on "Lock Value", runs the padlock.
+void w_l(int left, int top, int bg, int text) {
+  char saved[12 * 6 * 2];
+  gettext(left, top - 1, left + 11, top + 4, saved);
+  window(left, top - 1, left + 11, top - 1);
+  textbackground(bg);
+  textcolor(4);
+  clrscr();
+  gotoxy(2, 1);
+  cprintf("Set  Lock?");
+  textbackground(bg);
+  textcolor(text);
+  window(left, top, left + 11, top + 3);
+  clrscr();
+  gotoxy(2, 2);
+  cprintf("%s", menuL[0]);
+  gotoxy(2, 3);
+  cprintf("%s", menuL[1]);
+  point_line(menuL);
+  const int call_it = r_men(2, 2, 1, bg, text);
+  puttext(left, top - 1, left + 11, top + 4, saved);
+  if (call_it == 1) s_l(left, top - 5);
+}
+
+// Draws the open padlock, lets the arrows choose the value, snaps the shackle shut
+// and takes the padlock away again.
+void s_l(int left, int top) {
+  g.lock_flag = 1;
+  char under[13 * 10 * 2];
+  gettext(left, top - 1, left + 12, top + 8, under);
+  window(left, top, left + 12, top + 8);
+  textcolor(8);
+  textbackground(7);
+  lock_run(3, 1, 7);
+  lock_run(2, 2, 1);
+  lock_run(10, 2, 1);
+  lock_run(2, 3, 1);
+  lock_run(10, 3, 1);
+  lock_run(10, 4, 1);
+  for (int row = 5; row <= 9; ++row) lock_run(1, row, 11);
+  char strip[13 * 4 * 2];
+  gettext(left, top - 1, left + 12, top + 2, strip);
+  gotoxy(5, 6);
+  cprintf("YALL");
+  int value = g.size / 2;
+  show_value(value);
+  for (;;) {
+    kb();
+    if (KeyCode == 1 && KeyNum == 27) go(Screen::p_ag);
+    if (KeyCode == 1) break;
+    if (KeyNum == 72) {
+      if (value != g.size - 1) ++value;
+    } else if (KeyNum == 80) {
+      if (can_lower(value)) --value;
+    }
+    show_value(value);
+  }
+  g.lock_value = static_cast<std::int16_t>(value);
+  puttext(left, top, left + 12, top + 3, strip);
+  w_a_c(600000);
+  puttext(left, top - 1, left + 12, top + 8, under);
+}

@@ -1,21 +1,139 @@
-// Set-up panel and option menus (placeholder).
+// The set-up panel before every game and its option menus.
+#include "console/conio.h"
+#include "console/keys.h"
+#include "console/menu.h"
+#include "game/game.h"
 #include "game/record.h"
 #include "setup/setup.h"
 
+using namespace con;
+
 const char fabric_names[6][12] = {"Smooth Felt", "   Draped  ", "  Corduroy ", " Charleston", " Light Knit", "Wild Weaver"};
 
-void m_t() {
-  g.type = '+';
-  g.size = 10;
-  g.max_problems = 5;
-  g.problems = 5;
-  g.bonus_color = 1;
-  g.fabric = 0;
-  g.lock_flag = 0;
+namespace {
+
+// Opens a menu box cleared to black and writes its entries in the menu's text colour.
+template <int N, int W>
+void menu_box(int left, int top, int right, int bottom, int text, const char (&entries)[N][W], int count, int x) {
+  window(left, top, right, bottom);
+  textbackground(0);
+  textcolor(text);
+  clrscr();
+  for (int i = 0; i < count; ++i) {
+    gotoxy(x, 2 + i);
+    cprintf("%s", entries[i]);
+  }
+  for (int i = 0; i < count; ++i) line[i] = entries[i];
 }
-void b_sc() {}
-char p_t_p(int, int) { return g.type; }
-int p_s(int, int) { return g.size; }
-int p_h(int, int) { return g.max_problems; }
-int p_b(int, int) { return g.bonus_color; }
-char p_f(int, int) { return 0; }
+
+// Clears a cheer box to black and prints a random cheer in blinking colour.
+void cheer_box(int left, int top, int right, int bottom, int text) {
+  window(left, top, right, bottom);
+  textbackground(0);
+  clrscr();
+  gotoxy(2, 2);
+  textcolor(text + 128);
+  cprintf("%s", cheers[(rnd() % 90) % 10]);
+}
+
+// Fills rows 2-24 of the full-screen window with the medium shade in the current colours.
+void shade_rows() {
+  char filler[81];
+  for (int i = 0; i < 80; ++i) filler[i] = static_cast<char>(0xB1);
+  filler[80] = 0;
+  for (int row = 2; row <= 24; ++row) {
+    gotoxy(1, row);
+    cprintf("%s", filler);
+  }
+}
+
+}  // namespace
+
+// The whole set-up panel: the five option menus and the lock question, then one more key.
+void m_t() {
+  b_sc();
+  g.lock_flag = 0;
+  g.type = p_t_p(11, 3);
+  g.size = static_cast<std::int16_t>(p_s(59, 3));
+  c_o();
+  g.max_problems = static_cast<std::int16_t>(p_h(11, 14));
+  g.bonus_color = static_cast<std::int16_t>(p_b(60, 15));
+  w_l(34, 20, 0, 7);
+  g.fabric = p_f(34, 3);
+  getesc();
+}
+
+// Draws the shaded background of the set-up panel, or of the score review.
+void b_sc() {
+  window(1, 1, 80, 25);
+  if (g.review_flag == 0) {
+    textbackground(4);
+    textcolor(7);
+    clrscr();
+    shade_rows();
+    return;
+  }
+  g.first_sb = 0;
+  g.first_sb = static_cast<std::int16_t>((rnd() % 70) % 7 + 1);
+  textbackground(g.first_sb);
+  clrscr();
+  textbackground(0);
+  textcolor(g.first_sb);
+  shade_rows();
+}
+
+// The operation menu: addition or subtraction; sets and returns g.type.
+char p_t_p(int left, int top) {
+  menu_box(left, top, left + 12, top + 3, 5, menuT, 2, 2);
+  const int call_it = r_men(2, 2, 1, 0, 5);
+  g.type = call_it == 0 ? '+' : '-';
+  if (g.demo != 1) cheer_box(left, top + 7, left + 12, top + 9, 5);
+  return g.type;
+}
+
+// The range menu: 0-9, 0-19 or 10-99; sets and returns g.size.
+int p_s(int left, int top) {
+  menu_box(left, top, left + 7, top + 4, 6, menuS, 3, 2);
+  const int call_it = r_men(2, 2, 2, 0, 6);
+  constexpr std::int16_t sizes[3] = {10, 20, 100};
+  g.size = sizes[call_it];
+  if (g.demo != 1) cheer_box(left - 2, 9, left + 9, 11, 6);
+  return g.size;
+}
+
+// The problems menu: 5, 10, 15 or 20; sets g.max_problems and g.problems and returns the number.
+int p_h(int left, int top) {
+  menu_box(left, top, left + 12, top + 5, 2, menuP, 4, 2);
+  const int call_it = r_men(2, 2, 3, 0, 2);
+  g.max_problems = static_cast<std::int16_t>(5 * (call_it + 1));
+  g.problems = g.max_problems;
+  if (g.demo != 1) cheer_box(left, top + 7, left + 12, top + 9, 2);
+  return g.max_problems;
+}
+
+// The bonus colour menu with a swatch beside each name; sets and returns g.bonus_color.
+int p_b(int left, int top) {
+  char saved[12 * 9 * 2];
+  gettext(left - 3, top, left + 8, top + 8, saved);
+  menu_box(left - 3, top, left + 8, top + 8, 15, menuB, 7, 5);
+  for (int k = 1; k <= 7; ++k) {
+    window(left - 2, top + k, left, top + k);
+    textbackground(k);
+    clrscr();
+  }
+  window(left - 3, top, left + 8, top + 8);
+  textbackground(0);
+  textcolor(15);
+  const int call_it = r_men(5, 2, 6, 0, 15);
+  g.bonus_color = static_cast<std::int16_t>(call_it + 1);
+  if (g.inst_flag == 1) puttext(left - 3, top, left + 8, top + 8, saved);
+  return g.bonus_color;
+}
+
+// The tablecloth menu; returns the chosen index for the caller to keep in g.fabric.
+char p_f(int left, int top) {
+  menu_box(left, top, left + 12, top + 7, 4, fabric_names, 6, 2);
+  const int call_it = r_men(2, 2, 5, 0, 4);
+  if (g.inst_flag != 1) cheer_box(left, top + 10, left + 12, top + 12, 4);
+  return static_cast<char>(call_it);
+}
