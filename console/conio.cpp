@@ -300,7 +300,7 @@ void push_key(std::uint16_t key_word) {
   ++st.key_count;
 }
 
-int queued_keys() { return st.key_count + (st.pending_scan >= 0 ? 1 : 0); }
+int queued_keys() { return st.key_count; }
 
 bool kbhit() {
   if (st.pending_scan >= 0 || st.key_count > 0) return true;

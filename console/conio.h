@@ -108,7 +108,8 @@ void bios_set_cursor(int page, int row, int col);
 
 // Queues a BIOS key word (scan code high byte, character low byte).
 void push_key(std::uint16_t key_word);
-// Key words queued and not yet read.
+// Key words queued and not yet read (a scan code getch still owes is not one:
+// bioskey0 waits for a fresh key word then, as the BIOS read does).
 int queued_keys();
 // Non-zero when a key is waiting.
 bool kbhit();

@@ -27,7 +27,8 @@ void at(int x, int y, const char* stroke) {
   cprintf(stroke);
 }
 
-// Writes the two-cell stem at column 1 on rows from..to, one row after another.
+// Writes the two-cell stem at column 1 on rows from..to, one row after another
+// (for letters wider than the stem, so the stroke's line feed never follows a wrap).
 void stem(int from, int to) {
   gotoxy(1, from);
   for (int y = from; y <= to; ++y) cprintf(l2nr);
@@ -72,7 +73,11 @@ void glyph_h() {
   pillars(7, 9, 6);
 }
 
-void glyph_i() { stem(1, 9); }
+// The i fills its box's width when the box is two columns wide; a stroke that
+// ends with a line feed would then wrap and skip a row, so each row is placed.
+void glyph_i() {
+  for (int y = 1; y <= 9; ++y) at(1, y, l2);
+}
 
 void glyph_l() {
   stem(1, 8);
@@ -86,7 +91,7 @@ void glyph_m() {
   at(1, 3, l5);
   at(7, 3, l5);
   at(1, 4, l2);
-  at(3, 4, l5);
+  at(4, 4, l5);
   at(10, 4, l2);
   at(1, 5, l2);
   at(5, 5, l3);
