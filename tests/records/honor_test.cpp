@@ -1,6 +1,4 @@
 // The honor roll: its picture, the highlighted entry, name entry and leaving it.
-#include <cstdio>
-
 #include "console/conio.h"
 #include "console/keys.h"
 #include "game/record.h"
@@ -11,19 +9,13 @@
 using host::attr_at;
 using host::row_text;
 using rec::Place;
+using rec::row_of;
 using test::RunResult;
 
 namespace {
 
 // Background and foreground of a cell.
 int bg_at(int col, int row) { return (attr_at(col, row) >> 4) & 7; }
-
-// A table row as it stands on the screen: name right-aligned in 13 columns.
-std::string row_of(const char* who, int right, int problems, int pts) {
-  char text[64];
-  std::snprintf(text, sizeof text, "  %13s  %2d/%2d  %3d", who, right, problems, pts);
-  return text;
-}
 
 class HonorRollTest : public test::ProgramTest {
  protected:

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -83,6 +84,13 @@ inline std::vector<Place> memory() {
   std::vector<Place> t(10);
   for (int i = 0; i < 10; ++i) t[i] = {points[i], rights[i], maxies[i], std::string(name[i])};
   return t;
+}
+
+// A table row as it stands on the screen: name right-aligned in 13 columns.
+inline std::string row_of(const char* who, int right, int problems, int pts) {
+  char text[64];
+  std::snprintf(text, sizeof text, "  %13s  %2d/%2d  %3d", who, right, problems, pts);
+  return text;
 }
 
 // How many of this process's descriptors refer to `file` (in the current directory).
