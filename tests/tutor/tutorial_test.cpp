@@ -1,0 +1,163 @@
+// The tutorial screen, its menus and its runs.
+#include <gtest/gtest.h>
+
+#include "console/conio.h"
+#include "console/cp437.h"
+#include "console/keywords.h"
+#include "game/record.h"
+#include "tests/support/fixture.h"
+#include "tests/tutor/screen_log.h"
+#include "tutor/tutor.h"
+
+using host::attr_at;
+using host::row_text;
+using test::RunResult;
+using tutor_test::bg_of;
+using tutor_test::ScreenLog;
+
+namespace {
+
+constexpr std::int64_t kGrowUs = 50000;
+
+class TutorialTest : public test::ProgramTest {};
+
+// The band grows from both edges for 40 steps, then the panel opens from the
+// middle for 21 steps, 50 000 us apart; then the title panel and its menu.
+TEST_F(TutorialTest, OpeningGrowsTheBandThenThePanel) {
+  ScreenLog log(host);
+  host.keys({kw::down, kw::enter});
+  const RunResult result = test::run(p_d_e);
+  ASSERT_EQ(result.end, RunResult::End::navigated);
+  EXPECT_EQ(result.navigated_to, Screen::s_w);
+  EXPECT_EQ(g.demo, 0);
+  EXPECT_EQ(g.fabric, 0);
+
+  ASSERT_GE(log.shots.size(), 61u);
+  const con::ScreenModel cloth = log.shots[0].screen;
+  for (int k = 0; k < 40; ++k) {
+    SCOPED_TRACE("band step " + std::to_string(k));
+    const auto& shot = log.shots[static_cast<std::size_t>(k)];
+    EXPECT_EQ(shot.t_us, k * kGrowUs);
+    for (int row = 13; row <= 17; ++row)
+      for (int col = 1; col <= 80; ++col) {
+        const auto& cell = shot.screen.cells[row - 1][col - 1];
+        if (col <= k + 1 || col >= 80 - k) {
+          EXPECT_EQ(cell.ch, ' ') << col << "," << row;
+          EXPECT_EQ(bg_of(shot.screen, col, row), col <= k + 1 ? 2 : 4) << col << "," << row;
+        } else if (k > 0) {
+          EXPECT_EQ(cell, cloth.cells[row - 1][col - 1]) << col << "," << row;
+        }
+      }
+  }
+  for (int k = 0; k <= 20; ++k) {
+    SCOPED_TRACE("panel step " + std::to_string(k));
+    const auto& shot = log.shots[static_cast<std::size_t>(40 + k)];
+    EXPECT_EQ(shot.t_us, (40 + k) * kGrowUs);
+    for (int row = 12; row <= 19; ++row)
+      for (int col = 19; col <= 61; ++col) {
+        const bool panel = col >= 40 - k && col <= 40 + k;
+        if (panel) {
+          EXPECT_EQ(bg_of(shot.screen, col, row), 6) << col << "," << row;
+        } else if (row >= 13 && row <= 17) {
+          EXPECT_EQ(bg_of(shot.screen, col, row), col <= 40 ? 2 : 4) << col << "," << row;
+        }
+      }
+  }
+  // The last growth step is followed by a whole pause before the menu comes.
+  const auto& menu = log.shots[61];
+  EXPECT_EQ(menu.t_us, 61 * kGrowUs);
+}
+
+// The finished tutorial screen: the cloth down to row 25, the band, the
+// panel with its texts, and the run-or-return menu.
+TEST_F(TutorialTest, TitlePanelAndMenu) {
+  host.keys({kw::down, kw::enter});
+  ScreenLog log(host);
+  test::run(p_d_e);
+  const con::ScreenModel* at_menu = log.waiting_with(2);
+  ASSERT_NE(at_menu, nullptr);
+  const con::ScreenModel& s = *at_menu;
+  auto text = [&](int row, int from, int to) {
+    std::string out;
+    for (int c = from; c <= to; ++c) out.push_back(static_cast<char>(s.cells[row - 1][c - 1].ch));
+    return out;
+  };
+  EXPECT_EQ(text(13, 29, 51), "YOUR PRIVATE MATH TUTOR");
+  EXPECT_EQ(text(14, 20, 60), std::string(41, '\xC2'));
+  EXPECT_EQ(text(15, 22, 59), "In each problem, the cursor will show ");
+  EXPECT_EQ(text(16, 22, 56), "   you where the next number goes. ");
+  EXPECT_EQ(text(17, 22, 56), "Carries, Borrows, and Place-Holders");
+  EXPECT_EQ(text(18, 23, 55), "will appear in a different color.");
+  for (int col = 29; col <= 51; ++col) EXPECT_EQ(s.cells[12][col - 1].attr, 0x60);
+  for (int row = 12; row <= 19; ++row) {
+    EXPECT_EQ(bg_of(s, 20, row), 6);
+    EXPECT_EQ(bg_of(s, 60, row), 6);
+  }
+  EXPECT_EQ(bg_of(s, 19, 15), 2);
+  EXPECT_EQ(bg_of(s, 1, 13), 2);
+  EXPECT_EQ(bg_of(s, 61, 17), 4);
+  EXPECT_EQ(bg_of(s, 80, 17), 4);
+  EXPECT_NE(bg_of(s, 19, 12), 2);  // the band is five rows high
+  // The menu box (29,21)-(51,24): entry 0 highlighted (black on brown reversed).
+  EXPECT_EQ(text(22, 30, 50), "     Run Tutorial    ");
+  EXPECT_EQ(s.cells[21][29].attr, 0x06);
+  EXPECT_EQ(text(23, 30, 50), " Return to Main Menu ");
+  EXPECT_EQ(s.cells[22][29].attr, 0x60);
+  EXPECT_EQ(s.cells[20][28].attr, 0x60);
+  EXPECT_EQ(s.cells[23][50].attr, 0x60);
+  EXPECT_EQ(s.cells[23][51].attr, s.cells[23][52].attr);  // column 52 is cloth again
+}
+
+// The three two-entry menus, the operation menu and the speed menu return what
+// their entries stand for.
+TEST_F(TutorialTest, MenusReturnTheirValues) {
+  const struct {
+    std::uint16_t keys[2];
+    int r_e, d_o_e;
+  } two[] = {{{kw::enter, 0}, 2, 0}, {{kw::down, kw::enter}, 1, 1}, {{kw::up, kw::enter}, 1, 1}};
+  for (const auto& c : two) {
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const auto k : c.keys)
+        if (k != 0) host.key(k);
+      const int got = pass == 0 ? r_e(29, 21, 6, 0) : d_o_e(50, 4, 7, 0);
+      EXPECT_EQ(got, pass == 0 ? c.r_e : c.d_o_e);
+    }
+  }
+  EXPECT_EQ(row_text(5, 51, 71), "       Tutorial      ");
+  EXPECT_EQ(row_text(6, 51, 71), " Return to Main Menu ");
+
+  const char types[] = {'+', '-', 'x', '/'};
+  for (int i = 0; i < 4; ++i) {
+    for (int d = 0; d < i; ++d) host.key(kw::down);
+    host.key(kw::enter);
+    EXPECT_EQ(p_t_d(10, 4), types[i]);
+    EXPECT_EQ(g.type, types[i]);
+  }
+  EXPECT_EQ(row_text(5, 11, 21), "Add       +");
+  EXPECT_EQ(row_text(8, 11, 21), "Divide    \xF6");
+  EXPECT_EQ(attr_at(11, 8), 0x50);  // the chosen entry stays highlighted
+  EXPECT_EQ(attr_at(11, 5), 0x05);
+
+  const std::int16_t speeds[] = {5000, 10000, 20000};
+  for (int i = 0; i < 3; ++i) {
+    for (int u = 0; u < 3 - i; ++u) host.key(kw::up);  // Up wraps from the first entry to the last
+    host.key(kw::enter);
+    d_s(63, 19);
+    EXPECT_EQ(g.study_pause, speeds[i]) << i;
+  }
+  EXPECT_EQ(row_text(20, 64, 75), "Faster Speed");
+  EXPECT_EQ(row_text(21, 64, 75), "Medium Speed");
+  EXPECT_EQ(row_text(22, 64, 75), "Slower Speed");
+}
+
+// Esc in the tutorial's first menu leaves for the end-of-game screen with demo cleared.
+TEST_F(TutorialTest, EscapeInTheMenuGoesToTheEndOfGameScreen) {
+  g.demo = 1;
+  host.key(kw::esc);
+  const RunResult result = test::run(p_d_e);
+  EXPECT_EQ(result.end, RunResult::End::navigated);
+  EXPECT_EQ(result.navigated_to, Screen::p_ag);
+  EXPECT_EQ(g.demo, 0);
+}
+
+}  // namespace
