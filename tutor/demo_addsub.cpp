@@ -11,6 +11,7 @@
 
 using namespace con;
 
+// One step pause of the demonstrations, answering keys (Esc opens the prompt).
 void st() {
   // study_pause counts units of 100 us; the product is formed in 32 bits.
   const std::int32_t us = static_cast<std::int32_t>(g.study_pause) * 100;
@@ -19,6 +20,7 @@ void st() {
 
 namespace tutor {
 
+// Writes value at (col, row) and leaves the cursor on its last digit.
 void write_at(int col, int row, int value) {
   gotoxy(col, row);
   cprintf("%d\b", value);
@@ -38,6 +40,7 @@ static void frame(int first, int second, char sign) {
   cprintf("    ───"_cp);
 }
 
+// Works first + second on the card: units, carry, tens, hundreds.
 void a_d(int first, int second) {
   using tutor::write_at;
   c_n();
@@ -87,6 +90,7 @@ void a_d(int first, int second) {
   c_o();
 }
 
+// Works the larger minus the smaller number on the card, with its borrow.
 void s_d(int first, int second) {
   using tutor::write_at;
   c_n();

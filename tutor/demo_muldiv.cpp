@@ -13,6 +13,7 @@ using tutor::write_at;
 
 namespace {
 
+// A working value as the record holds it.
 std::int16_t i16(int v) { return static_cast<std::int16_t>(v); }
 
 // Writes value at (col, row) in the carry colour and goes back to the text colour.
@@ -248,6 +249,7 @@ void two_digit_quotient_thousands(int q, int d, int t) {
 
 }  // namespace
 
+// Works first x second on the card in the long-multiplication layout.
 void m_d(int first, int second) {
   c_n();
   // With a lock below 10 the two-digit factor goes on top.
@@ -306,6 +308,7 @@ void m_d(int first, int second) {
   c_o();
 }
 
+// Divides the product of the two numbers by one of them, in the long-division layout.
 void d_d(int first, int second) {
   c_n();
   g.total = i16(first * second);

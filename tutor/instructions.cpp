@@ -195,8 +195,10 @@ void shade(const Page& p) {
 
 }  // namespace
 
+// The continue-or-return menu of a page: 0 continues, 1 returns to the main menu.
 int t_con(int left, int top, int bg, int text) { return tutor_two_entry_menu(left, top, bg, text, menuC); }
 
+// Shows the eight pages one over another, then the tutorial-or-return menu.
 void inst() {
   g.inst_flag = 1;
   c_t();

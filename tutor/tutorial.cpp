@@ -45,12 +45,15 @@ int tutor_two_entry_menu(int left, int top, int bg, int text, const char (&table
   return r_men(2, 2, 1, bg, text);
 }
 
+// The run-or-return menu: 2 for "Run Tutorial", 1 for "Return to Main Menu".
 int r_e(int left, int top, int bg, int text) {
   return tutor_two_entry_menu(left, top, bg, text, menuE) == 0 ? 2 : 1;
 }
 
+// The tutorial-or-return menu: the index of the entry chosen.
 int d_o_e(int left, int top, int bg, int text) { return tutor_two_entry_menu(left, top, bg, text, menuD); }
 
+// The four-operation menu; sets and returns g.type.
 char p_t_d(int left, int top) {
   window(left, top, left + 12, top + 5);
   textbackground(0);
@@ -66,6 +69,7 @@ char p_t_d(int left, int top) {
   return g.type;
 }
 
+// The speed menu; sets the step pause g.study_pause.
 void d_s(int left, int top) {
   window(left, top, left + 13, top + 4);
   textbackground(0);
@@ -80,6 +84,7 @@ void d_s(int left, int top) {
   g.study_pause = steps[r_men(2, 2, 2, 0, 5)];
 }
 
+// The tutorial screen: table, growing band and panel, title texts and its menu.
 void p_d_e() {
   window(1, 1, 80, 25);
   textbackground(0);
@@ -134,6 +139,7 @@ void p_d_e() {
   r_p_d();
 }
 
+// Tutorial runs: the choices, the cards worked one by one, the screen put back, the menu.
 void r_p_d() {
   // Each pass is one run; "Run Tutorial" at its end starts the next pass.
   for (;;) {
