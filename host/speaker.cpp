@@ -86,17 +86,22 @@ namespace {
 // Swallows SDL's log messages: nothing may write to the terminal behind the screen.
 void quiet_log(void*, int, SDL_LogPriority, const char*) {}
 
-// Fills the device buffer from the tone state. Each buffer plays a stretch
-// that ends latency_us before now, so every change in it is already known.
+// Fills the device buffer from the tone state. The stream plays the
+// monotonic clock latency_us late, so every change in a buffer is known when
+// it is rendered.
 void fill_audio(void* user, Uint8* stream, int len) {
   auto* d = static_cast<Speaker::Device*>(user);
   const int n = len / static_cast<int>(sizeof(std::int16_t));
   const std::int64_t wanted_us = monotonic_us() - d->latency_us;
   std::int64_t start_us = d->anchor_us + d->pos * 1000000 / d->rate_hz;
-  // Follow the monotonic clock when the stream runs ahead of it, lags far
-  // behind, or drifts while nothing sounds (a tune is never stretched).
+  // The device's clock and the monotonic one drift apart. The stream follows
+  // the monotonic clock again while nothing sounds (so no tone is stretched
+  // or cut), or at once when it has run so far ahead that changes would come
+  // too late, or far behind.
+  const std::int64_t buffer_us = static_cast<std::int64_t>(n) * 1000000 / d->rate_hz;
   const std::int64_t off_us = start_us - wanted_us;
-  if (!d->anchored || off_us > 1000 || off_us < -250000 || (off_us < -1000 && d->tones.idle())) {
+  const bool idle_drift = (off_us > 1000 || off_us < -1000) && d->tones.idle();
+  if (!d->anchored || idle_drift || off_us > d->latency_us - buffer_us || off_us < -250000) {
     d->anchored = true;
     d->anchor_us = wanted_us;
     d->pos = 0;
@@ -133,7 +138,7 @@ void open_device(const std::shared_ptr<Speaker::Device>& d) {
   if (id != 0) {
     d->id = id;
     d->rate_hz = have.freq;
-    d->latency_us = static_cast<std::int64_t>(have.samples) * 1000000 / have.freq + 3000;
+    d->latency_us = static_cast<std::int64_t>(have.samples) * 1000000 / have.freq + 10000;
     if (!d->closing) {
       SDL_PauseAudioDevice(id, 0);
       d->playing = true;

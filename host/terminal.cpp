@@ -338,7 +338,9 @@ void TerminalHost::Impl::choose_palette() {
   }
 }
 
-// Teaches the decoder the key sequences of the terminal description.
+// Teaches the decoder the key sequences of the terminal description. The
+// keypad corners (ka1 ...) are left out: their sequences are the keypad
+// digits, which the decoder knows as such.
 void TerminalHost::Impl::learn_keys() {
   static constexpr struct {
     const char* cap;
@@ -346,7 +348,7 @@ void TerminalHost::Impl::learn_keys() {
   } caps[] = {
       {"kcuu1", kw::up},    {"kcud1", kw::down}, {"kcub1", kw::left},  {"kcuf1", kw::right}, {"khome", kw::home},
       {"kend", kw::end},    {"kpp", kw::pgup},   {"knp", kw::pgdn},    {"kich1", kw::ins},   {"kdch1", kw::del},
-      {"ka1", kw::home},    {"ka3", kw::pgup},   {"kc1", kw::end},     {"kc3", kw::pgdn},    {"kent", kw::enter},
+      {"kent", kw::enter},
       {"kf1", kw::f(1)},    {"kf2", kw::f(2)},   {"kf3", kw::f(3)},    {"kf4", kw::f(4)},    {"kf5", kw::f(5)},
       {"kf6", kw::f(6)},    {"kf7", kw::f(7)},   {"kf8", kw::f(8)},    {"kf9", kw::f(9)},    {"kf10", kw::f(10)},
       {"kf11", kw::f(11)},  {"kf12", kw::f(12)},

@@ -76,6 +76,8 @@ class PtyTerminal {
   int cols() const { return cols_; }
   int rows() const { return rows_; }
 
+  // The terminal side, for programs started by other means.
+  int slave_fd() const { return slave_; }
   // The terminal modes of the terminal side now.
   termios modes() const;
   // Bytes the program has written to the terminal so far.

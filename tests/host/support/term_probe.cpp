@@ -7,6 +7,7 @@
 //   sw_term_probe ticks          reports "tick" after every 20 ms pause
 //   sw_term_probe crash          crashes with SIGSEGV after a key
 //   sw_term_probe bytes          output benchmark: draws the change a key names
+//   sw_term_probe noise          writes to stderr while the screen is ours and after
 #include <signal.h>
 #include <unistd.h>
 
@@ -96,6 +97,16 @@ int run_bytes() {
   }
 }
 
+// Writes to stderr while the screen is ours; returns after a key.
+int run_noise() {
+  std::fputs("NOISE-WHILE-OURS\n", stderr);
+  probe::draw(2);
+  con::present();
+  report("ready");
+  con::bioskey0();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,10 +120,12 @@ int main(int argc, char** argv) {
       else if (mode == "ticks") code = run_ticks();
       else if (mode == "crash") code = run_crash();
       else if (mode == "bytes") code = run_bytes();
+      else if (mode == "noise") code = run_noise();
     } catch (const ExitProgram& end) {
       code = end.code;
     }
     terminal.restore();
+    if (mode == "noise") std::fputs("BACK-AFTER\n", stderr);
     return code;
   } catch (const host::TerminalUnavailable& e) {
     std::fprintf(stderr, "%s\n", e.what());
