@@ -2,6 +2,7 @@
 #include "host/speaker.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <thread>
+#include <type_traits>
 
 #include "host/clock.h"
 
@@ -111,6 +113,35 @@ void fill_audio(void* user, Uint8* stream, int len) {
   d->pos += n;
 }
 
+// The SDL functions the speaker uses. SDL is loaded on the opener thread:
+// linking it would make every start wait some milliseconds for the dozens of
+// libraries it pulls in, sound or not.
+struct Sdl {
+  void* lib = nullptr;
+  decltype(&SDL_LogSetOutputFunction) log_set_output = nullptr;
+  decltype(&SDL_SetHint) set_hint = nullptr;
+  decltype(&SDL_InitSubSystem) init_subsystem = nullptr;
+  decltype(&SDL_OpenAudioDevice) open_audio_device = nullptr;
+  decltype(&SDL_PauseAudioDevice) pause_audio_device = nullptr;
+  decltype(&SDL_CloseAudioDevice) close_audio_device = nullptr;
+  decltype(&SDL_Quit) quit = nullptr;
+
+  // Loads the library and its functions; false when SDL is not there.
+  bool load() {
+    lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (lib == nullptr) return false;
+    const auto get = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+      return fn != nullptr;
+    };
+    return get(log_set_output, "SDL_LogSetOutputFunction") && get(set_hint, "SDL_SetHint") &&
+           get(init_subsystem, "SDL_InitSubSystem") && get(open_audio_device, "SDL_OpenAudioDevice") &&
+           get(pause_audio_device, "SDL_PauseAudioDevice") && get(close_audio_device, "SDL_CloseAudioDevice") &&
+           get(quit, "SDL_Quit");
+  }
+};
+Sdl sdl;  // written by the opener thread before it says it is done
+
 // Opens the audio device; runs on the opener thread.
 void open_device(const std::shared_ptr<Speaker::Device>& d) {
   // Signals are for the main thread, which turns them into a clean exit.
@@ -118,11 +149,14 @@ void open_device(const std::shared_ptr<Speaker::Device>& d) {
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, nullptr);
 
-  SDL_LogSetOutputFunction(quiet_log, nullptr);
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_AudioDeviceID id = 0;
   SDL_AudioSpec have{};
-  const bool up = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  bool up = false;
+  if (sdl.load()) {
+    sdl.log_set_output(quiet_log, nullptr);
+    sdl.set_hint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    up = sdl.init_subsystem(SDL_INIT_AUDIO) == 0;
+  }
   if (up) {
     SDL_AudioSpec want{};
     want.freq = Speaker::kRateHz;
@@ -131,7 +165,11 @@ void open_device(const std::shared_ptr<Speaker::Device>& d) {
     want.samples = 512;
     want.callback = fill_audio;
     want.userdata = d.get();
-    id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    id = sdl.open_audio_device(nullptr, 0, &want, &have, 0);
+    if (id == 0) {
+      sdl.quit();  // no device: nothing of SDL's stays running
+      up = false;
+    }
   }
   const std::lock_guard lock(d->mutex);
   d->sdl_up = up;
@@ -140,7 +178,7 @@ void open_device(const std::shared_ptr<Speaker::Device>& d) {
     d->rate_hz = have.freq;
     d->latency_us = static_cast<std::int64_t>(have.samples) * 1000000 / have.freq + 10000;
     if (!d->closing) {
-      SDL_PauseAudioDevice(id, 0);
+      sdl.pause_audio_device(id, 0);
       d->playing = true;
     }
   }
@@ -150,10 +188,10 @@ void open_device(const std::shared_ptr<Speaker::Device>& d) {
 
 // Closes the device and SDL once the opener is done with them.
 void close_device(Speaker::Device& d) {
-  if (d.id != 0) SDL_CloseAudioDevice(d.id);
+  if (d.id != 0) sdl.close_audio_device(d.id);
   d.id = 0;
   d.playing = false;
-  if (d.sdl_up) SDL_Quit();
+  if (d.sdl_up) sdl.quit();
   d.sdl_up = false;
 }
 

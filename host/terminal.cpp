@@ -16,6 +16,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <sys/timerfd.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -194,6 +195,8 @@ struct TerminalHost::Impl {
   bool active = false;
   int in_fd = STDIN_FILENO;
   int wake_read_fd = -1;
+  int timer_fd = -1;            // absolute monotonic deadlines of the waits
+  std::int64_t armed_ns = 0;   // the deadline the timer is set to (0: none)
   struct sigaction old_exit[std::size(kExitSignals)] = {};
   struct sigaction old_crash[std::size(kCrashSignals)] = {};
   struct sigaction old_winch = {};
@@ -240,6 +243,7 @@ struct TerminalHost::Impl {
   void check_signals();
   void read_input();
   void deliver_keys();
+  void arm_timer(std::int64_t until_ns);
   void poll_once(std::int64_t until_us);
 };
 
@@ -385,6 +389,7 @@ TerminalHost::TerminalHost() : impl_(std::make_unique<Impl>()) {
     d.give_back_signals();
     throw;
   }
+  d.timer_fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
   d.active = true;
   g_active = d.have_termios ? 1 : 0;
   g_instance = this;
@@ -424,6 +429,8 @@ void TerminalHost::restore() {
     g_saved_stderr = -1;
   }
   d.give_back_signals();
+  if (d.timer_fd >= 0) close(d.timer_fd);
+  d.timer_fd = -1;
   d.speaker.reset();
 }
 
@@ -631,19 +638,43 @@ void TerminalHost::Impl::deliver_keys() {
   while (keys.pop(w)) con::push_key(w);
 }
 
+// Sets the wait timer to the absolute monotonic time until_ns.
+void TerminalHost::Impl::arm_timer(std::int64_t until_ns) {
+  if (armed_ns == until_ns) return;
+  itimerspec its{};
+  its.it_value.tv_sec = static_cast<time_t>(until_ns / 1000000000);
+  its.it_value.tv_nsec = static_cast<long>(until_ns % 1000000000);
+  timerfd_settime(timer_fd, TFD_TIMER_ABSTIME, &its, nullptr);
+  armed_ns = until_ns;
+}
+
 // Sleeps until until_us (con::kForever: no limit), a key byte or a signal.
+// The deadline is an absolute timer: a poll timeout would be allowed to fire
+// late by a thousandth of its length (0.15 ms on a 150 ms pause).
 void TerminalHost::Impl::poll_once(std::int64_t until_us) {
-  pollfd fds[2] = {{in_fd, POLLIN, 0}, {wake_read_fd, POLLIN, 0}};
+  pollfd fds[3] = {{in_fd, POLLIN, 0}, {wake_read_fd, POLLIN, 0}, {timer_fd, POLLIN, 0}};
+  nfds_t count = wake_read_fd >= 0 ? 2 : 1;
   timespec ts{};
   timespec* timeout = nullptr;
   if (until_us != con::kForever) {
-    const std::int64_t rel_ns = std::max<std::int64_t>(0, until_us * 1000 - monotonic_ns());
-    ts.tv_sec = static_cast<time_t>(rel_ns / 1000000000);
-    ts.tv_nsec = static_cast<long>(rel_ns % 1000000000);
-    timeout = &ts;
+    const std::int64_t until_ns = until_us * 1000;
+    const std::int64_t rel_ns = until_ns - monotonic_ns();
+    if (rel_ns <= 0 || timer_fd < 0 || count < 2) {
+      ts.tv_sec = static_cast<time_t>(std::max<std::int64_t>(0, rel_ns) / 1000000000);
+      ts.tv_nsec = static_cast<long>(std::max<std::int64_t>(0, rel_ns) % 1000000000);
+      timeout = &ts;
+    } else {
+      arm_timer(until_ns);
+      count = 3;
+    }
   }
-  const int n = ppoll(fds, wake_read_fd >= 0 ? 2 : 1, timeout, nullptr);
+  const int n = ppoll(fds, count, timeout, nullptr);
   if (n <= 0) return;
+  if (count == 3 && (fds[2].revents & POLLIN) != 0) {
+    std::uint64_t expirations = 0;
+    [[maybe_unused]] const ssize_t got = read(timer_fd, &expirations, sizeof expirations);
+    armed_ns = 0;
+  }
   if ((fds[1].revents & POLLIN) != 0) {
     char drain[64];
     while (read(wake_read_fd, drain, sizeof drain) > 0) {

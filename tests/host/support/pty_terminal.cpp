@@ -245,7 +245,7 @@ int PtyTerminal::wait_exit(int timeout_ms) {
   for (;;) {
     drain();
     int st = 0;
-    if (waitpid(pid_, &st, WNOHANG) == pid_) {
+    if (wait4(pid_, &st, WNOHANG, &usage_) == pid_) {
       drain();
       status_ = st;
       return st;

@@ -3,6 +3,7 @@
 // program drew, cell by cell. Shared by the terminal host's tests and benchmarks.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <termios.h>
 
@@ -67,6 +68,8 @@ class PtyTerminal {
   void kill(int signo);
   // Waits for the program to end, reading its output; the wait status, or -1 on timeout.
   int wait_exit(int timeout_ms);
+  // What the ended program used (peak memory in ru_maxrss, CPU time).
+  const rusage& usage() const { return usage_; }
 
   ShownCell cell(int row, int col) const;  // 0-based
   // A row as UTF-8, from column `from` for n cells.
@@ -96,6 +99,7 @@ class PtyTerminal {
   std::string report_buf_;
   pid_t pid_ = -1;
   int status_ = -1;
+  rusage usage_{};
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
   ShownCursor cursor_;
