@@ -42,6 +42,7 @@ void pillars(int from, int to, int x) {
   }
 }
 
+// Writes the strokes of the a.
 void glyph_a() {
   at(3, 1, l3);
   at(2, 2, l5);
@@ -50,6 +51,7 @@ void glyph_a() {
   pillars(7, 9, 6);
 }
 
+// Writes the strokes of the e.
 void glyph_e() {
   at(1, 1, l7);
   stem(2, 4);
@@ -58,6 +60,7 @@ void glyph_e() {
   at(1, 9, l7);
 }
 
+// Writes the strokes of the f (its stem runs on to row 10).
 void glyph_f() {
   at(1, 1, l7);
   stem(2, 4);
@@ -67,6 +70,7 @@ void glyph_f() {
   at(1, 10, l2);
 }
 
+// Writes the strokes of the h.
 void glyph_h() {
   pillars(1, 5, 6);
   at(1, 6, l7);
@@ -79,11 +83,13 @@ void glyph_i() {
   for (int y = 1; y <= 9; ++y) at(1, y, l2);
 }
 
+// Writes the strokes of the l.
 void glyph_l() {
   stem(1, 8);
   at(1, 9, l7);
 }
 
+// Writes the strokes of the m.
 void glyph_m() {
   pillars(1, 1, 10);
   at(1, 2, l3);
@@ -99,6 +105,7 @@ void glyph_m() {
   pillars(6, 9, 10);
 }
 
+// Writes the strokes of the r.
 void glyph_r() {
   at(1, 1, l6);
   pillars(2, 4, 6);
@@ -107,6 +114,7 @@ void glyph_r() {
   pillars(8, 9, 6);
 }
 
+// Writes the strokes of the s.
 void glyph_s() {
   at(2, 1, l5);
   pillars(2, 2, 6);
@@ -118,11 +126,13 @@ void glyph_s() {
   at(2, 9, l5);
 }
 
+// Writes the strokes of the t.
 void glyph_t() {
   at(1, 1, l8);
   for (int y = 2; y <= 9; ++y) at(4, y, l2);
 }
 
+// Writes the strokes of the w.
 void glyph_w() {
   pillars(1, 4, 10);
   at(1, 5, l2);

@@ -30,6 +30,7 @@ class HubTest : public test::ProgramTest {
   test::RunResult run_whole() {
     return test::run([this] { exit_code = run_program(); });
   }
+  // Queues the title's two keys on the fixture's host.
   void title_keys() { title_keys_into(host); }
 
  public:
@@ -194,6 +195,14 @@ TEST_F(HubTest, EscInEveryMenuShowsTheEndOfGameScreen) {
     EXPECT_EQ(g.review_flag, 0);
     EXPECT_EQ(g.lock_flag, 1);
   }
+}
+
+TEST_F(HubTest, TenThousandVisitsOfTheEndOfGameScreenKeepTheStackFlat) {
+  title_keys();
+  for (int i = 0; i < 10000; ++i) host.key(kw::esc);
+  ASSERT_EQ(run_whole().end, End::script_exhausted);
+  EXPECT_TRUE(host::screen_contains("Want to quit now...."));
+  EXPECT_LT(highest_screen_frame() - lowest_screen_frame(), 256u);
 }
 
 TEST_F(HubTest, ExitPathEndsTheProgramOnACleanScreen) {
