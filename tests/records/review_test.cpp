@@ -86,7 +86,7 @@ TEST_F(ReviewTest, ShowsTheThreeAdditionTables) {
   EXPECT_EQ(rows[15].substr(48, 27), row_of("b1", 5, 5, 50));
   EXPECT_EQ(rows[3].substr(25, 27), row_of("c1", 5, 5, 50));
   EXPECT_EQ(rows[12].substr(25, 27), row_of("  ", 0, 0, 0));
-  EXPECT_EQ(rows[13].substr(2, 30), std::string(30, ' ')) << "the row above the heading is not touched";
+  EXPECT_EQ(rows[13].substr(2, 30), std::string(30, '\xB1')) << "the row above the heading keeps the background";
   EXPECT_EQ(rows[5].substr(3, 18), " 'The SUM         ");
   EXPECT_EQ(rows[6].substr(3, 18), "    of all our    ");
   EXPECT_EQ(rows[7].substr(3, 18), "      Efforts !!' ");
