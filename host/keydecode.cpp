@@ -245,8 +245,10 @@ KeyDecoder::Result KeyDecoder::decode_escape(bool settle) {
     while (i < buf_.size() && is_param_byte(static_cast<unsigned char>(buf_[i]))) {
       const char p = buf_[i++];
       if (!first) continue;
-      if (p >= '0' && p <= '9') param = param < 10000 ? param * 10 + (p - '0') : param;
-      else first = false;
+      if (p >= '0' && p <= '9')
+        param = param < 10000 ? param * 10 + (p - '0') : param;
+      else
+        first = false;
     }
     while (i < buf_.size() && !ss3 && is_intermediate_byte(static_cast<unsigned char>(buf_[i]))) ++i;
     if (i >= buf_.size()) {
@@ -265,8 +267,10 @@ KeyDecoder::Result KeyDecoder::decode_escape(bool settle) {
     std::uint16_t key = 0;
     if (!ss3 && final == 'u') {
       // CSI code ; modifiers u: a key given by its character code.
-      if (param == 27) key = kw::esc;
-      else if (param > 0 && param < 128) key = plain_key(static_cast<unsigned char>(param));
+      if (param == 27)
+        key = kw::esc;
+      else if (param > 0 && param < 128)
+        key = plain_key(static_cast<unsigned char>(param));
     } else {
       key = final_key(static_cast<char>(final), param, ss3);
     }

@@ -197,9 +197,7 @@ void close_device(Speaker::Device& d) {
 
 }  // namespace
 
-Speaker::Speaker() : device_(std::make_shared<Device>()) {
-  device_->opener = std::thread(open_device, device_);
-}
+Speaker::Speaker() : device_(std::make_shared<Device>()) { device_->opener = std::thread(open_device, device_); }
 
 Speaker::~Speaker() {
   std::unique_lock lock(device_->mutex);

@@ -57,8 +57,7 @@ Expected expected_cell(const con::Cell& c, Colours colours) {
 
 }  // namespace
 
-void expect_shows_model(const ptytest::PtyTerminal& t, const con::ScreenModel& m, Colours colours, int top,
-                        int left) {
+void expect_shows_model(const ptytest::PtyTerminal& t, const con::ScreenModel& m, Colours colours, int top, int left) {
   int faults = 0;
   for (int r = 0; r < con::kRows && faults < 8; ++r)
     for (int c = 0; c < con::kCols && faults < 8; ++c) {
@@ -74,10 +73,10 @@ void expect_shows_model(const ptytest::PtyTerminal& t, const con::ScreenModel& m
         ++faults;
         ADD_FAILURE() << "cell column " << c + 1 << " row " << r + 1 << " (byte " << int(m.cells[r][c].ch)
                       << ", attribute 0x" << std::hex << int(m.cells[r][c].attr) << std::dec << "): shows U+"
-                      << std::hex << std::uint32_t(s.ch) << " fg " << std::dec << s.fg << " bg " << s.bg
-                      << " bold " << s.bold << " blink " << s.blink << "; wants U+" << std::hex
-                      << std::uint32_t(e.ch) << std::dec << " fg " << e.fg << " bg " << e.bg << " bold " << e.bold
-                      << " blink " << e.blink << (e.blank ? " (blank)" : "");
+                      << std::hex << std::uint32_t(s.ch) << " fg " << std::dec << s.fg << " bg " << s.bg << " bold "
+                      << s.bold << " blink " << s.blink << "; wants U+" << std::hex << std::uint32_t(e.ch) << std::dec
+                      << " fg " << e.fg << " bg " << e.bg << " bold " << e.bold << " blink " << e.blink
+                      << (e.blank ? " (blank)" : "");
       }
     }
   const ptytest::ShownCursor cur = t.cursor();

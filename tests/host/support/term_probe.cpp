@@ -115,12 +115,18 @@ int main(int argc, char** argv) {
     host::TerminalHost terminal;
     int code = 0;
     try {
-      if (mode == "screens") code = run_screens();
-      else if (mode == "keys") code = run_keys(argc > 2 ? std::atoi(argv[2]) : 0);
-      else if (mode == "ticks") code = run_ticks();
-      else if (mode == "crash") code = run_crash();
-      else if (mode == "bytes") code = run_bytes();
-      else if (mode == "noise") code = run_noise();
+      if (mode == "screens")
+        code = run_screens();
+      else if (mode == "keys")
+        code = run_keys(argc > 2 ? std::atoi(argv[2]) : 0);
+      else if (mode == "ticks")
+        code = run_ticks();
+      else if (mode == "crash")
+        code = run_crash();
+      else if (mode == "bytes")
+        code = run_bytes();
+      else if (mode == "noise")
+        code = run_noise();
     } catch (const ExitProgram& end) {
       code = end.code;
     }
