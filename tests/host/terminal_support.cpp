@@ -1,6 +1,7 @@
 // Helpers shared by the terminal host's tests.
 #include "tests/host/terminal_support.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "console/cp437.h"
@@ -11,7 +12,12 @@ void start_probe(ptytest::PtyTerminal& t, const std::vector<std::string>& args, 
   std::vector<std::string> argv = {probe_path()};
   argv.insert(argv.end(), args.begin(), args.end());
   t.keep_output(true);
-  t.spawn(argv, {std::string("TERM=") + term});
+  // Under AddressSanitizer the crash signals stay with the program's own
+  // handlers, which are what the tests look at.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string asan_options = std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") +
+                                   ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0";
+  t.spawn(argv, {std::string("TERM=") + term, asan_options});
 }
 
 void expect_report(ptytest::PtyTerminal& t, const std::string& want, int timeout_ms) {

@@ -9,6 +9,7 @@
 //   sw_term_probe bytes          output benchmark: draws the change a key names
 //   sw_term_probe noise          writes to stderr while the screen is ours and after
 #include <signal.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -73,8 +74,9 @@ int run_crash() {
   con::present();
   report("ready");
   con::bioskey0();
-  volatile int* nowhere = nullptr;
-  *nowhere = 1;
+  // A real fault: a write to a page that may not be written.
+  void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  *static_cast<volatile int*>(page) = 1;
   return 0;
 }
 
