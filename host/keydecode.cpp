@@ -141,10 +141,12 @@ void KeyDecoder::add_sequence(std::string_view bytes, std::uint16_t word) {
 }
 
 void KeyDecoder::feed(std::string_view bytes, std::int64_t now_us) {
-  const bool was_holding = holding_;
+  const std::size_t before = buf_.size() + bytes.size();
   buf_.append(bytes);
+  const bool was_holding = holding_;
   decode(false);
-  if (holding_ && !was_holding) held_since_us_ = now_us;
+  // A key held back now that was not held before waits from now.
+  if (holding_ && (!was_holding || buf_.size() < before)) held_since_us_ = now_us;
 }
 
 void KeyDecoder::expire(std::int64_t now_us) {

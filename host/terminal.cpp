@@ -176,7 +176,7 @@ const char* string_cap(const char* name) {
 
 // Makes the character type UTF-8 so that every glyph reaches the terminal.
 void use_utf8_locale() {
-  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_CTYPE, "");
   const auto utf8 = [] {
     const char* cs = nl_langinfo(CODESET);
     return cs != nullptr && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
