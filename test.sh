@@ -18,3 +18,11 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSHIREWISE_WERROR=ON
 cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan -j "$jobs" --output-on-failure
+
+echo "== fuzz the hall-of-fame loader for 30 seconds (clang, libFuzzer)"
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DSHIREWISE_FUZZ=ON -DSHIREWISE_BENCH=OFF >/dev/null
+cmake --build build/fuzz -j "$jobs" --target fuzz_halloffame
+mkdir -p build/fuzz/corpus
+build/fuzz/tests/fuzz/fuzz_halloffame -max_total_time=30 -max_len=1024 -print_final_stats=1 \
+  -artifact_prefix=build/fuzz/ build/fuzz/corpus 2>&1 | tail -n 12

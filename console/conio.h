@@ -47,6 +47,7 @@ struct text_info {
 
 // Binds the console to a host; nullptr detaches it.
 void attach(Host* host);
+// The host the console is bound to (nullptr when none).
 Host* host();
 // Puts screen, window, attribute, cursor, key queue, speaker and generator back to start values.
 void reset();
@@ -64,12 +65,17 @@ void window(int left, int top, int right, int bottom);
 void gotoxy(int x, int y);
 // Window-relative cursor column and row.
 int wherex();
+// Window-relative cursor row.
 int wherey();
 // Fills the window with blanks in the current attribute; cursor to (1,1).
 void clrscr();
+// Foreground 0-15 for later output; 128 added makes it blink.
 void textcolor(int color);
+// Background 0-7 for later output and for clrscr.
 void textbackground(int color);
+// Sets the whole attribute byte.
 void textattr(int attr);
+// Fills the text-information record: window, attributes, mode, size, cursor.
 void gettextinfo(text_info* info);
 // Writes one byte as conio does: \r, \n, \b and \a act, every other byte is a glyph.
 void putch(int ch);
@@ -108,8 +114,10 @@ void bios_set_cursor(int page, int row, int col);
 
 // Queues a BIOS key word (scan code high byte, character low byte).
 void push_key(std::uint16_t key_word);
-// Key words queued and not yet read.
+// Key words queued and not yet read, counting the scan code getch still owes.
 int queued_keys();
+// Key words in the type-ahead buffer (what bioskey0 and a host's key wait look at).
+int buffered_keys();
 // Non-zero when a key is waiting.
 bool kbhit();
 // Waits for a key; an extended key gives 0, then its scan code at the next call.
@@ -123,6 +131,7 @@ std::uint16_t bioskey0();
 
 // Starts a tone at the PIT-quantised frequency; 18 Hz or less changes nothing.
 void sound(unsigned hz);
+// Stops the tone.
 void nosound();
 // The frequency now sounding (0 when silent).
 double sounding_hz();
@@ -138,6 +147,7 @@ void wait_key_until(std::int64_t deadline_us);
 std::int64_t time_now();
 // The generator: 0-32767, seeded with srand.
 int rnd();
+// Seeds the generator.
 void srnd(std::uint32_t seed);
 
 }  // namespace con

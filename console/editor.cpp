@@ -1,9 +1,49 @@
-// Line editor (placeholder).
+// The line editor: one line of printable ASCII read at a fixed screen place.
+//
+// Keys come straight from the BIOS keyboard read, so Esc is an ordinary key
+// here (it is below 32 and so ignored) and never opens the escape prompt.
 #include "console/editor.h"
 
-void rKS(char* bufPtr, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t) { bufPtr[0] = 0; }
-void gKC(std::uint8_t* charCode, std::uint8_t* scanCode) {
-  *charCode = 0;
-  *scanCode = 0;
+#include "console/conio.h"
+
+using namespace con;
+
+// Reads one line into bufPtr, echoing it from (column, row) on; Enter ends it.
+void rKS(char* bufPtr, std::uint8_t maxLength, std::uint8_t column, std::uint8_t row, std::uint8_t videoPage) {
+  std::uint8_t currentLength = 0;
+  char* end = bufPtr;
+  *end = 0;
+  for (;;) {
+    sCP(videoPage, row, column);
+    std::uint8_t charCode = 0;
+    std::uint8_t scanCode = 0;
+    gKC(&charCode, &scanCode);
+    if (charCode == 8) {
+      if (currentLength == 0) continue;
+      --column;
+      gotoxy(column + 1, row + 1);
+      cprintf(" ");
+      --end;
+      *end = 0;
+      --currentLength;
+      continue;
+    }
+    if (charCode == 13) return;
+    if (currentLength == maxLength || charCode < 32 || charCode > 126) continue;
+    *end++ = static_cast<char>(charCode);
+    *end = 0;
+    cprintf("%c\b", charCode);
+    ++column;
+    ++currentLength;
+  }
 }
-void sCP(std::uint8_t, std::uint8_t, std::uint8_t) {}
+
+// Waits for a key and hands back its character and scan code.
+void gKC(std::uint8_t* charCode, std::uint8_t* scanCode) {
+  const std::uint16_t word = bioskey0();
+  *charCode = static_cast<std::uint8_t>(word & 0xFF);
+  *scanCode = static_cast<std::uint8_t>(word >> 8);
+}
+
+// Puts the hardware cursor at a 0-based row and column.
+void sCP(std::uint8_t videoPage, std::uint8_t row, std::uint8_t column) { bios_set_cursor(videoPage, row, column); }

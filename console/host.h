@@ -24,8 +24,9 @@ class Host {
 
   // Blocks until the monotonic clock reaches deadline_us. Keys that arrive
   // meanwhile are queued with con::push_key. With wake_on_key the wait also
-  // ends as soon as the key queue is not empty (at once if it already holds a
-  // key). deadline_us may be kForever only with wake_on_key.
+  // ends as soon as the type-ahead buffer is not empty (con::buffered_keys(),
+  // at once if it already holds a key). A scan code that getch still owes is
+  // not in the buffer: bioskey0 waits for a new key over it. deadline_us may be kForever only with wake_on_key.
   virtual void wait_until(std::int64_t deadline_us, bool wake_on_key) = 0;
 
   // Monotonic time in microseconds.

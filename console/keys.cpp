@@ -17,6 +17,7 @@ char KeyNum;
 char cursor_flag;
 char holdtext[510];
 
+// Clears the key state, the cursor switch and the prompt's screen store.
 void reset_key_state() {
   Keystroke.RawCode = 0;
   std::memset(Keystroke.Code, 0, sizeof Keystroke.Code);
@@ -27,6 +28,7 @@ void reset_key_state() {
   std::memset(holdtext, 0, sizeof holdtext);
 }
 
+// Waits for one key and sorts it into ordinary (1) or extended (2).
 void kb() {
   const std::uint16_t word = bioskey0();
   Keystroke.RawCode = static_cast<std::int16_t>(word);
@@ -42,17 +44,25 @@ void kb() {
   }
 }
 
+// Runs the escape prompt over the screen and, on Continue, puts back what it covered.
 void escape_prompt_over_screen() {
   text_info info{};
   gettextinfo(&info);
+  const int cursor_col = screen().cursor_col;
+  const int cursor_row = screen().cursor_row;
   gettext(30, 10, 50, 20, holdtext);
   q_p();
   puttext(30, 10, 50, 20, holdtext);
   window(info.winleft, info.wintop, info.winright, info.winbottom);
   textattr(info.attribute);
   gotoxy(info.curx, info.cury);
+  // A cursor the BIOS service had placed outside the window cannot be reached
+  // with gotoxy; put it back where it stood all the same.
+  if (screen().cursor_col != cursor_col || screen().cursor_row != cursor_row)
+    bios_set_cursor(0, cursor_row - 1, cursor_col - 1);
 }
 
+// Reads one key without echo; Esc runs the escape prompt first.
 char getesc() {
   const char ch = static_cast<char>(getch());
   if (ch != 27) return ch;
@@ -60,6 +70,7 @@ char getesc() {
   return 27;
 }
 
+// The "SURE ?" prompt: Continue returns, Quit goes to the end-of-game screen.
 void q_p() {
   const bool cursor_was_on = cursor_flag == 1;
   if (cursor_was_on) c_o();
@@ -87,11 +98,13 @@ void q_p() {
   }
 }
 
+// Hides the cursor and remembers it is hidden.
 void c_o() {
   setcursortype(0);
   cursor_flag = 0;
 }
 
+// Shows the underline cursor and remembers it is shown.
 void c_n() {
   setcursortype(2);
   cursor_flag = 1;

@@ -34,6 +34,7 @@ const char sub_blam[3][15] = {"hallfame.s09", "hallfame.s19", "hallfame.s99"};
 const char mul_blam[3][15] = {"hallfame.m09", "hallfame.m19", "hallfame.m99"};
 const char div_blam[3][15] = {"hallfame.d09", "hallfame.d19", "hallfame.d99"};
 
+// Runs a vertical menu and returns the index chosen with an ordinary key.
 int r_men(int x, int y, int hi_entry, int bg, int text) {
   int index = 0;
   int row = y;

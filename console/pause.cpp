@@ -32,15 +32,19 @@ unsigned whole_ms(std::uint32_t timeValue) { return static_cast<std::uint16_t>(t
 
 }  // namespace
 
+// Clears trash, the flag and the event-wait service.
 void reset_pause_state() {
   trash = 0;
   doneFlag = 0;
   service = EventWait{};
 }
 
+// Starts an event-wait interval, or refuses while one runs.
 unsigned sT(std::uint32_t timeValue, std::uint8_t* doneFlagP) {
-  *doneFlagP = 0;
+  // An earlier interval that has run out by now ended before this call: let
+  // it set its flag first, so clearing the flag below is not undone by it.
   service_tick();
+  *doneFlagP = 0;
   if (service.running) return 1;
   service.running = true;
   service.deadline_us = now_us() + timeValue;
@@ -48,12 +52,15 @@ unsigned sT(std::uint32_t timeValue, std::uint8_t* doneFlagP) {
   return 0;
 }
 
+// Cancels the running interval.
 void cT() { service.running = false; }
 
 namespace pause_delay {
 
+// Pauses whole milliseconds.
 void j_w(std::uint32_t timeValue) { delay(whole_ms(timeValue)); }
 
+// Answers one waiting key, then pauses whole milliseconds.
 void w_a_c(std::uint32_t timeValue) {
   const unsigned tV = whole_ms(timeValue);
   if (kbhit()) trash = getesc();
@@ -67,6 +74,7 @@ namespace pause_event {
 // The loops end when the flag is set, or when no interval is left that could
 // set it (a refused request whose earlier interval went elsewhere): a pause
 // never waits forever.
+// Pauses on an event-wait interval.
 void j_w(std::uint32_t timeValue) {
   sT(timeValue, &doneFlag);
   for (;;) {
@@ -77,6 +85,7 @@ void j_w(std::uint32_t timeValue) {
   cT();
 }
 
+// Pauses on an event-wait interval, answering keys as they arrive.
 void w_a_c(std::uint32_t timeValue) {
   sT(timeValue, &doneFlag);
   for (;;) {

@@ -38,8 +38,9 @@ class HeadlessHost final : public con::Host {
   void type(const char* text);
   // The key is typed at virtual time t_us (or at once if that has passed).
   void key_at(std::int64_t t_us, std::uint16_t word);
-  // The key is typed at the first key check (a wait or a kbhit) at which
-  // `when` holds, e.g. when a text has appeared on the screen.
+  // The key is typed at the first check (any wait, a pause included, or a
+  // kbhit) at which `when` holds, e.g. when a text has appeared on the screen.
+  // Typed during a pause, it waits in the buffer like any typed-ahead key.
   void key_when(std::function<bool()> when, std::uint16_t word);
   // The key is in the keyboard buffer now, as if typed ahead.
   void key_now(std::uint16_t word);

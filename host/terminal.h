@@ -1,14 +1,25 @@
 // The terminal host: shows the screen model in a real terminal through
 // ncursesw, decodes the terminal's keys into BIOS key words, keeps monotonic
 // time and sounds the speaker through SDL2 audio.
+//
+// The terminal is given back as it was found on every way out: restore() or
+// the destructor, the exit signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT: the next
+// wait throws ExitProgram{128 + signal}) and the crash signals (the terminal
+// is reset from the handler, then the signal takes its default course).
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 
 #include "console/host.h"
 
 namespace host {
+
+// Thrown by the constructor when the terminal cannot be used (unknown TERM).
+struct TerminalUnavailable : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 class TerminalHost final : public con::Host {
  public:
@@ -29,8 +40,9 @@ class TerminalHost final : public con::Host {
   std::int64_t wall_seconds() override;
   void tone(double tone_hz) override;
 
- private:
   struct Impl;
+
+ private:
   std::unique_ptr<Impl> impl_;
 };
 

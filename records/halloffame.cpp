@@ -1,4 +1,34 @@
-// Hall-of-fame files and ranking (placeholder).
+// Hall-of-fame files and ranking.
+//
+// One 270-byte file per operation and range: ten points, ten right-answer
+// counts, ten problem counts (signed 16-bit, low byte first), then ten 21-byte
+// name slots. Values are read and written one byte at a time, so the host's
+// byte order never matters.
+//
+// Choices made where the file format leaves room:
+// - A score equal to the tenth place is turned away, like a lower one: a new
+//   score ranks below older equal scores, so it would be the eleventh.
+// - A file that can be neither opened nor created is left alone: loading shows
+//   ten fresh places, ranking shows nothing, and no other file is touched. A
+//   file is created ("wb+") only when it does not exist, never over an existing
+//   file that merely refused to open.
+// - Name slots are written with zeros behind the terminator. A slot without a
+//   terminator keeps its first 20 bytes; a slot cut off by the end of the file
+//   keeps the bytes that are there (a slot with none keeps the fresh name).
+// - The ranking opens the file only around its first read and around its
+//   write, so nothing is open while the honor roll is up: leaving it through
+//   the escape prompt's Quit leaves the file as it was.
+// - Two programs may rank into one table at overlapping times. The write
+//   takes an exclusive flock, reads the table again as the file holds it at
+//   that moment, ranks the new entry into that and writes it back, so neither
+//   entry is lost.
+#include <sys/file.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "console/menu.h"
+#include "game/record.h"
 #include "records/records.h"
 
 std::int16_t points[11];
@@ -8,7 +38,215 @@ char name[11][21];
 std::int16_t here;
 std::FILE* fptr;
 
-void g_s_c() {}
-void s_a_f() {}
-int h_r(std::int16_t) { return 0; }
-void reset_records_state() {}
+namespace {
+
+constexpr int kPlaces = 10;
+constexpr int kSlot = 21;
+constexpr int kMaxNameChars = kSlot - 1;
+
+// Closes fptr if it is open and clears the handle.
+void close_fptr() {
+  if (fptr == nullptr) return;
+  std::fclose(fptr);
+  fptr = nullptr;
+}
+
+// Closes fptr however the block that holds it is left.
+struct StreamGuard {
+  StreamGuard() = default;
+  StreamGuard(const StreamGuard&) = delete;
+  StreamGuard& operator=(const StreamGuard&) = delete;
+  ~StreamGuard() { close_fptr(); }
+};
+
+// Puts a text of at most 20 characters into a name slot, zeros behind it.
+void set_slot(char* slot, const char* text) {
+  int i = 0;
+  for (; i < kMaxNameChars && text[i] != 0; ++i) slot[i] = text[i];
+  for (; i < kSlot; ++i) slot[i] = 0;
+}
+
+// Gives places 1 to 10 their fresh values; the overflow slot is left alone.
+void clear_table() {
+  for (int i = 0; i < kPlaces; ++i) {
+    points[i] = 0;
+    rights[i] = 0;
+    maxies[i] = 0;
+    set_slot(name[i], "  ");
+  }
+}
+
+// Copies place `from` to place `to`, the name as text.
+void copy_place(int from, int to) {
+  points[to] = points[from];
+  rights[to] = rights[from];
+  maxies[to] = maxies[from];
+  char text[kSlot];
+  set_slot(text, name[from]);
+  set_slot(name[to], text);
+}
+
+// Reads one 16-bit value into `value`; false (value unchanged) past the end.
+bool read_int(std::int16_t* value) {
+  const int lo = std::fgetc(fptr);
+  if (lo == EOF) return false;
+  const int hi = std::fgetc(fptr);
+  if (hi == EOF) return false;
+  *value = static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
+  return true;
+}
+
+// Reads one name slot into `slot`; false (slot unchanged) when nothing is left.
+bool read_slot(char* slot) {
+  char raw[kSlot] = {};
+  int n = 0;
+  for (; n < kSlot; ++n) {
+    const int c = std::fgetc(fptr);
+    if (c == EOF) break;
+    raw[n] = static_cast<char>(c);
+  }
+  if (n == 0) return false;
+  raw[n < kSlot ? n : kMaxNameChars] = 0;
+  set_slot(slot, raw);
+  return n == kSlot;
+}
+
+// Reads the table from fptr in file order; values past the end keep their values.
+void read_table() {
+  std::rewind(fptr);
+  std::int16_t* const columns[] = {points, rights, maxies};
+  for (std::int16_t* column : columns)
+    for (int i = 0; i < kPlaces; ++i)
+      if (!read_int(&column[i])) return;
+  for (int i = 0; i < kPlaces; ++i)
+    if (!read_slot(name[i])) return;
+}
+
+// Writes one 16-bit value, low byte first.
+void write_int(std::int16_t value) {
+  const auto bits = static_cast<std::uint16_t>(value);
+  std::fputc(bits & 0xFF, fptr);
+  std::fputc(bits >> 8, fptr);
+}
+
+// Writes the table to fptr from offset 0 in file order: 270 bytes.
+void write_table() {
+  std::fseek(fptr, 0, SEEK_SET);
+  const std::int16_t* const columns[] = {points, rights, maxies};
+  for (const std::int16_t* column : columns)
+    for (int i = 0; i < kPlaces; ++i) write_int(column[i]);
+  for (int i = 0; i < kPlaces; ++i)
+    for (int k = 0; k < kSlot; ++k) std::fputc(static_cast<unsigned char>(name[i][k]), fptr);
+  std::fflush(fptr);
+}
+
+// Finds the file and title number of g.type and g.size; false for no such table.
+bool choose_file(const char** file, int* title) {
+  const char ops[] = {'+', '-', 'x', '/'};
+  const std::int16_t sizes[] = {10, 20, 100};
+  const char (*const families[])[15] = {add_blam, sub_blam, mul_blam, div_blam};
+  for (int op = 0; op < 4; ++op)
+    for (int range = 0; range < 3; ++range)
+      if (g.type == ops[op] && g.size == sizes[range]) {
+        *file = families[op][range];
+        *title = 3 * op + range;
+        return true;
+      }
+  return false;
+}
+
+// Opens `file` in `mode` into fptr, creating it empty ("wb+") only when it does
+// not exist; then takes the advisory lock `lock_op`, which closing releases.
+bool open_locked(const char* file, const char* mode, int lock_op) {
+  fptr = std::fopen(file, mode);
+  if (fptr == nullptr && errno == ENOENT) fptr = std::fopen(file, "wb+");
+  if (fptr == nullptr) return false;
+  flock(fileno(fptr), lock_op);
+  return true;
+}
+
+// Ranks an entry into the table in memory: below every place with as many
+// points or more. Returns its place, or -1 when it earns none.
+int rank_entry(std::int16_t score, std::int16_t right, std::int16_t problems, const char* text) {
+  if (score <= points[kPlaces - 1]) return -1;
+  int place = 0;
+  while (points[place] >= score) ++place;
+  for (int i = kPlaces - 1; i >= place; --i) copy_place(i, i + 1);
+  points[place] = score;
+  rights[place] = right;
+  maxies[place] = problems;
+  set_slot(name[place], text);
+  return place;
+}
+
+}  // namespace
+
+// Loads the table of the file for g.type and g.size (creating an empty file).
+void g_s_c() {
+  fptr = nullptr;
+  clear_table();
+  const char* file = nullptr;
+  int title = 0;
+  if (!choose_file(&file, &title)) return;
+  StreamGuard guard;
+  if (!open_locked(file, "rb", LOCK_SH)) return;
+  read_table();
+  std::rewind(fptr);
+}
+
+// Writes a fresh table through fptr, which the caller opened with truncation.
+void s_a_f() {
+  clear_table();
+  if (fptr == nullptr) return;
+  StreamGuard guard;
+  flock(fileno(fptr), LOCK_EX);
+  write_table();
+  std::rewind(fptr);
+}
+
+// Ranks the score of the game just played; when it earns a place, shows the
+// honor roll for the name and writes the table back.
+int h_r(std::int16_t score) {
+  fptr = nullptr;
+  clear_table();
+  const char* file = nullptr;
+  int title = 0;
+  if (!choose_file(&file, &title)) return 0;
+  {
+    StreamGuard guard;
+    if (!open_locked(file, "rb+", LOCK_SH)) return 0;
+    read_table();
+  }
+  const int place = rank_entry(score, g.right, g.max_problems, "    ");
+  if (place < 0) return 0;
+  here = static_cast<std::int16_t>(place);
+  d_h(title);
+
+  // Rank the entry again into the table as the file holds it now: another
+  // program may have ranked into it while the honor roll was up.
+  char typed[kSlot];
+  set_slot(typed, name[here]);
+  StreamGuard guard;
+  if (!open_locked(file, "rb+", LOCK_EX)) return 0;
+  clear_table();
+  read_table();
+  const int final_place = rank_entry(score, g.right, g.max_problems, typed);
+  if (final_place < 0) return 0;
+  here = static_cast<std::int16_t>(final_place);
+  write_table();
+  std::rewind(fptr);
+  return 0;
+}
+
+// Puts the table, `here`, the typed name and the stream back to start values.
+void reset_records_state() {
+  close_fptr();
+  for (int i = 0; i < 11; ++i) {
+    points[i] = 0;
+    rights[i] = 0;
+    maxies[i] = 0;
+    std::memset(name[i], 0, sizeof name[i]);
+  }
+  here = 0;
+  std::memset(newname, 0, sizeof newname);
+}

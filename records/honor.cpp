@@ -1,7 +1,163 @@
-// Honor roll (placeholder).
+// The honor roll: the animated hall-of-fame screen with name entry, and the
+// table drawing it shares with the score review.
+#include "console/conio.h"
+#include "console/editor.h"
+#include "console/keys.h"
+#include "console/pause.h"
+#include "game/record.h"
 #include "records/records.h"
+
+using namespace con;
 
 char newname[22];
 
-void d_h(int) {}
-void tab(int, int, int, int, int) {}
+namespace {
+
+// Headings of the twelve tables, by title number.
+const char* const headings[12] = {
+    "      ADDITION - up to 9",     "      ADDITION--up to 19",     "      ADDITION--10 to 99",
+    "    SUBTRACTION -- up to 9",   "    SUBTRACTION - up to 19",   "    SUBTRACTION - 10 to 99",
+    "   MULTIPLICATION - up to 9",  "   MULTIPLICATION--up to 19",  "   MULTIPLICATION--10 to 99",
+    "      DIVISION - up to 9",     "      DIVISION--up to 19",     "      DIVISION--10 to 99",
+};
+
+// One table row: name, right answers / problems, points.
+constexpr const char* kRowFormat = "  %13s  %2d/%2d  %3d";
+
+// A block-letter rectangle of the word FAME.
+struct Rect {
+  int l, t, r, b;
+};
+
+// F, M, A and E, in the order they are redrawn.
+constexpr Rect kFame[18] = {
+    {5, 3, 11, 11},   {12, 3, 21, 4},   {12, 7, 19, 8},                                    // F
+    {60, 3, 63, 11},  {73, 3, 76, 11},  {64, 5, 72, 6},  {67, 7, 69, 9},  {66, 5, 70, 8},  // M
+    {64, 4, 65, 5},   {71, 4, 72, 5},                                                      //
+    {5, 13, 10, 23},  {16, 13, 21, 23}, {11, 13, 16, 14}, {11, 18, 16, 19},                // A
+    {60, 13, 65, 23}, {65, 13, 76, 14}, {65, 18, 74, 19}, {65, 22, 76, 23},                // E
+};
+
+// The heading of a title number (an unknown number gives an empty heading).
+const char* heading(int title) { return title >= 0 && title < 12 ? headings[title] : ""; }
+
+// Prints the row of place `place` at the cursor.
+void print_place(int place) { cprintf(kRowFormat, name[place], rights[place], maxies[place], points[place]); }
+
+}  // namespace
+
+// Draws one table: heading, ten places and (on the honor roll) the footer.
+void tab(int l, int t, int r, int b, int title) {
+  const bool review = g.review_flag == 1;
+  if (!review) {
+    window(l, t, r, b);
+    textbackground(7);
+    textcolor(4);
+    clrscr();
+    gotoxy(1, 1);
+    cprintf("%s", heading(title));
+  }
+  for (int k = 0; k <= 10; ++k) {
+    if (!review && k == here + 1) {
+      textbackground(3);
+      textcolor(132);
+    } else {
+      textbackground(7);
+      textcolor(1);
+    }
+    window(l, t + k + 1, r, b + k + 1);
+    clrscr();
+    if (k >= 1) print_place(k - 1);
+    w_a_c(50000);
+  }
+  if (!review) {
+    window(l, t + 12, r, b + 12);
+    clrscr();
+    textcolor(5);
+    gotoxy(6, 1);
+    cprintf("# Right / # Problems");
+    return;
+  }
+  window(l, t + 1, r, b + 1);
+  textbackground(7);
+  clrscr();
+  textcolor(4);
+  gotoxy(1, 1);
+  cprintf("%s", heading(title));
+}
+
+// Shows the honor roll for table `title`, takes the player's name into place
+// `here` and waits for a key.
+void d_h(int title) {
+  window(1, 1, 80, 25);
+  textbackground(0);
+  clrscr();
+
+  for (int k = 0; k <= 24; ++k) {
+    const int row = 25 - k;
+    textbackground(k % 6 + 2);
+    window(3, row, 23, row);
+    clrscr();
+    window(58, row, 78, row);
+    clrscr();
+    w_a_c(70000);
+  }
+
+  textbackground(1);
+  for (int k = 0; k <= 9; ++k) {
+    window(13 - k, 1, 13 + k, 25);
+    clrscr();
+    window(68 - k, 1, 68 + k, 25);
+    clrscr();
+    w_a_c(70000);
+  }
+
+  window(32, 1, 49, 25);
+  textbackground(5);
+  textcolor(0);
+  clrscr();
+  gotoxy(4, 2);
+  cprintf("HONOR * ROLL");
+
+  tab(26, 4, 55, 4, title);
+
+  window(30, 19, 51, 23);
+  textbackground(5);
+  textcolor(128);
+  gotoxy(7, 2);
+  cprintf("YOUR NAME:");
+
+  setcursortype(1);
+  window(1, 1, 80, 25);
+  textcolor(0);
+  rKS(newname, 12, 34, 21, 0);
+
+  int n = 0;
+  for (; n < 20 && newname[n] != 0; ++n) name[here][n] = newname[n];
+  for (; n < 21; ++n) name[here][n] = 0;
+  c_o();
+
+  window(30, 19, 51, 23);
+  textbackground(4);
+  clrscr();
+  textcolor(142);
+  gotoxy(4, 3);
+  cprintf("CONGRATULATIONS!");
+
+  window(26, here + 6, 55, here + 6);
+  textbackground(3);
+  textcolor(132);
+  gotoxy(1, 1);
+  print_place(here);
+
+  for (int k = 0; k <= 29; ++k) {
+    textbackground(k % 2 == 0 ? 5 : 2);
+    for (const Rect& rect : kFame) {
+      window(rect.l, rect.t, rect.r, rect.b);
+      clrscr();
+    }
+    w_a_c(70000);
+  }
+
+  getesc();
+}

@@ -1,6 +1,130 @@
-// Score review and reset (placeholder).
+// The score review of the three addition tables, and the delete menu that
+// resets one table or all three of a family.
+#include "console/conio.h"
+#include "console/keys.h"
+#include "console/menu.h"
 #include "console/nav.h"
+#include "game/record.h"
 #include "records/records.h"
+#include "setup/setup.h"
 
-void r_sc() { go(Screen::s_w); }
-int del_m(char) { return 0; }
+using namespace con;
+
+// Shows the three addition tables, offers the delete menu on 'd' or 'D', and
+// goes back to the main menu.
+void r_sc() {
+  g.review_flag = 1;
+  b_sc();
+  window(1, 1, 80, 25);
+  textbackground(g.first_sb);
+  textcolor(g.first_sb == 1 ? 7 : 0);
+  gotoxy(15, 25);
+  cprintf("Hit 'D' for menu to start fresh records, else hit Enter");
+
+  g.type = '+';
+  g.size = 10;
+  g_s_c();
+  tab(3, 13, 32, 13, 0);
+  g.size = 20;
+  g_s_c();
+  tab(49, 13, 78, 13, 1);
+  g.size = 100;
+  g_s_c();
+  tab(26, 1, 55, 1, 2);
+
+  window(4, 4, 21, 8);
+  textbackground(7);
+  textcolor(1);
+  clrscr();
+  gotoxy(2, 2);
+  cprintf("'The ");
+  textcolor(4);
+  cprintf("SUM");
+  textcolor(1);
+  gotoxy(5, 3);
+  cprintf("of all our");
+  gotoxy(7, 4);
+  cprintf("Efforts !!'");
+
+  const char key = getesc();
+  if (key == 'd' || key == 'D') del_m(0);
+
+  window(1, 1, 80, 25);
+  textbackground(0);
+  clrscr();
+  g.review_flag = 0;
+  go(Screen::s_w);
+}
+
+// Runs the delete menu of family `which` (0 add, 1 sub, 2 mul, 3 div) with its
+// confirmation, and resets the chosen table or all three.
+int del_m(char which) {
+  fptr = nullptr;
+  const char (*const menus[])[15] = {menuD0, menuD1, menuD2, menuD3};
+  const char (*const files[])[15] = {add_blam, sub_blam, mul_blam, div_blam};
+  const int family = which >= 0 && which < 4 ? which : 0;
+  const char (*const entries)[15] = menus[family];
+
+  char saved[15 * 9 * 2];
+  gettext(60, 4, 74, 12, saved);
+
+  int choice = 0;
+  for (;;) {
+    window(61, 5, 72, 12);
+    textbackground(0);
+    clrscr();
+
+    textbackground(7);
+    textcolor(129);
+    window(63, 4, 74, 4);
+    clrscr();
+    gotoxy(3, 1);
+    cprintf("DELETE ?");
+
+    window(63, 5, 74, 11);
+    textbackground(7);
+    textcolor(1);
+    clrscr();
+    for (int i = 0; i < 5; ++i) {
+      gotoxy(2, 2 + i);
+      cprintf("%s", entries[i]);
+      line[i] = entries[i];
+    }
+    choice = r_men(2, 2, 4, 7, 1);
+    puttext(60, 4, 74, 12, saved);
+    if (choice == 0) return 0;
+
+    window(63, 6, 72, 11);
+    textbackground(4);
+    clrscr();
+
+    window(65, 5, 74, 5);
+    textbackground(7);
+    textcolor(132);
+    clrscr();
+    gotoxy(3, 1);
+    cprintf("Sure ?");
+
+    window(65, 6, 74, 10);
+    textbackground(7);
+    textcolor(4);
+    clrscr();
+    gotoxy(2, 2);
+    cprintf("%s", chicken_out[0]);
+    gotoxy(2, 3);
+    cprintf("%s", chicken_out[1]);
+    point_line(chicken_out);
+    if (r_men(2, 2, 1, 7, 4) == 1) break;
+  }
+
+  const int first = choice == 4 ? 0 : choice - 1;
+  const int last = choice == 4 ? 2 : choice - 1;
+  for (int range = first; range <= last; ++range) {
+    fptr = std::fopen(files[family][range], "wb+");
+    s_a_f();
+  }
+
+  puttext(60, 4, 74, 12, saved);
+  getesc();
+  return 0;
+}

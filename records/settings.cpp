@@ -1,4 +1,53 @@
-// Settings file (placeholder).
+// The settings file setup.dat: its first byte is the speaker switch.
+//
+// Only the first byte is read or written and the file is never truncated, so
+// bytes behind it stay as they are. A first byte other than 0 counts as 1
+// (sounds on, the default), so the switch always holds 0 or 1 and the main
+// menu's speaker entry always works; the file itself is left alone until the
+// player uses the switch. A file that is there but may not be written is
+// still read on loading. When the file can neither be opened nor created
+// (a write-protected directory), the switch keeps its value in memory.
+#include <cstdio>
+
+#include "game/record.h"
 #include "records/records.h"
 
-void cf(char) {}
+namespace {
+
+// Reads the first byte of the open file into the switch; an empty file gives nothing.
+void load_switch() {
+  const int byte = std::fgetc(fptr);
+  if (byte != EOF) g.pcspkr = byte != 0 ? 1 : 0;
+}
+
+}  // namespace
+
+// Loads (rd_wr 0) or stores (rd_wr 1) the speaker switch; a missing file is created holding the switch.
+void cf(char rd_wr) {
+  fptr = nullptr;
+  fptr = std::fopen("setup.dat", "rb+");
+  if (fptr != nullptr) {
+    if (rd_wr == 0) {
+      load_switch();
+    } else if (rd_wr == 1) {
+      std::fputc(static_cast<unsigned char>(g.pcspkr), fptr);
+    }
+  } else {
+    // Create only a file that is not there: "x" refuses to replace one that
+    // could not be opened for another reason (no permission, a directory).
+    fptr = std::fopen("setup.dat", "wb+x");
+    if (fptr != nullptr) {
+      std::fseek(fptr, 0, SEEK_SET);
+      std::fputc(static_cast<unsigned char>(g.pcspkr), fptr);
+    } else if (rd_wr == 0) {
+      fptr = std::fopen("setup.dat", "rb");
+      if (fptr == nullptr) return;
+      load_switch();
+    } else {
+      return;
+    }
+  }
+  std::rewind(fptr);
+  std::fclose(fptr);
+  fptr = nullptr;
+}

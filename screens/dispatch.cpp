@@ -27,9 +27,12 @@ std::uintptr_t lowest_frame = UINTPTR_MAX;
 std::uintptr_t highest_frame = 0;
 }  // namespace
 
+// Lowest stack address seen at a screen's start.
 std::uintptr_t lowest_screen_frame() { return lowest_frame; }
+// Highest stack address seen at a screen's start.
 std::uintptr_t highest_screen_frame() { return highest_frame; }
 
+// Puts every subsystem's program-wide state back to its start values.
 void reset_program_state() {
   con::reset();
   reset_key_state();
@@ -43,6 +46,7 @@ void reset_program_state() {
   highest_frame = 0;
 }
 
+// Runs one screen; it ends by navigating or by the exit path.
 void run_screen(Screen screen) {
   const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
   lowest_frame = std::min(lowest_frame, frame);
@@ -81,6 +85,7 @@ void run_screen(Screen screen) {
   go(Screen::p_ag);
 }
 
+// Start-up, then one screen after another until the exit path.
 int run_program() {
   gettextinfo(&existing_system);
   clrscr();

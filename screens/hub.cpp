@@ -1,9 +1,220 @@
-// Main menu and end-of-game menu (placeholder).
+// The hubs of the program: the main menu s_w and the end-of-game screen p_ag
+// with its menu and the exit path, the only way the program ends.
+#include <cstring>
+
+#include "console/conio.h"
+#include "console/cp437.h"
+#include "console/font.h"
+#include "console/keys.h"
+#include "console/menu.h"
 #include "console/nav.h"
+#include "console/pause.h"
+#include "game/record.h"
+#include "records/records.h"
 #include "screens/screens.h"
 
-void s_w() { go(Screen::p_a_p); }
-int inst_p(int, int, int, int) { return 1; }
-int g_d_s(int, int, int, int) { return 0; }
-void p_ag() { w_m(37, 15, 4, 7); }
-void w_m(int, int, int, int) { exit_program(0); }
+using namespace con;
+
+namespace {
+
+// Writes 80 copies of shade character `shade` at column 1 of rows from..to of the whole screen.
+void fill_rows(unsigned char shade, int from, int to) {
+  char filler[81];
+  std::memset(filler, shade, 80);
+  filler[80] = 0;
+  for (int row = from; row <= to; ++row) {
+    gotoxy(1, row);
+    cprintf("%s", filler);
+  }
+}
+
+// The yellow-on-blue "sw" monogram; the w overlaps the lower right of the s.
+void monogram() {
+  font('s', 4, 10, 12, 19, 1, 14);
+  font('w', 8, 15, 18, 24, 1, 14);
+}
+
+// Clears a black shadow box; the foreground stays as it is.
+void shadow(int l, int t, int r, int b) {
+  window(l, t, r, b);
+  textbackground(0);
+  clrscr();
+}
+
+// Opens a window in the given colours and clears it.
+void box(int l, int t, int r, int b, int bg, int text) {
+  window(l, t, r, b);
+  textbackground(bg);
+  textcolor(text);
+  clrscr();
+}
+
+// Writes the entries of a menu table at (2, 2) and below and points `line` at them.
+template <int N, int W>
+void put_entries(const char (&table)[N][W]) {
+  for (int i = 0; i < N; ++i) {
+    gotoxy(2, 2 + i);
+    cprintf("%s", table[i]);
+  }
+  point_line(table);
+}
+
+// Leaves the program: closing screen, a short pause, the screen cleared to
+// light grey on black with the cursor shown and the start-up attribute back.
+[[noreturn]] void exit_path() {
+  c_o();
+  sh();
+  w_a_c(500000);
+  window(1, 1, 80, 25);
+  textbackground(0);
+  textcolor(7);
+  clrscr();
+  c_n();
+  textattr(existing_system.normattr);
+  exit_program(0);
+}
+
+}  // namespace
+
+// The main menu screen: asks about instructions, then "Where to?".
+void s_w() {
+  window(1, 1, 80, 25);
+  textbackground(2);
+  textcolor(2);
+  clrscr();
+  textbackground(0);
+  fill_rows(176, 2, 24);
+
+  gotoxy(3, 1);
+  textcolor(0);
+  textbackground(2);
+  cprintf("SHIRE WISE (TM) v. 1.21");
+  cprintf("   A free program for children: copy it and share it!");
+
+  textcolor(128);
+  gotoxy(3, 25);
+  cprintf("Hit <Esc> to exit at Any Time.");
+  gotoxy(38, 25);
+  cprintf("Use  ↑ ↓  Keys to Select, Then Hit Enter."_cp);
+
+  monogram();
+
+  window(1, 1, 80, 25);
+  gotoxy(20, 23);
+  textcolor(2);
+  textbackground(0);
+  cprintf("(TM)");
+
+  shadow(35, 8, 58, 11);
+  box(29, 7, 47, 10, 2, 0);
+  gotoxy(4, 2);
+  cprintf(" Do You Need");
+  gotoxy(4, 3);
+  cprintf("Instructions?");
+
+  int call_it = inst_p(51, 9, 2, 0);
+  if (call_it == 0) go(Screen::inst);
+  if (call_it == 2) go(Screen::p_ag);
+
+  shadow(39, 16, 62, 19);
+  window(33, 15, 48, 18);
+  textbackground(6);
+  clrscr();
+  textcolor(0);
+  gotoxy(3, 2);
+  cprintf("Ok,");
+  gotoxy(5, 3);
+  cprintf("Where to?");
+
+  for (;;) {
+    call_it = g_d_s(53, 17, 6, 0);
+    switch (call_it) {
+      case 0:
+        go(Screen::p_a_p);
+      case 1:
+        go(Screen::p_d_e);
+      case 2:
+        go(Screen::r_sc);
+      case 3:
+        g.pcspkr = 0;
+        cf(1);
+        break;
+      case 13:
+        g.pcspkr = 1;
+        cf(1);
+        break;
+      case 4:
+        go(Screen::g_h);
+      default:
+        break;
+    }
+  }
+}
+
+// The instructions question's menu: 0 yes, 1 no, 2 quit.
+int inst_p(int left, int top, int bg, int text) {
+  box(left, top, left + 13, top + 4, bg, text);
+  put_entries(menuI);
+  const int call_it = r_men(2, 2, 2, bg, text);
+  return call_it == 1 || call_it == 2 ? call_it : 0;
+}
+
+// The "Where to?" menu; its speaker entry shows the switch's present state
+// (code 3 switches it off, code 13 on).
+int g_d_s(int left, int top, int bg, int text) {
+  box(left, top, left + 14, top + 6, bg, text);
+  // The switch holds 0 or 1 (the settings file loads any other byte as 1).
+  if (g.pcspkr == 0) {
+    put_entries(menuFon);
+    const int call_it = r_men(2, 2, 4, bg, text);
+    return call_it == 3 ? 13 : call_it;
+  }
+  put_entries(menuFoff);
+  return r_men(2, 2, 4, bg, text);
+}
+
+// The end-of-game screen: "Want to quit now...." and its menu.
+void p_ag() {
+  c_o();
+  window(1, 1, 80, 25);
+  textbackground(6);
+  textcolor(7);
+  clrscr();
+  fill_rows(177, 2, 24);
+
+  monogram();
+
+  window(1, 1, 80, 25);
+  gotoxy(20, 23);
+  textcolor(7);
+  textbackground(6);
+  cprintf("(TM)");
+
+  shadow(22, 7, 63, 11);
+  box(24, 6, 65, 10, 1, 143);
+  gotoxy(5, 2);
+  cprintf("Want to quit now....");
+  gotoxy(10, 4);
+  cprintf("Or are you hungry for more???");
+
+  shadow(35, 16, 49, 21);
+
+  w_m(37, 15, 4, 7);
+}
+
+// The end-of-game menu: another game, the main menu, the tutorial, or the exit path.
+void w_m(int left, int top, int bg, int text) {
+  box(left, top, left + 14, top + 5, bg, text);
+  put_entries(menuM);
+  const int call_it = r_men(2, 2, 3, bg, text);
+  switch (call_it) {
+    case 0:
+      go(Screen::p_a_p);
+    case 1:
+      go(Screen::s_w);
+    case 2:
+      go(Screen::p_d_e);
+    default:
+      exit_path();
+  }
+}

@@ -1,8 +1,215 @@
-// Title sequence (placeholder).
+// The title sequence: the notice screen, the growing boxes, two rising streaks
+// of light with rising tones, and the SHIRE WISE banner changing colour.
+#include <cstring>
+
+#include "console/conio.h"
+#include "console/cp437.h"
+#include "console/font.h"
+#include "console/keys.h"
+#include "console/nav.h"
+#include "console/pause.h"
+#include "game/record.h"
 #include "screens/screens.h"
+
+using namespace con;
 
 char shire[40];
 
-void rrs() {}
-void tb_s(int, int) {}
-void b_o_n() {}
+namespace {
+
+// One banner letter and its box.
+struct BannerLetter {
+  char ltr;
+  int l, t, r, b;
+};
+
+constexpr BannerLetter kBanner[9] = {
+    {'s', 12, 3, 18, 15}, {'h', 21, 3, 27, 15}, {'i', 30, 3, 36, 15}, {'r', 38, 3, 44, 15}, {'e', 47, 3, 53, 15},
+    {'w', 27, 13, 37, 25}, {'i', 40, 13, 46, 25}, {'s', 49, 13, 56, 25}, {'e', 59, 13, 65, 25},
+};
+
+// The five banner colours of every pass: light magenta, light cyan, light blue, light green, yellow.
+constexpr int kBannerColors[5] = {13, 11, 9, 10, 14};
+
+// Starts a tone when the speaker is switched on.
+void tone(unsigned hz) {
+  if (g.pcspkr == 1) sound(hz);
+}
+
+// Stops the tone when the speaker is switched on.
+void quiet() {
+  if (g.pcspkr == 1) nosound();
+}
+
+// Grows the green box and the red box from their centre columns, one column each side a step.
+void grow_boxes() {
+  for (int c = 0; c <= 27; ++c) {
+    window(36 - c, 5, 36 + c, 10);
+    textbackground(2);
+    clrscr();
+    window(44 - c, 14, 44 + c, 19);
+    textbackground(4);
+    clrscr();
+    j_w(40000);
+  }
+}
+
+// Runs one streak up and to the right from (5, bottom_row), each step restoring what it covered.
+void streak(int bottom_row) {
+  for (int k = 0; k <= 6; ++k) {
+    const int col = 5 + 10 * k;
+    const int row = bottom_row - k;
+    gettext(col, row, col + 7, row, shire);
+    gotoxy(col, row);
+    textcolor(4);
+    textbackground(2);
+    cprintf("▄▄▄▀▀▀▀"_cp);
+    tone(static_cast<unsigned>(500 * k));
+    j_w(50000);
+    puttext(col, row, col + 7, row, shire);
+  }
+}
+
+// Draws the nine banner letters in one colour, blue behind the strokes.
+void banner(int color) {
+  for (const BannerLetter& letter : kBanner) font(letter.ltr, letter.l, letter.t, letter.r, letter.b, 1, color);
+}
+
+// The yellow-on-blue box with the edition's name.
+void edition_box() {
+  window(60, 4, 76, 8);
+  textbackground(1);
+  textcolor(14);
+  clrscr();
+  gotoxy(2, 2);
+  cprintf("\"...Bright");
+  gotoxy(2, 4);
+  cprintf("    Stars... !\"");
+}
+
+// The tones of a colour step: a high tone at the start of the first three
+// passes, stopped at their fourth step; a low tone from pass 4 to step 4 of pass 6.
+void banner_tones(int pass, int step) {
+  if (pass <= 3 && step == 1) tone(3000);
+  if (pass <= 3 && step == 4) quiet();
+  if (pass == 4 && step == 1) tone(500);
+  if (pass == 6 && step == 4) quiet();
+}
+
+// The two credit lines on row 24: the maker's line after pass 4, the dedication after pass 5.
+void credits(int pass, int step) {
+  if (step != 5) return;
+  if (pass == 4) {
+    window(2, 24, 79, 24);
+    textbackground(1);
+    textcolor(14);
+    clrscr();
+    gotoxy(6, 1);
+    cprintf("Made by the SHIRE WISE makers");
+  } else if (pass == 5) {
+    window(2, 24, 79, 24);
+    textbackground(1);
+    textcolor(14);
+    gotoxy(43, 1);
+    cprintf("For our children, and for you!");
+  }
+}
+
+}  // namespace
+
+// Paints the title background: plain rows 1 and 23-25, rows 2-22 of shade 177.
+void tb_s(int bg, int cr) {
+  window(1, 1, 80, 25);
+  textbackground(bg);
+  textcolor(cr);
+  clrscr();
+  char filler[81];
+  std::memset(filler, 177, 80);
+  filler[80] = 0;
+  for (int row = 2; row <= 22; ++row) {
+    gotoxy(1, row);
+    cprintf("%s", filler);
+  }
+}
+
+// Draws the notice screen and waits for one key (echoed; Esc is an ordinary key here).
+void rrs() {
+  tb_s(5, 7);
+  window(4, 6, 38, 15);
+  textbackground(0);
+  clrscr();
+  window(6, 5, 40, 14);
+  textbackground(7);
+  clrscr();
+  textcolor(0);
+  gotoxy(1, 2);
+  cprintf("SHIRE WISE (TM)  version 1.21");
+  gotoxy(1, 3);
+  cprintf("Edition \"Bright Stars\"");
+  gotoxy(1, 4);
+  cprintf("Arithmetic practice for children,");
+  gotoxy(1, 5);
+  cprintf("free for every family and school.");
+  textcolor(4);
+  gotoxy(1, 6);
+  cprintf("Free to use, free to copy, free");
+  gotoxy(1, 7);
+  cprintf("to share: no fee is ever asked.");
+  gotoxy(1, 8);
+  cprintf("See README.md for the details.");
+
+  window(36, 12, 76, 19);
+  textbackground(0);
+  clrscr();
+  window(38, 11, 78, 18);
+  textbackground(3);
+  clrscr();
+  textcolor(0);
+  gotoxy(1, 2);
+  cprintf("Try SHIRE WISE (TM) with your children,");
+  gotoxy(1, 3);
+  cprintf("then copy it and share it freely!");
+  textcolor(4);
+  gotoxy(1, 4);
+  cprintf("Give copies to friends, neighbours,");
+  gotoxy(1, 5);
+  cprintf("teachers, schools and libraries.");
+  gotoxy(1, 6);
+  cprintf("Please pass it on whole and unchanged,");
+  gotoxy(1, 7);
+  cprintf("with its README.md.  Hit a key: ");
+  getche();
+}
+
+// Plays the whole title sequence once and goes on to the main menu.
+void b_o_n() {
+  rrs();
+  tb_s(5, 7);
+  grow_boxes();
+  window(1, 1, 80, 25);
+  // The tone is not stopped between the streaks: the silent first step of the
+  // second streak (0 Hz changes nothing) carries on the first streak's last tone.
+  streak(12);
+  streak(19);
+  nosound();
+  j_w(350000);
+  for (int pass = 1; pass <= 6; ++pass) {
+    trash = static_cast<char>(pass);
+    for (int step = 1; step <= 5; ++step) {
+      g.tc = static_cast<std::int16_t>(kBannerColors[step - 1]);
+      banner(g.tc);
+      window(1, 1, 80, 25);
+      gotoxy(67, 21);
+      textcolor(7);
+      textbackground(5);
+      cprintf("(TM)");
+      j_w(60000);
+      if (pass == 1 && step == 1) edition_box();
+      banner_tones(pass, step);
+      credits(pass, step);
+    }
+  }
+  w_a_c(1000);
+  getch();
+  go(Screen::s_w);
+}

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 sw_packages=(cmake ninja-build g++ pkg-config libncurses-dev libsdl2-dev libgtest-dev
-             libvterm-dev tmux clang libclang-rt-14-dev)
+             libvterm-dev tmux ncurses-term clang libclang-rt-14-dev)
 
 sw_missing_packages() {
   local p

@@ -1,6 +1,135 @@
-// Addition and subtraction demonstrations (placeholder).
+// The step pause of the demonstrations and the worked addition and subtraction.
+#include <cstdint>
+
+#include "console/conio.h"
+#include "console/cp437.h"
+#include "console/keys.h"
+#include "console/pause.h"
+#include "game/record.h"
+#include "tutor/demo_write.h"
 #include "tutor/tutor.h"
 
-void st() {}
-void a_d(int, int) {}
-void s_d(int, int) {}
+using namespace con;
+
+// One step pause of the demonstrations, answering keys (Esc opens the prompt).
+void st() {
+  // study_pause counts units of 100 us; the product is formed in 32 bits.
+  const std::int32_t us = static_cast<std::int32_t>(g.study_pause) * 100;
+  w_a_c(static_cast<std::uint32_t>(us));
+}
+
+namespace tutor {
+
+// Writes value at (col, row) and leaves the cursor on its last digit.
+void write_at(int col, int row, int value) {
+  gotoxy(col, row);
+  cprintf("%d\b", value);
+}
+
+}  // namespace tutor
+
+// Writes the two numbers, the sign and the rule of an addition or subtraction card.
+static void frame(int first, int second, char sign) {
+  textcolor(g.tc);
+  gotoxy(1, 2);
+  cprintf("     %2d\r\n", first);
+  if (sign == '+')
+    cprintf("    +%2d\r\n", second);
+  else
+    cprintf("    -%2d\r\n", second);
+  cprintf("    ───"_cp);
+}
+
+// Works first + second on the card: units, carry, tens, hundreds.
+void a_d(int first, int second) {
+  using tutor::write_at;
+  c_n();
+  g.rdf = static_cast<std::int16_t>(first % 10);
+  g.ldf = static_cast<std::int16_t>(first / 10);
+  g.rds = static_cast<std::int16_t>(second % 10);
+  g.lds = static_cast<std::int16_t>(second / 10);
+  g.total = static_cast<std::int16_t>(first + second);
+
+  frame(first, second, '+');
+  st();
+  st();
+
+  // In the range 0-9 the whole sum appears at once.
+  if (g.size == 10) {
+    if (g.total >= 10) {
+      write_at(6, 5, g.total / 10);
+      write_at(7, 5, g.total % 10);
+    } else {
+      write_at(7, 5, g.total);
+    }
+    st();
+  }
+
+  write_at(7, 5, g.total % 10);
+  st();
+
+  // The carry into the tens column, shown only above a two-digit top number.
+  if (g.rdf + g.rds >= 10 && first >= 10) {
+    textcolor(g.tcC);
+    write_at(6, 1, (g.rdf + g.rds) / 10);
+    st();
+    textcolor(g.tc);
+  }
+
+  if (g.total >= 10 && g.size != 10) {
+    write_at(6, 5, (g.total / 10) % 10);
+    st();
+  }
+
+  if (g.total >= 100) {
+    write_at(5, 5, g.total / 100);
+    st();
+  }
+
+  st();
+  c_o();
+}
+
+// Works the larger minus the smaller number on the card, with its borrow.
+void s_d(int first, int second) {
+  using tutor::write_at;
+  c_n();
+  // With a lock the bottom number is drawn anew so that it never exceeds the top one.
+  if (g.lock_flag == 1) second = rnd() % (first + 1);
+  if (first < second) {
+    const int t = first;
+    first = second;
+    second = t;
+  }
+  g.rdf = static_cast<std::int16_t>(first % 10);
+  g.ldf = static_cast<std::int16_t>(first / 10);
+  g.rds = static_cast<std::int16_t>(second % 10);
+  g.lds = static_cast<std::int16_t>(second / 10);
+  g.total = static_cast<std::int16_t>(first - second);
+
+  frame(first, second, '-');
+  st();
+  st();
+
+  // The borrow: one ten taken from the tens digit and added to the units.
+  if (second >= 10 && g.rdf < g.rds) {
+    textcolor(g.tcC);
+    write_at(5, 1, g.ldf - 1);
+    st();
+    write_at(8, 1, g.rdf + 10);
+    st();
+    textcolor(g.tc);
+  }
+
+  write_at(7, 5, g.total % 10);
+  st();
+
+  if (g.total >= 10) {
+    write_at(6, 5, g.total / 10);
+    st();
+    st();
+  }
+
+  st();
+  c_o();
+}

@@ -1,10 +1,180 @@
-// Tutorial screen and runs (placeholder).
+// The tutorial screen, its runs and its menus.
+#include <cstdint>
+
+#include "console/conio.h"
+#include "console/cp437.h"
+#include "console/menu.h"
 #include "console/nav.h"
+#include "console/pause.h"
+#include "game/game.h"
+#include "game/record.h"
+#include "setup/setup.h"
 #include "tutor/tutor.h"
 
-void p_d_e() { go(Screen::s_w); }
-void r_p_d() {}
-int r_e(int, int, int, int) { return 1; }
-int d_o_e(int, int, int, int) { return 1; }
-char p_t_d(int, int) { return '+'; }
-void d_s(int, int) {}
+using namespace con;
+
+namespace {
+
+// What the run's four menus and its card area cover, put back after the cards.
+char under_operation[13 * 6 * 2];
+char under_range[10 * 6 * 2];
+char under_number[13 * 6 * 2];
+char under_speed[15 * 6 * 2];
+char under_card[12 * 10 * 2];
+
+// Fills a one-column strip of the screen in a background colour.
+void colour_strip(int col, int top, int bottom, int bg) {
+  window(col, top, col, bottom);
+  textbackground(bg);
+  clrscr();
+}
+
+}  // namespace
+
+// The two-entry menu shape of the tutorial and the instruction pages; returns the index chosen.
+int tutor_two_entry_menu(int left, int top, int bg, int text, const char (&table)[2][24]) {
+  window(left, top, left + 22, top + 3);
+  textbackground(bg);
+  textcolor(text);
+  clrscr();
+  gotoxy(2, 2);
+  cprintf("%s", table[0]);
+  gotoxy(2, 3);
+  cprintf("%s", table[1]);
+  point_line(table);
+  return r_men(2, 2, 1, bg, text);
+}
+
+// The run-or-return menu: 2 for "Run Tutorial", 1 for "Return to Main Menu".
+int r_e(int left, int top, int bg, int text) {
+  return tutor_two_entry_menu(left, top, bg, text, menuE) == 0 ? 2 : 1;
+}
+
+// The tutorial-or-return menu: the index of the entry chosen.
+int d_o_e(int left, int top, int bg, int text) { return tutor_two_entry_menu(left, top, bg, text, menuD); }
+
+// The four-operation menu; sets and returns g.type.
+char p_t_d(int left, int top) {
+  window(left, top, left + 12, top + 5);
+  textbackground(0);
+  textcolor(5);
+  clrscr();
+  for (int i = 0; i < 4; ++i) {
+    gotoxy(2, 2 + i);
+    cprintf("%s", menuT[i]);
+  }
+  point_line(menuT);
+  static constexpr char types[4] = {'+', '-', 'x', '/'};
+  g.type = types[r_men(2, 2, 3, 0, 5)];
+  return g.type;
+}
+
+// The speed menu; sets the step pause g.study_pause.
+void d_s(int left, int top) {
+  window(left, top, left + 13, top + 4);
+  textbackground(0);
+  textcolor(5);
+  clrscr();
+  for (int i = 0; i < 3; ++i) {
+    gotoxy(2, 2 + i);
+    cprintf("%s", menuDS[i]);
+  }
+  point_line(menuDS);
+  static constexpr std::int16_t steps[3] = {5000, 10000, 20000};
+  g.study_pause = steps[r_men(2, 2, 2, 0, 5)];
+}
+
+// The tutorial screen: table, growing band and panel, title texts and its menu.
+void p_d_e() {
+  window(1, 1, 80, 25);
+  textbackground(0);
+  clrscr();
+  g.fabric = 0;
+  c_t();
+  // The cloth covers rows 1-24; this carries it down to the bottom row.
+  movetext(1, 20, 80, 23, 1, 22);
+
+  // A green band grows from the left and a red one from the right.
+  char green[5 * 2];
+  char red[5 * 2];
+  colour_strip(1, 13, 17, 2);
+  gettext(1, 13, 1, 17, green);
+  colour_strip(80, 13, 17, 4);
+  gettext(80, 13, 80, 17, red);
+  for (int k = 0; k <= 39; ++k) {
+    puttext(k + 1, 13, k + 1, 17, green);
+    puttext(80 - k, 13, 80 - k, 17, red);
+    w_a_c(50000);
+  }
+
+  // A brown panel opens from the middle.
+  char brown[8 * 2];
+  colour_strip(40, 12, 19, 6);
+  gettext(40, 12, 40, 19, brown);
+  for (int k = 0; k <= 20; ++k) {
+    puttext(40 - k, 12, 40 - k, 19, brown);
+    puttext(40 + k, 12, 40 + k, 19, brown);
+    w_a_c(50000);
+  }
+
+  window(20, 12, 60, 19);
+  textcolor(0);
+  gotoxy(10, 2);
+  cprintf("YOUR PRIVATE MATH TUTOR");
+  gotoxy(1, 3);
+  for (int i = 0; i < 41; ++i) cprintf("┬"_cp);
+  gotoxy(3, 4);
+  cprintf("In each problem, the cursor will show ");
+  gotoxy(3, 5);
+  cprintf("   you where the next number goes. ");
+  gotoxy(3, 6);
+  cprintf("Carries, Borrows, and Place-Holders");
+  gotoxy(4, 7);
+  cprintf("will appear in a different color.");
+
+  if (r_e(29, 21, 6, 0) == 1) {
+    g.demo = 0;
+    go(Screen::s_w);
+  }
+  r_p_d();
+}
+
+// Tutorial runs: the choices, the cards worked one by one, the screen put back, the menu.
+void r_p_d() {
+  // Each pass is one run; "Run Tutorial" at its end starts the next pass.
+  for (;;) {
+    g.demo = 1;
+    g.lock_flag = 0;
+
+    gettext(10, 4, 22, 9, under_operation);
+    g.type = p_t_d(10, 4);
+    gettext(60, 4, 69, 9, under_range);
+    g.size = static_cast<std::int16_t>(p_s(60, 4));
+    gettext(5, 19, 17, 24, under_number);
+    g.max_problems = static_cast<std::int16_t>(p_h(5, 19));
+    g.problems = g.max_problems;
+    gettext(63, 19, 77, 24, under_speed);
+    d_s(63, 19);
+    w_l(35, 7, 0, 7);
+    gettext(35, 1, 46, 10, under_card);
+
+    while (g.problems > 0) {
+      s_c_a_v();
+      --g.problems;
+    }
+
+    g.demo = 0;
+    g.problems = g.max_problems;
+
+    puttext(10, 4, 22, 9, under_operation);
+    puttext(60, 4, 69, 9, under_range);
+    puttext(5, 19, 17, 24, under_number);
+    puttext(35, 1, 46, 10, under_card);
+    puttext(63, 19, 77, 24, under_speed);
+
+    if (r_e(29, 21, 6, 0) == 1) {
+      g.demo = 0;
+      go(Screen::s_w);
+    }
+  }
+}

@@ -1,6 +1,9 @@
 // The screen model and conio services: windows, output, rectangles.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "console/conio.h"
 #include "console/cp437.h"
 #include "tests/support/fixture.h"
@@ -156,6 +159,185 @@ TEST_F(ConioTest, Cp437LiteralsConvertAtCompileTime) {
   const unsigned char expect[] = {'D', 'i', 'v', 'i', 'd', 'e', ' ', ' ', ' ', ' ', 0xF6, ' ', 0xB0, 0xB1,
                                   0xDB, 0xDE, 0xDC, 0xDF, 0xB3, 0xC2, 0xC4, 0xDA, 0x18, 0x19, 0};
   for (std::size_t i = 0; i < sizeof expect; ++i) EXPECT_EQ(static_cast<unsigned char>(s[i]), expect[i]) << i;
+}
+
+// Fills the screen with a pattern where every cell is different.
+void pattern_screen() {
+  window(1, 1, 80, 25);
+  for (int row = 1; row <= kRows; ++row)
+    for (int col = 1; col <= kCols; ++col) {
+      gotoxy(col, row);
+      textattr((row * 16 + col) & 0xFF);
+      if (row < kRows || col < kCols) putch('A' + (row * 3 + col) % 26);
+    }
+}
+
+TEST_F(ConioTest, OutputNeverLeavesTheWindow) {
+  pattern_screen();
+  unsigned char before[kRows * kCols * 2];
+  gettext(1, 1, 80, 25, before);
+  window(30, 10, 39, 13);  // 10 x 4
+  textattr(0x4F);
+  gotoxy(7, 3);
+  cprintf("a long line of text that wraps\nand\rscrolls\n\n\n\n%13s|%d", "name", 12345);
+  gotoxy(11, 1);  // outside: ignored
+  gotoxy(1, 0);
+  cprintf("\b\b\b\b\b\b\b\b\b\b\b\b!");
+  unsigned char after[kRows * kCols * 2];
+  gettext(1, 1, 80, 25, after);
+  for (int row = 1; row <= kRows; ++row)
+    for (int col = 1; col <= kCols; ++col) {
+      if (col >= 30 && col <= 39 && row >= 10 && row <= 13) continue;
+      const int at = ((row - 1) * kCols + col - 1) * 2;
+      ASSERT_EQ(before[at], after[at]) << col << "," << row;
+      ASSERT_EQ(before[at + 1], after[at + 1]) << col << "," << row;
+    }
+  EXPECT_GE(wherex(), 1);
+  EXPECT_LE(wherex(), 10);
+  EXPECT_GE(wherey(), 1);
+  EXPECT_LE(wherey(), 4);
+}
+
+TEST_F(ConioTest, WrapMovesToTheWindowsLeftEdgeOnTheNextRow) {
+  window(21, 3, 25, 6);  // 5 x 4
+  textattr(0x07);
+  clrscr();
+  gotoxy(4, 1);
+  cprintf("abcdefg");
+  EXPECT_EQ(row_text(3, 21, 25), "   ab");
+  EXPECT_EQ(row_text(4, 21, 25), "cdefg");
+  // Filling the last column moves the cursor on at once.
+  EXPECT_EQ(wherex(), 1);
+  EXPECT_EQ(wherey(), 3);
+  EXPECT_EQ(row_text(4, 20, 20), " ");
+  EXPECT_EQ(row_text(4, 26, 26), " ");
+}
+
+TEST_F(ConioTest, ScrollingMovesOnlyTheWindowAndBlanksInTheCurrentAttribute) {
+  pattern_screen();
+  const std::string left_of = row_text(8, 9, 9), right_of = row_text(8, 16, 16), below = row_text(10, 10, 15);
+  window(10, 7, 15, 9);
+  gotoxy(1, 1);
+  textattr(0x3C);
+  cprintf("top");
+  gotoxy(1, 3);
+  cprintf("bottom");  // fills the bottom row: the window scrolls once
+  EXPECT_EQ(row_text(8, 10, 15), "bottom");
+  EXPECT_EQ(row_text(9, 10, 15), "      ");
+  EXPECT_EQ(attr_at(12, 9), 0x3C);
+  EXPECT_EQ(row_text(8, 9, 9), left_of);
+  EXPECT_EQ(row_text(8, 16, 16), right_of);
+  EXPECT_EQ(row_text(10, 10, 15), below);
+  cprintf("\n");  // a line feed on the bottom row scrolls again
+  EXPECT_EQ(row_text(7, 10, 15), "bottom");
+  EXPECT_EQ(wherey(), 3);
+}
+
+TEST_F(ConioTest, LineFeedKeepsTheColumnAndCarriageReturnKeepsTheRow) {
+  window(11, 11, 30, 15);
+  gotoxy(5, 2);
+  cprintf("ab\ncd\r\nef");
+  EXPECT_EQ(row_text(12, 15, 16), "ab");
+  EXPECT_EQ(row_text(13, 17, 18), "cd");
+  EXPECT_EQ(row_text(14, 11, 12), "ef");
+  cprintf("\b\bX");
+  EXPECT_EQ(row_text(14, 11, 12), "Xf");
+  cprintf("\a");  // the bell writes nothing
+  EXPECT_EQ(wherex(), 2);
+}
+
+TEST_F(ConioTest, FlagsAndLengthModifiers) {
+  window(1, 1, 80, 25);
+  cprintf("[%-4d|%02d|%03d|%ld|%-5s|%3c|%05d]", 7, 5, -4, 123456L, "ab", 'z', -42);
+  EXPECT_EQ(row_text(1, 1, 37), "[7   |05|-04|123456|ab   |  z|-0042] ");
+  gotoxy(1, 2);
+  cprintf("%d%s%c", 1);  // missing arguments print as nothing
+  EXPECT_EQ(row_text(2, 1, 3), "1  ");
+}
+
+TEST_F(ConioTest, TextInfoRecordsWindowAttributesAndCursor) {
+  window(4, 6, 70, 20);
+  textattr(0x1E);
+  gotoxy(9, 3);
+  text_info info{};
+  gettextinfo(&info);
+  const std::uint8_t expect[11] = {4, 6, 70, 20, 0x1E, 0x07, 3, 25, 80, 9, 3};
+  EXPECT_EQ(sizeof info, 11u);
+  EXPECT_EQ(std::memcmp(&info, expect, sizeof expect), 0);
+}
+
+TEST_F(ConioTest, MovetextCopiesCorrectlyInEveryDirection) {
+  const struct {
+    int dx, dy;
+  } moves[] = {{2, 0}, {-2, 0}, {0, 2}, {0, -2}, {3, 1}, {-3, -1}, {1, -3}, {-1, 3}, {0, 0}, {20, 10}};
+  for (const auto& m : moves) {
+    SCOPED_TRACE(testing::Message() << m.dx << "," << m.dy);
+    pattern_screen();
+    const int l = 30, t = 8, r = 40, b = 14;
+    unsigned char src[(r - l + 1) * (b - t + 1) * 2];
+    gettext(l, t, r, b, src);
+    unsigned char before[kRows * kCols * 2];
+    gettext(1, 1, 80, 25, before);
+    ASSERT_EQ(movetext(l, t, r, b, l + m.dx, t + m.dy), 1);
+    unsigned char moved[sizeof src];
+    gettext(l + m.dx, t + m.dy, r + m.dx, b + m.dy, moved);
+    EXPECT_EQ(std::memcmp(src, moved, sizeof src), 0);
+    // Cells outside the target keep what they had.
+    for (int row = 1; row <= kRows; ++row)
+      for (int col = 1; col <= kCols; ++col) {
+        if (col >= l + m.dx && col <= r + m.dx && row >= t + m.dy && row <= b + m.dy) continue;
+        const int at = ((row - 1) * kCols + col - 1) * 2;
+        ASSERT_EQ(char_at(col, row), before[at]) << col << "," << row;
+        ASSERT_EQ(attr_at(col, row), before[at + 1]) << col << "," << row;
+      }
+  }
+}
+
+TEST_F(ConioTest, RectangleCopiesRefuseBadRectangles) {
+  pattern_screen();
+  unsigned char buf[80 * 25 * 2] = {};
+  const struct {
+    int l, t, r, b;
+  } bad[] = {{0, 1, 5, 5}, {1, 0, 5, 5}, {76, 1, 81, 5}, {1, 21, 5, 26}, {10, 5, 5, 5}, {5, 10, 5, 5}};
+  for (const auto& w : bad) {
+    EXPECT_EQ(gettext(w.l, w.t, w.r, w.b, buf), 0);
+    EXPECT_EQ(puttext(w.l, w.t, w.r, w.b, buf), 0);
+    EXPECT_EQ(movetext(w.l, w.t, w.r, w.b, 20, 10), 0);
+  }
+  EXPECT_EQ(movetext(1, 1, 10, 5, 72, 1), 0);   // target past the right edge
+  EXPECT_EQ(movetext(1, 1, 10, 5, 1, 22), 0);   // target past the bottom
+  EXPECT_EQ(movetext(1, 1, 10, 5, 0, 1), 0);    // target left of the screen
+  EXPECT_EQ(buf[0], 0);                         // nothing was copied out
+  EXPECT_EQ(gettext(80, 25, 80, 25, buf), 1);   // a single cell is a rectangle
+  EXPECT_EQ(gettext(1, 1, 80, 25, buf), 1);     // so is the whole screen
+}
+
+TEST_F(ConioTest, BiosCursorIsZeroBasedAndOutputFollowsIt) {
+  window(1, 1, 80, 25);
+  bios_set_cursor(0, 4, 9);
+  EXPECT_EQ(screen().cursor_col, 10);
+  EXPECT_EQ(screen().cursor_row, 5);
+  cprintf("%c\b", 'k');  // the line editor's echo: the cursor stays on the character
+  EXPECT_EQ(char_at(10, 5), 'k');
+  EXPECT_EQ(wherex(), 10);
+  bios_set_cursor(0, 25, 0);  // off the screen: ignored
+  bios_set_cursor(0, 0, 80);
+  EXPECT_EQ(screen().cursor_row, 5);
+}
+
+TEST_F(ConioTest, GeneratorRepeatsForASeed) {
+  srnd(1234);
+  int first[5];
+  for (int& v : first) v = rnd();
+  srnd(1234);
+  for (int v : first) EXPECT_EQ(rnd(), v);
+  for (int i = 0; i < 1000; ++i) {
+    const int v = rnd();
+    ASSERT_GE(v, 0);
+    ASSERT_LE(v, 32767);
+  }
+  srnd(1);
+  EXPECT_EQ(rnd(), 346);  // the classic generator's first value for seed 1
 }
 
 }  // namespace

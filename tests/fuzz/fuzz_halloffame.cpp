@@ -1,0 +1,143 @@
+// Fuzzes the hall-of-fame loader with files of any content and length: the
+// table loads with sound names, the review draws it inside its own columns,
+// and a ranking over it writes a sound 270-byte table that loads back as is.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/conio.h"
+#include "console/keywords.h"
+#include "game/record.h"
+#include "host/headless.h"
+#include "records/records.h"
+#include "screens/screens.h"
+
+namespace {
+
+// Stops the run with a message when a property does not hold.
+void require(bool holds, const char* what) {
+  if (holds) return;
+  std::fprintf(stderr, "fuzz_halloffame: %s\n", what);
+  std::abort();
+}
+
+// A private temporary directory that is the current directory while one
+// input runs, so that the fuzzer's own corpus and artifact paths keep working.
+class InTempDir {
+ public:
+  InTempDir() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(dir()); }
+  ~InTempDir() { std::filesystem::current_path(previous_); }
+  InTempDir(const InTempDir&) = delete;
+  InTempDir& operator=(const InTempDir&) = delete;
+
+ private:
+  // Creates the directory at the first call; it is removed at exit.
+  static const std::string& dir() {
+    static const std::string path = [] {
+      std::string pattern = (std::filesystem::temp_directory_path() / "shirewise-fuzz-XXXXXX").string();
+      require(mkdtemp(pattern.data()) != nullptr, "no temporary directory");
+      return pattern;
+    }();
+    static const bool cleanup = (std::atexit([] {
+                                   std::error_code ec;
+                                   std::filesystem::remove_all(path, ec);
+                                 }),
+                                 true);
+    (void)cleanup;
+    return path;
+  }
+  std::filesystem::path previous_;
+};
+
+// Writes bytes to a file of the current directory.
+void write_bytes(const char* file, const std::uint8_t* data, std::size_t size) {
+  std::FILE* f = std::fopen(file, "wb");
+  require(f != nullptr, "cannot write the input file");
+  if (size > 0) std::fwrite(data, 1, size, f);
+  std::fclose(f);
+}
+
+// Reads a whole file of the current directory.
+std::vector<std::uint8_t> read_bytes(const char* file) {
+  std::vector<std::uint8_t> out;
+  std::FILE* f = std::fopen(file, "rb");
+  if (f == nullptr) return out;
+  for (int c; (c = std::fgetc(f)) != EOF;) out.push_back(static_cast<std::uint8_t>(c));
+  std::fclose(f);
+  return out;
+}
+
+// Checks that every name slot holds at most 20 characters with zeros behind.
+void require_sound_names() {
+  for (int i = 0; i < 10; ++i) {
+    const std::size_t len = strnlen(name[i], 21);
+    require(len <= 20, "a name of more than 20 characters");
+    for (std::size_t k = len; k < 21; ++k) require(name[i][k] == 0, "bytes behind a name's terminator");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const InTempDir in_temp_dir;
+  reset_program_state();
+  host::HeadlessHost host;
+
+  write_bytes("hallfame.a19", data, size);
+  g.type = '+';
+  g.size = 20;
+  g.right = 3;
+  g.max_problems = 5;
+  g_s_c();
+  require(fptr == nullptr, "the stream stays open after loading");
+  require_sound_names();
+
+  // The review form of the table stays inside columns 49-78, rows 14-24.
+  con::window(1, 1, 80, 25);
+  con::textattr(0x07);
+  con::clrscr();
+  g.review_flag = 1;
+  tab(49, 13, 78, 13, 1);
+  g.review_flag = 0;
+  for (int row = 1; row <= 25; ++row)
+    for (int col = 1; col <= 80; ++col)
+      if (col < 49 || col > 78 || row < 14 || row > 24)
+        require(host::char_at(col, row) == ' ' && host::attr_at(col, row) == 0x07, "drawing outside the table");
+
+  // A ranking over the damaged table writes a sound one.
+  const bool ranks = points[9] < 32767;
+  host.type("F");
+  host.keys({kw::enter, kw::enter});
+  try {
+    h_r(32767);
+  } catch (const host::ScriptExhausted&) {
+    require(false, "the honor roll waited for more keys");
+  }
+  require(fptr == nullptr, "the stream stays open after ranking");
+  const std::vector<std::uint8_t> written = read_bytes("hallfame.a19");
+  if (!ranks) {
+    require(written.size() == size && (size == 0 || std::memcmp(written.data(), data, size) == 0),
+            "a table turned away was changed");
+    return 0;
+  }
+  require(written.size() == (size > 270 ? size : 270), "the ranked table is not 270 bytes (plus the old tail)");
+  require(size <= 270 || std::memcmp(written.data() + 270, data + 270, size - 270) == 0, "the tail was changed");
+  require(points[here] == 32767 && rights[here] == 3 && maxies[here] == 5 && std::strcmp(name[here], "F") == 0,
+          "the new entry is not in the table");
+
+  std::int16_t p[10], r[10], m[10];
+  char n[10][21];
+  std::memcpy(p, points, sizeof p);
+  std::memcpy(r, rights, sizeof r);
+  std::memcpy(m, maxies, sizeof m);
+  std::memcpy(n, name, sizeof n);
+  g_s_c();
+  require(std::memcmp(p, points, sizeof p) == 0 && std::memcmp(r, rights, sizeof r) == 0 &&
+              std::memcmp(m, maxies, sizeof m) == 0 && std::memcmp(n, name, sizeof n) == 0,
+          "the written table does not load back as it was");
+  return 0;
+}

@@ -1,0 +1,206 @@
+// The honor roll: its picture, the highlighted entry, name entry and leaving it.
+#include "console/conio.h"
+#include "console/keys.h"
+#include "game/record.h"
+#include "records/records.h"
+#include "tests/records/support.h"
+#include "tests/support/fixture.h"
+
+using host::attr_at;
+using host::row_text;
+using rec::Place;
+using rec::row_of;
+using test::RunResult;
+
+namespace {
+
+// Background and foreground of a cell.
+int bg_at(int col, int row) { return (attr_at(col, row) >> 4) & 7; }
+
+class HonorRollTest : public test::ProgramTest {
+ protected:
+  HonorRollTest() {
+    g.type = '+';
+    g.size = 10;
+    g.right = 4;
+    g.max_problems = 5;
+  }
+  // A full table 90, 80, ... 0 in hallfame.a09.
+  void full_table() {
+    table = rec::numbered({90, 80, 70, 60, 50, 40, 30, 20, 10, 0});
+    test::write_file("hallfame.a09", rec::bytes_of(table));
+  }
+  // Runs the ranking of `score`.
+  RunResult rank(std::int16_t score) {
+    return test::run([score] { h_r(score); });
+  }
+  std::vector<Place> table;
+};
+
+TEST_F(HonorRollTest, FirstPlaceIsHighlightedOnRowSix) {
+  full_table();
+  std::string row6_before;
+  int row6_attr = -1;
+  con::CursorShape shape{};
+  host.key_when(
+      [&] {
+        if (!host::screen_contains("YOUR NAME:")) return false;
+        row6_before = row_text(6, 26, 55);
+        row6_attr = attr_at(26, 6);
+        shape = con::screen().cursor;
+        return true;
+      },
+      kw::ch('J'));
+  host.type("o");
+  host.keys({kw::enter, kw::enter});
+  ASSERT_EQ(rank(95).end, RunResult::End::returned);
+
+  EXPECT_EQ(row6_before, row_of("    ", 4, 5, 95) + "   ") << "the placeholder name before typing";
+  EXPECT_EQ(row6_attr, 0xB4) << "blinking red on cyan";
+  EXPECT_EQ(shape, con::CursorShape::block);
+  EXPECT_EQ(row_text(6, 26, 52), row_of("Jo", 4, 5, 95)) << "the typed name afterwards";
+  for (int col = 26; col <= 55; ++col) EXPECT_EQ(attr_at(col, 6), 0xB4) << col;
+
+  EXPECT_EQ(row_text(4, 26, 55), "      ADDITION - up to 9      ");
+  EXPECT_EQ(attr_at(26, 4), 0x74);
+  EXPECT_EQ(row_text(5, 26, 55), std::string(30, ' '));
+  EXPECT_EQ(attr_at(26, 5), 0x71);
+  for (int place = 1; place < 10; ++place) {
+    const Place& p = table[place - 1];
+    EXPECT_EQ(row_text(6 + place, 26, 52), row_of(p.name.c_str(), p.rights, p.maxies, p.points));
+    EXPECT_EQ(attr_at(26, 6 + place), 0x71);
+  }
+  EXPECT_EQ(row_text(16, 26, 55), "     # Right / # Problems     ");
+  EXPECT_EQ(bg_at(26, 16), 7);
+  EXPECT_EQ(attr_at(31, 16), 0x75);
+}
+
+TEST_F(HonorRollTest, TenthPlaceIsHighlightedOnRowFifteenAndTheFooterTurnsCyan) {
+  full_table();
+  host.type("Last");
+  host.keys({kw::enter, kw::enter});
+  ASSERT_EQ(rank(5).end, RunResult::End::returned);
+  EXPECT_EQ(here, 9);
+  EXPECT_EQ(row_text(15, 26, 52), row_of("Last", 4, 5, 5));
+  EXPECT_EQ(attr_at(26, 15), 0xB4);
+  EXPECT_EQ(attr_at(26, 14), 0x71);
+  for (int col = 26; col <= 55; ++col) EXPECT_EQ(bg_at(col, 16), 3) << col;
+  EXPECT_EQ(attr_at(31, 16), 0x35) << "magenta footer text without blink";
+  EXPECT_EQ(row_text(16, 31, 50), "# Right / # Problems");
+}
+
+TEST_F(HonorRollTest, NamesOfEveryLengthFillTheThirteenColumns) {
+  const struct {
+    const char* typed;
+    const char* shown;  // the 13-column name field
+  } cases[] = {{"", "             "}, {"Bartholomew!", " Bartholomew!"}, {"Al", "           Al"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::filesystem::remove("hallfame.a09");
+    host.type(c.typed);
+    host.keys({kw::enter, kw::enter});
+    ASSERT_EQ(rank(30).end, RunResult::End::returned);
+    EXPECT_EQ(row_text(6, 28, 40), c.shown);
+    EXPECT_EQ(rec::places_of(test::read_file("hallfame.a09"))[0].name, c.typed);
+  }
+}
+
+TEST_F(HonorRollTest, ThePicture) {
+  const std::int64_t start = host.now_us();
+  host.type("Kim");
+  host.keys({kw::enter, kw::enter});
+  ASSERT_EQ(rank(30).end, RunResult::End::returned);
+  // 25 stripes, 10 bands and 30 FAME frames at 70 ms, 11 table rows at 50 ms.
+  EXPECT_EQ(host.now_us() - start, (25 + 10 + 30) * 70000 + 11 * 50000);
+
+  for (int row = 1; row <= 25; ++row) {
+    SCOPED_TRACE(row);
+    const int stripe = (25 - row) % 6 + 2;
+    for (int col : {3, 23, 58, 78}) EXPECT_EQ(bg_at(col, row), stripe) << col;
+    for (int col : {4, 22, 59, 77}) EXPECT_EQ(bg_at(col, row), 1) << col;
+    for (int col : {1, 2, 24, 25, 56, 57, 79, 80}) EXPECT_EQ(bg_at(col, row), 0) << col;
+  }
+  EXPECT_EQ(row_text(2, 32, 49), "   HONOR * ROLL   ");
+  EXPECT_EQ(attr_at(35, 2), 0x50);
+  for (int row : {1, 17, 18, 24, 25}) EXPECT_EQ(bg_at(40, row), 5) << row;
+
+  // FAME ends green; the letters stand on the blue bands.
+  for (auto [col, row] : {std::pair{5, 3}, {21, 4}, {19, 8}, {60, 3}, {76, 11}, {68, 8}, {5, 23}, {13, 18}, {76, 23},
+                          {74, 19}})
+    EXPECT_EQ(bg_at(col, row), 2) << col << "," << row;
+  for (auto [col, row] : {std::pair{12, 5}, {20, 7}, {64, 8}, {11, 20}, {70, 16}}) EXPECT_EQ(bg_at(col, row), 1);
+
+  // CONGRATULATIONS over the name prompt, blinking yellow on red.
+  EXPECT_EQ(row_text(21, 30, 51), "   CONGRATULATIONS!   ");
+  EXPECT_EQ(attr_at(33, 21), 0xCE);
+  for (int row = 19; row <= 23; ++row) EXPECT_EQ(bg_at(30, row), 4);
+  EXPECT_FALSE(host::screen_contains("YOUR NAME:"));
+  EXPECT_EQ(con::screen().cursor, con::CursorShape::hidden);
+  EXPECT_EQ(cursor_flag, 0);
+}
+
+TEST_F(HonorRollTest, TheNamePromptStandsBelowTheTable) {
+  host.key_when(
+      [&] {
+        if (!host::screen_contains("YOUR NAME:")) return false;
+        EXPECT_EQ(row_text(20, 36, 45), "YOUR NAME:");
+        EXPECT_EQ(attr_at(36, 20), 0x80 | 0x50);
+        EXPECT_EQ(con::screen().cursor_col, 35);
+        EXPECT_EQ(con::screen().cursor_row, 22);
+        return true;
+      },
+      kw::ch('Q'));
+  host.keys({kw::enter, kw::enter});
+  ASSERT_EQ(rank(30).end, RunResult::End::returned);
+  EXPECT_EQ(attr_at(35, 22), 0x40) << "the echo was black on magenta, then the red box covered it";
+}
+
+TEST_F(HonorRollTest, KeysDuringTheAnimationAreTakenOnePerPause) {
+  host.key_now(kw::ch('x'));
+  host.key_now(kw::ch('y'));
+  host.key_now(kw::ch('z'));
+  // Esc during the stripes opens the quit prompt; Continue goes on.
+  host.key_at(500000, kw::esc);
+  bool prompt_seen = false;
+  host.key_when(
+      [&] {
+        prompt_seen = host::screen_contains("SURE ?");
+        return prompt_seen;
+      },
+      kw::enter);
+  host.type("Pat");
+  host.keys({kw::enter, kw::enter});
+  ASSERT_EQ(rank(30).end, RunResult::End::returned);
+  EXPECT_TRUE(prompt_seen);
+  EXPECT_EQ(rec::places_of(test::read_file("hallfame.a09"))[0].name, "Pat");
+  EXPECT_EQ(row_text(6, 28, 40), "          Pat");
+}
+
+TEST_F(HonorRollTest, QuitFromTheHonorRollLeavesTheFileAsItWasAndClosed) {
+  const struct {
+    const char* what;
+    bool before_name;
+  } cases[] = {{"at the last key", false}, {"during the stripes", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    full_table();
+    const auto before = test::read_file("hallfame.a09");
+    g.lock_flag = 1;
+    if (c.before_name) {
+      host.key_at(300000, kw::esc);
+    } else {
+      host.type("Zed");
+      host.keys({kw::enter, kw::esc});
+    }
+    host.keys({kw::down, kw::enter});  // "   Quit   "
+    const RunResult r = rank(65);
+    ASSERT_EQ(r.end, RunResult::End::navigated);
+    EXPECT_EQ(r.navigated_to, Screen::p_ag);
+    EXPECT_EQ(test::read_file("hallfame.a09"), before);
+    EXPECT_EQ(fptr, nullptr);
+    EXPECT_EQ(rec::open_descriptors_to("hallfame.a09"), 0);
+    EXPECT_EQ(g.lock_flag, 0);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+// The story pages and the closing screen.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "console/conio.h"
+#include "console/keys.h"
+#include "game/record.h"
+#include "screens/screens.h"
+#include "tests/screens/support.h"
+#include "tests/support/fixture.h"
+
+using namespace con;
+using host::attr_at;
+using host::char_at;
+using host::row_text;
+using screens_test::Frame;
+using End = test::RunResult::End;
+
+namespace {
+
+class StoryTest : public test::ProgramTest {
+ protected:
+  std::vector<Frame> frames;
+  StoryTest() { screens_test::record_frames(host, frames); }
+};
+
+// True when every cell of the rectangle holds shade 176 in attribute attr.
+bool covered(int l, int t, int r, int b, std::uint8_t attr) {
+  for (int row = t; row <= b; ++row)
+    for (int col = l; col <= r; ++col)
+      if (char_at(col, row) != 176 || attr_at(col, row) != attr) return false;
+  return true;
+}
+
+TEST_F(StoryTest, FourPagesEachBehindAHitEnterBoxThenTheMainMenu) {
+  struct Page {
+    int l, t, r, b, bg;
+    int hit_l, hit_t;
+  };
+  const Page pages[] = {
+      {6, 4, 45, 17, 1, 53, 11},
+      {34, 7, 77, 12, 2, 55, 18},
+      {28, 10, 69, 23, 6, 10, 7},
+      {31, 17, 58, 20, 4, 53, 11},
+  };
+  int page = 0;
+  for (const Page& p : pages) {
+    // Each key is typed once its page stands complete, so the check runs at every wait.
+    host.key_when(
+        [&, p] {
+          SCOPED_TRACE(testing::Message() << "page " << page + 1);
+          EXPECT_EQ(row_text(p.hit_t + 1, p.hit_l + 1, p.hit_l + 9), "Hit Enter");
+          EXPECT_EQ(attr_at(p.hit_l + 1, p.hit_t + 1), 0x0E | (p.bg << 4));
+          EXPECT_EQ(attr_at(p.l + 1, p.t + 1), 0x0E | (p.bg << 4));
+          EXPECT_NE(char_at(p.l + 1, p.t + 1), ' ');  // first line at (2, 2) of the box
+          EXPECT_EQ(char_at(p.l, p.t + 1), ' ');
+          EXPECT_EQ(attr_at(p.r - 2, p.b + 1) & 0x70, 0);  // shadow two left, one down
+          // No line reaches the page's last column, so none wraps.
+          EXPECT_TRUE(screens_test::column_blank(p.r, p.t, p.b));
+          ++page;
+          return true;
+        },
+        kw::enter);
+  }
+  const auto r = test::run(g_h);
+  ASSERT_EQ(r.end, End::navigated);
+  EXPECT_EQ(r.navigated_to, Screen::s_w);
+  EXPECT_EQ(page, 4);
+
+  // The faded patches: page 1 blue, page 2 green over it, page 3 brown over both,
+  // and page 3's "Hit Enter" box in blue.
+  EXPECT_TRUE(covered(4, 4, 45, 6, 0x01));
+  EXPECT_TRUE(covered(4, 7, 31, 9, 0x01));
+  EXPECT_TRUE(covered(4, 10, 25, 18, 0x01));
+  EXPECT_TRUE(covered(32, 7, 77, 9, 0x02));
+  EXPECT_TRUE(covered(70, 10, 77, 13, 0x02));
+  EXPECT_TRUE(covered(26, 10, 52, 16, 0x06));
+  EXPECT_TRUE(covered(26, 17, 28, 24, 0x06));
+  EXPECT_TRUE(covered(59, 14, 69, 24, 0x06));
+  // Page 4 stands on top in red.
+  EXPECT_EQ(row_text(18, 32, 54), "So, SHIRE WISE (TM) was");
+  EXPECT_EQ(row_text(19, 32, 57), "born to satisfy all of us.");
+  EXPECT_EQ(attr_at(32, 18), 0x4E);
+  EXPECT_EQ(attr_at(29, 21) & 0x70, 0);
+}
+
+TEST_F(StoryTest, EscOnAPageAsksFirstAndCountsAsTheKey) {
+  host.keys({kw::enter, kw::enter, kw::enter, kw::enter});
+  auto r = test::run(g_h);
+  ASSERT_EQ(r.end, End::navigated);
+  const ScreenModel plain = screen();
+
+  reset_program_state();
+  frames.clear();
+  host.keys({kw::esc, kw::enter, kw::enter, kw::enter, kw::enter});  // Esc, Continue, three pages
+  r = test::run(g_h);
+  ASSERT_EQ(r.end, End::navigated);
+  EXPECT_EQ(r.navigated_to, Screen::s_w);
+  EXPECT_EQ(host.script_left(), 0u);
+  bool prompt = false;
+  for (const Frame& f : frames) prompt = prompt || f.contains("SURE ?");
+  EXPECT_TRUE(prompt);
+  // The prompt left nothing behind on the pages that followed.
+  EXPECT_TRUE(screens_test::same_cells(plain, screen()));
+
+  reset_program_state();
+  host.keys({kw::enter, kw::esc, kw::down, kw::enter});  // Quit on page 2
+  r = test::run(g_h);
+  ASSERT_EQ(r.end, End::navigated);
+  EXPECT_EQ(r.navigated_to, Screen::p_ag);
+}
+
+class ClosingTest : public test::ProgramTest {
+ protected:
+  std::vector<Frame> frames;
+  ClosingTest() { screens_test::record_frames(host, frames); }
+};
+
+// Background colour of a cell.
+int bg_at(int col, int row) { return (attr_at(col, row) >> 4) & 7; }
+
+TEST_F(ClosingTest, FivePanelsGrowThenAKeyEndsIt) {
+  c_n();
+  host.key(kw::ch('x'));
+  ASSERT_EQ(test::run(sh).end, End::returned);
+  EXPECT_EQ(host.now_us(), 111 * 20000);
+  EXPECT_EQ(cursor_flag, 0);
+
+  // Shade 177 in light grey on blue on rows 2-23; rows 1, 24 and 25 plain blue.
+  EXPECT_EQ(char_at(1, 2), 177);
+  EXPECT_EQ(attr_at(1, 2), 0x17);
+  EXPECT_EQ(char_at(80, 23), 177);
+  for (int row : {1, 24, 25}) EXPECT_EQ(row_text(row), std::string(80, ' '));
+  EXPECT_EQ(attr_at(40, 25), 0x17);
+
+  // Panel 1 (green, 2-52, rows 2-8) under panel 2 (red, 8-72, rows 8-14).
+  EXPECT_EQ(bg_at(2, 2), 2);
+  EXPECT_EQ(bg_at(52, 7), 2);
+  EXPECT_EQ(char_at(53, 7), 177);
+  EXPECT_EQ(bg_at(7, 8), 2);
+  EXPECT_EQ(bg_at(8, 8), 4);
+  EXPECT_EQ(bg_at(72, 8), 4);
+  EXPECT_EQ(char_at(73, 9), 177);
+  // Panel 3 (magenta, 23-79, rows 13-23) over panel 2's rows 13-14.
+  EXPECT_EQ(bg_at(22, 13), 4);
+  EXPECT_EQ(bg_at(23, 13), 5);
+  EXPECT_EQ(bg_at(72, 14), 5);
+  EXPECT_EQ(bg_at(79, 23), 5);
+  EXPECT_EQ(char_at(80, 13), 177);
+  // Panel 4 (cyan, 55-79, rows 3-6) and panel 5 (cyan, 2-21, rows 14-23) over panel 2's row 14.
+  EXPECT_EQ(bg_at(55, 3), 3);
+  EXPECT_EQ(bg_at(79, 6), 3);
+  EXPECT_EQ(char_at(54, 3), 177);
+  EXPECT_EQ(bg_at(7, 14), 3);
+  EXPECT_EQ(bg_at(8, 14), 3);
+  EXPECT_EQ(bg_at(21, 23), 3);
+  EXPECT_EQ(bg_at(22, 14), 4);
+  EXPECT_EQ(char_at(1, 14), 177);
+
+  EXPECT_EQ(row_text(4, 58, 76), " Thanks for Trying:");
+  EXPECT_EQ(row_text(5, 58, 74), "   'Bright Stars'");
+  EXPECT_EQ(attr_at(58, 4), 0x30);
+  EXPECT_EQ(attr_at(4, 15), 0xB0);  // panel 5 writes blinking black on cyan
+  EXPECT_NE(char_at(4, 15), ' ');
+  EXPECT_NE(char_at(7, 22), ' ');   // eight lines, rows 15-22
+  EXPECT_EQ(attr_at(48, 11), 0xC0);  // panel 2's call to action blinks
+  EXPECT_NE(char_at(47, 11), ' ');
+  EXPECT_NE(char_at(5, 3), ' ');     // panel 1's lines from (4, 2)
+  EXPECT_NE(char_at(24, 14), ' ');   // panel 3's first line at (2, 2)
+  EXPECT_NE(char_at(24, 22), ' ');   // its last at (2, 10)
+  // No line reaches a panel's last column, so none wraps.
+  EXPECT_TRUE(screens_test::column_blank(52, 2, 7));
+  EXPECT_TRUE(screens_test::column_blank(72, 8, 12));
+  EXPECT_TRUE(screens_test::column_blank(79, 13, 23));
+  EXPECT_TRUE(screens_test::column_blank(79, 3, 6));
+  EXPECT_TRUE(screens_test::column_blank(21, 14, 23));
+  EXPECT_TRUE(screens_test::column_blank(39, 11, 11));  // the gap before the call to action
+
+  // Growth: panel 1's step k spans columns 27-k to 27+k, 20 ms a step.
+  for (int k : {0, 10, 25}) {
+    const Frame* f = screens_test::frame_at(frames, 20000 * k);
+    ASSERT_NE(f, nullptr) << k;
+    EXPECT_EQ((f->attr(27 - k, 2) >> 4) & 7, 2) << k;
+    EXPECT_EQ((f->attr(27 + k, 8) >> 4) & 7, 2) << k;
+    if (k < 25) {
+      EXPECT_EQ(f->ch(26 - k, 2), 177) << k;
+    }
+  }
+}
+
+TEST_F(ClosingTest, KeysDuringGrowthAreTakenOneAStepWithoutShorteningIt) {
+  host.key(kw::esc);  // the final key may be Esc
+  ASSERT_EQ(test::run(sh).end, End::returned);
+  const ScreenModel plain = screen();
+
+  reset_program_state();
+  const std::int64_t start = host.now_us();
+  host.key_at(start + 100000, kw::ch('a'));
+  host.key_at(start + 100000, kw::up);
+  host.key_at(start + 500000, kw::esc);
+  host.key(kw::enter);  // Continue
+  host.key(kw::ch('z'));
+  ASSERT_EQ(test::run(sh).end, End::returned);
+  EXPECT_EQ(host.now_us() - start, 111 * 20000);
+  EXPECT_EQ(host.script_left(), 0u);
+  bool prompt = false;
+  for (const Frame& f : frames) prompt = prompt || f.contains("SURE ?");
+  EXPECT_TRUE(prompt);
+  EXPECT_TRUE(screens_test::same_cells(plain, screen()));
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+// The title sequence: its tones, the streaks that leave no trace, the banner's
+// colours, the notice screen, and how keys typed during the animation are taken.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "console/conio.h"
+#include "console/cp437.h"
+#include "console/pause.h"
+#include "game/record.h"
+#include "screens/screens.h"
+#include "tests/screens/support.h"
+#include "tests/support/fixture.h"
+
+using namespace con;
+using host::attr_at;
+using host::char_at;
+using screens_test::Frame;
+
+namespace {
+
+// The frequency the speaker really plays for a request of hz.
+double pit(double hz) { return 1193182.0 / std::round(1193182.0 / hz); }
+
+class TitleTest : public test::ProgramTest {
+ protected:
+  std::vector<Frame> frames;
+  TitleTest() { screens_test::record_frames(host, frames); }
+};
+
+TEST_F(TitleTest, TonesAreExactlyTheStreaksAndTheBannerPasses) {
+  host.keys({kw::enter, kw::enter});
+  const auto r = test::run(b_o_n);
+  ASSERT_EQ(r.end, test::RunResult::End::navigated);
+  EXPECT_EQ(r.navigated_to, Screen::s_w);
+
+  struct Tone {
+    std::int64_t t_ms;
+    double hz;
+  };
+  std::vector<Tone> want;
+  // Boxes take 28 x 40 ms; the first streak's step 0 asks for 0 Hz, which changes nothing.
+  for (int k = 1; k <= 6; ++k) want.push_back({1120 + 50 * k, pit(500.0 * k)});
+  // The second streak's step 0 is silent too, so 3000 Hz carries on into it.
+  for (int k = 1; k <= 6; ++k) want.push_back({1470 + 50 * k, pit(500.0 * k)});
+  want.push_back({1820, 0});
+  // Colour step s (0-29) ends its 60 ms pause at 2170 + 60 (s + 1) ms.
+  want.push_back({2230, pit(3000)});
+  want.push_back({2410, 0});
+  want.push_back({2530, pit(3000)});
+  want.push_back({2710, 0});
+  want.push_back({2830, pit(3000)});
+  want.push_back({3010, 0});
+  want.push_back({3130, pit(500)});
+  want.push_back({3910, 0});
+
+  const auto& got = host.tones();
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(got[i].t_us, want[i].t_ms * 1000) << "tone " << i;
+    EXPECT_DOUBLE_EQ(got[i].hz, want[i].hz) << "tone " << i;
+  }
+  // 3970 ms of animation and the 1 ms pause that answers a waiting key.
+  EXPECT_EQ(host.now_us(), 3971000);
+}
+
+TEST_F(TitleTest, SpeakerOffIsSilentButKeepsTheTiming) {
+  g.pcspkr = 0;
+  host.keys({kw::enter, kw::enter});
+  ASSERT_EQ(test::run(b_o_n).end, test::RunResult::End::navigated);
+  for (const auto& tone : host.tones()) EXPECT_EQ(tone.hz, 0) << "at " << tone.t_us;
+  EXPECT_EQ(host.now_us(), 3971000);
+}
+
+TEST_F(TitleTest, StreaksClimbAndLeaveNoTrace) {
+  host.keys({kw::enter, kw::enter});
+  ASSERT_EQ(test::run(b_o_n).end, test::RunResult::End::navigated);
+  const Frame* boxes_done = screens_test::frame_at(frames, 1080000);
+  const Frame* streaks_done = screens_test::frame_at(frames, 1820000);
+  ASSERT_NE(boxes_done, nullptr);
+  ASSERT_NE(streaks_done, nullptr);
+  EXPECT_TRUE(screens_test::same_cells(boxes_done->model, streaks_done->model));
+  // The grown boxes: green over columns 9-63, red over 17-71.
+  EXPECT_EQ(boxes_done->attr(9, 5) >> 4, 2);
+  EXPECT_EQ(boxes_done->attr(63, 10) >> 4, 2);
+  EXPECT_EQ(boxes_done->ch(64, 10), 177);
+  EXPECT_EQ(boxes_done->attr(17, 14) >> 4, 4);
+  EXPECT_EQ(boxes_done->attr(71, 19) >> 4, 4);
+  EXPECT_EQ(boxes_done->ch(16, 14), 177);
+
+  for (int k = 0; k <= 6; ++k) {
+    for (int bottom : {12, 19}) {
+      const std::int64_t t = (bottom == 12 ? 1120000 : 1470000) + 50000 * k;
+      const Frame* f = screens_test::frame_at(frames, t);
+      ASSERT_NE(f, nullptr) << "step " << k;
+      const int col = 5 + 10 * k, row = bottom - k;
+      for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(f->ch(col + i, row), i < 3 ? 220 : 223) << "step " << k << " cell " << i;
+        EXPECT_EQ(f->attr(col + i, row), 0x24) << "step " << k << " cell " << i;
+      }
+      // The eighth saved cell is not written.
+      EXPECT_EQ(f->ch(col + 7, row), boxes_done->ch(col + 7, row));
+    }
+  }
+}
+
+TEST_F(TitleTest, BannerRunsThroughSixPassesOfFiveColours) {
+  host.keys({kw::enter, kw::enter});
+  ASSERT_EQ(test::run(b_o_n).end, test::RunResult::End::navigated);
+  const int colors[5] = {13, 11, 9, 10, 14};
+  for (int s = 0; s < 30; ++s) {
+    const Frame* f = screens_test::frame_at(frames, 2170000 + 60000 * s);
+    ASSERT_NE(f, nullptr) << "colour step " << s;
+    // Row 1 of the s in slot 1 starts at column 13; the last e's stem at (59, 17).
+    EXPECT_EQ(f->ch(13, 3), 222);
+    EXPECT_EQ(f->attr(13, 3), 0x10 | colors[s % 5]) << "colour step " << s;
+    EXPECT_EQ(f->attr(60, 17), 0x10 | colors[s % 5]) << "colour step " << s;
+  }
+  // Unwritten cells show what lies below: the shade, the green box, the red box.
+  EXPECT_EQ(char_at(12, 3), 177);
+  EXPECT_EQ(attr_at(12, 3), 0x57);
+  EXPECT_EQ(char_at(23, 7), ' ');
+  EXPECT_EQ(attr_at(23, 7) >> 4, 2);
+  EXPECT_EQ(char_at(29, 16), ' ');
+  EXPECT_EQ(attr_at(29, 16) >> 4, 4);
+  EXPECT_EQ(host::row_text(21, 67, 70), "(TM)");
+  EXPECT_EQ(attr_at(67, 21), 0x57);
+  EXPECT_EQ(host::row_text(5, 61, 70), "\"...Bright");
+  EXPECT_EQ(host::row_text(7, 61, 75), "    Stars... !\"");
+  EXPECT_EQ(attr_at(61, 5), 0x1E);
+  // Row 24 carries the two credit lines in yellow on blue; rows 23 and 25 stay plain.
+  for (int col = 2; col <= 79; ++col) EXPECT_EQ(attr_at(col, 24), 0x1E) << col;
+  EXPECT_NE(char_at(7, 24), ' ');
+  EXPECT_NE(char_at(44, 24), ' ');
+  EXPECT_EQ(char_at(6, 24), ' ');
+  EXPECT_EQ(char_at(43, 24), ' ');
+  EXPECT_EQ(char_at(75, 24), ' ');  // each credit fits in 31 columns
+  EXPECT_EQ(char_at(38, 24), ' ');
+  EXPECT_EQ(attr_at(1, 24), 0x57);
+}
+
+TEST_F(TitleTest, NoticeScreenWaitsForOneEchoedKey) {
+  host.key(kw::ch('q'));
+  ASSERT_EQ(test::run(rrs).end, test::RunResult::End::returned);
+  // Box 1 light grey at (6,5)-(40,14) on its black shadow; box 2 cyan at (38,11)-(78,18).
+  EXPECT_EQ(attr_at(6, 5) >> 4, 7);
+  EXPECT_EQ(attr_at(4, 15), 0x07);
+  EXPECT_EQ(attr_at(78, 18) >> 4, 3);
+  EXPECT_EQ(attr_at(36, 19), 0x04);
+  EXPECT_EQ(host::row_text(1), std::string(80, ' '));
+  EXPECT_EQ(char_at(1, 2), 177);
+  // Black lines on rows 4-5 of box 1 and 2-3 of box 2, red below them.
+  EXPECT_EQ(attr_at(6, 8), 0x70);
+  EXPECT_EQ(attr_at(6, 10), 0x74);
+  EXPECT_EQ(attr_at(38, 12), 0x30);
+  EXPECT_EQ(attr_at(38, 14), 0x34);
+  EXPECT_NE(char_at(38, 17), ' ');
+  // No line reaches a box's last column, so none wraps (box 2 covers the corner of box 1).
+  EXPECT_TRUE(screens_test::column_blank(40, 5, 10));
+  EXPECT_TRUE(screens_test::column_blank(78, 11, 16));
+  // The key is echoed just after the last text of box 2.
+  const int echo_col = 38 + static_cast<int>(host::row_text(17, 38, 78).find('q'));
+  EXPECT_EQ(char_at(echo_col, 17), 'q');
+  EXPECT_EQ(char_at(echo_col - 1, 17), ' ');
+  EXPECT_NE(char_at(echo_col - 2, 17), ' ');
+}
+
+TEST_F(TitleTest, EscIsAnOrdinaryKeyOnTheNoticeScreenAndAtTheLastWait) {
+  // Were either Esc taken as an escape, the prompt's menu would take the
+  // second Esc and leave for the end-of-game screen.
+  host.keys({kw::esc, kw::esc});
+  const auto r = test::run(b_o_n);
+  ASSERT_EQ(r.end, test::RunResult::End::navigated);
+  EXPECT_EQ(r.navigated_to, Screen::s_w);
+  for (const Frame& f : frames) EXPECT_FALSE(f.contains("SURE ?")) << "at " << f.t_us;
+}
+
+TEST_F(TitleTest, KeysTypedDuringTheAnimationWaitForTheEnd) {
+  host.key(kw::enter);
+  host.key_at(1500000, kw::ch('a'));
+  host.key_at(1600000, kw::ch('b'));
+  const auto r = test::run(b_o_n);
+  ASSERT_EQ(r.end, test::RunResult::End::navigated);
+  EXPECT_EQ(r.navigated_to, Screen::s_w);
+  // The last pause answers the first key; the final wait takes the second at once.
+  EXPECT_EQ(trash, 'a');
+  EXPECT_EQ(host.now_us(), 3971000);
+  EXPECT_EQ(queued_keys(), 0);
+}
+
+TEST_F(TitleTest, EscDuringTheAnimationOpensThePromptAtTheEnd) {
+  host.key(kw::enter);
+  host.key_at(1500000, kw::esc);
+  host.key(kw::enter);  // Continue
+  host.key(kw::ch('x'));
+  const auto r = test::run(b_o_n);
+  ASSERT_EQ(r.end, test::RunResult::End::navigated);
+  EXPECT_EQ(r.navigated_to, Screen::s_w);
+  // Nothing was shown before the animation ended; then the prompt; then the title as it was.
+  std::size_t prompt = frames.size();
+  for (std::size_t i = 0; i < frames.size(); ++i)
+    if (frames[i].contains("SURE ?")) {
+      prompt = i;
+      break;
+    }
+  ASSERT_LT(prompt, frames.size());
+  ASSERT_GT(prompt, 0u);
+  EXPECT_EQ(frames[prompt].t_us, 3970000);
+  EXPECT_TRUE(screens_test::same_cells(frames[prompt - 1].model, frames.back().model));
+  EXPECT_FALSE(frames.back().contains("SURE ?"));
+}
+
+TEST_F(TitleTest, QuitFromThePromptAtTheEndLeavesForTheEndOfGameScreen) {
+  host.key(kw::enter);
+  host.key_at(1500000, kw::esc);
+  host.keys({kw::down, kw::enter});  // Quit
+  const auto r = test::run(b_o_n);
+  ASSERT_EQ(r.end, test::RunResult::End::navigated);
+  EXPECT_EQ(r.navigated_to, Screen::p_ag);
+}
+
+}  // namespace

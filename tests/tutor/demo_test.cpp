@@ -1,0 +1,250 @@
+// The worked demonstrations: what each card shows, cell by cell, in which
+// order, and how many step pauses stand between the writes.
+#include <gtest/gtest.h>
+
+#include "console/conio.h"
+#include "console/keys.h"
+#include "game/record.h"
+#include "tests/support/fixture.h"
+#include "tests/tutor/card_trace.h"
+#include "tutor/tutor.h"
+
+using tutor_test::CardTrace;
+
+namespace {
+
+constexpr std::int64_t kStepUs = 500000;  // "Faster Speed"
+
+// A blue tutorial card: white numbers, red carries.
+constexpr int kCard = 1, kTc = 15, kTcC = 4;
+
+struct DemoCase {
+  const char* name;
+  char type;
+  int size;
+  int lock_flag;
+  int first, second;
+  int reverse;  // division: 0 = the generator picks the first number as divisor, 1 = the second
+  const char* trace;
+};
+
+const DemoCase kCases[] = {
+    // Addition.
+    {"7+5 in 0-9", '+', 10, 0, 7, 5, 0, "7@7,2 +@5,3 5@7,3 ───@5,4 ^8,4 PP | 12@6,5 P | ^7,5 PP"},
+    {"85+47", '+', 100, 0, 85, 47, 0,
+     "85@6,2 +47@5,3 ───@5,4 ^8,4 PP | 2@7,5 P | *1@6,1 P | 3@6,5 P | 1@5,5 PP"},
+    {"7+15 with a lock", '+', 20, 1, 7, 15, 0, "7@7,2 +15@5,3 ───@5,4 ^8,4 PP | 2@7,5 P | 2@6,5 PP"},
+    {"0+0 in 0-9", '+', 10, 0, 0, 0, 0, "0@7,2 +@5,3 0@7,3 ───@5,4 ^8,4 PP | 0@7,5 P | ^7,5 PP"},
+    {"19+19 carries", '+', 20, 0, 19, 19, 0,
+     "19@6,2 +19@5,3 ───@5,4 ^8,4 PP | 8@7,5 P | *1@6,1 P | 3@6,5 PP"},
+    // Subtraction.
+    {"52-37", '-', 100, 0, 52, 37, 0,
+     "52@6,2 -37@5,3 ───@5,4 ^8,4 PP | *4@5,1 P | *12@8,1 P | 5@7,5 P | 1@6,5 PPP"},
+    {"15-8", '-', 20, 0, 15, 8, 0, "15@6,2 -@5,3 8@7,3 ───@5,4 ^8,4 PP | 7@7,5 PP"},
+    {"23 and 58 exchanged", '-', 100, 0, 23, 58, 0,
+     "58@6,2 -23@5,3 ───@5,4 ^8,4 PP | 5@7,5 P | 3@6,5 PPP"},
+    {"7-7 is 0", '-', 10, 0, 7, 7, 0, "7@7,2 -@5,3 7@7,3 ───@5,4 ^8,4 PP | 0@7,5 PP"},
+    // Multiplication.
+    {"7x8 in 0-9", 'x', 10, 0, 7, 8, 0, "7@8,2 x@6,3 8@8,3 ───@6,4 ^9,4 PP | 56@7,5 PPP"},
+    {"0x6 in 0-9", 'x', 10, 0, 0, 6, 0, "0@8,2 x@6,3 6@8,3 ───@6,4 ^9,4 PP | 0@8,5 PP | ^8,5 PPP"},
+    {"17x6", 'x', 20, 0, 17, 6, 0,
+     "17@7,2 x@6,3 6@8,3 ───@6,4 ^9,4 PP | 2@8,5 P | *4@7,1 P | 0@7,5 P | 1@6,5 PP"},
+    {"15x0", 'x', 20, 0, 15, 0, 0,
+     "15@7,2 x@6,3 0@8,3 ───@6,4 ^9,4 PP | 0@8,5 PP | ^8,5 PP | 0@7,5 PPP"},
+    {"12x3 under 100", 'x', 20, 0, 12, 3, 0, "12@7,2 x@6,3 3@8,3 ───@6,4 ^9,4 PP | 6@8,5 P | 3@7,5 PPP"},
+    {"lock 7 x 15 turns over", 'x', 20, 1, 7, 15, 0,
+     "15@7,2 x@6,3 7@8,3 ───@6,4 ^9,4 PP | 5@8,5 P | *3@7,1 P | 0@7,5 P | 1@6,5 PP"},
+    {"lock 7 x 5", 'x', 20, 1, 7, 5, 0, "7@8,2 x@6,3 5@8,3 ───@6,4 ^9,4 PP | 5@8,5 P | 3@7,5 PPP"},
+    {"lock 3 x 2", 'x', 20, 1, 3, 2, 0, "3@8,2 x@6,3 2@8,3 ───@6,4 ^9,4 PP | 6@8,5 PPP"},
+    {"lock 0 x 5", 'x', 20, 1, 0, 5, 0, "0@8,2 x@6,3 5@8,3 ───@6,4 ^9,4 PP | 0@8,5 PPP"},
+    {"47x36", 'x', 100, 0, 47, 36, 0,
+     "47@7,2 x36@6,3 ───@6,4 ^9,4 PP | 2@8,5 P | *4@7,1 P | 8@7,5 P | 2@6,5 P | _@7,1 *0@8,6 ^9,6 P | "
+     "1@7,6 P | *2@7,1 P | 4@6,6 P | 1@5,6 P | ────@5,7 2@8,8 P | 9@7,8 P | 6@6,8 P | 1@5,8 PP"},
+    {"99x99", 'x', 100, 0, 99, 99, 0,
+     "99@7,2 x99@6,3 ───@6,4 ^9,4 PP | 1@8,5 P | *8@7,1 P | 9@7,5 P | 8@6,5 P | _@7,1 *0@8,6 ^9,6 P | "
+     "1@7,6 P | *8@7,1 P | 9@6,6 P | 8@5,6 P | ────@5,7 1@8,8 P | 0@7,8 P | 8@6,8 P | 9@5,8 PP"},
+    {"12x34 small partial products", 'x', 100, 0, 12, 34, 0,
+     "12@7,2 x34@6,3 ───@6,4 ^9,4 PP | 8@8,5 P | 4@7,5 PP | *0@8,6 ^9,6 P | 6@7,6 P | 3@6,6 PP | "
+     "────@5,7 8@8,8 P | 0@7,8 P | 4@6,8 PP"},
+    // Division.
+    {"36/3", '/', 20, 0, 12, 3, 1,
+     "┌───@6,2 3│36@5,3 ^10,2 PP | 1@7,1 P | 3@7,4 P | ──@7,5 0@7,6 P | 6@8,6 P | 2@8,1 P | 6@8,7 P | "
+     "0@7,7 P | ──@7,8 0@8,9 PP"},
+    {"171/19", '/', 20, 0, 19, 9, 0,
+     "┌───@6,2 19│171@4,3 ^10,2 PP | 9@9,1 P | 1@9,4 P | 7@8,4 P | 1@7,4 P | ───@7,5 0@9,6 PP"},
+    {"140/14", '/', 20, 0, 10, 14, 1,
+     "┌───@6,2 14│140@4,3 ^10,2 PP | 1@8,1 P | 4@8,4 P | 1@7,4 P | ───@7,5 0@8,6 P | 0@9,6 P | "
+     "0@9,1 P | 0@9,7 P | ───@7,8 0@9,9 PP"},
+    {"2000/40", '/', 100, 0, 50, 40, 1,
+     "┌────@5,2 40│2000@3,3 ^10,2 PP | 5@8,1 P | 0@8,4 P | 0@7,4 P | 2@6,4 P | ────@6,5 0@8,6 P | "
+     "0@9,6 P | 0@9,1 PP"},
+    {"9801/99", '/', 100, 0, 99, 99, 0,
+     "┌────@5,2 99│9801@3,3 ^10,2 PP | 9@8,1 P | 1@8,4 P | 9@7,4 P | 8@6,4 P | ────@6,5 9@8,6 P | "
+     "8@7,6 P | 1@9,6 P | 9@9,1 P | 1@9,7 P | 9@8,7 P | 8@7,7 P | ───@7,8 0@9,9 PP"},
+    {"1995/35 two-digit difference", '/', 100, 0, 57, 35, 1,
+     "┌────@5,2 35│1995@3,3 ^10,2 PP | 5@8,1 P | 5@8,4 P | 7@7,4 P | 1@6,4 P | ────@6,5 4@8,6 P | "
+     "2@7,6 P | 5@9,6 P | 7@9,1 P | 5@9,7 P | 4@8,7 P | 2@7,7 P | ───@7,8 0@9,9 PP"},
+    {"56/8 one-digit quotient", '/', 10, 0, 7, 8, 1,
+     "┌───@6,2 8│56@5,3 ^10,2 PP | 7@8,1 P | 6@8,4 P | 5@7,4 P | ──@7,5 0@8,6 PP"},
+    {"6/3 single digits", '/', 10, 0, 3, 2, 0, "┌───@6,2 3│6@5,3 ^10,2 PP | 2@7,1 P | 6@7,4 P | ──@7,5 0@7,6 PP"},
+    {"0/9 in 0-9", '/', 10, 0, 9, 0, 0, "┌───@6,2 9│0@5,3 ^10,2 PP | 0@7,1 PP"},
+};
+
+// Names a case in failure messages.
+void PrintTo(const DemoCase& c, std::ostream* os) { *os << c.name; }
+
+class DemoTest : public test::ProgramTest, public ::testing::WithParamInterface<DemoCase> {};
+
+// Runs one demonstration on a freshly opened card, as the tutorial deals it.
+void run_demo(const DemoCase& c) {
+  switch (c.type) {
+    case '+':
+      a_d(c.first, c.second);
+      break;
+    case '-':
+      s_d(c.first, c.second);
+      break;
+    case 'x':
+      m_d(c.first, c.second);
+      break;
+    default:
+      d_d(c.first, c.second);
+  }
+}
+
+int card_rows(const DemoCase& c) { return c.type == '/' && c.size != 10 ? 9 : 8; }
+
+TEST_P(DemoTest, WritesTheWorkingStepByStep) {
+  const DemoCase& c = GetParam();
+  g.size = static_cast<std::int16_t>(c.size);
+  g.lock_flag = static_cast<std::int16_t>(c.lock_flag);
+  g.study_pause = 5000;
+  g.tc = kTc;
+  g.tcC = kTcC;
+  if (c.type == '/') con::srnd(tutor_test::seed_for_reverse(c.reverse == 0));
+  tutor_test::open_card(card_rows(c), kCard, kTc);
+  CardTrace trace(host, card_rows(c), kCard, kTc, kTcC, kStepUs);
+  run_demo(c);
+  EXPECT_EQ(trace.text(), c.trace);
+  EXPECT_TRUE(trace.cursor_on_throughout());
+  EXPECT_EQ(con::screen().cursor, con::CursorShape::hidden);
+  EXPECT_EQ(cursor_flag, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DemoTest, ::testing::ValuesIn(kCases), [](const auto& param_info) {
+  std::string name;
+  for (const char ch : std::string(param_info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return name;
+});
+
+class DemoSideTest : public test::ProgramTest {
+ protected:
+  void open(int rows) {
+    g.study_pause = 5000;
+    g.tc = kTc;
+    g.tcC = kTcC;
+    tutor_test::open_card(rows, kCard, kTc);
+  }
+};
+
+// The step pause lasts study_pause x 100 us at each of the three speeds, and
+// the product does not overflow 16 bits.
+TEST_F(DemoSideTest, StepPauseLastsStudyPauseTimesHundredMicroseconds) {
+  for (const std::int16_t units : {5000, 10000, 20000}) {
+    g.study_pause = units;
+    const auto before = host.now_us();
+    st();
+    EXPECT_EQ(host.now_us() - before, std::int64_t{units} * 100);
+  }
+}
+
+// A division whose random pick would make 0 the divisor shows a true division
+// by the other factor, or by 1 when both factors are 0; it uses one random value.
+TEST_F(DemoSideTest, DivisionNeverShowsADivisorOfZero) {
+  struct Case {
+    int first, second;
+    bool low;
+    int divisor;
+    const char* row3;
+  } cases[] = {
+      {0, 7, true, 7, "    7│0     "},  // the pick makes 0 the divisor: 0 / 7
+      {0, 7, false, 7, "    7│0     "},
+      {7, 0, false, 7, "    7│0     "},
+      {0, 0, true, 1, "    1│0     "},
+      {0, 0, false, 1, "    1│0     "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.first) + " and " + std::to_string(c.second));
+    g.size = 10;
+    const std::uint32_t seed = tutor_test::seed_for_reverse(c.low);
+    con::srnd(seed);
+    con::rnd();
+    const int after_draw = con::rnd();
+    con::srnd(seed);
+    open(8);
+    d_d(c.first, c.second);
+    EXPECT_EQ(g.divisor, c.divisor);
+    EXPECT_EQ(g.dividend, 0);
+    EXPECT_EQ(g.total, 0);
+    EXPECT_EQ(host::row_utf8(4, 35, 46), c.row3);
+    EXPECT_EQ(host::row_utf8(2, 35, 46), "      0     ");
+    EXPECT_EQ(con::rnd(), after_draw);
+  }
+}
+
+// The generator decides which factor is the divisor, about half the time each.
+TEST_F(DemoSideTest, EitherFactorBecomesTheDivisorWithEvenOdds) {
+  g.size = 20;
+  g.study_pause = 0;
+  int by_first = 0;
+  for (std::uint32_t seed = 1; seed <= 400; ++seed) {
+    con::srnd(seed);
+    open(9);
+    g.study_pause = 0;
+    d_d(12, 3);
+    ASSERT_TRUE((g.divisor == 12 && g.dividend == 3) || (g.divisor == 3 && g.dividend == 12));
+    if (g.divisor == 12) ++by_first;
+  }
+  EXPECT_GT(by_first, 160);
+  EXPECT_LT(by_first, 240);
+}
+
+// With a lock the subtraction draws its bottom number anew from 0 to the top one.
+TEST_F(DemoSideTest, LockedSubtractionDrawsTheBottomNumberFromZeroToTheLock) {
+  g.size = 20;
+  g.lock_flag = 1;
+  for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+    con::srnd(seed);
+    const int expected = con::rnd() % 8;
+    con::srnd(seed);
+    open(8);
+    s_d(7, 19);
+    EXPECT_EQ(host::row_text(3, 35, 46), "      7     ");
+    EXPECT_EQ(g.total, 7 - expected);
+    EXPECT_EQ(host::row_text(4, 41, 41), std::to_string(expected));
+  }
+}
+
+// Esc in a step pause brings up the quit prompt over the card; Continue puts
+// the card back and the working goes on to the same end.
+TEST_F(DemoSideTest, EscapeDuringADemonstrationContinuesWhereItWas) {
+  g.size = 100;
+  open(8);
+  g.study_pause = 0;
+  m_d(47, 36);
+  std::string finished[8];
+  for (int r = 0; r < 8; ++r) finished[r] = host::row_text(2 + r, 35, 46);
+
+  open(8);
+  g.study_pause = 5000;
+  host.key_at(3 * kStepUs, kw::esc);
+  host.key_when([] { return host::screen_contains("SURE ?"); }, kw::enter);
+  const auto result = test::run([] { m_d(47, 36); });
+  EXPECT_EQ(result.end, test::RunResult::End::returned);
+  EXPECT_EQ(host.script_left(), 0u);
+  for (int r = 0; r < 8; ++r) EXPECT_EQ(host::row_text(2 + r, 35, 46), finished[r]) << "row " << r + 2;
+  EXPECT_FALSE(host::screen_contains("SURE ?"));
+  EXPECT_EQ(con::screen().cursor, con::CursorShape::hidden);
+}
+
+}  // namespace
