@@ -126,13 +126,15 @@ class Player {
   // The key for the final score (typed at its first check for a key); nullopt leaves it to the script.
   std::optional<std::uint16_t> final_key = kw::enter;
   std::string final_board;  // row 25 when the final key was typed
+  int honor_keys = 0;       // Enters typed on the honor roll (an empty name, then the last key)
 
   explicit Player(WatchingHost& watch) {
     watch.on_wait = [this](std::int64_t deadline_us, bool wake_on_key) -> std::optional<std::uint16_t> {
       if (!wake_on_key) return std::nullopt;
       if (deadline_us != con::kForever) return final_score_key();
       if (auto key = type_answer()) return key;
-      return hit_enter();
+      if (auto key = hit_enter()) return key;
+      return honor_roll();
     };
   }
 
@@ -161,6 +163,13 @@ class Player {
   std::optional<std::uint16_t> hit_enter() {
     if (con::screen().cursor != con::CursorShape::hidden || g.l1 < 1) return std::nullopt;
     if (host::row_text(g.t1 + 8, g.l1, g.l1 + 10) != " Hit  Enter") return std::nullopt;
+    return kw::enter;
+  }
+
+  // Enter at every key wait of the honor roll: an empty name, then the key that ends it.
+  std::optional<std::uint16_t> honor_roll() {
+    if (!host::screen_contains("HONOR * ROLL")) return std::nullopt;
+    ++honor_keys;
     return kw::enter;
   }
 
