@@ -1,6 +1,8 @@
 // Whole practice games played through the set-up panel, every card answered
 // from what it shows: the record and the scoreboard after every card, the
 // bonus, the card colours and places, the final score.
+#include "game/game.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "console/conio.h"
-#include "game/game.h"
 #include "game/record.h"
 #include "screens/screens.h"
 #include "tests/game/player.h"
@@ -205,7 +206,8 @@ TEST_F(GameTest, BonusCardsAreWorthThreeSixNineInTurn) {
   std::set<std::string> messages;
   bool three = false;
   int games = 0;
-  for (std::int64_t wall = 1800000000; games < 40 && !(three && shown(messages, 3) && shown(messages, 6) && shown(messages, 9));
+  for (std::int64_t wall = 1800000000;
+       games < 40 && !(three && shown(messages, 3) && shown(messages, 6) && shown(messages, 9));
        wall += 4099, ++games) {
     const Game game = play({0, 2, 3, 2, 0, std::nullopt}, plan, wall);
     check_game(game, 20);
@@ -267,7 +269,7 @@ TEST_F(GameTest, NumbersStayInTheirRanges) {
       {{0, 2, 3, 0, 0, std::nullopt}, 10, 99, 10, 99}, {{1, 0, 3, 0, 0, std::nullopt}, 0, 9, 0, 9},
       {{1, 1, 3, 0, 0, std::nullopt}, 0, 19, 0, 19},   {{1, 2, 3, 0, 0, std::nullopt}, 10, 99, 10, 99},
       {{0, 2, 3, 0, 0, -40}, 10, 10, 10, 99},          {{1, 1, 3, 0, 0, -3}, 7, 7, 0, 7},
-      {{1, 2, 3, 0, 0, -43}, 10, 10, 0, 10},            {{0, 1, 3, 0, 0, -7}, 3, 3, 0, 19},
+      {{1, 2, 3, 0, 0, -43}, 10, 10, 0, 10},           {{0, 1, 3, 0, 0, -7}, 3, 3, 0, 19},
   };
   std::int64_t wall = 1800000000;
   for (const auto& c : cases) {

@@ -96,7 +96,8 @@ TEST_F(JudgeTest, ARightAnswerCheersPlaysTheTuneAndFliesTheCard) {
   // The cheer stood on row 7 of the card in its text colour during the tune.
   ASSERT_GE(at_pause.size(), 5u);
   std::string cheer_row;
-  for (int col = g.l1 + 1; col <= g.l1 + 10; ++col) cheer_row.push_back(static_cast<char>(at_pause[0].cells[g.t1 + 5][col - 1].ch));
+  for (int col = g.l1 + 1; col <= g.l1 + 10; ++col)
+    cheer_row.push_back(static_cast<char>(at_pause[0].cells[g.t1 + 5][col - 1].ch));
   EXPECT_EQ(cheer_row, cheers[cheer]);
   EXPECT_EQ(at_pause[0].cells[g.t1 + 5][g.l1].attr, (g.this_color << 4) | g.tc);
   EXPECT_EQ(at_pause[0].cursor, CursorShape::hidden);
@@ -234,12 +235,12 @@ TEST_F(JudgeTest, TheScoreboardRightAlignsItsCountsAndSettlesTheBonus) {
     const char* board;
     double tone_hz;
   } cases[] = {
-      {7, 3, 2, 5, 2, 5, true, 3,
-       "      7  Left to Go       Right:  3  Wrong:  2      Score:  5                   ", 0},
+      {7, 3, 2, 5, 2, 5, true, 3, "      7  Left to Go       Right:  3  Wrong:  2      Score:  5                   ",
+       0},
       {12, 10, 11, -10, 2, 2, true, 6,
        "     12  Left to Go       Right: 10  Wrong: 11      Score: -10  BONUS! of 6     ", 440},
-      {0, 4, 1, 26, 7, 7, false, 9,
-       "      0  Left to Go       Right:  4  Wrong:  1      Score: 26   OW! Lost 9      ", 140},
+      {0, 4, 1, 26, 7, 7, false, 9, "      0  Left to Go       Right:  4  Wrong:  1      Score: 26   OW! Lost 9      ",
+       140},
       {1, 19, 0, 630, 1, 1, true, 57,
        "      1  Left to Go       Right: 19  Wrong:  0      Score: 630  BONUS! of 57    ", 440},
   };

@@ -61,9 +61,7 @@ inline std::string to_string(const std::vector<CardCell>& cells) {
 }
 
 // The cursor's cell relative to the card g.l1, g.t1.
-inline CardCell cursor_on_card() {
-  return {con::screen().cursor_col - g.l1 + 1, con::screen().cursor_row - g.t1 + 1};
-}
+inline CardCell cursor_on_card() { return {con::screen().cursor_col - g.l1 + 1, con::screen().cursor_row - g.t1 + 1}; }
 
 // The number written in card columns 6-7 of a card row (-1 when there is none).
 inline int card_number(int row) {
@@ -120,8 +118,8 @@ class Player {
     int l[4], t[4];
   };
 
-  std::vector<Play> plan;          // by card index; cards past its end are played right
-  std::vector<Card> cards;         // every card seen
+  std::vector<Play> plan;              // by card index; cards past its end are played right
+  std::vector<Card> cards;             // every card seen
   std::function<void(Card&)> on_card;  // called when a new card's first place is asked
   // The key for the final score (typed at its first check for a key); nullopt leaves it to the script.
   std::optional<std::uint16_t> final_key = kw::enter;

@@ -45,8 +45,7 @@ std::function<Expected(int col, int row)> expected_cloth(int fabric) {
       const int fg = rnd() % 6 + 1;
       while (bg == fg) bg = rnd() % 6 + 1;
       const std::uint8_t shades[4] = {0xB0, 0xB1, 0xB2, 0xB1};
-      if (fabric == 1)
-        return [=](int, int row) { return Expected{shades[(row - 1) % 4], attr(fg, bg)}; };
+      if (fabric == 1) return [=](int, int row) { return Expected{shades[(row - 1) % 4], attr(fg, bg)}; };
       return [=](int col, int) { return Expected{shades[(col - 1) % 4], attr(fg, bg)}; };
     }
     case 3:
@@ -83,8 +82,8 @@ std::function<Expected(int col, int row)> expected_cloth(int fabric) {
         c[2 * p + 2] = rnd() % 7;
         while (c[2 * p + 2] == c[2 * p + 1]) c[2 * p + 2] = rnd() % 7;
       }
-      const std::string w1 = "\xB0\xB1\xB1\x91\xB0\xB0\x15", w2 = "\xDD\xDD", w3 = "\xB1\xB1\xB0\xB1\xB0\x0E\xB2\xB2\xB1",
-                        w4 = "\xB0\x0E\xB2\xB2\xB1\x91\xB1";
+      const std::string w1 = "\xB0\xB1\xB1\x91\xB0\xB0\x15", w2 = "\xDD\xDD",
+                        w3 = "\xB1\xB1\xB0\xB1\xB0\x0E\xB2\xB2\xB1", w4 = "\xB0\x0E\xB2\xB2\xB1\x91\xB1";
       std::vector<Expected> row(80, Expected{' ', -1});
       auto run = [&](int from, const std::string& w, int bg, int fg) {
         for (std::size_t i = 0; i < w.size(); ++i)
@@ -409,8 +408,8 @@ TEST_F(TableTest, NumbersComeFromTheRangeAndTheLock) {
   struct Case {
     int size, lock_flag, lock_value;
     int first_lo, first_hi, second_lo, second_hi;
-  } cases[] = {{10, 0, 0, 0, 9, 0, 9},   {20, 0, 0, 10, 19, 0, 19},   {100, 0, 0, 10, 99, 10, 99},
-               {100, 1, 10, 10, 10, 10, 99}, {20, 1, 3, 3, 3, 0, 19}, {10, 1, 0, 0, 0, 0, 9}};
+  } cases[] = {{10, 0, 0, 0, 9, 0, 9},       {20, 0, 0, 10, 19, 0, 19}, {100, 0, 0, 10, 99, 10, 99},
+               {100, 1, 10, 10, 10, 10, 99}, {20, 1, 3, 3, 3, 0, 19},   {10, 1, 0, 0, 0, 0, 9}};
   host.set_idle_limit_us(1LL << 60);
   for (const auto& c : cases) {
     std::set<int> firsts, seconds;

@@ -53,7 +53,7 @@ TEST_F(LockTest, TheValueStaysWithinTheBoundsOfTheRangeAndOperation) {
     char type;
     int start, highest, lowest;
   } cases[] = {
-      {10, '+', 5, 9, 0},   {10, '-', 5, 9, 1},   {20, '+', 10, 19, 0},  {20, '-', 10, 19, 1},
+      {10, '+', 5, 9, 0},     {10, '-', 5, 9, 1},     {20, '+', 10, 19, 0}, {20, '-', 10, 19, 1},
       {100, '+', 50, 99, 10}, {100, '-', 50, 99, 10}, {20, 'x', 10, 19, 0}, {10, '/', 5, 9, 0},
   };
   for (const auto& c : cases) {
@@ -214,10 +214,10 @@ TEST_F(LockTest, LockValueOpensThePadlockAboveTheQuestion) {
   const ScreenModel& padlock = waits[2];
   EXPECT_EQ(padlock.cells[1][36].ch, 0xDE);  // (37, 2): the shackle's top starts in its column 3
   EXPECT_EQ(padlock.cells[1][35], before.cells[1][35]);
-  EXPECT_EQ(padlock.cells[6][38].ch, 'Y');   // (39, 7): "YALL" in row 6
-  EXPECT_EQ(padlock.cells[8][39].ch, ' ');   // (40, 9): " 5"
+  EXPECT_EQ(padlock.cells[6][38].ch, 'Y');  // (39, 7): "YALL" in row 6
+  EXPECT_EQ(padlock.cells[8][39].ch, ' ');  // (40, 9): " 5"
   EXPECT_EQ(padlock.cells[8][40].ch, '5');
-  EXPECT_EQ(padlock.cells[4][34], before.cells[4][34]);  // (35, 5): not drawn on
+  EXPECT_EQ(padlock.cells[4][34], before.cells[4][34]);    // (35, 5): not drawn on
   EXPECT_EQ(padlock.cells[10][35], before.cells[10][35]);  // the question's rectangle put back
   EXPECT_EQ(g.lock_value, 1);
   EXPECT_EQ(g.lock_flag, 1);

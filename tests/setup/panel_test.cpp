@@ -58,19 +58,35 @@ TEST_F(PanelTest, EachMenuSetsItsValue) {
       {{kw::enter, kw::enter, kw::enter, kw::enter, kw::enter, kw::enter, kw::enter}, '+', 10, 5, 1, 0},
       {{kw::down, kw::enter, kw::down, kw::enter, kw::down, kw::enter, kw::down, kw::enter, kw::enter, kw::down,
         kw::enter, kw::enter},
-       '-', 20, 10, 2, 1},
+       '-',
+       20,
+       10,
+       2,
+       1},
       // Up on the first entry highlights the last; Down on the last the first.
       {{kw::up, kw::enter, kw::up, kw::enter, kw::up, kw::enter, kw::up, kw::enter, kw::enter, kw::up, kw::enter,
         kw::enter},
-       '-', 100, 20, 7, 5},
-      {{kw::down, kw::down, kw::enter, kw::down, kw::down, kw::down, kw::enter, kw::down, kw::down, kw::down, kw::down,
-        kw::enter, kw::down, kw::down, kw::down, kw::down, kw::down, kw::down, kw::down, kw::enter, kw::enter, kw::down,
-        kw::down, kw::down, kw::enter, kw::enter},
-       '+', 10, 5, 1, 3},
+       '-',
+       100,
+       20,
+       7,
+       5},
+      {{kw::down, kw::down,  kw::enter, kw::down, kw::down, kw::down, kw::enter, kw::down, kw::down,
+        kw::down, kw::down,  kw::enter, kw::down, kw::down, kw::down, kw::down,  kw::down, kw::down,
+        kw::down, kw::enter, kw::enter, kw::down, kw::down, kw::down, kw::enter, kw::enter},
+       '+',
+       10,
+       5,
+       1,
+       3},
       // Any ordinary key chooses; other extended keys change nothing.
       {{kw::ch(' '), kw::down, kw::left, kw::ch('q'), kw::down, kw::home, kw::down, kw::ch('1'), kw::up, kw::up,
         kw::f(2), kw::ch('z'), kw::ch('n'), kw::down, kw::down, kw::down, kw::down, kw::ch('x'), kw::ch('y')},
-       '+', 20, 15, 6, 4},
+       '+',
+       20,
+       15,
+       6,
+       4},
   };
   for (const auto& c : cases) {
     reset_program_state();
@@ -125,7 +141,9 @@ TEST_F(PanelTest, TheBoxesStandWhereTheyBelongInTheirColours) {
         const bool on_entry = entry >= 0 && entry < static_cast<int>(entries.size()) && col >= l + x - 1 &&
                               col < l + x - 1 + static_cast<int>(entries[static_cast<std::size_t>(entry)].size());
         if (on_entry) {
-          EXPECT_EQ(ch(col, row), static_cast<std::uint8_t>(entries[static_cast<std::size_t>(entry)][static_cast<std::size_t>(col - l - x + 1)]));
+          EXPECT_EQ(ch(col, row),
+                    static_cast<std::uint8_t>(
+                        entries[static_cast<std::size_t>(entry)][static_cast<std::size_t>(col - l - x + 1)]));
           EXPECT_EQ(at(col, row), entry == chosen ? (color & 7) << 4 : color) << "column " << col << " row " << row;
         } else if (x != 5 || col > l + 3 || row == t) {
           EXPECT_EQ(ch(col, row), ' ') << "column " << col << " row " << row;
@@ -137,7 +155,8 @@ TEST_F(PanelTest, TheBoxesStandWhereTheyBelongInTheirColours) {
   box(59, 3, 66, 7, 6, 2, {"0 -  9", "0 - 19", "10--99"}, 1);
   box(11, 14, 23, 19, 2, 2, {" 5 Problems", "10 Problems", "15 Problems", "20 Problems"}, 2);
   box(57, 15, 68, 23, 15, 5, {"Blue   ", "Green  ", "Cyan   ", "Red    ", "Magenta", "Brown  ", "Gray   "}, 2);
-  box(34, 3, 46, 10, 4, 2, {"Smooth Felt", "   Draped  ", "  Corduroy ", " Charleston", " Light Knit", "Wild Weaver"}, 3);
+  box(34, 3, 46, 10, 4, 2, {"Smooth Felt", "   Draped  ", "  Corduroy ", " Charleston", " Light Knit", "Wild Weaver"},
+      3);
   // The swatches beside the colour names.
   for (int k = 1; k <= 7; ++k)
     for (int col = 58; col <= 60; ++col) {
