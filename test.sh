@@ -29,4 +29,7 @@ build/fuzz/tests/fuzz/fuzz_halloffame -max_total_time=30 -max_len=1024 -print_fi
 
 # One closing line for both test runs (a failing run has stopped the script already).
 count() { sed -n 's/.* tests failed out of \([0-9]*\).*/\1/p' "$1" | tail -n 1; }
-echo "tests: $(( $(count build/test/ctest.log) + $(count build/asan/ctest.log) )) passed, 0 failed"
+skipped() { grep -c '(Skipped)' "$1" || true; }
+total=$(( $(count build/test/ctest.log) + $(count build/asan/ctest.log) ))
+skips=$(( $(skipped build/test/ctest.log) + $(skipped build/asan/ctest.log) ))
+echo "tests: $(( total - skips )) passed, 0 failed, $skips skipped"
