@@ -57,7 +57,9 @@ struct Tally {
 // Types the answer of an addition card place by place in the order the cursor
 // asks for them, checks the judging and the scoreboard row after it, and
 // updates the tally. `bonus_colour` is the chosen bonus card colour 1-7.
-void answer_card(Session& s, const Card& card, Answer how, int bonus_colour, Tally& tally);
+// With `ones_typed` (a right answer only) the ones digit has been typed already
+// and the entry asks for the next place.
+void answer_card(Session& s, const Card& card, Answer how, int bonus_colour, Tally& tally, bool ones_typed = false);
 
 // The final score board: checked against the tally, then a key.
 void pass_final_score(Session& s, const Tally& tally);
@@ -76,9 +78,12 @@ void choose_on_end_of_game(Session& s, int choice);
 void pass_closing(Session& s);
 
 // A whole game of five addition problems in the range 10-99 from the set-up
-// panel to the honor roll's last key, answered right, wrong, corrected, right,
-// right; the tally it ended with.
-void play_five_card_game(Session& s, const SetupChoice& c, int place, const std::string& name, Tally& tally);
+// panel to the final score's key, answered right, wrong, corrected, right,
+// right; `tally` is what it ended with.
+void play_five_card_game(Session& s, const SetupChoice& c, Tally& tally);
+
+// Waits for the main menu's first question, drawn whole.
+void reach_main_menu(Session& s);
 
 // The cheers the program greets right answers and choices with.
 bool is_cheer(const std::string& text);

@@ -22,7 +22,8 @@ TEST_P(Journey, FromTheNoticeToTheClosingScreenWithAGameOfFive) {
   ASSERT_NO_FATAL_FAILURE(pass_title(s));
   ASSERT_NO_FATAL_FAILURE(start_game_from_main_menu(s));
   Tally tally;
-  ASSERT_NO_FATAL_FAILURE(play_five_card_game(s, SetupChoice{}, 0, "ALICE", tally));
+  ASSERT_NO_FATAL_FAILURE(play_five_card_game(s, SetupChoice{}, tally));
+  ASSERT_NO_FATAL_FAILURE(run_honor_roll(s, tally, 0, "ALICE"));
   ASSERT_NO_FATAL_FAILURE(choose_on_end_of_game(s, 3));
   ASSERT_NO_FATAL_FAILURE(pass_closing(s));
   const int status = s.finish();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,7 @@ enum class Binary { shirewise, shirewise_evt };
 std::string binary_path(Binary b);
 // The name a test shows for a deliverable.
 const char* binary_name(Binary b);
+inline void PrintTo(Binary b, std::ostream* os) { *os << binary_name(b); }
 
 // Key bytes as xterm sends them with the application keypad on.
 inline constexpr std::string_view kUp = "\x1bOA";
