@@ -383,6 +383,32 @@ std::string scoreboard(const Tally& t, bool bonus_card, bool was_right, int stak
   return row + score;
 }
 
+// Esc, then " Continue " in the "SURE ?" prompt: the screen and the cursor
+// come back exactly as they were.
+void escape_and_continue(Session& s) {
+  const ScreenShot before = s.shot();
+  s.keys("\x1b");
+  ASSERT_TRUE(s.settle([&] { return s.at(38, 10, "SURE ?") && s.at(36, 12, "   Quit   "); }, kDrawnMs))
+      << "the escape prompt" << s.dump();
+  EXPECT_TRUE(highlighted(s, 36, 11, " Continue ", 1, 15)) << s.dump();
+  EXPECT_EQ(s.fg(36, 12), 15);
+  EXPECT_EQ(s.bg(36, 12), 1);
+  EXPECT_TRUE(s.blink(38, 10)) << "\"SURE ?\" blinks";
+  expect_rect_bg(s, 35, 10, 46, 10, 1, "the escape prompt");
+  expect_rect_bg(s, 35, 13, 46, 13, 1, "the escape prompt");
+  EXPECT_FALSE(s.cursor_shown()) << "no cursor while the prompt is up";
+  s.keys(kEnter);
+  ASSERT_TRUE(s.settle([&] { return !s.at(38, 10, "SURE ?") && s.cursor_shown(); }, kDrawnMs))
+      << "the prompt gone" << s.dump();
+  const ScreenShot after = s.shot();
+  int faults = 0;
+  for (std::size_t i = 0; i < after.cells.size(); ++i)
+    if (!(after.cells[i] == before.cells[i]) && faults++ < 3)
+      ADD_FAILURE() << "column " << i % 80 + 1 << " row " << i / 80 + 1 << " differs after the prompt" << s.dump();
+  EXPECT_EQ(after.cursor.row, before.cursor.row);
+  EXPECT_EQ(after.cursor.col, before.cursor.col);
+}
+
 }  // namespace
 
 void answer_card(Session& s, const Card& card, Answer how, int bonus_colour, Tally& tally, bool ones_typed) {
@@ -442,6 +468,9 @@ void answer_card(Session& s, const Card& card, Answer how, int bonus_colour, Tal
       backed = true;
       s.keys(kBackspace);
       continue;
+    }
+    if (p == Place::ones && how == Answer::escaped && asked.size() == 1) {
+      ASSERT_NO_FATAL_FAILURE(escape_and_continue(s));
     }
     if (p == Place::ones && how == Answer::right && asked.size() == 1 && !ones_typed) {
       // Backspace at the first place, a letter, the space bar and Enter change nothing.
@@ -666,7 +695,7 @@ void play_five_card_game(Session& s, const SetupChoice& c, Tally& tally) {
   ASSERT_NO_FATAL_FAILURE(run_setup_panel(s, c));
   tally = Tally{};
   tally.left = 5;
-  const Answer plan[5] = {Answer::right, Answer::wrong, Answer::corrected, Answer::right, Answer::right};
+  const Answer plan[5] = {Answer::right, Answer::wrong, Answer::corrected, Answer::escaped, Answer::right};
   for (const Answer how : plan) {
     Card card;
     ASSERT_NO_FATAL_FAILURE(find_card(s, card));

@@ -47,6 +47,7 @@ enum class Answer {
   right,      // every place typed right
   wrong,      // the ones digit typed wrong
   corrected,  // a wrong ones digit, Backspace at the next place, then right
+  escaped,    // Esc at the ones place, " Continue " in the prompt, then right
 };
 
 // What the scoreboard and the judging count, as the game goes.
@@ -78,8 +79,8 @@ void choose_on_end_of_game(Session& s, int choice);
 void pass_closing(Session& s);
 
 // A whole game of five addition problems in the range 10-99 from the set-up
-// panel to the final score's key, answered right, wrong, corrected, right,
-// right; `tally` is what it ended with.
+// panel to the final score's key, answered right, wrong, corrected, right
+// after Esc and " Continue ", right; `tally` is what it ended with.
 void play_five_card_game(Session& s, const SetupChoice& c, Tally& tally);
 
 // Waits for the main menu's first question, drawn whole.

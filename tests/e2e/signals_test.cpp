@@ -21,6 +21,7 @@ namespace {
 // Where in the run the signal comes.
 enum class Moment {
   title_animation,   // the title's boxes growing: a plain pause
+  held_notice,       // the same, held by a terminal too small for the game
   main_menu,         // "Do You Need Instructions?": a menu waiting for a key
   setup_menu,        // the set-up panel's operation menu
   card_growing,      // the first card unrolling onto the cloth: a plain pause
@@ -93,6 +94,13 @@ void reach(Session& s, Moment moment) {
     ASSERT_TRUE(s.wait([&] { return s.bg(36, 5) == 2 && s.bg(44, 14) == 4; })) << "the growing boxes" << s.dump();
     return;
   }
+  if (moment == Moment::held_notice) {
+    ASSERT_TRUE(s.wait([&] { return s.bg(36, 5) == 2 && s.bg(44, 14) == 4; })) << "the growing boxes" << s.dump();
+    s.term().resize(60, 20);
+    ASSERT_TRUE(s.settle([&] { return s.shows("Please make this window larger:"); }, kDrawnMs))
+        << "the notice" << s.dump();
+    return;
+  }
   ASSERT_NO_FATAL_FAILURE(pass_title(s));
   if (moment == Moment::main_menu) {
     ASSERT_NO_FATAL_FAILURE(reach_main_menu(s));
@@ -158,6 +166,8 @@ const SignalCase kSignalCases[] = {
     {"SIGINT_title_animation", Moment::title_animation, SIGINT, false},
     {"CtrlC_title_animation", Moment::title_animation, SIGINT, true},
     {"SIGTERM_title_animation", Moment::title_animation, SIGTERM, false},
+    {"SIGHUP_held_notice", Moment::held_notice, SIGHUP, false},
+    {"CtrlC_held_notice", Moment::held_notice, SIGINT, true},
     {"SIGHUP_main_menu", Moment::main_menu, SIGHUP, false},
     {"SIGTERM_main_menu", Moment::main_menu, SIGTERM, false},
     {"CtrlC_setup_menu", Moment::setup_menu, SIGINT, true},
