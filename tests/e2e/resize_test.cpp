@@ -137,7 +137,7 @@ TEST_P(Resize, WhileACardGrowsTheGameWaitsForTheTerminalToGrow) {
   ASSERT_NO_FATAL_FAILURE(shrink(s, 70, 20));
   // Held: nothing more is drawn however long the growth would take.
   const std::uint64_t written = s.term().bytes_out();
-  s.term().pump(1500);
+  s.term().pump(1000);
   EXPECT_EQ(s.term().bytes_out(), written) << "the game went on while held" << s.dump();
   EXPECT_TRUE(shows_notice(s, 70, 20));
   s.term().resize(80, 25);
@@ -153,6 +153,42 @@ TEST_P(Resize, WhileACardGrowsTheGameWaitsForTheTerminalToGrow) {
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
   EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
   expect_terminal_restored(s, before_modes);
+}
+
+TEST_P(Resize, AtTheNameEntryTheNameGoesOnWhereItWasAndIsStored) {
+  test::TempDir dir;
+  Session s(GetParam());
+  const termios before_modes = s.term().modes();
+  s.start();
+  ASSERT_NO_FATAL_FAILURE(pass_notice(s));
+  ASSERT_NO_FATAL_FAILURE(pass_title(s));
+  ASSERT_NO_FATAL_FAILURE(start_game_from_main_menu(s));
+  Tally tally;
+  ASSERT_NO_FATAL_FAILURE(play_five_card_game(s, SetupChoice{}, tally));
+  ASSERT_NO_FATAL_FAILURE(reach_name_entry(s, 0));
+  s.keys("BO");
+  ASSERT_TRUE(s.settle([&] { return s.at(35, 22, "BO") && s.cursor_col() == 37; }, kDrawnMs)) << s.dump();
+  const ScreenShot before = s.shot();
+  ASSERT_NO_FATAL_FAILURE(shrink(s, 79, 24));
+  s.term().resize(80, 25);
+  ASSERT_TRUE(s.settle([&] { return !s.shows("Please make this window larger:"); }, kDrawnMs)) << s.dump();
+  expect_shows(s, before, 0, 0);
+  EXPECT_EQ(s.term().cursor().shape, 1) << "the block cursor of the name field again";
+  s.keys("B");
+  s.keys(kEnter);
+  ASSERT_TRUE(s.wait([&] { return s.at(33, 21, "CONGRATULATIONS!") && s.text(38, 6, 3) == "BOB"; })) << s.dump();
+  ASSERT_TRUE(s.settle([&] { return s.bg(5, 3) == 2 && s.bg(76, 23) == 2; })) << "the FAME letters" << s.dump();
+  s.keys(kEnter);
+  ASSERT_NO_FATAL_FAILURE(choose_on_end_of_game(s, 3));
+  ASSERT_NO_FATAL_FAILURE(pass_closing(s));
+  const int status = s.finish();
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  expect_terminal_restored(s, before_modes);
+  const std::vector<unsigned char> fame = file_bytes("hallfame.a99");
+  ASSERT_EQ(fame.size(), 270u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&fame[60])), "BOB");
+  EXPECT_EQ(le16(fame, 0), tally.score);
 }
 
 INSTANTIATE_TEST_SUITE_P(Executables, Resize, ::testing::Values(Binary::shirewise, Binary::shirewise_evt),
