@@ -148,6 +148,45 @@ TEST_F(TutorialTest, MenusReturnTheirValues) {
   EXPECT_EQ(row_text(22, 64, 75), "Slower Speed");
 }
 
+// Both growth pauses answer keys: Esc typed while the band or the panel grows
+// brings up the quit prompt; after Continue the opening goes on with no step
+// lost and ends on the same screen as an undisturbed one.
+TEST_F(TutorialTest, EscapeWhileTheOpeningGrowsBringsUpThePrompt) {
+  con::ScreenModel undisturbed;
+  {
+    ScreenLog log(host);
+    con::srnd(1);  // the same felt colour for every run
+    host.keys({kw::down, kw::enter});
+    test::run(p_d_e);
+    ASSERT_NE(log.waiting_with(2), nullptr);
+    undisturbed = *log.waiting_with(2);
+  }
+  // Band steps 0, 5 and 39; panel steps 0, 10 and 20.
+  for (const int step : {0, 5, 39, 40, 50, 60}) {
+    SCOPED_TRACE("Esc at growth step " + std::to_string(step));
+    ScreenLog log(host);
+    const std::int64_t start = host.now_us();
+    bool prompted = false;
+    host.key_at(start + step * kGrowUs, kw::esc);
+    host.key_when(
+        [&] {
+          prompted = host::screen_contains("SURE ?");
+          return prompted;
+        },
+        kw::enter);
+    host.keys({kw::down, kw::enter});
+    con::srnd(1);
+    const RunResult result = test::run(p_d_e);
+    EXPECT_EQ(result.navigated_to, Screen::s_w);
+    EXPECT_TRUE(prompted);
+    EXPECT_EQ(host.script_left(), 0u);
+    const con::ScreenModel* at_menu = log.waiting_with(2);
+    ASSERT_NE(at_menu, nullptr);
+    EXPECT_EQ(tutor_test::screen_diff(*at_menu, undisturbed), "");
+    EXPECT_EQ(log.shots.back().t_us - start, 61 * kGrowUs);
+  }
+}
+
 // Esc in the tutorial's first menu leaves for the end-of-game screen with demo cleared.
 TEST_F(TutorialTest, EscapeInTheMenuGoesToTheEndOfGameScreen) {
   g.demo = 1;
@@ -288,6 +327,25 @@ TEST_F(TutorialRunTest, TwoRunsInARowLeaveTheScreenAsOneRun) {
     if (bg_of(shot.screen, 35, 10) != 0 && shot.screen.cells[9][34].ch == ' ')
       reached_row_10 = true;
   EXPECT_TRUE(reached_row_10);
+}
+
+// Esc during a worked card and "   Quit   " in the prompt end the run for the
+// end-of-game screen with demo and the lock cleared.
+TEST_F(TutorialRunTest, QuitDuringACardEndsTheRun) {
+  c_o();
+  host.key(kw::enter);                                   // "     Run Tutorial    "
+  host.keys({kw::enter, kw::enter, kw::enter, kw::enter});  // +, 0-9, 5 problems, fast
+  host.keys({kw::down, kw::enter, kw::enter});           // "Lock Value", lock 5
+  host.key_when([] { return g.demo == 1 && host::screen_contains("\xC4\xC4\xC4"); }, kw::esc);
+  host.key_when([] { return host::screen_contains("SURE ?"); }, kw::down);
+  host.key(kw::enter);
+  const RunResult result = test::run(p_d_e);
+  ASSERT_EQ(result.end, RunResult::End::navigated);
+  EXPECT_EQ(result.navigated_to, Screen::p_ag);
+  EXPECT_EQ(host.script_left(), 0u);
+  EXPECT_EQ(g.demo, 0);
+  EXPECT_EQ(g.lock_flag, 0);
+  EXPECT_EQ(g.lock_value, 5);
 }
 
 // " Return to Main Menu " straight away: no run, demo 0.
