@@ -86,7 +86,12 @@ TEST_F(TutorialTest, TitlePanelAndMenu) {
   EXPECT_EQ(text(16, 22, 56), "   you where the next number goes. ");
   EXPECT_EQ(text(17, 22, 56), "Carries, Borrows, and Place-Holders");
   EXPECT_EQ(text(18, 23, 55), "will appear in a different color.");
-  for (int col = 29; col <= 51; ++col) EXPECT_EQ(s.cells[12][col - 1].attr, 0x60);
+  // Every text of the panel, the dividing line included, is black on brown.
+  const struct {
+    int col, row, len;
+  } texts[] = {{29, 13, 23}, {20, 14, 41}, {22, 15, 38}, {22, 16, 35}, {22, 17, 35}, {23, 18, 33}};
+  for (const auto& t : texts)
+    for (int col = t.col; col < t.col + t.len; ++col) EXPECT_EQ(s.cells[t.row - 1][col - 1].attr, 0x60) << col << "," << t.row;
   for (int row = 12; row <= 19; ++row) {
     EXPECT_EQ(bg_of(s, 20, row), 6);
     EXPECT_EQ(bg_of(s, 60, row), 6);
@@ -273,6 +278,18 @@ TEST_F(TutorialRunTest, FiveCardsWithALock) {
     EXPECT_EQ(shot.screen.cells[2][40].ch, '7');
   }
   EXPECT_GE(frames_with_a_number, 5 * 2);
+
+  // Each card stands at (35,2)-(46,9) in its colour, and its numbers are in
+  // the tutorial's text colour for that card colour.
+  const int tutor_tc[8] = {0, 15, 5, 4, 1, 0, 14, 4};
+  for (const auto& shot : walk.log().shots) {
+    const int bg = card_bg(shot.screen);
+    if (bg == 0 || shot.screen.cells[2][40].ch != '7') continue;
+    EXPECT_EQ(shot.screen.cells[2][40].attr, bg << 4 | tutor_tc[bg]) << "card colour " << bg;
+    for (const auto& [col, row] : {std::pair{35, 2}, {46, 2}, {35, 9}, {46, 9}})
+      EXPECT_EQ(bg_of(shot.screen, col, row), bg) << col << "," << row;
+    EXPECT_NE(bg_of(shot.screen, 35, 10), bg);  // an addition card is eight rows high
+  }
 
   // The lock question stood over the card area, and the four menus stay
   // beside the cards, each showing the entry chosen.
