@@ -91,7 +91,8 @@ TEST_F(TutorialTest, TitlePanelAndMenu) {
     int col, row, len;
   } texts[] = {{29, 13, 23}, {20, 14, 41}, {22, 15, 38}, {22, 16, 35}, {22, 17, 35}, {23, 18, 33}};
   for (const auto& t : texts)
-    for (int col = t.col; col < t.col + t.len; ++col) EXPECT_EQ(s.cells[t.row - 1][col - 1].attr, 0x60) << col << "," << t.row;
+    for (int col = t.col; col < t.col + t.len; ++col)
+      EXPECT_EQ(s.cells[t.row - 1][col - 1].attr, 0x60) << col << "," << t.row;
   for (int row = 12; row <= 19; ++row) {
     EXPECT_EQ(bg_of(s, 20, row), 6);
     EXPECT_EQ(bg_of(s, 60, row), 6);
