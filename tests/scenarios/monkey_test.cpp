@@ -1,0 +1,469 @@
+// The whole program under a long random key stream: the program runs from its
+// start-up through the dispatcher in the headless host, fed random keys at
+// random virtual times, and is started again in the same directory whenever
+// the player leaves it. Along the way it must never crash, never let an
+// exception out but the end of the script, keep its stack flat, keep the score
+// consistent, and leave every record file sound.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <random>
+#include <string>
+
+#include "console/conio.h"
+#include "console/keys.h"
+#include "console/keywords.h"
+#include "console/nav.h"
+#include "game/record.h"
+#include "host/headless.h"
+#include "screens/screens.h"
+#include "tests/scenarios/records_check.h"
+#include "tests/support/fixture.h"
+
+namespace {
+
+using scenario::HallWatch;
+
+constexpr int kAllScreens = static_cast<int>(Screen::inst) + 1;
+
+// A number from a key, or the default when the environment does not set it.
+int env_int(const char* key, int fallback) {
+  const char* v = std::getenv(key);
+  return v != nullptr && *v != 0 ? std::atoi(v) : fallback;
+}
+
+// The integer written in a text, ignoring blanks and any words after it (0 when none).
+int number_in(const std::string& text) {
+  std::size_t i = text.find_first_not_of(' ');
+  if (i == std::string::npos) return 0;
+  return std::atoi(text.c_str() + i);
+}
+
+// What the monkey went through.
+struct Tally {
+  std::uint64_t keys = 0, runs = 0, exits = 0, screens = 0;
+  std::uint64_t screens_by[kAllScreens] = {};
+  std::uint64_t games = 0, answers_checked = 0, honor_rolls = 0, names = 0, reviews_d = 0;
+  std::uint64_t tutorial_runs = 0, instructions_done = 0, stories_done = 0, prompts = 0;
+  std::uintptr_t wait_low = UINTPTR_MAX, wait_high = 0;
+  std::uintptr_t screen_low = UINTPTR_MAX, screen_high = 0;
+};
+
+// Stands in front of the headless host: at every wait it checks the program's
+// state and, when the script has run dry, types the next random keys at
+// random moments after now.
+class MonkeyHost final : public con::Host {
+ public:
+  MonkeyHost(host::HeadlessHost& inner, std::uint32_t seed, int key_budget)
+      : inner_(inner), rng_(seed), budget_(key_budget) {
+    con::attach(this);
+  }
+  ~MonkeyHost() override { con::attach(&inner_); }
+  MonkeyHost(const MonkeyHost&) = delete;
+  MonkeyHost& operator=(const MonkeyHost&) = delete;
+
+  Tally tally;
+  HallWatch hall;
+  std::string faults;  // every broken rule seen, with the key count where it was
+
+  // Every key read presents first, even when the key is already typed:
+  // the escape prompt is seen here even when the keys that answer it were
+  // typed ahead and no wait happens while it is up.
+  void present(const con::ScreenModel& screen) override {
+    if (running_screen() == Screen::p_a_p && !prompt_after_name_ && screen.version != looked_version_) {
+      looked_version_ = screen.version;
+      if (!named_this_visit_ && host::screen_contains("CONGRATULATIONS!")) {
+        named_this_visit_ = true;
+        ++tally.names;
+      }
+      if (named_this_visit_ && host::screen_contains("SURE ?")) prompt_after_name_ = true;
+    }
+    inner_.present(screen);
+  }
+  std::int64_t now_us() override { return inner_.now_us(); }
+  std::int64_t wall_seconds() override { return inner_.wall_seconds(); }
+  void tone(double tone_hz) override { inner_.tone(tone_hz); }
+
+  void wait_until(std::int64_t deadline_us, bool wake_on_key) override {
+    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    tally.wait_low = std::min(tally.wait_low, here);
+    tally.wait_high = std::max(tally.wait_high, here);
+    const bool key_wait = wake_on_key && deadline_us == con::kForever;
+    observe(key_wait);
+    feed(deadline_us, key_wait);
+    inner_.wait_until(deadline_us, wake_on_key);
+  }
+
+  // Notes the start of a fresh program run (state was reset by the caller).
+  void new_run() {
+    seen_runs_ = 0;
+    answers_this_visit_ = 0;
+    named_this_visit_ = false;
+    prompt_after_name_ = false;
+    last_screen_ = Screen::b_o_n;
+    for (auto& v : run_marks_) v = ~0ULL;
+  }
+
+  // Looks at the record files now.
+  void check_files(const char* when) {
+    const std::string f = hall.look() + scenario::setup_fault();
+    if (!f.empty()) fault(std::string(when) + ": " + f);
+  }
+
+ private:
+  enum Mark { kHonorRoll, kDelete, kTutorialRun, kPageEight, kStoryEnd, kPrompt, kMarks };
+
+  void fault(const std::string& what) {
+    if (faults.size() < 4000) faults += "[key " + std::to_string(tally.keys) + "] " + what + "\n";
+  }
+
+  // Counts a place once per visit of the screen that shows it.
+  void mark(Mark m, Screen s, std::uint64_t& counter) {
+    const std::uint64_t visit = screens_run(s);
+    if (run_marks_[m] == visit) return;
+    run_marks_[m] = visit;
+    ++counter;
+  }
+
+  std::uint64_t screens_now() const {
+    std::uint64_t n = 0;
+    for (int s = 0; s < kAllScreens; ++s) n += screens_run(static_cast<Screen>(s));
+    return n;
+  }
+
+  // Whether the answer entry waits for a key on an answer or helper place of
+  // the card: the game loop runs, no tutorial deal, the cursor is on (the
+  // answer entry shows it from its first step to its last, the escape prompt
+  // hides it while it is up) and it stands on one of the card's places.
+  bool answer_entry_waits(bool key_wait, int* card_col, int* card_row) const {
+    if (!key_wait || running_screen() != Screen::p_a_p || g.demo != 0 || cursor_flag != 1) return false;
+    if (g.l1 < 1 || g.t1 < 1) return false;
+    const int col = con::screen().cursor_col - g.l1 + 1;
+    const int row = con::screen().cursor_row - g.t1 + 1;
+    const bool answer = row == 5 && col >= 5 && col <= 7;
+    const bool helper = row == 1 && (col == 5 || col == 6 || col == 8 || col == 9);
+    if (!answer && !helper) return false;
+    *card_col = col;
+    *card_row = row;
+    return true;
+  }
+
+  // Counts a game played to its end when a visit of the game loop is over:
+  // one visit holds one game, its counters reset before the first card, so
+  // answers typed in this visit and no problem left mean every card was
+  // answered and judged. The counters must then add up.
+  //
+  // A table gains an entry only in a game whose player typed a name on the
+  // honor roll; such a game, left with no escape prompt after the name, must
+  // have put its entry into the file.
+  void end_of_visit(int new_entries) {
+    const bool game = last_screen_ == Screen::p_a_p;
+    if (new_entries != 0 && (!game || !named_this_visit_))
+      fault(std::to_string(new_entries) + " entries ranked in without an honor roll");
+    if (game && named_this_visit_ && !prompt_after_name_ && new_entries != 1) fault("a named entry was not stored");
+    named_this_visit_ = false;
+    prompt_after_name_ = false;
+    if (game && answers_this_visit_ > 0 && g.problems == 0) {
+      ++tally.games;
+      if (g.right + g.wrong != g.max_problems || g.score != 5 * (g.right - g.wrong) + g.bonus_total)
+        fault("game over with score " + std::to_string(g.score) + ", right " + std::to_string(g.right) +
+              ", wrong " + std::to_string(g.wrong) + ", bonus " + std::to_string(g.bonus_total));
+    }
+    answers_this_visit_ = 0;
+  }
+
+  // Checks what must hold at this wait and counts the places reached.
+  void observe(bool key_wait) {
+    const std::uint64_t screens = screens_now();
+    const Screen now = running_screen();
+    if (screens != seen_runs_) {
+      tally.screens += screens - seen_runs_;
+      seen_runs_ = screens;
+      const int rankings = hall.rankings();
+      check_files("screen change");
+      end_of_visit(hall.rankings() - rankings);
+      last_screen_ = now;
+    }
+    int col = 0, row = 0;
+    if (answer_entry_waits(key_wait, &col, &row)) {
+      // The answer entry runs after the game loop has reset the counters and
+      // after the previous card was judged in full (judging changes right or
+      // wrong, then score and bonus_total, with no key read in between), so
+      // the score rule holds at every one of its key waits.
+      ++tally.answers_checked;
+      ++answers_this_visit_;
+      if (g.score != 5 * (g.right - g.wrong) + g.bonus_total)
+        fault("score " + std::to_string(g.score) + " != 5*(" + std::to_string(g.right) + "-" +
+              std::to_string(g.wrong) + ")+" + std::to_string(g.bonus_total));
+      if (g.problems < 1 || g.problems > g.max_problems || g.right + g.wrong != g.max_problems - g.problems)
+        fault("counters: problems " + std::to_string(g.problems) + " of " + std::to_string(g.max_problems) +
+              ", right " + std::to_string(g.right) + ", wrong " + std::to_string(g.wrong));
+      const std::string board = host::row_text(25);
+      if (board.substr(49, 10) != "   Score: " || number_in(board.substr(59, 6)) != g.score)
+        fault("scoreboard '" + host::row_utf8(25) + "' for score " + std::to_string(g.score));
+    }
+    if (now == Screen::p_a_p && host::row_text(25, 1, 19) == " Your Final Score: " &&
+        number_in(host::row_text(25, 20, 23)) != g.score)
+      fault("final board '" + host::row_utf8(25) + "' for score " + std::to_string(g.score));
+    if (now == Screen::p_a_p && host::screen_contains("HONOR * ROLL")) mark(kHonorRoll, now, tally.honor_rolls);
+    if (now == Screen::r_sc && host::screen_contains("DELETE ?")) mark(kDelete, now, tally.reviews_d);
+    if (now == Screen::p_d_e && g.demo == 1) mark(kTutorialRun, now, tally.tutorial_runs);
+    if (now == Screen::inst && host::screen_contains(" 8. REVIEW YOUR PAST SCORES"))
+      mark(kPageEight, now, tally.instructions_done);
+    if (now == Screen::g_h && host::screen_contains("born to satisfy all of us."))
+      mark(kStoryEnd, now, tally.stories_done);
+    if (host::screen_contains("SURE ?")) {
+      if (!prompt_up_) ++tally.prompts;
+      prompt_up_ = true;
+    } else {
+      prompt_up_ = false;
+    }
+  }
+
+  // The digit the answer place under the cursor needs (carry and borrow cells take any digit).
+  std::uint16_t right_digit(int col, int row) const {
+    int digit = 1;
+    if (row == 5) {
+      const int total = g.total;
+      digit = col == 7 ? total % 10 : col == 6 ? total / 10 % 10 : total / 100 % 10;
+    }
+    return kw::ch(static_cast<char>('0' + digit));
+  }
+
+  // A key of the random mix: a bias to Enter and the arrows moves through
+  // the menus; digits, letters, Backspace, space, F-keys and keypad digits
+  // feed the answer entry, the name entry and the review; Esc is rarer, so
+  // that screens are often seen to their end.
+  std::uint16_t random_key() {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZdDdD.,-+=?!";
+    static const std::uint16_t extended[] = {kw::left, kw::right, kw::home, kw::end,
+                                             kw::pgup, kw::pgdn,  kw::ins,  kw::del};
+    const int r = static_cast<int>(rng_() % 1000);
+    if (r < 200) return kw::enter;
+    if (r < 450) return kw::down;
+    if (r < 580) return kw::up;
+    if (r < 670) return kw::ch(static_cast<char>('0' + rng_() % 10));
+    if (r < 692) return kw::esc;
+    if (r < 730) return kw::backspace;
+    if (r < 830) return kw::ch(letters[rng_() % (sizeof letters - 1)]);
+    if (r < 855) return kw::space;
+    if (r < 885) return kw::f(static_cast<int>(rng_() % 12) + 1);
+    if (r < 925) return kw::keypad(static_cast<char>('0' + rng_() % 10));
+    if (r < 965) return extended[rng_() % 8];
+    if (r < 975) return kw::tab;
+    return kw::enter;
+  }
+
+  // A gap before the next key: mostly a human pace, often a quick burst that
+  // lands inside an animation, now and then a long wait.
+  std::int64_t random_gap_us() {
+    const int r = static_cast<int>(rng_() % 100);
+    if (r < 30) return static_cast<std::int64_t>(rng_() % 40000);           // under 40 ms
+    if (r < 85) return 40000 + static_cast<std::int64_t>(rng_() % 600000);  // a human pace
+    return 600000 + static_cast<std::int64_t>(rng_() % 4000000);            // up to 4.6 s
+  }
+
+  // Types the keys that fall due in this wait. Their moments come from
+  // random gaps; what they are is decided now, from the screen they will
+  // meet: mostly random, but at the answer entry mostly the digit the place
+  // needs (so games score well enough for the honor roll), in the main
+  // menu's two menus and in the delete menu often a walk to an entry picked
+  // at random (so that every entry is taken), at the review often 'd'.
+  void feed(std::int64_t deadline_us, bool key_wait) {
+    if (inner_.script_left() > 0) return;
+    const std::int64_t now = inner_.now_us();
+    if (next_us_ < now) next_us_ = now;
+    while (budget_ > 0 && (key_wait || next_us_ <= deadline_us)) {
+      choose(key_wait);
+      if (key_wait) return;
+    }
+  }
+
+  // Types one key, or a short run of keys, from next_us_ on.
+  void choose(bool key_wait) {
+    auto type = [&](std::uint16_t key) {
+      inner_.key_at(next_us_, key);
+      next_us_ += static_cast<std::int64_t>(rng_() % 30000);
+      --budget_;
+      ++tally.keys;
+    };
+    int col = 0, row = 0;
+    const bool answering = answer_entry_waits(key_wait, &col, &row);
+    const bool in_main = key_wait && running_screen() == Screen::s_w && !host::screen_contains("SURE ?");
+    const bool reviewing = key_wait && running_screen() == Screen::r_sc && !host::screen_contains("DELETE ?") &&
+                           !host::screen_contains("SURE ?");
+    const bool deleting = key_wait && running_screen() == Screen::r_sc && host::screen_contains("DELETE ?") &&
+                          !host::screen_contains("SURE ?");
+    if (answering && rng_() % 100 < 80) {
+      type(right_digit(col, row));
+    } else if (reviewing && rng_() % 100 < 50) {
+      type(kw::ch(rng_() % 2 == 0 ? 'd' : 'D'));
+    } else if (deleting && rng_() % 100 < 60) {
+      // The delete menu: an entry picked at random; its confirmation: "Yes" half the time.
+      const int downs = host::screen_contains("Sure ?") ? static_cast<int>(rng_() % 2) : static_cast<int>(rng_() % 5);
+      for (int i = 0; i < downs && budget_ > 1; ++i) type(kw::down);
+      type(kw::enter);
+    } else if (in_main && rng_() % 100 < 60) {
+      // The instructions question mostly answered "No, Let's Go"; any "Where to?" entry alike.
+      const int pick = static_cast<int>(rng_() % 20);
+      const int downs = host::screen_contains("Where to?") ? pick % 5 : pick < 12 ? 1 : pick < 17 ? 0 : 2;
+      for (int i = 0; i < downs && budget_ > 1; ++i) type(kw::down);
+      type(kw::enter);
+    } else {
+      const int burst = rng_() % 8 == 0 ? 2 + static_cast<int>(rng_() % 5) : 1;
+      for (int i = 0; i < burst && budget_ > 0; ++i) type(random_key());
+    }
+    next_us_ += random_gap_us();
+  }
+
+  host::HeadlessHost& inner_;
+  std::mt19937 rng_;
+  int budget_;
+  std::int64_t next_us_ = 0;
+  std::uint64_t seen_runs_ = 0;
+  std::uint64_t run_marks_[kMarks] = {};
+  bool prompt_up_ = false;
+  Screen last_screen_ = Screen::b_o_n;
+  int answers_this_visit_ = 0;
+  bool named_this_visit_ = false;
+  bool prompt_after_name_ = false;
+  std::uint64_t looked_version_ = ~0ULL;
+};
+
+// Keeps the lowest and highest dispatcher frames over program runs (a reset clears them).
+void note_screen_frames(Tally& t) {
+  if (lowest_screen_frame() == UINTPTR_MAX) return;
+  t.screen_low = std::min(t.screen_low, lowest_screen_frame());
+  t.screen_high = std::max(t.screen_high, highest_screen_frame());
+}
+
+// Adds one seed's tally to the sum.
+void add_up(Tally& sum, const Tally& t) {
+  sum.keys += t.keys;
+  sum.runs += t.runs;
+  sum.exits += t.exits;
+  sum.screens += t.screens;
+  for (int s = 0; s < kAllScreens; ++s) sum.screens_by[s] += t.screens_by[s];
+  sum.games += t.games;
+  sum.answers_checked += t.answers_checked;
+  sum.honor_rolls += t.honor_rolls;
+  sum.names += t.names;
+  sum.reviews_d += t.reviews_d;
+  sum.tutorial_runs += t.tutorial_runs;
+  sum.instructions_done += t.instructions_done;
+  sum.stories_done += t.stories_done;
+  sum.prompts += t.prompts;
+  sum.wait_low = std::min(sum.wait_low, t.wait_low);
+  sum.wait_high = std::max(sum.wait_high, t.wait_high);
+}
+
+// One line of figures.
+void print_tally(const char* what, const Tally& t, int rankings, int resets, double virtual_s) {
+  std::printf("%s: %" PRIu64 " keys, %" PRIu64 " program runs (%" PRIu64 " exits), %" PRIu64
+              " screens [title %" PRIu64 ", main %" PRIu64 ", end %" PRIu64 ", game %" PRIu64 ", tutorial %" PRIu64
+              ", review %" PRIu64 ", story %" PRIu64 ", instructions %" PRIu64 "], %" PRIu64
+              " games to the end, %" PRIu64 " answer waits checked, %" PRIu64 " honor rolls (%" PRIu64
+              " named), %d rankings, %d resets, %" PRIu64 " reviews with D, %" PRIu64 " tutorial runs, %" PRIu64
+              " instructions to page 8, %" PRIu64 " stories to the end, %" PRIu64 " escape prompts, %.0f virtual s\n",
+              what, t.keys, t.runs, t.exits, t.screens, t.screens_by[0], t.screens_by[1], t.screens_by[2],
+              t.screens_by[3], t.screens_by[4], t.screens_by[5], t.screens_by[6], t.screens_by[7], t.games,
+              t.answers_checked, t.honor_rolls, t.names, rankings, resets, t.reviews_d, t.tutorial_runs,
+              t.instructions_done, t.stories_done, t.prompts, virtual_s);
+}
+
+class MonkeyTest : public test::ProgramTest {};
+
+// Each seed plays in a fresh directory with a fresh host; the program is
+// started again there after every exit. SW_MONKEY_SEEDS, SW_MONKEY_KEYS and
+// SW_MONKEY_FIRST_SEED make longer runs or replay one seed.
+TEST_F(MonkeyTest, RandomKeyStreamsOverManySeeds) {
+  const int first_seed = env_int("SW_MONKEY_FIRST_SEED", 1);
+  const int seeds = env_int("SW_MONKEY_SEEDS", 16);
+  const int keys = env_int("SW_MONKEY_KEYS", 3000);
+  Tally sum;
+  int rankings = 0, resets = 0;
+  double virtual_s = 0;
+  for (int seed = first_seed; seed < first_seed + seeds; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    test::TempDir seed_dir;
+    host::HeadlessHost seed_host;
+    seed_host.set_wall_base(1800000000 + static_cast<std::int64_t>(seed) * 3600);
+    MonkeyHost monkey(seed_host, static_cast<std::uint32_t>(seed) * 7919U + 17U, keys);
+    reset_program_state();
+
+    bool script_done = false;
+    while (!script_done) {
+      ++monkey.tally.runs;
+      monkey.new_run();
+      try {
+        const int code = run_program();
+        EXPECT_EQ(code, 0);
+        ++monkey.tally.exits;
+      } catch (const host::ScriptExhausted&) {
+        script_done = true;  // the end of the script: the only way out but the exit
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << "an exception escaped the program: " << e.what();
+        script_done = true;
+      } catch (const Navigate& n) {
+        ADD_FAILURE() << "a navigation to screen " << static_cast<int>(n.to) << " escaped the dispatcher";
+        script_done = true;
+      } catch (const ExitProgram&) {
+        ADD_FAILURE() << "the exit escaped the dispatcher";
+        script_done = true;
+      }
+      note_screen_frames(monkey.tally);
+      for (int s = 0; s < kAllScreens; ++s) monkey.tally.screens_by[s] += screens_run(static_cast<Screen>(s));
+      monkey.check_files("end of run");
+      reset_program_state();  // a new start in the same directory, as a new process would have
+    }
+
+    const Tally& t = monkey.tally;
+    EXPECT_EQ(monkey.faults, "");
+    ASSERT_NE(t.screen_low, UINTPTR_MAX);
+    EXPECT_LT(t.screen_high - t.screen_low, 4096U) << "dispatcher frames spread";
+    // Key waits sit at different depths in different screens, but never
+    // deeper than one screen's own chain of calls.
+    EXPECT_LT(t.wait_high - t.wait_low, 64U * 1024U) << "key-wait frames spread";
+    EXPECT_GT(t.games, 0U);
+    add_up(sum, t);
+    rankings += monkey.hall.rankings();
+    resets += monkey.hall.resets();
+    virtual_s += static_cast<double>(seed_host.now_us()) / 1e6;
+    if (env_int("SW_MONKEY_VERBOSE", 0) != 0) {
+      const std::string what = "monkey seed " + std::to_string(seed);
+      print_tally(what.c_str(), t, monkey.hall.rankings(), monkey.hall.resets(),
+                  static_cast<double>(seed_host.now_us()) / 1e6);
+    }
+  }
+
+  // The random mix reaches every deep place of the program.
+  EXPECT_GT(sum.exits, 0U);
+  EXPECT_GT(sum.games, 0U);
+  EXPECT_GT(sum.names, 0U);
+  EXPECT_GT(rankings, 0);
+  EXPECT_GT(sum.reviews_d, 0U);
+  EXPECT_GT(resets, 0);
+  EXPECT_GT(sum.tutorial_runs, 0U);
+  EXPECT_GT(sum.instructions_done, 0U);
+  EXPECT_GT(sum.stories_done, 0U);
+  EXPECT_GT(sum.prompts, 0U);
+
+  RecordProperty("seeds", seeds);
+  RecordProperty("keys", static_cast<int>(sum.keys));
+  RecordProperty("program_runs", static_cast<int>(sum.runs));
+  RecordProperty("screens", static_cast<int>(sum.screens));
+  RecordProperty("games", static_cast<int>(sum.games));
+  RecordProperty("honor_rolls_named", static_cast<int>(sum.names));
+  RecordProperty("rankings", rankings);
+  RecordProperty("resets", resets);
+  const std::string what = "monkey, " + std::to_string(seeds) + " seeds";
+  print_tally(what.c_str(), sum, rankings, resets, virtual_s);
+  std::printf("monkey: key-wait frames spread over %zu bytes\n", static_cast<std::size_t>(sum.wait_high - sum.wait_low));
+}
+
+}  // namespace
