@@ -11,8 +11,9 @@
 
 int main() {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-    std::fputs("shirewise: this game needs a terminal: run it in a terminal window, not with redirected input or output\n",
-               stderr);
+    std::fputs(
+        "shirewise: this game needs a terminal: run it in a terminal window, not with redirected input or output\n",
+        stderr);
     return 2;
   }
   try {

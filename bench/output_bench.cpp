@@ -86,8 +86,7 @@ int main(int argc, char** argv) {
     t.send("q");
     t.wait_exit(5000);
     std::printf("terminal output in bytes, TERM=%s (median of %d)\n", term, rounds);
-    std::printf("  %-12s %10s %14s %14s %14s\n", "change", "presented", "full repaint", "naive change",
-                "naive full");
+    std::printf("  %-12s %10s %14s %14s %14s\n", "change", "presented", "full repaint", "naive change", "naive full");
     for (int k = 0; k < 3; ++k)
       std::printf("  %-12s %10.0f %14.0f %14.0f %14.0f\n", names[k], bench::median(diffed[k]),
                   bench::median(repaint[k]), bench::median(naive_change[k]), bench::median(naive_full[k]));

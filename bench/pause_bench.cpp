@@ -52,9 +52,7 @@ int measure(bool quick) {
   char line[160];
   say("pause overshoot: how late j_w returns, in microseconds (terminal host, real clock)");
   say("  variant                 pause     n    median       p99       max");
-  const struct {
-    int ms, n;
-  } pauses[] = {{1, 200}, {40, 50}, {80, 30}, {150, 20}};
+  const struct { int ms, n; } pauses[] = {{1, 200}, {40, 50}, {80, 30}, {150, 20}};
   for (const auto& v : kVariants)
     for (const auto& p : pauses) {
       const int n = quick ? std::max(3, p.n / 10) : p.n;

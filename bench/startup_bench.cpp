@@ -23,8 +23,7 @@ struct Figures {
 
 // Starts argv in a fresh pty `runs` times; `ready` tells when the moment to
 // time has come. Then ends the program and takes its peak memory.
-Figures time_runs(const std::vector<std::string>& argv, int runs,
-                  bool (*ready)(ptytest::PtyTerminal&)) {
+Figures time_runs(const std::vector<std::string>& argv, int runs, bool (*ready)(ptytest::PtyTerminal&)) {
   Figures f;
   for (int i = 0; i < runs; ++i) {
     ptytest::PtyTerminal t(80, 25);

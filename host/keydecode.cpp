@@ -141,10 +141,12 @@ void KeyDecoder::add_sequence(std::string_view bytes, std::uint16_t word) {
 }
 
 void KeyDecoder::feed(std::string_view bytes, std::int64_t now_us) {
-  const bool was_holding = holding_;
+  const std::size_t before = buf_.size() + bytes.size();
   buf_.append(bytes);
+  const bool was_holding = holding_;
   decode(false);
-  if (holding_ && !was_holding) held_since_us_ = now_us;
+  // A key held back now that was not held before waits from now.
+  if (holding_ && (!was_holding || buf_.size() < before)) held_since_us_ = now_us;
 }
 
 void KeyDecoder::expire(std::int64_t now_us) {
@@ -245,8 +247,10 @@ KeyDecoder::Result KeyDecoder::decode_escape(bool settle) {
     while (i < buf_.size() && is_param_byte(static_cast<unsigned char>(buf_[i]))) {
       const char p = buf_[i++];
       if (!first) continue;
-      if (p >= '0' && p <= '9') param = param < 10000 ? param * 10 + (p - '0') : param;
-      else first = false;
+      if (p >= '0' && p <= '9')
+        param = param < 10000 ? param * 10 + (p - '0') : param;
+      else
+        first = false;
     }
     while (i < buf_.size() && !ss3 && is_intermediate_byte(static_cast<unsigned char>(buf_[i]))) ++i;
     if (i >= buf_.size()) {
@@ -265,8 +269,10 @@ KeyDecoder::Result KeyDecoder::decode_escape(bool settle) {
     std::uint16_t key = 0;
     if (!ss3 && final == 'u') {
       // CSI code ; modifiers u: a key given by its character code.
-      if (param == 27) key = kw::esc;
-      else if (param > 0 && param < 128) key = plain_key(static_cast<unsigned char>(param));
+      if (param == 27)
+        key = kw::esc;
+      else if (param > 0 && param < 128)
+        key = plain_key(static_cast<unsigned char>(param));
     } else {
       key = final_key(static_cast<char>(final), param, ss3);
     }

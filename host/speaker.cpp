@@ -125,6 +125,7 @@ struct Sdl {
   decltype(&SDL_PauseAudioDevice) pause_audio_device = nullptr;
   decltype(&SDL_CloseAudioDevice) close_audio_device = nullptr;
   decltype(&SDL_Quit) quit = nullptr;
+  decltype(&SDL_TLSCleanup) tls_cleanup = nullptr;
 
   // Loads the library and its functions; false when SDL is not there.
   bool load() {
@@ -137,7 +138,7 @@ struct Sdl {
     return get(log_set_output, "SDL_LogSetOutputFunction") && get(set_hint, "SDL_SetHint") &&
            get(init_subsystem, "SDL_InitSubSystem") && get(open_audio_device, "SDL_OpenAudioDevice") &&
            get(pause_audio_device, "SDL_PauseAudioDevice") && get(close_audio_device, "SDL_CloseAudioDevice") &&
-           get(quit, "SDL_Quit");
+           get(quit, "SDL_Quit") && get(tls_cleanup, "SDL_TLSCleanup");
   }
 };
 Sdl sdl;  // written by the opener thread before it says it is done
@@ -171,6 +172,7 @@ void open_device(const std::shared_ptr<Speaker::Device>& d) {
       up = false;
     }
   }
+  if (sdl.tls_cleanup != nullptr) sdl.tls_cleanup();  // SDL's per-thread error text
   const std::lock_guard lock(d->mutex);
   d->sdl_up = up;
   if (id != 0) {
@@ -191,15 +193,16 @@ void close_device(Speaker::Device& d) {
   if (d.id != 0) sdl.close_audio_device(d.id);
   d.id = 0;
   d.playing = false;
-  if (d.sdl_up) sdl.quit();
+  if (d.sdl_up) {
+    sdl.quit();
+    sdl.tls_cleanup();
+  }
   d.sdl_up = false;
 }
 
 }  // namespace
 
-Speaker::Speaker() : device_(std::make_shared<Device>()) {
-  device_->opener = std::thread(open_device, device_);
-}
+Speaker::Speaker() : device_(std::make_shared<Device>()) { device_->opener = std::thread(open_device, device_); }
 
 Speaker::~Speaker() {
   std::unique_lock lock(device_->mutex);

@@ -55,7 +55,7 @@ class Speaker {
   // The sample format: signed 16-bit, one channel.
   static constexpr int kRateHz = 44100;
 
- // The device and its stream clock, shared with the opener thread and the
+  // The device and its stream clock, shared with the opener thread and the
   // audio callback.
   struct Device;
 

@@ -49,8 +49,7 @@ constexpr std::array<std::uint32_t, 16> kVga = {0x000000, 0x0000AA, 0x00AA00, 0x
 // The xterm colour-cube entry (16-231) nearest to an RGB colour.
 constexpr int nearest_cube(std::uint32_t rgb) {
   constexpr int levels[6] = {0, 95, 135, 175, 215, 255};
-  const int want[3] = {static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF),
-                       static_cast<int>(rgb & 0xFF)};
+  const int want[3] = {static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF)};
   int best = 16;
   long best_d = -1;
   for (int r = 0; r < 6; ++r)
@@ -177,7 +176,7 @@ const char* string_cap(const char* name) {
 
 // Makes the character type UTF-8 so that every glyph reaches the terminal.
 void use_utf8_locale() {
-  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_CTYPE, "");
   const auto utf8 = [] {
     const char* cs = nl_langinfo(CODESET);
     return cs != nullptr && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
@@ -195,8 +194,8 @@ struct TerminalHost::Impl {
   bool active = false;
   int in_fd = STDIN_FILENO;
   int wake_read_fd = -1;
-  int timer_fd = -1;            // absolute monotonic deadlines of the waits
-  std::int64_t armed_ns = 0;   // the deadline the timer is set to (0: none)
+  int timer_fd = -1;          // absolute monotonic deadlines of the waits
+  std::int64_t armed_ns = 0;  // the deadline the timer is set to (0: none)
   struct sigaction old_exit[std::size(kExitSignals)] = {};
   struct sigaction old_crash[std::size(kCrashSignals)] = {};
   struct sigaction old_winch = {};
@@ -350,12 +349,11 @@ void TerminalHost::Impl::learn_keys() {
     const char* cap;
     std::uint16_t word;
   } caps[] = {
-      {"kcuu1", kw::up},    {"kcud1", kw::down}, {"kcub1", kw::left},  {"kcuf1", kw::right}, {"khome", kw::home},
-      {"kend", kw::end},    {"kpp", kw::pgup},   {"knp", kw::pgdn},    {"kich1", kw::ins},   {"kdch1", kw::del},
-      {"kent", kw::enter},
-      {"kf1", kw::f(1)},    {"kf2", kw::f(2)},   {"kf3", kw::f(3)},    {"kf4", kw::f(4)},    {"kf5", kw::f(5)},
-      {"kf6", kw::f(6)},    {"kf7", kw::f(7)},   {"kf8", kw::f(8)},    {"kf9", kw::f(9)},    {"kf10", kw::f(10)},
-      {"kf11", kw::f(11)},  {"kf12", kw::f(12)},
+      {"kcuu1", kw::up},   {"kcud1", kw::down}, {"kcub1", kw::left}, {"kcuf1", kw::right}, {"khome", kw::home},
+      {"kend", kw::end},   {"kpp", kw::pgup},   {"knp", kw::pgdn},   {"kich1", kw::ins},   {"kdch1", kw::del},
+      {"kent", kw::enter}, {"kf1", kw::f(1)},   {"kf2", kw::f(2)},   {"kf3", kw::f(3)},    {"kf4", kw::f(4)},
+      {"kf5", kw::f(5)},   {"kf6", kw::f(6)},   {"kf7", kw::f(7)},   {"kf8", kw::f(8)},    {"kf9", kw::f(9)},
+      {"kf10", kw::f(10)}, {"kf11", kw::f(11)}, {"kf12", kw::f(12)},
   };
   for (const auto& c : caps)
     if (const char* s = string_cap(c.cap); s != nullptr) keys.add_sequence(s, c.word);

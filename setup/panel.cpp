@@ -8,7 +8,8 @@
 
 using namespace con;
 
-const char fabric_names[6][12] = {"Smooth Felt", "   Draped  ", "  Corduroy ", " Charleston", " Light Knit", "Wild Weaver"};
+const char fabric_names[6][12] = {"Smooth Felt", "   Draped  ", "  Corduroy ",
+                                  " Charleston", " Light Knit", "Wild Weaver"};
 
 namespace {
 

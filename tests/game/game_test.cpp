@@ -1,6 +1,8 @@
 // Whole practice games played through the set-up panel, every card answered
 // from what it shows: the record and the scoreboard after every card, the
 // bonus, the card colours and places, the final score.
+#include "game/game.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "console/conio.h"
-#include "game/game.h"
 #include "game/record.h"
 #include "screens/screens.h"
 #include "tests/game/player.h"
@@ -183,17 +184,31 @@ TEST_F(GameTest, FiveRightAnswersWithoutBonusScoreTwentyFive) {
     EXPECT_EQ(game.end.right, 5);
     EXPECT_EQ(game.end.wrong, 0);
     EXPECT_EQ(game.end.bonus_total, 0);
+    // The final score went into the hall of fame of addition 0-19.
+    const auto bytes = test::read_file("hallfame.a19");
+    ASSERT_GE(bytes.size(), 20u);
+    bool ranked = false;
+    for (int place = 0; place < 10; ++place)
+      ranked |= bytes[static_cast<std::size_t>(2 * place)] == 25 && bytes[static_cast<std::size_t>(2 * place + 1)] == 0;
+    EXPECT_TRUE(ranked);
   }
   EXPECT_EQ(found, 2);
 }
 
 TEST_F(GameTest, BonusCardsAreWorthThreeSixNineInTurn) {
-  // Games of 20 on alternating right and wrong, until one has three bonus cards or more.
+  // Games of 20 on alternating right and wrong, until the scoreboards have shown bonuses of 3, 6 and 9.
   std::vector<Play> plan;
   for (int i = 0; i < 20; ++i) plan.push_back(i % 2 == 0 ? Play::right : Play::wrong);
+  auto shown = [](const std::set<std::string>& messages, int stake) {
+    const std::string n = std::to_string(stake);
+    return messages.count("BONUS! of " + n + " ") + messages.count("OW! Lost " + n + "  ") > 0;
+  };
   std::set<std::string> messages;
   bool three = false;
-  for (std::int64_t wall = 1800000000; wall < 1800000000 + 30 * 4099 && !three; wall += 4099) {
+  int games = 0;
+  for (std::int64_t wall = 1800000000;
+       games < 40 && !(three && shown(messages, 3) && shown(messages, 6) && shown(messages, 9));
+       wall += 4099, ++games) {
     const Game game = play({0, 2, 3, 2, 0, std::nullopt}, plan, wall);
     check_game(game, 20);
     std::vector<int> stakes;
@@ -201,12 +216,10 @@ TEST_F(GameTest, BonusCardsAreWorthThreeSixNineInTurn) {
       if (c.bonus) stakes.push_back(c.bonus_value);
     for (std::size_t i = 0; i < stakes.size(); ++i) EXPECT_EQ(stakes[i], 3 + 3 * static_cast<int>(i));
     for (const auto& c : game.cards) messages.insert(c.board.substr(64, 12));
-    three = stakes.size() >= 3;
+    three = three || stakes.size() >= 3;
   }
   EXPECT_TRUE(three);
-  for (const char* stake : {"3", "6", "9"})
-    EXPECT_TRUE(messages.count(std::string("BONUS! of ") + stake + " ") + messages.count(std::string("OW! Lost ") + stake + "  ") > 0)
-        << "no scoreboard showed a bonus of " << stake;
+  for (int stake : {3, 6, 9}) EXPECT_TRUE(shown(messages, stake)) << "no scoreboard showed a bonus of " << stake;
 }
 
 TEST_F(GameTest, TwoWrongAnswersFirstGiveMinusTen) {
@@ -256,7 +269,7 @@ TEST_F(GameTest, NumbersStayInTheirRanges) {
       {{0, 2, 3, 0, 0, std::nullopt}, 10, 99, 10, 99}, {{1, 0, 3, 0, 0, std::nullopt}, 0, 9, 0, 9},
       {{1, 1, 3, 0, 0, std::nullopt}, 0, 19, 0, 19},   {{1, 2, 3, 0, 0, std::nullopt}, 10, 99, 10, 99},
       {{0, 2, 3, 0, 0, -40}, 10, 10, 10, 99},          {{1, 1, 3, 0, 0, -3}, 7, 7, 0, 7},
-      {{1, 2, 3, 0, 0, -43}, 10, 10, 0, 10},            {{0, 1, 3, 0, 0, -7}, 3, 3, 0, 19},
+      {{1, 2, 3, 0, 0, -43}, 10, 10, 0, 10},           {{0, 1, 3, 0, 0, -7}, 3, 3, 0, 19},
   };
   std::int64_t wall = 1800000000;
   for (const auto& c : cases) {

@@ -61,9 +61,7 @@ inline std::string to_string(const std::vector<CardCell>& cells) {
 }
 
 // The cursor's cell relative to the card g.l1, g.t1.
-inline CardCell cursor_on_card() {
-  return {con::screen().cursor_col - g.l1 + 1, con::screen().cursor_row - g.t1 + 1};
-}
+inline CardCell cursor_on_card() { return {con::screen().cursor_col - g.l1 + 1, con::screen().cursor_row - g.t1 + 1}; }
 
 // The number written in card columns 6-7 of a card row (-1 when there is none).
 inline int card_number(int row) {
@@ -120,19 +118,21 @@ class Player {
     int l[4], t[4];
   };
 
-  std::vector<Play> plan;          // by card index; cards past its end are played right
-  std::vector<Card> cards;         // every card seen
+  std::vector<Play> plan;              // by card index; cards past its end are played right
+  std::vector<Card> cards;             // every card seen
   std::function<void(Card&)> on_card;  // called when a new card's first place is asked
   // The key for the final score (typed at its first check for a key); nullopt leaves it to the script.
   std::optional<std::uint16_t> final_key = kw::enter;
   std::string final_board;  // row 25 when the final key was typed
+  int honor_keys = 0;       // Enters typed on the honor roll (an empty name, then the last key)
 
   explicit Player(WatchingHost& watch) {
     watch.on_wait = [this](std::int64_t deadline_us, bool wake_on_key) -> std::optional<std::uint16_t> {
       if (!wake_on_key) return std::nullopt;
       if (deadline_us != con::kForever) return final_score_key();
       if (auto key = type_answer()) return key;
-      return hit_enter();
+      if (auto key = hit_enter()) return key;
+      return honor_roll();
     };
   }
 
@@ -161,6 +161,13 @@ class Player {
   std::optional<std::uint16_t> hit_enter() {
     if (con::screen().cursor != con::CursorShape::hidden || g.l1 < 1) return std::nullopt;
     if (host::row_text(g.t1 + 8, g.l1, g.l1 + 10) != " Hit  Enter") return std::nullopt;
+    return kw::enter;
+  }
+
+  // Enter at every key wait of the honor roll: an empty name, then the key that ends it.
+  std::optional<std::uint16_t> honor_roll() {
+    if (!host::screen_contains("HONOR * ROLL")) return std::nullopt;
+    ++honor_keys;
     return kw::enter;
   }
 

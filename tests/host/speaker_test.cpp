@@ -1,5 +1,7 @@
 // The speaker: what reaches the audio device (SDL's disk driver writes it to
 // a file), placed sample-exactly by the tone state, and silence without a device.
+#include "host/speaker.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,7 +15,6 @@
 #include <vector>
 
 #include "host/clock.h"
-#include "host/speaker.h"
 #include "tests/support/fixture.h"
 
 namespace {
@@ -93,11 +94,11 @@ TEST(ToneState, ChangesLandOnTheirSamplesWhateverTheBufferSize) {
   // its own time, and the wave keeps its phase across buffers.
   host::ToneState tones;
   const int rate = 44100;
-  tones.set(10000, pit(1000));   // sample 441
-  tones.set(30000, pit(2000));   // sample 1323
-  tones.set(60000, 0);           // sample 2646
-  tones.set(70000, pit(500));    // sample 3087
-  tones.set(100000, 0);          // sample 4410
+  tones.set(10000, pit(1000));  // sample 441
+  tones.set(30000, pit(2000));  // sample 1323
+  tones.set(60000, 0);          // sample 2646
+  tones.set(70000, pit(500));   // sample 3087
+  tones.set(100000, 0);         // sample 4410
   std::vector<std::int16_t> all;
   std::int64_t pos = 0;
   for (int b = 0; b < 12; ++b) {

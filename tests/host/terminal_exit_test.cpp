@@ -51,17 +51,28 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminalExitSignals,
                                            SignalCase{"SIGQUIT", SIGQUIT, false}),
                          [](const auto& test_info) { return std::string(test_info.param.name); });
 
-TEST(TerminalExit, ACrashRestoresTheTerminalAndDiesOfItsSignal) {
+struct CrashCase {
+  const char* how;
+  int signo;
+};
+
+class TerminalCrash : public ::testing::TestWithParam<CrashCase> {};
+
+TEST_P(TerminalCrash, RestoresTheTerminalAndDiesOfItsSignal) {
   ptytest::PtyTerminal t(80, 25);
   const termios before = t.modes();
-  termtest::start_probe(t, {"crash"});
+  termtest::start_probe(t, {"crash", GetParam().how});
   termtest::expect_report(t, "ready");
   t.send("k");
   const int status = t.wait_exit(5000);
   ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+  EXPECT_EQ(WTERMSIG(status), GetParam().signo);
   termtest::expect_restored(t, before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Crashes, TerminalCrash,
+                         ::testing::Values(CrashCase{"segv", SIGSEGV}, CrashCase{"abort", SIGABRT}),
+                         [](const auto& test_info) { return std::string(test_info.param.how); });
 
 TEST(TerminalExit, StderrIsSilencedWhileTheScreenIsOursAndBackAfterwards) {
   ptytest::PtyTerminal t(80, 25);

@@ -35,7 +35,8 @@ const std::vector<KeyCase>& key_cases() {
       {"arrows, CSI form", "\x1b[A\x1b[B\x1b[C\x1b[D", {kw::up, kw::down, kw::right, kw::left}},
       {"arrows, SS3 form", "\x1bOA\x1bOB\x1bOC\x1bOD", {kw::up, kw::down, kw::right, kw::left}},
       {"arrows with Ctrl or Shift", "\x1b[1;5A\x1b[1;2D", {kw::up, kw::left}},
-      {"Home and End in their forms", "\x1b[H\x1b[F\x1bOH\x1bOF\x1b[1~\x1b[4~\x1b[7~\x1b[8~",
+      {"Home and End in their forms",
+       "\x1b[H\x1b[F\x1bOH\x1bOF\x1b[1~\x1b[4~\x1b[7~\x1b[8~",
        {kw::home, kw::end, kw::home, kw::end, kw::home, kw::end, kw::home, kw::end}},
       {"PgUp PgDn Ins Del", "\x1b[5~\x1b[6~\x1b[2~\x1b[3~", {kw::pgup, kw::pgdn, kw::ins, kw::del}},
       {"F1-F4, SS3 form", "\x1bOP\x1bOQ\x1bOR\x1bOS", f_keys(1, 4)},
@@ -45,18 +46,26 @@ const std::vector<KeyCase>& key_cases() {
       {"Enter as CR, as LF, keypad Enter", "\r\n\x1bOM", {kw::enter, kw::enter, kw::enter}},
       {"Backspace as DEL and as ^H", "\x7f\x08", {kw::backspace, kw::backspace}},
       {"Tab", "\t", {kw::tab}},
-      {"printable keys with scan codes", "aZ7! ~/",
+      {"printable keys with scan codes",
+       "aZ7! ~/",
        {kw::ch('a'), kw::ch('Z'), kw::ch('7'), kw::ch('!'), kw::space, kw::ch('~'), kw::ch('/')}},
-      {"keypad digits", "\x1bOp\x1bOq\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx\x1bOy",
+      {"keypad digits",
+       "\x1bOp\x1bOq\x1bOr\x1bOs\x1bOt\x1bOu\x1bOv\x1bOw\x1bOx\x1bOy",
        {kw::keypad('0'), kw::keypad('1'), kw::keypad('2'), kw::keypad('3'), kw::keypad('4'), kw::keypad('5'),
         kw::keypad('6'), kw::keypad('7'), kw::keypad('8'), kw::keypad('9')}},
-      {"keypad operators", "\x1bOk\x1bOm\x1bOj\x1bOo\x1bOn",
+      {"keypad operators",
+       "\x1bOk\x1bOm\x1bOj\x1bOo\x1bOn",
        {kw::word(0x4E, '+'), kw::word(0x4A, '-'), kw::word(0x37, '*'), kw::word(0x35, '/'), kw::word(0x53, '.')}},
-      {"control keys are keys, not flow control", "\x13\x11\x16\x0f",
+      {"control keys are keys, not flow control",
+       "\x13\x11\x16\x0f",
        {kw::ch('\x13'), kw::ch('\x11'), kw::ch('\x16'), kw::ch('\x0f')}},
-      {"UTF-8 characters become their CP437 byte", "\xc3\xa9\xc3\xb7\xe2\x96\x91",
+      {"UTF-8 characters become their CP437 byte",
+       "\xc3\xa9\xc3\xb7\xe2\x96\x91",
        {kw::word(0, 0x82), kw::word(0, 0xF6), kw::word(0, 0xB0)}},
-      {"a character CP437 lacks gives no key", "\xe2\x82\xac" "b", {kw::ch('b')}},
+      {"a character CP437 lacks gives no key",
+       "\xe2\x82\xac"
+       "b",
+       {kw::ch('b')}},
       {"Alt with a letter", "\x1bx", {kw::word(0x2D, 0)}},
       {"a lone Esc", "\x1b", {kw::esc}},
       {"two Esc keys at once", "\x1b\x1b", {kw::esc, kw::esc}},
@@ -71,7 +80,8 @@ class TerminalKeys : public ::testing::Test {
   std::vector<std::uint16_t> words(std::size_t n) {
     std::vector<std::uint16_t> out;
     std::string line;
-    while (out.size() < n && t.report(line, 3000)) out.push_back(static_cast<std::uint16_t>(std::stoul(line, nullptr, 16)));
+    while (out.size() < n && t.report(line, 3000))
+      out.push_back(static_cast<std::uint16_t>(std::stoul(line, nullptr, 16)));
     return out;
   }
   static std::vector<std::string> hexes(const std::vector<std::uint16_t>& ws) {

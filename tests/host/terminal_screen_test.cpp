@@ -57,16 +57,17 @@ TEST_P(TerminalScreens, EveryScreenShowsTheModelCellByCell) {
   termtest::expect_restored(t, before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, TerminalScreens,
-                         ::testing::Values(ScreenCase{termtest::kTerms[0], 80, 25}, ScreenCase{termtest::kTerms[1], 80, 25},
-                                           ScreenCase{termtest::kTerms[2], 80, 25}, ScreenCase{termtest::kTerms[3], 80, 25},
-                                           ScreenCase{termtest::kTerms[0], 100, 31}),
-                         [](const auto& test_info) {
-                           std::string name = test_info.param.term.term;
-                           for (auto& ch : name)
-                             if (ch == '-') ch = '_';
-                           return name + "_" + std::to_string(test_info.param.cols) + "x" + std::to_string(test_info.param.rows);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, TerminalScreens,
+    ::testing::Values(ScreenCase{termtest::kTerms[0], 80, 25}, ScreenCase{termtest::kTerms[1], 80, 25},
+                      ScreenCase{termtest::kTerms[2], 80, 25}, ScreenCase{termtest::kTerms[3], 80, 25},
+                      ScreenCase{termtest::kTerms[0], 100, 31}),
+    [](const auto& test_info) {
+      std::string name = test_info.param.term.term;
+      for (auto& ch : name)
+        if (ch == '-') ch = '_';
+      return name + "_" + std::to_string(test_info.param.cols) + "x" + std::to_string(test_info.param.rows);
+    });
 
 class TerminalResize : public ProbeModel {};
 

@@ -1,6 +1,7 @@
 // Helpers shared by the terminal host's tests.
 #include "tests/host/terminal_support.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "console/cp437.h"
@@ -11,7 +12,12 @@ void start_probe(ptytest::PtyTerminal& t, const std::vector<std::string>& args, 
   std::vector<std::string> argv = {probe_path()};
   argv.insert(argv.end(), args.begin(), args.end());
   t.keep_output(true);
-  t.spawn(argv, {std::string("TERM=") + term});
+  // Under AddressSanitizer the crash signals stay with the program's own
+  // handlers, which are what the tests look at.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string asan_options = std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") +
+                                   ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0";
+  t.spawn(argv, {std::string("TERM=") + term, asan_options});
 }
 
 void expect_report(ptytest::PtyTerminal& t, const std::string& want, int timeout_ms) {
@@ -57,8 +63,7 @@ Expected expected_cell(const con::Cell& c, Colours colours) {
 
 }  // namespace
 
-void expect_shows_model(const ptytest::PtyTerminal& t, const con::ScreenModel& m, Colours colours, int top,
-                        int left) {
+void expect_shows_model(const ptytest::PtyTerminal& t, const con::ScreenModel& m, Colours colours, int top, int left) {
   int faults = 0;
   for (int r = 0; r < con::kRows && faults < 8; ++r)
     for (int c = 0; c < con::kCols && faults < 8; ++c) {
@@ -74,10 +79,10 @@ void expect_shows_model(const ptytest::PtyTerminal& t, const con::ScreenModel& m
         ++faults;
         ADD_FAILURE() << "cell column " << c + 1 << " row " << r + 1 << " (byte " << int(m.cells[r][c].ch)
                       << ", attribute 0x" << std::hex << int(m.cells[r][c].attr) << std::dec << "): shows U+"
-                      << std::hex << std::uint32_t(s.ch) << " fg " << std::dec << s.fg << " bg " << s.bg
-                      << " bold " << s.bold << " blink " << s.blink << "; wants U+" << std::hex
-                      << std::uint32_t(e.ch) << std::dec << " fg " << e.fg << " bg " << e.bg << " bold " << e.bold
-                      << " blink " << e.blink << (e.blank ? " (blank)" : "");
+                      << std::hex << std::uint32_t(s.ch) << " fg " << std::dec << s.fg << " bg " << s.bg << " bold "
+                      << s.bold << " blink " << s.blink << "; wants U+" << std::hex << std::uint32_t(e.ch) << std::dec
+                      << " fg " << e.fg << " bg " << e.bg << " bold " << e.bold << " blink " << e.blink
+                      << (e.blank ? " (blank)" : "");
       }
     }
   const ptytest::ShownCursor cur = t.cursor();

@@ -12,7 +12,6 @@
 #include "console/keywords.h"
 #include "game/record.h"
 #include "tests/support/fixture.h"
-#include "tests/tutor/landed.h"
 #include "tests/tutor/screen_log.h"
 #include "tutor/tutor.h"
 
@@ -215,7 +214,6 @@ const std::vector<Step> kToTheEnd = {
 // try-outs leave their traces only in the game record, the passed pages pile
 // up as shaded rectangles, and the final menu leads back to the main menu.
 TEST_F(InstructionsTest, AllPagesContinuedToTheEnd) {
-  if (!tutor_test::menus_and_dealing_landed(host)) GTEST_SKIP() << "set-up menus or dealing not built yet";
   g.size = 100;
   g.bonus_color = 5;
   const RunResult result = walk(kToTheEnd);
@@ -280,7 +278,6 @@ TEST_F(InstructionsTest, TableReachesTheBottomRow) {
 
 // "       Tutorial      " on the final menu opens the tutorial screen.
 TEST_F(InstructionsTest, FinalMenuOpensTheTutorial) {
-  if (!tutor_test::menus_and_dealing_landed(host)) GTEST_SKIP() << "set-up menus or dealing not built yet";
   std::vector<Step> steps = kToTheEnd;
   steps.back().keys = {kw::enter};
   const RunResult result = walk(steps);
@@ -320,7 +317,6 @@ TEST_F(InstructionsTest, EscapeLeavesTheFlagSet) {
 // The page menus of pages 5, 6 and 7 are taken away again; the try-outs of
 // pages 5 and 6 put back the screen under their menus.
 TEST_F(InstructionsTest, PagesFiveToSevenTakeTheirMenusAway) {
-  if (!tutor_test::menus_and_dealing_landed(host)) GTEST_SKIP() << "set-up menus or dealing not built yet";
   walk(kToTheEnd);
   // Page 5's menu area, as it stood before the menu, again once page 6 waits.
   const con::ScreenModel& before5 = at("bonus");

@@ -7,7 +7,6 @@
 #include "console/keywords.h"
 #include "game/record.h"
 #include "tests/support/fixture.h"
-#include "tests/tutor/landed.h"
 #include "tests/tutor/screen_log.h"
 #include "tutor/tutor.h"
 
@@ -204,7 +203,6 @@ class TutorialRunTest : public test::ProgramTest {
 // cards one after the other, each a new colour, each with 7 on top; then the
 // menus and the card vanish and the tutorial menu is back.
 TEST_F(TutorialRunTest, FiveCardsWithALock) {
-  if (!tutor_test::menus_and_dealing_landed(host)) GTEST_SKIP() << "set-up menus or dealing not built yet";
   c_o();  // the cursor is off outside the cards, as the program keeps it from start-up
   Walk walk(host);
   walk.step("tutorial menu", {kw::enter});
@@ -263,7 +261,6 @@ TEST_F(TutorialRunTest, FiveCardsWithALock) {
 // Two runs in a row (a locked addition, then a division in 10-99 without a
 // lock) leave the tutorial screen exactly as one run does, and as before them.
 TEST_F(TutorialRunTest, TwoRunsInARowLeaveTheScreenAsOneRun) {
-  if (!tutor_test::menus_and_dealing_landed(host)) GTEST_SKIP() << "set-up menus or dealing not built yet";
   c_o();  // the cursor is off outside the cards, as the program keeps it from start-up
   Walk walk(host);
   walk.step("tutorial menu", {kw::enter});

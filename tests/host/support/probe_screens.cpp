@@ -128,8 +128,8 @@ void draw_change(int n) {
     // A scoreboard row.
     gotoxy(1, 24);
     textattr(0x1E);
-    cprintf(" Problems %2d  Right %2d  Wrong %2d  Score %4d  Bonus %2d             Round %4d ", round % 20,
-            round % 7, round % 5, round * 5, round % 9, round);
+    cprintf(" Problems %2d  Right %2d  Wrong %2d  Score %4d  Bonus %2d             Round %4d ", round % 20, round % 7,
+            round % 5, round * 5, round % 9, round);
   } else {
     // A full screen of new text.
     const auto attr = static_cast<std::uint8_t>(0x10 * (round % 7 + 1) + 15);

@@ -20,10 +20,10 @@ namespace ptytest {
 
 // One cell as the emulator shows it.
 struct ShownCell {
-  char32_t ch = 0;           // first code point (0 for an empty cell)
-  bool fg_default = true;    // no foreground colour set
-  bool bg_default = true;    // no background colour set
-  int fg = -1, bg = -1;      // palette index when indexed, else -1
+  char32_t ch = 0;         // first code point (0 for an empty cell)
+  bool fg_default = true;  // no foreground colour set
+  bool bg_default = true;  // no background colour set
+  int fg = -1, bg = -1;    // palette index when indexed, else -1
   bool bold = false, blink = false, reverse = false;
 };
 
@@ -31,7 +31,7 @@ struct ShownCell {
 struct ShownCursor {
   int row = 0, col = 0;  // 0-based
   bool visible = true;
-  int shape = 1;         // 1 block, 2 underline, 3 bar
+  int shape = 1;  // 1 block, 2 underline, 3 bar
   bool blink = true;
 };
 

@@ -5,10 +5,11 @@
 //   sw_term_probe screens        each probe screen in turn, the next after a key
 //   sw_term_probe keys <ms>      reports every key word, after a first pause of ms
 //   sw_term_probe ticks          reports "tick" after every 20 ms pause
-//   sw_term_probe crash          crashes with SIGSEGV after a key
+//   sw_term_probe crash <how>    crashes after a key (segv, abort)
 //   sw_term_probe bytes          output benchmark: draws the change a key names
 //   sw_term_probe noise          writes to stderr while the screen is ours and after
 #include <signal.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -67,14 +68,17 @@ int run_ticks() {
   }
 }
 
-// Crashes once a key has come.
-int run_crash() {
+// Crashes once a key has come: "segv" by a page fault, "abort" by an
+// exception nobody catches.
+int run_crash(const std::string& how) {
   probe::draw(2);
   con::present();
   report("ready");
   con::bioskey0();
-  volatile int* nowhere = nullptr;
-  *nowhere = 1;
+  if (how == "abort") throw 42;
+  // A real fault: a write to a page that may not be written.
+  void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  *static_cast<volatile int*>(page) = 1;
   return 0;
 }
 
@@ -115,12 +119,18 @@ int main(int argc, char** argv) {
     host::TerminalHost terminal;
     int code = 0;
     try {
-      if (mode == "screens") code = run_screens();
-      else if (mode == "keys") code = run_keys(argc > 2 ? std::atoi(argv[2]) : 0);
-      else if (mode == "ticks") code = run_ticks();
-      else if (mode == "crash") code = run_crash();
-      else if (mode == "bytes") code = run_bytes();
-      else if (mode == "noise") code = run_noise();
+      if (mode == "screens")
+        code = run_screens();
+      else if (mode == "keys")
+        code = run_keys(argc > 2 ? std::atoi(argv[2]) : 0);
+      else if (mode == "ticks")
+        code = run_ticks();
+      else if (mode == "crash")
+        code = run_crash(argc > 2 ? argv[2] : "segv");
+      else if (mode == "bytes")
+        code = run_bytes();
+      else if (mode == "noise")
+        code = run_noise();
     } catch (const ExitProgram& end) {
       code = end.code;
     }

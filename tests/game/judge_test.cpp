@@ -1,0 +1,446 @@
+// Judging a card: the cheer, the tune and the flying copies of a right answer,
+// the tones and texts of a wrong one, the score; the scoreboard after a card
+// with the bonus; the final score cycling until a key.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "console/conio.h"
+#include "console/keys.h"
+#include "game/game.h"
+#include "game/record.h"
+#include "screens/screens.h"
+#include "tests/game/player.h"
+#include "tests/support/fixture.h"
+
+using namespace con;
+using host::attr_at;
+using host::char_at;
+using host::row_text;
+using test::RunResult;
+
+namespace {
+
+// The frequency the speaker really sounds for a request.
+double pit(double hz) { return 1193182.0 / std::round(1193182.0 / hz); }
+
+struct ToneAt {
+  std::int64_t t_us;
+  double hz;
+};
+
+class JudgeTest : public test::ProgramTest {
+ protected:
+  // A magenta card with a problem on it at place 1 and three other places, as a deal leaves them.
+  void lay_card(int color = 5, int bonus_color = 1) {
+    window(1, 1, 80, 25);
+    textattr(0x17);
+    clrscr();
+    g.this_color = static_cast<std::int16_t>(color);
+    g.bonus_color = static_cast<std::int16_t>(bonus_color);
+    constexpr int text[8] = {0, 15, 1, 4, 1, 0, 15, 4};
+    g.tc = static_cast<std::int16_t>(text[color]);
+    g.l1 = 5, g.t1 = 3, g.r1 = 16, g.b1 = 11;
+    g.l2 = 30, g.t2 = 2, g.r2 = 41, g.b2 = 10;
+    g.l3 = 50, g.t3 = 12, g.r3 = 61, g.b3 = 20;
+    g.l4 = 66, g.t4 = 5;
+    window(g.l1, g.t1, g.r1, g.b1);
+    textbackground(color);
+    textcolor(g.tc);
+    clrscr();
+    gotoxy(1, 2);
+    cprintf("     47\r\n    +38\r\n    \xC4\xC4\xC4\r\n     85");
+  }
+
+  std::vector<ToneAt> tones_since(std::size_t from) {
+    std::vector<ToneAt> out;
+    for (std::size_t i = from; i < host.tones().size(); ++i) out.push_back({host.tones()[i].t_us, host.tones()[i].hz});
+    return out;
+  }
+
+  // Whether every cell of the 12 x 9 place at (l, t) is a blank on the card colour.
+  bool plain_card(int l, int t) {
+    for (int row = t; row <= t + 8; ++row)
+      for (int col = l; col <= l + 11; ++col)
+        if (char_at(col, row) != ' ' || ((attr_at(col, row) >> 4) & 7) != g.this_color) return false;
+    return true;
+  }
+
+  test::WatchingHost watch{host};
+};
+
+TEST_F(JudgeTest, ARightAnswerCheersPlaysTheTuneAndFliesTheCard) {
+  lay_card();
+  g.score = 10;
+  g.right = 2;
+  srnd(4321);
+  const int cheer = (rnd() % 90) % 10;
+  int pauses[4], hz[3];
+  pauses[0] = (rnd() % 100) * 5000 + 50000;
+  for (int k = 0; k < 3; ++k) {
+    hz[k] = rnd() % 1000 + 200;
+    pauses[k + 1] = (rnd() % 100) * 5000 + 50000;
+  }
+  srnd(4321);
+  // The card as it stands at each pause, and what the places show then.
+  std::vector<ScreenModel> at_pause;
+  watch.on_wait = [&](std::int64_t, bool) -> std::optional<std::uint16_t> {
+    at_pause.push_back(screen());
+    return std::nullopt;
+  };
+  const std::int64_t t0 = host.now_us();
+  std::int16_t result = 0;
+  ASSERT_EQ(test::run([&] { result = ch_b(85, 85); }).end, RunResult::End::returned);
+  // The cheer stood on row 7 of the card in its text colour during the tune.
+  ASSERT_GE(at_pause.size(), 5u);
+  std::string cheer_row;
+  for (int col = g.l1 + 1; col <= g.l1 + 10; ++col)
+    cheer_row.push_back(static_cast<char>(at_pause[0].cells[g.t1 + 5][col - 1].ch));
+  EXPECT_EQ(cheer_row, cheers[cheer]);
+  EXPECT_EQ(at_pause[0].cells[g.t1 + 5][g.l1].attr, (g.this_color << 4) | g.tc);
+  EXPECT_EQ(at_pause[0].cursor, CursorShape::hidden);
+  // Tune, then three flight tones each after a random pause.
+  std::vector<ToneAt> want = {{0, pit(440)}, {50000, pit(660)}, {120000, pit(440)}, {170000, pit(660)}, {275000, 0}};
+  std::int64_t t = 275000 + pauses[0];
+  for (int k = 0; k < 3; ++k) {
+    want.push_back({t, pit(hz[k])});
+    t += pauses[k + 1];
+  }
+  want.push_back({t, 0});
+  const auto got = tones_since(0);
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(got[i].t_us - t0, want[i].t_us) << "tone " << i;
+    EXPECT_DOUBLE_EQ(got[i].hz, want[i].hz) << "tone " << i;
+  }
+  EXPECT_EQ(host.now_us() - t0, t);
+  // During the flight each copy showed the card with its cheer.
+  const ScreenModel& flying = at_pause[5];  // the pause after the first copy
+  for (int row = 0; row < 9; ++row)
+    for (int col = 0; col < 12; ++col)
+      EXPECT_EQ(flying.cells[g.t2 - 1 + row][g.l2 - 1 + col], flying.cells[g.t1 - 1 + row][g.l1 - 1 + col]);
+  EXPECT_EQ(flying.cells[g.t2 + 3][g.l2 + 4].ch, '8');
+  // Afterwards all four are plain cards, and the record has the points.
+  EXPECT_TRUE(plain_card(g.l1, g.t1));
+  EXPECT_TRUE(plain_card(g.l2, g.t2));
+  EXPECT_TRUE(plain_card(g.l3, g.t3));
+  EXPECT_TRUE(plain_card(g.l4, g.t4));
+  EXPECT_EQ(g.right, 3);
+  EXPECT_EQ(g.score, 15);
+  EXPECT_EQ(result, 15);
+  EXPECT_EQ(g.bonus_total, 0);
+  EXPECT_EQ(screen().cursor, CursorShape::underline);
+  EXPECT_EQ(cursor_flag, 1);
+}
+
+TEST_F(JudgeTest, AWrongAnswerSoundsLowShowsTheResultAndWaits) {
+  lay_card();
+  g.score = 10;
+  g.wrong = 1;
+  ScreenModel waiting{};
+  watch.on_wait = [&](std::int64_t deadline, bool) -> std::optional<std::uint16_t> {
+    if (deadline == kForever) waiting = screen();
+    return std::nullopt;
+  };
+  host.key(kw::enter);
+  const std::int64_t t0 = host.now_us();
+  ASSERT_EQ(test::run([] { ch_b(96, 85); }).end, RunResult::End::returned);
+  const auto got = tones_since(0);
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].t_us - t0, 0);
+  EXPECT_DOUBLE_EQ(got[0].hz, pit(200));
+  EXPECT_EQ(got[1].t_us - t0, 200000);
+  EXPECT_DOUBLE_EQ(got[1].hz, pit(140));
+  EXPECT_EQ(got[2].t_us - t0, 500000);
+  EXPECT_EQ(got[2].hz, 0);
+  // " It's    85 " fills row 8; the digits stand in its columns 10 and 11.
+  std::string row8, row9;
+  for (int col = 0; col < 12; ++col) {
+    row8.push_back(static_cast<char>(waiting.cells[g.t1 + 6][g.l1 - 1 + col].ch));
+    row9.push_back(static_cast<char>(waiting.cells[g.t1 + 7][g.l1 - 1 + col].ch));
+  }
+  EXPECT_EQ(row8, " It's    85 ");
+  EXPECT_EQ(row9, " Hit  Enter ");
+  EXPECT_EQ(waiting.cells[g.t1 + 6][g.l1 + 8].ch, '8');
+  EXPECT_EQ(waiting.cells[g.t1 + 6][g.l1 + 9].ch, '5');
+  EXPECT_EQ(waiting.cells[g.t1 + 6][g.l1].attr, (g.this_color << 4) | g.tc);
+  EXPECT_EQ(waiting.cursor, CursorShape::hidden);
+  EXPECT_EQ(g.wrong, 2);
+  EXPECT_EQ(g.score, 5);
+  EXPECT_TRUE(plain_card(g.l1, g.t1)) << "the card is not cleared after the key";
+  EXPECT_EQ(row_text(g.t2, g.l2, g.r2), std::string(12, ' '));
+  EXPECT_EQ(attr_at(g.l2, g.t2), 0x17) << "a wrong answer copied the card";
+}
+
+TEST_F(JudgeTest, BonusCardsWinAndLoseTheBonusAtStake) {
+  struct Case {
+    bool right;
+    int bonus_value;
+    int score_change, bonus_total_change;
+  } cases[] = {{true, 3, 8, 3}, {false, 6, -11, -6}, {true, 9, 14, 9}, {false, 3, -8, -3}};
+  for (const auto& c : cases) {
+    reset_program_state();
+    con::attach(&watch);
+    lay_card(6, 6);
+    g.score = 20;
+    g.bonus_total = 4;
+    g.bonus_value = static_cast<std::int16_t>(c.bonus_value);
+    if (!c.right) host.key(kw::enter);
+    ASSERT_EQ(test::run([&] { ch_b(c.right ? 85 : 84, 85); }).end, RunResult::End::returned);
+    EXPECT_EQ(g.score, 20 + c.score_change);
+    EXPECT_EQ(g.bonus_total, 4 + c.bonus_total_change);
+    EXPECT_EQ(g.bonus_value, c.bonus_value) << "judging raised the bonus; the scoreboard does that";
+  }
+}
+
+TEST_F(JudgeTest, TheSpeakerSwitchedOffChangesNoTiming) {
+  std::int64_t took[2];
+  for (int on = 0; on <= 1; ++on) {
+    for (bool right : {true, false}) {
+      reset_program_state();
+      con::attach(&watch);
+      host.clear_tones();
+      g.pcspkr = static_cast<char>(on);
+      lay_card(3, 3);
+      g.problems = 0;
+      g.ans_num = right ? 85 : 80;
+      g.total = 85;
+      srnd(99);
+      if (!right) host.key(kw::enter);
+      const std::int64_t t0 = host.now_us();
+      ASSERT_EQ(test::run([] {
+                  ch_b(g.ans_num, g.total);
+                  sb_ud();
+                }).end,
+                RunResult::End::returned);
+      if (right) took[on] = host.now_us() - t0;
+      if (on == 0) {
+        EXPECT_TRUE(host.tones().empty()) << "a tone with the speaker off";
+      } else {
+        EXPECT_FALSE(host.tones().empty());
+      }
+    }
+  }
+  EXPECT_EQ(took[0], took[1]);
+}
+
+TEST_F(JudgeTest, TheScoreboardRightAlignsItsCountsAndSettlesTheBonus) {
+  struct Case {
+    int problems, right, wrong, score;
+    int color, bonus_color;
+    bool answer_right;
+    int bonus_value;
+    const char* board;
+    double tone_hz;
+  } cases[] = {
+      {7, 3, 2, 5, 2, 5, true, 3, "      7  Left to Go       Right:  3  Wrong:  2      Score:  5                   ",
+       0},
+      {12, 10, 11, -10, 2, 2, true, 6,
+       "     12  Left to Go       Right: 10  Wrong: 11      Score: -10  BONUS! of 6     ", 440},
+      {0, 4, 1, 26, 7, 7, false, 9, "      0  Left to Go       Right:  4  Wrong:  1      Score: 26   OW! Lost 9      ",
+       140},
+      {1, 19, 0, 630, 1, 1, true, 57,
+       "      1  Left to Go       Right: 19  Wrong:  0      Score: 630  BONUS! of 57    ", 440},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.board);
+    reset_program_state();
+    con::attach(&watch);
+    host.clear_tones();
+    window(1, 1, 80, 25);
+    textattr(0x3B);
+    clrscr();
+    g.problems = static_cast<std::int16_t>(c.problems);
+    g.right = static_cast<std::int16_t>(c.right);
+    g.wrong = static_cast<std::int16_t>(c.wrong);
+    g.score = static_cast<std::int16_t>(c.score);
+    g.this_color = static_cast<std::int16_t>(c.color);
+    g.bonus_color = static_cast<std::int16_t>(c.bonus_color);
+    g.total = 40;
+    g.ans_num = c.answer_right ? 40 : 41;
+    g.bonus_value = static_cast<std::int16_t>(c.bonus_value);
+    const std::int64_t t0 = host.now_us();
+    ASSERT_EQ(test::run([] { sb_ud(); }).end, RunResult::End::returned);
+    std::string board = row_text(25);
+    board[23] = board[48] = ' ';
+    EXPECT_EQ(board, c.board);
+    std::string message = std::string(c.board).substr(64);
+    message.erase(message.find_last_not_of(' ') + 1);
+    for (int col = 1; col <= 80; ++col) {
+      if (col == 24 || col == 49) {
+        EXPECT_EQ(attr_at(col, 25), 0x3B) << "column " << col << " was drawn on";
+      } else if (col >= 65 && col < 65 + static_cast<int>(message.size())) {
+        EXPECT_EQ(attr_at(col, 25), 0x80 | (c.color << 4)) << "the bonus message does not blink black";
+      } else {
+        EXPECT_EQ(attr_at(col, 25), c.color << 4) << "column " << col;
+      }
+    }
+    const bool bonus = c.color == c.bonus_color;
+    EXPECT_EQ(g.bonus_value, c.bonus_value + (bonus ? 3 : 0));
+    const auto got = tones_since(0);
+    if (bonus) {
+      ASSERT_EQ(got.size(), 2u);
+      EXPECT_DOUBLE_EQ(got[0].hz, pit(c.tone_hz));
+      EXPECT_EQ(got[1].t_us - got[0].t_us, 200000);
+      EXPECT_EQ(got[1].hz, 0);
+      EXPECT_EQ(host.now_us() - t0, 200000);
+    } else {
+      EXPECT_TRUE(got.empty());
+      EXPECT_EQ(host.now_us(), t0);
+    }
+    EXPECT_STREQ(g.tried_str, std::to_string(c.problems).c_str());
+    EXPECT_STREQ(g.right_str, std::to_string(c.right).c_str());
+    EXPECT_STREQ(g.score_str, std::to_string(c.score).c_str());
+  }
+}
+
+TEST_F(JudgeTest, TheFinalScoreCyclesTheCardColoursUntilAKey) {
+  g.this_color = 3;
+  g.score = 42;
+  g.right = 9;
+  g.wrong = 1;
+  g.bonus_total = -3;
+  std::vector<int> colors;
+  std::vector<std::string> boards;
+  watch.on_wait = [&](std::int64_t deadline, bool wake) -> std::optional<std::uint16_t> {
+    if (!wake && deadline - host.now_us() == 150000) {
+      colors.push_back((attr_at(1, 25) >> 4) & 7);
+      boards.push_back(row_text(25));
+      EXPECT_EQ(screen().cursor, CursorShape::hidden);
+    }
+    return std::nullopt;
+  };
+  host.key_at(host.now_us() + 9 * 150000 + 1, kw::ch('x'));
+  ASSERT_EQ(test::run([] { f_sb(); }).end, RunResult::End::returned);
+  EXPECT_EQ(colors, (std::vector<int>{3, 2, 1, 7, 6, 5, 4, 3, 2, 1}));
+  ASSERT_FALSE(boards.empty());
+  std::string board = boards[0];
+  board[23] = board[48] = ' ';
+  EXPECT_EQ(board, " Your Final Score: 42     Right:  9  Wrong:  1     including -3 BONUS Points    ");
+  EXPECT_EQ(queued_keys(), 0) << "the key that ended the board was not read";
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(row_text(row), std::string(80, ' '));
+  EXPECT_EQ(attr_at(40, 12) & 0x70, 0);
+}
+
+TEST_F(JudgeTest, AKeyAlreadyWaitingSkipsTheFinalScore) {
+  window(1, 1, 80, 25);
+  textattr(0x4F);
+  clrscr();
+  g.this_color = 3;
+  host.key_now(kw::ch('7'));
+  bool drawn = false;
+  watch.on_wait = [&](std::int64_t, bool) -> std::optional<std::uint16_t> {
+    drawn = drawn || host::screen_contains("Your Final Score");
+    return std::nullopt;
+  };
+  const std::int64_t t0 = host.now_us();
+  ASSERT_EQ(test::run([] { f_sb(); }).end, RunResult::End::returned);
+  EXPECT_FALSE(drawn);
+  EXPECT_EQ(host.now_us(), t0);
+  EXPECT_EQ(queued_keys(), 0);
+  EXPECT_EQ(row_text(25), std::string(80, ' '));
+  EXPECT_EQ(attr_at(1, 25) & 0x70, 0);
+}
+
+TEST_F(JudgeTest, EscapeAtTheFinalScoreOpensThePrompt) {
+  g.this_color = 5;
+  g.score = 10;
+  // Continue: the hall of fame follows and the screen is cleared.
+  host.key_at(host.now_us() + 400000, kw::esc);
+  bool prompt = false;
+  watch.on_wait = [&](std::int64_t deadline, bool) -> std::optional<std::uint16_t> {
+    if (deadline == kForever && host::screen_contains("SURE ?")) prompt = true;
+    return std::nullopt;
+  };
+  host.key(kw::enter);
+  ASSERT_EQ(test::run([] { f_sb(); }).end, RunResult::End::returned);
+  EXPECT_TRUE(prompt);
+  EXPECT_EQ(row_text(12), std::string(80, ' '));
+  // Quit: the end-of-game screen.
+  reset_program_state();
+  con::attach(&watch);
+  g.this_color = 5;
+  g.lock_flag = 1;
+  host.key_at(host.now_us() + 400000, kw::esc);
+  host.keys({kw::down, kw::enter});
+  const RunResult r = test::run([] { f_sb(); });
+  EXPECT_EQ(r.end, RunResult::End::navigated);
+  EXPECT_EQ(r.navigated_to, Screen::p_ag);
+  EXPECT_EQ(g.lock_flag, 0);
+}
+
+TEST_F(JudgeTest, AVeryLowFinalScoreStillShowsInItsPanel) {
+  // " Your Final Score: -100" is exactly as wide as the panel.
+  g.this_color = 4;
+  g.score = -100;
+  g.wrong = 20;
+  g.bonus_total = -630;
+  std::string board;
+  watch.on_wait = [&](std::int64_t deadline, bool wake) -> std::optional<std::uint16_t> {
+    if (!wake && deadline - host.now_us() == 150000 && board.empty()) board = row_text(25);
+    return std::nullopt;
+  };
+  host.key_at(host.now_us() + 150001, kw::enter);
+  ASSERT_EQ(test::run([] { f_sb(); }).end, RunResult::End::returned);
+  EXPECT_EQ(board.substr(0, 23), " Your Final Score: -100");
+  EXPECT_EQ(board.substr(49, 31), "  including -630 BONUS Points  ");
+}
+
+// A game of 5 where Esc is typed while a card flies: the next key read answers it.
+class FlyingEscapeTest : public JudgeTest {
+ protected:
+  RunResult play(int escape_on_card, std::vector<test::Player::Card>& cards, bool& prompt_seen) {
+    test::Player player(watch);
+    auto answer = watch.on_wait;
+    watch.on_wait = [&, answer](std::int64_t deadline, bool wake) -> std::optional<std::uint16_t> {
+      // The first flight tone of the card: the card has just been copied once.
+      const int index = g.max_problems - g.problems;
+      if (!wake && index == escape_on_card && host.tones().size() == tones_at_card + 6 && !escaped) {
+        escaped = true;
+        push_key(kw::esc);
+      }
+      if (deadline == kForever && host::screen_contains("SURE ?")) prompt_seen = true;
+      return answer(deadline, wake);
+    };
+    player.on_card = [&](test::Player::Card&) { tones_at_card = host.tones().size(); };
+    test::script_setup(host, {0, 1, 0, 3, 2, std::nullopt});
+    host.key(kw::enter);  // Continue in the prompt
+    const RunResult r = test::run([] { p_a_p(); });
+    cards = player.cards;
+    return r;
+  }
+  std::size_t tones_at_card = 0;
+  bool escaped = false;
+};
+
+TEST_F(FlyingEscapeTest, EscapeDuringTheFlightOpensThePromptAtTheNextCard) {
+  host.set_wall_base(1800000000);
+  std::vector<test::Player::Card> cards;
+  bool prompt = false;
+  const RunResult r = play(1, cards, prompt);
+  ASSERT_TRUE(escaped);
+  EXPECT_TRUE(prompt);
+  EXPECT_EQ(r.end, RunResult::End::navigated);
+  ASSERT_EQ(cards.size(), 5u);
+  // The third card was answered after Continue; every answer counted.
+  EXPECT_EQ(g.right, 5);
+  EXPECT_EQ(g.score, 5 * 5 + g.bonus_total);
+  EXPECT_EQ(host.script_left(), 0u);
+}
+
+TEST_F(FlyingEscapeTest, EscapeDuringTheLastFlightOpensThePromptBeforeTheHallOfFame) {
+  host.set_wall_base(1800000000);
+  std::vector<test::Player::Card> cards;
+  bool prompt = false;
+  const RunResult r = play(4, cards, prompt);
+  ASSERT_TRUE(escaped);
+  EXPECT_TRUE(prompt);
+  EXPECT_EQ(r.end, RunResult::End::navigated);
+  EXPECT_EQ(r.navigated_to, Screen::p_ag);
+  EXPECT_EQ(host.script_left(), 0u);
+  EXPECT_EQ(g.right, 5);
+}
+
+}  // namespace

@@ -1,0 +1,439 @@
+// The tablecloths cell by cell, and the deal: card places, colours, the
+// first-card rule, the growth, the first scoreboard, the numbers and the
+// tutorial's fixed card.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "console/conio.h"
+#include "console/keys.h"
+#include "game/game.h"
+#include "game/record.h"
+#include "screens/screens.h"
+#include "tests/game/player.h"
+#include "tests/support/fixture.h"
+
+using namespace con;
+using host::attr_at;
+using host::char_at;
+using host::row_text;
+using test::RunResult;
+
+namespace {
+
+int attr(int fg, int bg) { return (bg << 4) | fg; }
+
+// The cell a cloth must show: character and attribute.
+struct Expected {
+  std::uint8_t ch;
+  int attr;
+};
+
+// The cloth as its table describes it, with the colours its draws give from the generator as it stands.
+std::function<Expected(int col, int row)> expected_cloth(int fabric) {
+  switch (fabric) {
+    case 0: {
+      const int c = (rnd() % 70) % 7 + 1;
+      return [c](int, int) { return Expected{0xB1, attr(c, 0)}; };
+    }
+    case 1:
+    case 2: {
+      int bg = rnd() % 7;
+      const int fg = rnd() % 6 + 1;
+      while (bg == fg) bg = rnd() % 6 + 1;
+      const std::uint8_t shades[4] = {0xB0, 0xB1, 0xB2, 0xB1};
+      if (fabric == 1) return [=](int, int row) { return Expected{shades[(row - 1) % 4], attr(fg, bg)}; };
+      return [=](int col, int) { return Expected{shades[(col - 1) % 4], attr(fg, bg)}; };
+    }
+    case 3:
+    case 4: {
+      int a = rnd() % 7;
+      while (a == 0) a = rnd() % 7;
+      int b = fabric == 3 ? rnd() % 7 + 1 : rnd() % 6 + 1;
+      while (b == a) b = rnd() % 6 + 1;
+      // Rows as written in the table: C9 = 'u', BC = 'd'; colours 'A' and 'B'.
+      std::string odd_chars = "udd", odd_colors = "AAB", even_chars = "uud", even_colors = "BAA";
+      for (int i = 0; i < 19; ++i) {
+        odd_chars += "uddu";
+        odd_colors += "AABB";
+        even_chars += "duud";
+        even_colors += "BBAA";
+      }
+      odd_chars += "d";
+      odd_colors += "B";
+      even_chars += "d";
+      even_colors += "B";
+      const std::uint8_t up = fabric == 3 ? 0xC9 : 0x5C;
+      const std::uint8_t down = fabric == 3 ? 0xBC : 0x2F;
+      return [=](int col, int row) {
+        const bool odd = row % 2 == 1;
+        const char ch = (odd ? odd_chars : even_chars)[static_cast<std::size_t>(col - 1)];
+        const char co = (odd ? odd_colors : even_colors)[static_cast<std::size_t>(col - 1)];
+        return Expected{ch == 'u' ? up : down, attr(co == 'A' ? a : b, 0)};
+      };
+    }
+    default: {
+      int c[9];
+      for (int p = 0; p < 4; ++p) {
+        c[2 * p + 1] = rnd() % 7;
+        c[2 * p + 2] = rnd() % 7;
+        while (c[2 * p + 2] == c[2 * p + 1]) c[2 * p + 2] = rnd() % 7;
+      }
+      const std::string w1 = "\xB0\xB1\xB1\x91\xB0\xB0\x15", w2 = "\xDD\xDD",
+                        w3 = "\xB1\xB1\xB0\xB1\xB0\x0E\xB2\xB2\xB1", w4 = "\xB0\x0E\xB2\xB2\xB1\x91\xB1";
+      std::vector<Expected> row(80, Expected{' ', -1});
+      auto run = [&](int from, const std::string& w, int bg, int fg) {
+        for (std::size_t i = 0; i < w.size(); ++i)
+          row[static_cast<std::size_t>(from - 1) + i] = {static_cast<std::uint8_t>(w[i]), attr(fg, bg)};
+      };
+      run(1, w1, c[1], c[2]);
+      run(8, w2, c[3], c[4]);
+      run(10, w3, c[5], c[6]);
+      run(21, w1, c[7], c[8]);
+      run(28, w2, c[1], c[2]);
+      run(30, w3, c[6], c[5]);
+      run(41, w2, c[3], c[4]);
+      run(43, w1, c[2], c[1]);
+      run(50, w2, c[8], c[7]);
+      run(52, w3, c[4], c[3]);
+      run(63, w1, c[2], c[1]);
+      run(70, w2, c[5], c[6]);
+      run(72, w4, c[7], c[8]);
+      return [row](int col, int) { return row[static_cast<std::size_t>(col - 1)]; };
+    }
+  }
+}
+
+class TableTest : public test::ProgramTest {
+ protected:
+  test::WatchingHost watch{host};
+};
+
+TEST_F(TableTest, EveryClothMatchesItsPatternCellByCell) {
+  for (int fabric = 0; fabric < 6; ++fabric) {
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+      SCOPED_TRACE("fabric " + std::to_string(fabric) + " seed " + std::to_string(seed));
+      window(1, 1, 80, 25);
+      textattr(0x5E);
+      clrscr();  // a screen full of something else
+      srnd(seed);
+      const auto cell = expected_cloth(fabric);
+      const int next_draw = rnd();
+      srnd(seed);
+      g.fabric = static_cast<char>(fabric);
+      c_t();
+      EXPECT_EQ(rnd(), next_draw) << "the cloth drew a different number of random values";
+      bool ok = true;
+      for (int row = 1; row <= 24 && ok; ++row)
+        for (int col = 1; col <= 80 && ok; ++col) {
+          const Expected e = cell(col, row);
+          if (e.attr < 0) {
+            // A blank of the Wild Weaver: black.
+            ok = char_at(col, row) == ' ' && (attr_at(col, row) & 0x70) == 0;
+          } else {
+            ok = char_at(col, row) == e.ch && attr_at(col, row) == e.attr;
+          }
+          EXPECT_TRUE(ok) << "column " << col << " row " << row << ": " << int(char_at(col, row)) << "/"
+                          << int(attr_at(col, row)) << " instead of " << int(e.ch) << "/" << e.attr;
+        }
+      for (int col = 1; col <= 80; ++col) {
+        EXPECT_EQ(char_at(col, 25), ' ');
+        EXPECT_EQ(attr_at(col, 25) & 0x70, 0) << "row 25 is not black";
+      }
+      if (fabric == 0) {
+        EXPECT_GE(g.first_sb, 1);
+        EXPECT_LE(g.first_sb, 7);
+        EXPECT_EQ(attr_at(1, 1), g.first_sb);
+      }
+    }
+  }
+}
+
+TEST_F(TableTest, DrapedAndCorduroyNeverShowThePatternInItsBackground) {
+  for (int fabric : {1, 2})
+    for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+      srnd(seed);
+      g.fabric = static_cast<char>(fabric);
+      c_t();
+      const int a = attr_at(1, 1);
+      EXPECT_NE(a & 0x0F, (a >> 4) & 0x07);
+      EXPECT_GE(a & 0x0F, 1);
+      EXPECT_LE(a & 0x0F, 6);
+    }
+}
+
+// What the deal must give from the seed of its first reseeding, worked out from its formulas.
+struct DealModel {
+  int l[4], t[4];
+  int color;
+  int mode;  // 0 down, 1 up, 2 right, 3 left
+  DealModel(std::uint32_t seed, int last_color) {
+    srnd(seed);
+    for (int k = 0; k < 4; ++k) {
+      l[k] = rnd() % 69 + 1;
+      t[k] = rnd() % 15 + 1;
+    }
+    color = last_color;
+    while (color == last_color) color = (rnd() % 70) % 7 + 1;
+    mode = rnd() % 100 / 25;
+  }
+};
+
+// The rectangles of the growth steps for a card at (l, t).
+std::vector<std::array<int, 4>> growth(int mode, int l, int t) {
+  std::vector<std::array<int, 4>> out;
+  const int r = l + 11, b = t + 8;
+  if (mode == 0)
+    for (int k = 8; k >= 0; --k) out.push_back({l, t, r, b - k});
+  if (mode == 1)
+    for (int k = 8; k >= 0; --k) out.push_back({l, t + k, r, b});
+  if (mode == 2)
+    for (int k = 11; k >= 0; --k) out.push_back({l, t, r - k, b});
+  if (mode == 3)
+    for (int k = 11; k >= 0; --k) out.push_back({l + k, t, r, b});
+  return out;
+}
+
+TEST_F(TableTest, TheCardGrowsInOneOfFourWaysInStepsOf80ms) {
+  std::set<int> modes;
+  for (std::int64_t wall = 1800000000; wall < 1800000000 + 200; ++wall) {
+    SCOPED_TRACE("wall " + std::to_string(wall));
+    reset_program_state();
+    con::attach(&watch);
+    host.set_wall_base(wall - host.now_us() / 1000000);
+    g.type = '+';
+    g.size = 100;
+    g.max_problems = 10;
+    g.problems = 7;
+    g.bonus_color = 3;
+    g.last_color = 4;
+    g.this_color = 4;
+    const DealModel m(static_cast<std::uint32_t>(wall), 4);
+    std::vector<std::array<int, 4>> steps;
+    std::vector<std::uint32_t> numbers;
+    watch.on_wait = [&](std::int64_t deadline, bool) -> std::optional<std::uint16_t> {
+      if (deadline == kForever) {
+        if (numbers.empty()) {
+          // The numbers come from the second reseeding, at the time the deal reached the answer.
+          srnd(static_cast<std::uint32_t>(host.wall_seconds()));
+          const int first = rnd() % 90 + 10;
+          const int second = rnd() % 90 + 10;
+          numbers = {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(second)};
+        }
+        return std::nullopt;
+      }
+      text_info info{};
+      gettextinfo(&info);
+      EXPECT_EQ(deadline - host.now_us(), 80000);
+      EXPECT_EQ(screen().cursor, CursorShape::hidden);
+      steps.push_back({info.winleft, info.wintop, info.winright, info.winbottom});
+      return std::nullopt;
+    };
+    EXPECT_EQ(test::run([] { s_c_a_v(); }).end, RunResult::End::script_exhausted);
+    EXPECT_EQ(g.l1, m.l[0]);
+    EXPECT_EQ(g.t1, m.t[0]);
+    EXPECT_EQ(g.r1, m.l[0] + 11);
+    EXPECT_EQ(g.b1, m.t[0] + 8);
+    EXPECT_EQ(g.l2, m.l[1]);
+    EXPECT_EQ(g.t2, m.t[1]);
+    EXPECT_EQ(g.r2, m.l[1] + 11);
+    EXPECT_EQ(g.b2, m.t[1] + 8);
+    EXPECT_EQ(g.l3, m.l[2]);
+    EXPECT_EQ(g.t3, m.t[2]);
+    EXPECT_EQ(g.r3, m.l[2] + 11);
+    EXPECT_EQ(g.b3, m.t[2] + 8);
+    EXPECT_EQ(g.l4, m.l[3]);
+    EXPECT_EQ(g.t4, m.t[3]);
+    EXPECT_EQ(g.this_color, m.color);
+    EXPECT_EQ(g.last_color, m.color);
+    EXPECT_EQ(steps, growth(m.mode, m.l[0], m.t[0]));
+    modes.insert(m.mode);
+    // The whole card is the card colour, numbers aside, and the cursor waits on the ones.
+    for (int row = g.t1; row <= g.b1; ++row)
+      for (int col = g.l1; col <= g.r1; ++col) EXPECT_EQ((attr_at(col, row) >> 4) & 7, g.this_color);
+    EXPECT_EQ(screen().cursor, CursorShape::underline);
+    EXPECT_EQ(screen().cursor_col, g.l1 + 6);
+    EXPECT_EQ(screen().cursor_row, g.t1 + 4);
+    ASSERT_EQ(numbers.size(), 2u);
+    EXPECT_EQ(g.first, static_cast<int>(numbers[0]));
+    EXPECT_EQ(g.second, static_cast<int>(numbers[1]));
+    EXPECT_EQ(test::card_number(2), g.first);
+    EXPECT_EQ(test::card_number(3), g.second);
+    EXPECT_EQ(row_text(25), std::string(80, ' ')) << "a later card drew the first scoreboard";
+  }
+  EXPECT_EQ(modes, (std::set<int>{0, 1, 2, 3}));
+}
+
+TEST_F(TableTest, TheFirstCardIsNeverBlueWhenBlueIsTheBonusColour) {
+  // Seeds whose first card draws blue.
+  std::vector<std::uint32_t> blue;
+  for (std::uint32_t seed = 1800000000; blue.size() < 5; ++seed)
+    if (DealModel(seed, 0).color == 1) blue.push_back(seed);
+  struct Case {
+    int bonus_color, problems;
+    int expected;
+  } cases[] = {{1, 10, 2}, {3, 10, 1}, {1, 9, 1}};
+  for (const auto& c : cases)
+    for (std::uint32_t seed : blue) {
+      SCOPED_TRACE("bonus " + std::to_string(c.bonus_color) + " problems " + std::to_string(c.problems));
+      reset_program_state();
+      host.set_wall_base(seed - host.now_us() / 1000000);
+      g.type = '+';
+      g.size = 10;
+      g.max_problems = 10;
+      g.problems = static_cast<std::int16_t>(c.problems);
+      g.bonus_color = static_cast<std::int16_t>(c.bonus_color);
+      EXPECT_EQ(test::run([] { s_c_a_v(); }).end, RunResult::End::script_exhausted);
+      EXPECT_EQ(g.this_color, c.expected);
+      EXPECT_EQ(g.last_color, c.expected);
+      constexpr int text[8] = {0, 15, 1, 4, 1, 0, 15, 4};
+      constexpr int carry[8] = {0, 4, 15, 1, 2, 1, 0, 1};
+      EXPECT_EQ(g.tc, text[c.expected]);
+      EXPECT_EQ(g.tcC, carry[c.expected]);
+    }
+}
+
+TEST_F(TableTest, TheFirstProblemDrawsTheFirstScoreboard) {
+  host.set_wall_base(1800000123);
+  window(1, 1, 80, 25);
+  textattr(0x2A);
+  gotoxy(24, 25);
+  cprintf("X");
+  gotoxy(49, 25);
+  cprintf("Y");
+  g.type = '+';
+  g.size = 20;
+  g.max_problems = 5;
+  g.problems = 5;
+  g.bonus_color = 7;
+  g.score = 0;
+  EXPECT_EQ(test::run([] { s_c_a_v(); }).end, RunResult::End::script_exhausted);
+  EXPECT_EQ(row_text(25), std::string("     5  Left to Go     ") + "X" + "   You Can DO It !!     " + "Y" +
+                              "   Score:  0                   ");
+  const int board = g.this_color << 4;
+  for (int col = 1; col <= 80; ++col) {
+    if (col == 24 || col == 49) {
+      EXPECT_EQ(attr_at(col, 25), 0x2A) << "column " << col << " was drawn on";
+    } else {
+      EXPECT_EQ(attr_at(col, 25), board) << "column " << col;
+    }
+  }
+  EXPECT_STREQ(g.tried_str, "5");
+  EXPECT_STREQ(g.score_str, "0");
+  EXPECT_EQ(g.height, 8);
+  EXPECT_EQ(g.ones, '0');
+  EXPECT_EQ(g.digit10, 0);
+}
+
+TEST_F(TableTest, TheTutorialDealsAFixedCardAtOnce) {
+  struct Case {
+    char type;
+    int size;
+    int bottom;
+  } cases[] = {{'+', 10, 9}, {'-', 100, 9}, {'x', 20, 9}, {'/', 10, 9}, {'/', 20, 10}, {'/', 100, 10}};
+  constexpr int tutor_text[8] = {0, 15, 5, 4, 1, 0, 14, 4};
+  constexpr int carry[8] = {0, 4, 15, 1, 2, 1, 0, 1};
+  int last = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(1, c.type) + " " + std::to_string(c.size));
+    window(1, 1, 80, 25);
+    textattr(0x07);
+    clrscr();
+    g.demo = 1;
+    g.type = c.type;
+    g.size = static_cast<std::int16_t>(c.size);
+    g.max_problems = 5;
+    g.problems = 5;
+    g.bonus_color = 1;
+    g.ones = 'x';
+    const std::int64_t before = host.now_us();
+    srnd(1234);
+    int expected_color = last;
+    while (expected_color == last) expected_color = (rnd() % 70) % 7 + 1;
+    srnd(1234);
+    // What the deal left before the demonstration took over: at its first wait, or at the end.
+    bool seen = false;
+    GameRecord dealt{};
+    ScreenModel card{};
+    std::int64_t dealt_at = 0;
+    std::uint32_t seed_at_deal = 0;
+    auto look = [&] {
+      if (seen) return;
+      seen = true;
+      dealt = g;
+      card = screen();
+      dealt_at = host.now_us();
+      seed_at_deal = static_cast<std::uint32_t>(host.wall_seconds());
+    };
+    watch.on_wait = [&](std::int64_t, bool) -> std::optional<std::uint16_t> {
+      look();
+      return std::nullopt;
+    };
+    test::run([] { s_c_a_v(); });
+    look();
+    watch.on_wait = nullptr;
+    EXPECT_EQ(dealt_at, before) << "the tutorial's card grew";
+    EXPECT_EQ(dealt.this_color, expected_color);
+    EXPECT_EQ(dealt.last_color, expected_color);
+    last = expected_color;
+    EXPECT_EQ(dealt.tc, tutor_text[expected_color]);
+    EXPECT_EQ(dealt.tcC, carry[expected_color]);
+    EXPECT_EQ(dealt.l1, 35);
+    EXPECT_EQ(dealt.t1, 2);
+    EXPECT_EQ(dealt.r1, 46);
+    EXPECT_EQ(dealt.b1, c.bottom);
+    EXPECT_EQ(dealt.ones, '0');
+    for (int row = 1; row <= 25; ++row)
+      for (int col = 1; col <= 80; ++col) {
+        const bool on_card = col >= 35 && col <= 46 && row >= 2 && row <= c.bottom;
+        const int a = card.cells[row - 1][col - 1].attr;
+        if (on_card) {
+          EXPECT_EQ((a >> 4) & 7, expected_color) << "column " << col << " row " << row;
+        } else {
+          EXPECT_EQ(a, 0x07) << "column " << col << " row " << row;
+        }
+      }
+    // The numbers come from the clock's seed, as in a game.
+    srnd(seed_at_deal);
+    const int first = c.size == 10 ? rnd() % 10 : c.size == 20 ? rnd() % 10 + 10 : rnd() % 90 + 10;
+    EXPECT_EQ(dealt.first, first);
+    EXPECT_EQ(screen().cursor, CursorShape::hidden);
+  }
+}
+
+TEST_F(TableTest, NumbersComeFromTheRangeAndTheLock) {
+  struct Case {
+    int size, lock_flag, lock_value;
+    int first_lo, first_hi, second_lo, second_hi;
+  } cases[] = {{10, 0, 0, 0, 9, 0, 9},       {20, 0, 0, 10, 19, 0, 19}, {100, 0, 0, 10, 99, 10, 99},
+               {100, 1, 10, 10, 10, 10, 99}, {20, 1, 3, 3, 3, 0, 19},   {10, 1, 0, 0, 0, 0, 9}};
+  host.set_idle_limit_us(1LL << 60);
+  for (const auto& c : cases) {
+    std::set<int> firsts, seconds;
+    for (int i = 0; i < 600; ++i) {
+      reset_program_state();
+      host.set_wall_base(1800000000 + 37 * i);
+      g.type = '+';
+      g.size = static_cast<std::int16_t>(c.size);
+      g.max_problems = 5;
+      g.problems = 4;
+      g.lock_flag = static_cast<std::int16_t>(c.lock_flag);
+      g.lock_value = static_cast<std::int16_t>(c.lock_value);
+      test::run([] { s_c_a_v(); });
+      firsts.insert(g.first);
+      seconds.insert(g.second);
+    }
+    // Every value of the range comes up, and nothing outside it.
+    EXPECT_EQ(*firsts.begin(), c.first_lo);
+    EXPECT_EQ(*firsts.rbegin(), c.first_hi);
+    EXPECT_EQ(static_cast<int>(firsts.size()), c.first_hi - c.first_lo + 1);
+    EXPECT_EQ(*seconds.begin(), c.second_lo);
+    EXPECT_EQ(*seconds.rbegin(), c.second_hi);
+    EXPECT_EQ(static_cast<int>(seconds.size()), c.second_hi - c.second_lo + 1);
+  }
+}
+
+}  // namespace
