@@ -44,6 +44,25 @@ int number_in(const std::string& text) {
   return std::atoi(text.c_str() + i);
 }
 
+// Whether `text` (CP437) stands on the screen from column `col` of row `row`.
+// Reads the cells in place: the monkey looks at the screen at every wait.
+bool text_at(int row, int col, const char* text) {
+  const auto& cells = con::screen().cells[row - 1];
+  for (int i = 0; text[i] != 0; ++i) {
+    if (col + i > con::kCols || cells[col - 1 + i].ch != static_cast<unsigned char>(text[i])) return false;
+  }
+  return true;
+}
+
+// Whether `text` stands anywhere on the screen.
+bool on_screen(const char* text) {
+  const auto first = static_cast<unsigned char>(text[0]);
+  for (int row = 1; row <= con::kRows; ++row)
+    for (int col = 1; col <= con::kCols; ++col)
+      if (con::screen().cells[row - 1][col - 1].ch == first && text_at(row, col, text)) return true;
+  return false;
+}
+
 // What the monkey went through.
 struct Tally {
   std::uint64_t keys = 0, runs = 0, exits = 0, screens = 0;
@@ -77,11 +96,11 @@ class MonkeyHost final : public con::Host {
   void present(const con::ScreenModel& screen) override {
     if (running_screen() == Screen::p_a_p && !prompt_after_name_ && screen.version != looked_version_) {
       looked_version_ = screen.version;
-      if (!named_this_visit_ && host::screen_contains("CONGRATULATIONS!")) {
+      if (!named_this_visit_ && on_screen("CONGRATULATIONS!")) {
         named_this_visit_ = true;
         ++tally.names;
       }
-      if (named_this_visit_ && host::screen_contains("SURE ?")) prompt_after_name_ = true;
+      if (named_this_visit_ && on_screen("SURE ?")) prompt_after_name_ = true;
     }
     inner_.present(screen);
   }
@@ -207,17 +226,17 @@ class MonkeyHost final : public con::Host {
       if (board.substr(49, 10) != "   Score: " || number_in(board.substr(59, 6)) != g.score)
         fault("scoreboard '" + host::row_utf8(25) + "' for score " + std::to_string(g.score));
     }
-    if (now == Screen::p_a_p && host::row_text(25, 1, 19) == " Your Final Score: " &&
+    if (now == Screen::p_a_p && text_at(25, 1, " Your Final Score: ") &&
         number_in(host::row_text(25, 20, 23)) != g.score)
       fault("final board '" + host::row_utf8(25) + "' for score " + std::to_string(g.score));
-    if (now == Screen::p_a_p && host::screen_contains("HONOR * ROLL")) mark(kHonorRoll, now, tally.honor_rolls);
-    if (now == Screen::r_sc && host::screen_contains("DELETE ?")) mark(kDelete, now, tally.reviews_d);
+    if (now == Screen::p_a_p && on_screen("HONOR * ROLL")) mark(kHonorRoll, now, tally.honor_rolls);
+    if (now == Screen::r_sc && on_screen("DELETE ?")) mark(kDelete, now, tally.reviews_d);
     if (now == Screen::p_d_e && g.demo == 1) mark(kTutorialRun, now, tally.tutorial_runs);
-    if (now == Screen::inst && host::screen_contains(" 8. REVIEW YOUR PAST SCORES"))
+    if (now == Screen::inst && on_screen(" 8. REVIEW YOUR PAST SCORES"))
       mark(kPageEight, now, tally.instructions_done);
-    if (now == Screen::g_h && host::screen_contains("born to satisfy all of us."))
+    if (now == Screen::g_h && on_screen("born to satisfy all of us."))
       mark(kStoryEnd, now, tally.stories_done);
-    if (host::screen_contains("SURE ?")) {
+    if (on_screen("SURE ?")) {
       if (!prompt_up_) ++tally.prompts;
       prompt_up_ = true;
     } else {
@@ -294,24 +313,24 @@ class MonkeyHost final : public con::Host {
     };
     int col = 0, row = 0;
     const bool answering = answer_entry_waits(key_wait, &col, &row);
-    const bool in_main = key_wait && running_screen() == Screen::s_w && !host::screen_contains("SURE ?");
-    const bool reviewing = key_wait && running_screen() == Screen::r_sc && !host::screen_contains("DELETE ?") &&
-                           !host::screen_contains("SURE ?");
-    const bool deleting = key_wait && running_screen() == Screen::r_sc && host::screen_contains("DELETE ?") &&
-                          !host::screen_contains("SURE ?");
+    const bool in_main = key_wait && running_screen() == Screen::s_w && !on_screen("SURE ?");
+    const bool reviewing = key_wait && running_screen() == Screen::r_sc && !on_screen("DELETE ?") &&
+                           !on_screen("SURE ?");
+    const bool deleting = key_wait && running_screen() == Screen::r_sc && on_screen("DELETE ?") &&
+                          !on_screen("SURE ?");
     if (answering && rng_() % 100 < 80) {
       type(right_digit(col, row));
     } else if (reviewing && rng_() % 100 < 50) {
       type(kw::ch(rng_() % 2 == 0 ? 'd' : 'D'));
     } else if (deleting && rng_() % 100 < 60) {
       // The delete menu: an entry picked at random; its confirmation: "Yes" half the time.
-      const int downs = host::screen_contains("Sure ?") ? static_cast<int>(rng_() % 2) : static_cast<int>(rng_() % 5);
+      const int downs = on_screen("Sure ?") ? static_cast<int>(rng_() % 2) : static_cast<int>(rng_() % 5);
       for (int i = 0; i < downs && budget_ > 1; ++i) type(kw::down);
       type(kw::enter);
     } else if (in_main && rng_() % 100 < 60) {
       // The instructions question mostly answered "No, Let's Go"; any "Where to?" entry alike.
       const int pick = static_cast<int>(rng_() % 20);
-      const int downs = host::screen_contains("Where to?") ? pick % 5 : pick < 12 ? 1 : pick < 17 ? 0 : 2;
+      const int downs = on_screen("Where to?") ? pick % 5 : pick < 12 ? 1 : pick < 17 ? 0 : 2;
       for (int i = 0; i < downs && budget_ > 1; ++i) type(kw::down);
       type(kw::enter);
     } else {
@@ -428,7 +447,7 @@ TEST_F(MonkeyTest, RandomKeyStreamsOverManySeeds) {
     EXPECT_LT(t.screen_high - t.screen_low, 4096U) << "dispatcher frames spread";
     // Key waits sit at different depths in different screens, but never
     // deeper than one screen's own chain of calls.
-    EXPECT_LT(t.wait_high - t.wait_low, 64U * 1024U) << "key-wait frames spread";
+    EXPECT_LT(t.wait_high - t.wait_low, 16U * 1024U) << "key-wait frames spread";
     EXPECT_GT(t.games, 0U);
     add_up(sum, t);
     rankings += monkey.hall.rankings();
