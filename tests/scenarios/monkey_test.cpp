@@ -22,6 +22,7 @@
 #include "game/record.h"
 #include "host/headless.h"
 #include "screens/screens.h"
+#include "tests/scenarios/program_player.h"
 #include "tests/scenarios/records_check.h"
 #include "tests/support/fixture.h"
 
@@ -44,24 +45,8 @@ int number_in(const std::string& text) {
   return std::atoi(text.c_str() + i);
 }
 
-// Whether `text` (CP437) stands on the screen from column `col` of row `row`.
-// Reads the cells in place: the monkey looks at the screen at every wait.
-bool text_at(int row, int col, const char* text) {
-  const auto& cells = con::screen().cells[row - 1];
-  for (int i = 0; text[i] != 0; ++i) {
-    if (col + i > con::kCols || cells[col - 1 + i].ch != static_cast<unsigned char>(text[i])) return false;
-  }
-  return true;
-}
-
-// Whether `text` stands anywhere on the screen.
-bool on_screen(const char* text) {
-  const auto first = static_cast<unsigned char>(text[0]);
-  for (int row = 1; row <= con::kRows; ++row)
-    for (int col = 1; col <= con::kCols; ++col)
-      if (con::screen().cells[row - 1][col - 1].ch == first && text_at(row, col, text)) return true;
-  return false;
-}
+using scenario::on_screen;
+using scenario::text_at;
 
 // What the monkey went through.
 struct Tally {
@@ -155,21 +140,9 @@ class MonkeyHost final : public con::Host {
     return n;
   }
 
-  // Whether the answer entry waits for a key on an answer or helper place of
-  // the card: the game loop runs, no tutorial deal, the cursor is on (the
-  // answer entry shows it from its first step to its last, the escape prompt
-  // hides it while it is up) and it stands on one of the card's places.
-  bool answer_entry_waits(bool key_wait, int* card_col, int* card_row) const {
-    if (!key_wait || running_screen() != Screen::p_a_p || g.demo != 0 || cursor_flag != 1) return false;
-    if (g.l1 < 1 || g.t1 < 1) return false;
-    const int col = con::screen().cursor_col - g.l1 + 1;
-    const int row = con::screen().cursor_row - g.t1 + 1;
-    const bool answer = row == 5 && col >= 5 && col <= 7;
-    const bool helper = row == 1 && (col == 5 || col == 6 || col == 8 || col == 9);
-    if (!answer && !helper) return false;
-    *card_col = col;
-    *card_row = row;
-    return true;
+  // Whether the answer entry waits for a key on a place of the card.
+  static bool answer_entry_waits(bool key_wait, scenario::EntryPlace* at) {
+    return key_wait && scenario::entry_waits(at);
   }
 
   // Counts a game played to its end when a visit of the game loop is over:
@@ -208,8 +181,8 @@ class MonkeyHost final : public con::Host {
       end_of_visit(hall.rankings() - rankings);
       last_screen_ = now;
     }
-    int col = 0, row = 0;
-    if (answer_entry_waits(key_wait, &col, &row)) {
+    scenario::EntryPlace at;
+    if (answer_entry_waits(key_wait, &at)) {
       // The answer entry runs after the game loop has reset the counters and
       // after the previous card was judged in full (judging changes right or
       // wrong, then score and bonus_total, with no key read in between), so
@@ -242,16 +215,6 @@ class MonkeyHost final : public con::Host {
     } else {
       prompt_up_ = false;
     }
-  }
-
-  // The digit the answer place under the cursor needs (carry and borrow cells take any digit).
-  std::uint16_t right_digit(int col, int row) const {
-    int digit = 1;
-    if (row == 5) {
-      const int total = g.total;
-      digit = col == 7 ? total % 10 : col == 6 ? total / 10 % 10 : total / 100 % 10;
-    }
-    return kw::ch(static_cast<char>('0' + digit));
   }
 
   // A key of the random mix: a bias to Enter and the arrows moves through
@@ -311,15 +274,15 @@ class MonkeyHost final : public con::Host {
       --budget_;
       ++tally.keys;
     };
-    int col = 0, row = 0;
-    const bool answering = answer_entry_waits(key_wait, &col, &row);
+    scenario::EntryPlace at;
+    const bool answering = answer_entry_waits(key_wait, &at);
     const bool in_main = key_wait && running_screen() == Screen::s_w && !on_screen("SURE ?");
     const bool reviewing = key_wait && running_screen() == Screen::r_sc && !on_screen("DELETE ?") &&
                            !on_screen("SURE ?");
     const bool deleting = key_wait && running_screen() == Screen::r_sc && on_screen("DELETE ?") &&
                           !on_screen("SURE ?");
     if (answering && rng_() % 100 < 80) {
-      type(right_digit(col, row));
+      type(kw::ch(static_cast<char>('0' + scenario::place_digit(at, g.total))));
     } else if (reviewing && rng_() % 100 < 50) {
       type(kw::ch(rng_() % 2 == 0 ? 'd' : 'D'));
     } else if (deleting && rng_() % 100 < 60) {
