@@ -423,18 +423,6 @@ TEST_F(MonkeyTest, RandomKeyStreamsOverManySeeds) {
     }
   }
 
-  // The random mix reaches every deep place of the program.
-  EXPECT_GT(sum.exits, 0U);
-  EXPECT_GT(sum.games, 0U);
-  EXPECT_GT(sum.names, 0U);
-  EXPECT_GT(rankings, 0);
-  EXPECT_GT(sum.reviews_d, 0U);
-  EXPECT_GT(resets, 0);
-  EXPECT_GT(sum.tutorial_runs, 0U);
-  EXPECT_GT(sum.instructions_done, 0U);
-  EXPECT_GT(sum.stories_done, 0U);
-  EXPECT_GT(sum.prompts, 0U);
-
   RecordProperty("seeds", seeds);
   RecordProperty("keys", static_cast<int>(sum.keys));
   RecordProperty("program_runs", static_cast<int>(sum.runs));
@@ -446,6 +434,21 @@ TEST_F(MonkeyTest, RandomKeyStreamsOverManySeeds) {
   const std::string what = "monkey, " + std::to_string(seeds) + " seeds";
   print_tally(what.c_str(), sum, rankings, resets, virtual_s);
   std::printf("monkey: key-wait frames spread over %zu bytes\n", static_cast<std::size_t>(sum.wait_high - sum.wait_low));
+  // The random mix reaches every deep place of the program (short runs, as
+  // under valgrind, are not asked to).
+  const bool full_length = static_cast<long>(seeds) * keys >= 16L * 3000;
+  if (!full_length) return;
+  EXPECT_GT(sum.exits, 0U);
+  EXPECT_GT(sum.games, 0U);
+  EXPECT_GT(sum.names, 0U);
+  EXPECT_GT(rankings, 0);
+  EXPECT_GT(sum.reviews_d, 0U);
+  EXPECT_GT(resets, 0);
+  EXPECT_GT(sum.tutorial_runs, 0U);
+  EXPECT_GT(sum.instructions_done, 0U);
+  EXPECT_GT(sum.stories_done, 0U);
+  EXPECT_GT(sum.prompts, 0U);
+
 }
 
 }  // namespace
