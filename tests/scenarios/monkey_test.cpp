@@ -12,7 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <random>
+#include <set>
 #include <string>
 
 #include "console/conio.h"
@@ -113,8 +117,17 @@ class MonkeyHost final : public con::Host {
     for (auto& v : run_marks_) v = ~0ULL;
   }
 
+  // Off: the record files are not judged (someone else damages them on purpose).
+  bool watch_records = true;
+  // Called at every change of screen, after the checks.
+  std::function<void()> on_screen_change;
+
+  // Adds a broken rule found by someone else.
+  void report(const std::string& what) { fault(what); }
+
   // Looks at the record files now.
   void check_files(const char* when) {
+    if (!watch_records) return;
     const std::string f = hall.look() + scenario::setup_fault();
     if (!f.empty()) fault(std::string(when) + ": " + f);
   }
@@ -155,9 +168,10 @@ class MonkeyHost final : public con::Host {
   // have put its entry into the file.
   void end_of_visit(int new_entries) {
     const bool game = last_screen_ == Screen::p_a_p;
-    if (new_entries != 0 && (!game || !named_this_visit_))
+    if (watch_records && new_entries != 0 && (!game || !named_this_visit_))
       fault(std::to_string(new_entries) + " entries ranked in without an honor roll");
-    if (game && named_this_visit_ && !prompt_after_name_ && new_entries != 1) fault("a named entry was not stored");
+    if (watch_records && game && named_this_visit_ && !prompt_after_name_ && new_entries != 1)
+      fault("a named entry was not stored");
     named_this_visit_ = false;
     prompt_after_name_ = false;
     if (game && answers_this_visit_ > 0 && g.problems == 0) {
@@ -180,6 +194,7 @@ class MonkeyHost final : public con::Host {
       check_files("screen change");
       end_of_visit(hall.rankings() - rankings);
       last_screen_ = now;
+      if (on_screen_change) on_screen_change();
     }
     scenario::EntryPlace at;
     if (answer_entry_waits(key_wait, &at)) {
@@ -358,6 +373,36 @@ void print_tally(const char* what, const Tally& t, int rankings, int resets, dou
               t.instructions_done, t.stories_done, t.prompts, virtual_s);
 }
 
+// Runs the program again and again in the current directory, as a player
+// who starts it anew after every exit, until the monkey's keys are used up.
+void run_until_the_script_ends(MonkeyHost& monkey) {
+  bool script_done = false;
+  while (!script_done) {
+    ++monkey.tally.runs;
+    monkey.new_run();
+    try {
+      const int code = run_program();
+      EXPECT_EQ(code, 0);
+      ++monkey.tally.exits;
+    } catch (const host::ScriptExhausted&) {
+      script_done = true;  // the end of the script: the only way out but the exit
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "an exception escaped the program: " << e.what();
+      script_done = true;
+    } catch (const Navigate& n) {
+      ADD_FAILURE() << "a navigation to screen " << static_cast<int>(n.to) << " escaped the dispatcher";
+      script_done = true;
+    } catch (const ExitProgram&) {
+      ADD_FAILURE() << "the exit escaped the dispatcher";
+      script_done = true;
+    }
+    note_screen_frames(monkey.tally);
+    for (int s = 0; s < kAllScreens; ++s) monkey.tally.screens_by[s] += screens_run(static_cast<Screen>(s));
+    monkey.check_files("end of run");
+    reset_program_state();  // a new start in the same directory, as a new process would have
+  }
+}
+
 class MonkeyTest : public test::ProgramTest {};
 
 // Each seed plays in a fresh directory with a fresh host; the program is
@@ -378,31 +423,7 @@ TEST_F(MonkeyTest, RandomKeyStreamsOverManySeeds) {
     MonkeyHost monkey(seed_host, static_cast<std::uint32_t>(seed) * 7919U + 17U, keys);
     reset_program_state();
 
-    bool script_done = false;
-    while (!script_done) {
-      ++monkey.tally.runs;
-      monkey.new_run();
-      try {
-        const int code = run_program();
-        EXPECT_EQ(code, 0);
-        ++monkey.tally.exits;
-      } catch (const host::ScriptExhausted&) {
-        script_done = true;  // the end of the script: the only way out but the exit
-      } catch (const std::exception& e) {
-        ADD_FAILURE() << "an exception escaped the program: " << e.what();
-        script_done = true;
-      } catch (const Navigate& n) {
-        ADD_FAILURE() << "a navigation to screen " << static_cast<int>(n.to) << " escaped the dispatcher";
-        script_done = true;
-      } catch (const ExitProgram&) {
-        ADD_FAILURE() << "the exit escaped the dispatcher";
-        script_done = true;
-      }
-      note_screen_frames(monkey.tally);
-      for (int s = 0; s < kAllScreens; ++s) monkey.tally.screens_by[s] += screens_run(static_cast<Screen>(s));
-      monkey.check_files("end of run");
-      reset_program_state();  // a new start in the same directory, as a new process would have
-    }
+    run_until_the_script_ends(monkey);
 
     const Tally& t = monkey.tally;
     EXPECT_EQ(monkey.faults, "");
@@ -449,6 +470,154 @@ TEST_F(MonkeyTest, RandomKeyStreamsOverManySeeds) {
   EXPECT_GT(sum.stories_done, 0U);
   EXPECT_GT(sum.prompts, 0U);
 
+}
+
+// Damages the record files while the program runs, between two screens: a
+// file turns into random bytes of a random length, is cut short, has bytes
+// flipped, becomes a directory or disappears. Whatever the program writes
+// afterwards must be sound again: a hall-of-fame file it wrote holds at
+// least the whole table with every name terminated (or is empty, created
+// where none was), and setup.dat starts with 0 or 1 with its tail untouched.
+class FileChaos {
+ public:
+  FileChaos(MonkeyHost& monkey, std::uint32_t seed) : monkey_(monkey), rng_(seed) {
+    files_ = scenario::hall_files();
+    files_.emplace_back("setup.dat");
+    for (const std::string& f : files_) known_[f] = look(f);
+  }
+
+  int faults = 0;           // damages done
+  int repaired = 0;         // damaged files the program later wrote sound
+  std::set<std::string> hit;  // files damaged at least once
+
+  // Judges what the program wrote since the last look, then perhaps strikes.
+  void at_screen_change() {
+    judge();
+    if (rng_() % 4 == 0) strike();
+  }
+
+  // Judges what the program wrote since the last look.
+  void judge() {
+    for (const std::string& f : files_) {
+      const State now = look(f);
+      State& before = known_[f];
+      if (now.kind == Kind::file && (before.kind != Kind::file || now.bytes != before.bytes)) {
+        const std::string why = fault_in(f, before, now);
+        if (!why.empty()) monkey_.report(f + ": " + why);
+        if (before.damaged && why.empty()) ++repaired;
+      } else if (now.kind != before.kind && now.kind != Kind::file) {
+        monkey_.report(f + ": the program turned a file into " +
+                       std::string(now.kind == Kind::directory ? "a directory" : "nothing"));
+      }
+      const bool damaged = before.damaged && now.bytes == before.bytes && now.kind == before.kind;
+      before = now;
+      before.damaged = damaged;
+    }
+  }
+
+ private:
+  enum class Kind { missing, file, directory };
+  struct State {
+    Kind kind = Kind::missing;
+    std::vector<unsigned char> bytes;
+    bool damaged = false;
+  };
+
+  static State look(const std::string& f) {
+    std::error_code ec;
+    State st;
+    if (std::filesystem::is_directory(f, ec)) {
+      st.kind = Kind::directory;
+    } else if (std::filesystem::is_regular_file(f, ec)) {
+      st.kind = Kind::file;
+      st.bytes = test::read_file(f);
+    }
+    return st;
+  }
+
+  // What is wrong with a file the program has just written.
+  static std::string fault_in(const std::string& f, const State& before, const State& now) {
+    if (f == "setup.dat") {
+      if (now.bytes.empty()) return before.kind == Kind::file ? "setup.dat emptied" : "";
+      if (now.bytes[0] > 1) return "first byte " + std::to_string(now.bytes[0]);
+      if (before.kind == Kind::file && !before.bytes.empty() &&
+          !std::equal(before.bytes.begin() + 1, before.bytes.end(), now.bytes.begin() + 1, now.bytes.end()))
+        return "the bytes behind the first changed";
+      return "";
+    }
+    if (now.bytes.empty()) return before.kind == Kind::file && !before.bytes.empty() ? "a table emptied" : "";
+    if (now.bytes.size() < scenario::kHallBytes) return "written short: " + std::to_string(now.bytes.size());
+    return scenario::hall_bytes_fault(now.bytes, false);
+  }
+
+  // One damage to one file.
+  void strike() {
+    const std::string& f = files_[rng_() % files_.size()];
+    std::error_code ec;
+    const int what = static_cast<int>(rng_() % 5);
+    if (what == 3) {
+      std::filesystem::remove_all(f, ec);
+      std::filesystem::create_directory(f, ec);
+    } else if (what == 4) {
+      std::filesystem::remove_all(f, ec);
+    } else {
+      std::vector<unsigned char> bytes = known_[f].bytes;
+      if (what == 0 || bytes.empty()) {
+        bytes.assign(rng_() % 400, 0);
+        for (auto& b : bytes) b = static_cast<unsigned char>(rng_());
+      } else if (what == 1) {
+        bytes.resize(rng_() % bytes.size());
+      } else {
+        for (int k = 0; k < 5; ++k) bytes[rng_() % bytes.size()] ^= static_cast<unsigned char>(1 + rng_() % 255);
+      }
+      std::filesystem::remove_all(f, ec);
+      test::write_file(f, bytes);
+    }
+    ++faults;
+    hit.insert(f);
+    known_[f] = look(f);
+    known_[f].damaged = true;
+  }
+
+  MonkeyHost& monkey_;
+  std::mt19937 rng_;
+  std::vector<std::string> files_;
+  std::map<std::string, State> known_;
+};
+
+TEST_F(MonkeyTest, RecordFilesDamagedWhileTheProgramRuns) {
+  const int seeds = env_int("SW_CHAOS_SEEDS", 6);
+  const int keys = env_int("SW_MONKEY_KEYS", 3000);
+  Tally sum;
+  int faults = 0, repaired = 0;
+  std::set<std::string> hit;
+  for (int seed = 101; seed < 101 + seeds; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    test::TempDir seed_dir;
+    host::HeadlessHost seed_host;
+    seed_host.set_wall_base(1800000000 + static_cast<std::int64_t>(seed) * 3600);
+    MonkeyHost monkey(seed_host, static_cast<std::uint32_t>(seed) * 7919U + 17U, keys);
+    monkey.watch_records = false;
+    FileChaos chaos(monkey, static_cast<std::uint32_t>(seed));
+    monkey.on_screen_change = [&chaos] { chaos.at_screen_change(); };
+    reset_program_state();
+    run_until_the_script_ends(monkey);
+    chaos.judge();
+    EXPECT_EQ(monkey.faults, "");
+    EXPECT_GT(monkey.tally.games, 0U);
+    add_up(sum, monkey.tally);
+    faults += chaos.faults;
+    repaired += chaos.repaired;
+    hit.insert(chaos.hit.begin(), chaos.hit.end());
+  }
+  EXPECT_GT(faults, 0);
+  EXPECT_GT(repaired, 0);
+  RecordProperty("faults_injected", faults);
+  RecordProperty("files_damaged", static_cast<int>(hit.size()));
+  RecordProperty("damaged_files_written_sound", repaired);
+  std::printf("file chaos, %d seeds: %" PRIu64 " keys, %" PRIu64 " program runs, %" PRIu64 " screens, %" PRIu64
+              " games; %d faults injected into %zu files, %d damaged files written sound again\n",
+              seeds, sum.keys, sum.runs, sum.screens, sum.games, faults, hit.size(), repaired);
 }
 
 }  // namespace
