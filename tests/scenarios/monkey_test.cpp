@@ -95,7 +95,11 @@ class MonkeyHost final : public con::Host {
   }
   std::int64_t now_us() override { return inner_.now_us(); }
   std::int64_t wall_seconds() override { return inner_.wall_seconds(); }
-  void tone(double tone_hz) override { inner_.tone(tone_hz); }
+  // Every sound is made only while the speaker switch is on.
+  void tone(double tone_hz) override {
+    if (tone_hz > 0 && g.pcspkr != 1) fault("a tone of " + std::to_string(tone_hz) + " Hz with the speaker off");
+    inner_.tone(tone_hz);
+  }
 
   void wait_until(std::int64_t deadline_us, bool wake_on_key) override {
     const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
@@ -196,7 +200,19 @@ class MonkeyHost final : public con::Host {
       last_screen_ = now;
       if (on_screen_change) on_screen_change();
     }
+    // The mode switches are set only while their screen runs.
+    if (g.demo != 0 && now != Screen::p_d_e)
+      fault("demo set outside the tutorial, in screen " + std::to_string(static_cast<int>(now)));
+    if (g.review_flag != 0 && now != Screen::r_sc) fault("review_flag set outside the review");
     scenario::EntryPlace at;
+    if (key_wait) {
+      // Nothing sounds on while the program waits for a key, and the cursor
+      // shows only where something is typed: the answer entry and the name.
+      if (con::sounding_hz() != 0) fault("a tone sounds on at a key wait");
+      if (con::screen().cursor != con::CursorShape::hidden && !scenario::entry_waits(&at) &&
+          !(now == Screen::p_a_p && on_screen("YOUR NAME:")))
+        fault("the cursor shows at a key wait of screen " + std::to_string(static_cast<int>(now)));
+    }
     if (answer_entry_waits(key_wait, &at)) {
       // The answer entry runs after the game loop has reset the counters and
       // after the previous card was judged in full (judging changes right or
