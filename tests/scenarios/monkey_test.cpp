@@ -118,6 +118,7 @@ class MonkeyHost final : public con::Host {
     named_this_visit_ = false;
     prompt_after_name_ = false;
     last_screen_ = Screen::b_o_n;
+    last_card_ = -1;
     for (auto& v : run_marks_) v = ~0ULL;
   }
 
@@ -162,6 +163,14 @@ class MonkeyHost final : public con::Host {
     return key_wait && scenario::entry_waits(at);
   }
 
+  // The settings file holds the switch in force (once the program has loaded it).
+  void check_speaker_file() {
+    if (!watch_records || !test::file_exists("setup.dat")) return;
+    const std::vector<unsigned char> bytes = test::read_file("setup.dat");
+    if (!bytes.empty() && bytes[0] != static_cast<unsigned char>(g.pcspkr))
+      fault("setup.dat holds " + std::to_string(bytes[0]) + " with the switch at " + std::to_string(g.pcspkr));
+  }
+
   // Counts a game played to its end when a visit of the game loop is over:
   // one visit holds one game, its counters reset before the first card, so
   // answers typed in this visit and no problem left mean every card was
@@ -185,6 +194,7 @@ class MonkeyHost final : public con::Host {
               ", wrong " + std::to_string(g.wrong) + ", bonus " + std::to_string(g.bonus_total));
     }
     answers_this_visit_ = 0;
+    last_card_ = -1;
   }
 
   // Checks what must hold at this wait and counts the places reached.
@@ -194,11 +204,23 @@ class MonkeyHost final : public con::Host {
     if (screens != seen_runs_) {
       tally.screens += screens - seen_runs_;
       seen_runs_ = screens;
-      const int rankings = hall.rankings();
+      const int rankings = hall.rankings(), resets = hall.resets();
       check_files("screen change");
+      if (hall.resets() != resets && last_screen_ != Screen::r_sc) fault("a table reset outside the review");
+      check_speaker_file();
       end_of_visit(hall.rankings() - rankings);
       last_screen_ = now;
       if (on_screen_change) on_screen_change();
+    }
+    // Each hub shows itself while its menu waits, the speaker entry telling the switch.
+    if (key_wait && !on_screen("SURE ?")) {
+      if (now == Screen::p_ag && !text_at(7, 28, "Want to quit now....") && !on_screen(" Thanks for Trying:"))
+        fault("the end-of-game menu waits without its screen");
+      if (now == Screen::s_w && !text_at(1, 3, "SHIRE WISE (TM) v. 1.21"))
+        fault("the main menu waits without its screen");
+      if (now == Screen::s_w && on_screen("Where to?") &&
+          !text_at(21, 54, g.pcspkr == 1 ? "Speaker is ON" : "Speaker's OFF"))
+        fault("the speaker entry does not tell the switch " + std::to_string(g.pcspkr));
     }
     // The mode switches are set only while their screen runs.
     if (g.demo != 0 && now != Screen::p_d_e)
@@ -220,6 +242,16 @@ class MonkeyHost final : public con::Host {
       // the score rule holds at every one of its key waits.
       ++tally.answers_checked;
       ++answers_this_visit_;
+      // A new card never has the colour of the card before it.
+      const std::int16_t card = static_cast<std::int16_t>(g.max_problems - g.problems);
+      if (card != last_card_) {
+        if (card > 0 && card == last_card_ + 1 && g.this_color == last_card_color_)
+          fault("two cards in a row of colour " + std::to_string(g.this_color) + " (cards " +
+                std::to_string(last_card_) + " and " + std::to_string(card) + " of " +
+                std::to_string(g.max_problems) + ", bonus colour " + std::to_string(g.bonus_color) + ")");
+        last_card_ = card;
+        last_card_color_ = g.this_color;
+      }
       if (g.score != 5 * (g.right - g.wrong) + g.bonus_total)
         fault("score " + std::to_string(g.score) + " != 5*(" + std::to_string(g.right) + "-" +
               std::to_string(g.wrong) + ")+" + std::to_string(g.bonus_total));
@@ -345,6 +377,7 @@ class MonkeyHost final : public con::Host {
   int answers_this_visit_ = 0;
   bool named_this_visit_ = false;
   bool prompt_after_name_ = false;
+  std::int16_t last_card_ = -1, last_card_color_ = -1;
   std::uint64_t looked_version_ = ~0ULL;
 };
 
