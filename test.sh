@@ -10,14 +10,14 @@ jobs=$(nproc)
 echo "== build and test"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHIREWISE_WERROR=ON >/dev/null
 cmake --build build/test -j "$jobs"
-ctest --test-dir build/test -j "$jobs" --output-on-failure
+ctest --test-dir build/test -j "$jobs" --output-on-failure | tee build/test/ctest.log
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSHIREWISE_WERROR=ON -DSHIREWISE_SANITIZE=ON \
       -DSHIREWISE_BENCH=OFF >/dev/null
 cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build/asan -j "$jobs" --output-on-failure
+  ctest --test-dir build/asan -j "$jobs" --output-on-failure | tee build/asan/ctest.log
 
 echo "== fuzz the hall-of-fame loader for 30 seconds (clang, libFuzzer)"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -26,3 +26,10 @@ cmake --build build/fuzz -j "$jobs" --target fuzz_halloffame
 mkdir -p build/fuzz/corpus
 build/fuzz/tests/fuzz/fuzz_halloffame -max_total_time=30 -max_len=1024 -print_final_stats=1 \
   -artifact_prefix=build/fuzz/ build/fuzz/corpus 2>&1 | tail -n 12
+
+# One closing line for both test runs (a failing run has stopped the script already).
+count() { sed -n 's/.* tests failed out of \([0-9]*\).*/\1/p' "$1" | tail -n 1; }
+skipped() { grep -c '(Skipped)' "$1" || true; }
+total=$(( $(count build/test/ctest.log) + $(count build/asan/ctest.log) ))
+skips=$(( $(skipped build/test/ctest.log) + $(skipped build/asan/ctest.log) ))
+echo "tests: $(( total - skips )) passed, 0 failed, $skips skipped"

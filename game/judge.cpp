@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "console/conio.h"
+#include "console/draw.h"
 #include "console/keys.h"
 #include "console/pause.h"
 #include "game/game.h"
@@ -15,16 +16,6 @@ const char cheers[10][13] = {"WAY TO GO!", "AW RIGHT !", "   OK !!  ", "EXCELLEN
                              "  YEP !!  ", "PERFECT-O!", "  COOL !  ", "AWESOME ! ", "  GREAT ! "};
 
 namespace {
-
-// Starts a tone while the speaker is switched on.
-void tone(unsigned hz) {
-  if (g.pcspkr == 1) sound(hz);
-}
-
-// Stops the tone while the speaker is switched on.
-void silence() {
-  if (g.pcspkr == 1) nosound();
-}
 
 // A random pause of 50 to 545 ms between the steps of a right answer.
 void random_pause() { j_w(static_cast<std::uint32_t>((rnd() % 100) * 5000 + 50000)); }
@@ -65,26 +56,26 @@ void right_answer() {
   gotoxy(2, 7);
   cprintf("%s", cheers[(rnd() % 90) % 10]);
   ++g.right;
-  tone(440);
+  speaker_sound(440);
   j_w(50000);
-  tone(660);
+  speaker_sound(660);
   j_w(70000);
-  tone(440);
+  speaker_sound(440);
   j_w(50000);
-  tone(660);
+  speaker_sound(660);
   j_w(105000);
-  silence();
+  speaker_quiet();
   random_pause();
   copy_place(g.l1, g.t1, g.r1, g.b1, g.l2, g.t2);
-  tone(static_cast<unsigned>(rnd() % 1000 + 200));
+  speaker_sound(static_cast<unsigned>(rnd() % 1000 + 200));
   random_pause();
   copy_place(g.l2, g.t2, g.r2, g.b2, g.l3, g.t3);
-  tone(static_cast<unsigned>(rnd() % 1000 + 200));
+  speaker_sound(static_cast<unsigned>(rnd() % 1000 + 200));
   random_pause();
   copy_place(g.l3, g.t3, g.r3, g.b3, g.l4, g.t4);
-  tone(static_cast<unsigned>(rnd() % 1000 + 200));
+  speaker_sound(static_cast<unsigned>(rnd() % 1000 + 200));
   random_pause();
-  silence();
+  speaker_quiet();
   clrscr();
   copy_place(g.l1, g.t1, g.r1, g.b1, g.l2, g.t2);
   copy_place(g.l2, g.t2, g.r2, g.b2, g.l3, g.t3);
@@ -99,11 +90,11 @@ void right_answer() {
 // Sounds the low tones, shows the right result and waits for a key.
 void wrong_answer(int total) {
   gotoxy(1, 8);
-  tone(200);
+  speaker_sound(200);
   j_w(200000);
-  tone(140);
+  speaker_sound(140);
   j_w(300000);
-  silence();
+  speaker_quiet();
   cprintf(" It's  %4d \r", total);
   cprintf(" Hit  Enter");
   ++g.wrong;
@@ -154,13 +145,13 @@ void sb_ud() {
     textcolor(128);
     if (g.ans_num == g.total) {
       cprintf("BONUS! of %d", g.bonus_value);
-      tone(440);
+      speaker_sound(440);
     } else {
       cprintf("OW! Lost %d", g.bonus_value);
-      tone(140);
+      speaker_sound(140);
     }
     j_w(200000);
-    silence();
+    speaker_quiet();
     g.bonus_value = static_cast<std::int16_t>(g.bonus_value + 3);
   }
 }

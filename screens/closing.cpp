@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/conio.h"
+#include "console/draw.h"
 #include "console/keys.h"
 #include "console/pause.h"
 #include "screens/screens.h"
@@ -40,13 +41,7 @@ void share_screen() {
   textbackground(1);
   textcolor(7);
   clrscr();
-  char filler[81];
-  std::memset(filler, 177, 80);
-  filler[80] = 0;
-  for (int row = 2; row <= 23; ++row) {
-    gotoxy(1, row);
-    cprintf("%s", filler);
-  }
+  fill_rows(177, 2, 23);
 }
 
 // Shows the closing screen and waits for any key (Esc included, not echoed).

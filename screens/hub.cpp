@@ -4,6 +4,7 @@
 
 #include "console/conio.h"
 #include "console/cp437.h"
+#include "console/draw.h"
 #include "console/font.h"
 #include "console/keys.h"
 #include "console/menu.h"
@@ -17,36 +18,10 @@ using namespace con;
 
 namespace {
 
-// Writes 80 copies of shade character `shade` at column 1 of rows from..to of the whole screen.
-void fill_rows(unsigned char shade, int from, int to) {
-  char filler[81];
-  std::memset(filler, shade, 80);
-  filler[80] = 0;
-  for (int row = from; row <= to; ++row) {
-    gotoxy(1, row);
-    cprintf("%s", filler);
-  }
-}
-
 // The yellow-on-blue "sw" monogram; the w overlaps the lower right of the s.
 void monogram() {
   font('s', 4, 10, 12, 19, 1, 14);
   font('w', 8, 15, 18, 24, 1, 14);
-}
-
-// Clears a black shadow box; the foreground stays as it is.
-void shadow(int l, int t, int r, int b) {
-  window(l, t, r, b);
-  textbackground(0);
-  clrscr();
-}
-
-// Opens a window in the given colours and clears it.
-void box(int l, int t, int r, int b, int bg, int text) {
-  window(l, t, r, b);
-  textbackground(bg);
-  textcolor(text);
-  clrscr();
 }
 
 // Writes the entries of a menu table at (2, 2) and below and points `line` at them.

@@ -1,6 +1,7 @@
 // The story screen: four pages on why SHIRE WISE was made, laid out on the
 // tablecloth; each read page is covered with a faded shade patch.
 #include "console/conio.h"
+#include "console/draw.h"
 #include "console/keys.h"
 #include "console/nav.h"
 #include "game/game.h"
@@ -66,15 +67,7 @@ void hit_enter(int l, int t, int bg) {
 }
 
 // Covers a rectangle with shade 176 in colour fg on black.
-void cover(int l, int t, int r, int b, int fg) {
-  static unsigned char cells[con::kCols * con::kRows * 2];
-  const int count = (r - l + 1) * (b - t + 1);
-  for (int i = 0; i < count; ++i) {
-    cells[2 * i] = 176;
-    cells[2 * i + 1] = static_cast<unsigned char>(fg);
-  }
-  puttext(l, t, r, b, cells);
-}
+void cover(int l, int t, int r, int b, int fg) { cover_rect(l, t, r, b, 176, fg); }
 
 }  // namespace
 

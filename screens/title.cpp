@@ -4,6 +4,7 @@
 
 #include "console/conio.h"
 #include "console/cp437.h"
+#include "console/draw.h"
 #include "console/font.h"
 #include "console/keys.h"
 #include "console/nav.h"
@@ -31,16 +32,6 @@ constexpr BannerLetter kBanner[9] = {
 // The five banner colours of every pass: light magenta, light cyan, light blue, light green, yellow.
 constexpr int kBannerColors[5] = {13, 11, 9, 10, 14};
 
-// Starts a tone when the speaker is switched on.
-void tone(unsigned hz) {
-  if (g.pcspkr == 1) sound(hz);
-}
-
-// Stops the tone when the speaker is switched on.
-void quiet() {
-  if (g.pcspkr == 1) nosound();
-}
-
 // Grows the green box and the red box from their centre columns, one column each side a step.
 void grow_boxes() {
   for (int c = 0; c <= 27; ++c) {
@@ -64,7 +55,7 @@ void streak(int bottom_row) {
     textcolor(4);
     textbackground(2);
     cprintf("▄▄▄▀▀▀▀"_cp);
-    tone(static_cast<unsigned>(500 * k));
+    speaker_sound(static_cast<unsigned>(500 * k));
     j_w(50000);
     puttext(col, row, col + 7, row, shire);
   }
@@ -90,10 +81,10 @@ void edition_box() {
 // The tones of a colour step: a high tone at the start of the first three
 // passes, stopped at their fourth step; a low tone from pass 4 to step 4 of pass 6.
 void banner_tones(int pass, int step) {
-  if (pass <= 3 && step == 1) tone(3000);
-  if (pass <= 3 && step == 4) quiet();
-  if (pass == 4 && step == 1) tone(500);
-  if (pass == 6 && step == 4) quiet();
+  if (pass <= 3 && step == 1) speaker_sound(3000);
+  if (pass <= 3 && step == 4) speaker_quiet();
+  if (pass == 4 && step == 1) speaker_sound(500);
+  if (pass == 6 && step == 4) speaker_quiet();
 }
 
 // The two credit lines on row 24: the maker's line after pass 4, the dedication after pass 5.
@@ -123,13 +114,7 @@ void tb_s(int bg, int cr) {
   textbackground(bg);
   textcolor(cr);
   clrscr();
-  char filler[81];
-  std::memset(filler, 177, 80);
-  filler[80] = 0;
-  for (int row = 2; row <= 22; ++row) {
-    gotoxy(1, row);
-    cprintf("%s", filler);
-  }
+  fill_rows(177, 2, 22);
 }
 
 // Draws the notice screen and waits for one key (echoed; Esc is an ordinary key here).

@@ -1,5 +1,6 @@
 // The set-up panel before every game and its option menus.
 #include "console/conio.h"
+#include "console/draw.h"
 #include "console/keys.h"
 #include "console/menu.h"
 #include "game/game.h"
@@ -37,17 +38,6 @@ void cheer_box(int left, int top, int right, int bottom, int text) {
   cprintf("%s", cheers[(rnd() % 90) % 10]);
 }
 
-// Fills rows 2-24 of the full-screen window with the medium shade in the current colours.
-void shade_rows() {
-  char filler[81];
-  for (int i = 0; i < 80; ++i) filler[i] = static_cast<char>(0xB1);
-  filler[80] = 0;
-  for (int row = 2; row <= 24; ++row) {
-    gotoxy(1, row);
-    cprintf("%s", filler);
-  }
-}
-
 }  // namespace
 
 // The whole set-up panel: the five option menus and the lock question, then one more key.
@@ -71,7 +61,7 @@ void b_sc() {
     textbackground(4);
     textcolor(7);
     clrscr();
-    shade_rows();
+    fill_rows(0xB1, 2, 24);
     return;
   }
   g.first_sb = 0;
@@ -80,7 +70,7 @@ void b_sc() {
   clrscr();
   textbackground(0);
   textcolor(g.first_sb);
-  shade_rows();
+  fill_rows(0xB1, 2, 24);
 }
 
 // The operation menu: addition or subtraction; sets and returns g.type.

@@ -4,6 +4,7 @@
 
 #include "console/conio.h"
 #include "console/cp437.h"
+#include "console/draw.h"
 #include "console/menu.h"
 #include "console/nav.h"
 #include "game/game.h"
@@ -183,15 +184,7 @@ void try_out(const Page& p, int number) {
 }
 
 // Covers a passed page with light shade in its panel colour on black.
-void shade(const Page& p) {
-  static char cells[kCols * kRows * 2];
-  const int count = (p.shaded.r - p.shaded.l + 1) * (p.shaded.b - p.shaded.t + 1);
-  for (int i = 0; i < count; ++i) {
-    cells[2 * i] = static_cast<char>(176);
-    cells[2 * i + 1] = static_cast<char>(p.colour);
-  }
-  puttext(p.shaded.l, p.shaded.t, p.shaded.r, p.shaded.b, cells);
-}
+void shade(const Page& p) { cover_rect(p.shaded.l, p.shaded.t, p.shaded.r, p.shaded.b, 176, p.colour); }
 
 }  // namespace
 

@@ -1,0 +1,51 @@
+// Small drawing steps that many screens share.
+#include "console/draw.h"
+
+#include <cstring>
+
+#include "console/conio.h"
+#include "game/record.h"
+
+using namespace con;
+
+void box(int l, int t, int r, int b, int bg, int text) {
+  window(l, t, r, b);
+  textbackground(bg);
+  textcolor(text);
+  clrscr();
+}
+
+void shadow(int l, int t, int r, int b) {
+  window(l, t, r, b);
+  textbackground(0);
+  clrscr();
+}
+
+void fill_rows(unsigned char shade, int from, int to) {
+  char filler[81];
+  std::memset(filler, shade, 80);
+  filler[80] = 0;
+  for (int row = from; row <= to; ++row) {
+    gotoxy(1, row);
+    cprintf("%s", filler);
+  }
+}
+
+void cover_rect(int l, int t, int r, int b, unsigned char ch, int attr) {
+  static unsigned char cells[kCols * kRows * 2];
+  const int count = (r - l + 1) * (b - t + 1);
+  if (count <= 0 || count > kCols * kRows) return;
+  for (int i = 0; i < count; ++i) {
+    cells[2 * i] = ch;
+    cells[2 * i + 1] = static_cast<unsigned char>(attr);
+  }
+  puttext(l, t, r, b, cells);
+}
+
+void speaker_sound(unsigned hz) {
+  if (g.pcspkr == 1) sound(hz);
+}
+
+void speaker_quiet() {
+  if (g.pcspkr == 1) nosound();
+}
