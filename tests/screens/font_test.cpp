@@ -1,5 +1,7 @@
 // The block-letter font: every glyph cell by cell, unwritten cells, and the
 // characters the font does not know.
+#include "console/font.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "console/conio.h"
-#include "console/font.h"
 #include "tests/screens/support.h"
 #include "tests/support/fixture.h"
 

@@ -146,9 +146,9 @@ TEST_F(HubTest, EndOfGameBoxesStandWhereTheyBelongAndTheMonogramIsWhole) {
   // Right of the monogram and the (TM), rows 2-24: the shade 177 on brown
   // around the question box on its shadow and the red menu on its shadow,
   // " More, more! " highlighted (light grey).
-  EXPECT_TRUE(screens_test::layout_matches(screen(), 24, 2, 80, 24, 6, 177,
-                                           {{22, 7, 63, 11, 0}, {24, 6, 65, 10, 1}, {35, 16, 49, 21, 0},
-                                            {37, 15, 51, 20, 4}, {38, 16, 50, 16, 7}}));
+  EXPECT_TRUE(screens_test::layout_matches(
+      screen(), 24, 2, 80, 24, 6, 177,
+      {{22, 7, 63, 11, 0}, {24, 6, 65, 10, 1}, {35, 16, 49, 21, 0}, {37, 15, 51, 20, 4}, {38, 16, 50, 16, 7}}));
   EXPECT_TRUE(screens_test::layout_matches(screen(), 19, 2, 23, 22, 6, 177, {{22, 7, 63, 11, 0}}));
   for (int col = 1; col <= 80; ++col) {
     EXPECT_EQ(attr_at(col, 1), 0x67) << col;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/conio.h"
@@ -218,12 +219,12 @@ TEST_F(ClosingTest, FivePanelsGrowThenAKeyEndsIt) {
   EXPECT_EQ(attr_at(58, 4), 0x30);
   EXPECT_EQ(attr_at(4, 15), 0xB0);  // panel 5 writes blinking black on cyan
   EXPECT_NE(char_at(4, 15), ' ');
-  EXPECT_NE(char_at(7, 22), ' ');   // eight lines, rows 15-22
+  EXPECT_NE(char_at(7, 22), ' ');    // eight lines, rows 15-22
   EXPECT_EQ(attr_at(48, 11), 0xC0);  // panel 2's call to action blinks
   EXPECT_NE(char_at(47, 11), ' ');
-  EXPECT_NE(char_at(5, 3), ' ');     // panel 1's lines from (4, 2)
-  EXPECT_NE(char_at(24, 14), ' ');   // panel 3's first line at (2, 2)
-  EXPECT_NE(char_at(24, 22), ' ');   // its last at (2, 10)
+  EXPECT_NE(char_at(5, 3), ' ');    // panel 1's lines from (4, 2)
+  EXPECT_NE(char_at(24, 14), ' ');  // panel 3's first line at (2, 2)
+  EXPECT_NE(char_at(24, 22), ' ');  // its last at (2, 10)
   // No line reaches a panel's last column, so none wraps.
   EXPECT_TRUE(screens_test::column_blank(52, 2, 7));
   EXPECT_TRUE(screens_test::column_blank(72, 8, 12));
@@ -245,20 +246,20 @@ TEST_F(ClosingTest, FivePanelsGrowThenAKeyEndsIt) {
 }
 
 // The five panels in the order they grow: colours, the centre columns of
-// step 0, rows, steps, and the window rows that carry text with the column
-// their lines start from.
+// step 0, rows, steps, and for each window row that carries text the window
+// column of its first visible character (a line may begin with blanks of its
+// own, as " Thanks for Trying:" written at (4, 2) does).
 struct Panel {
   int bg, fg;
   int left, right, top, bottom, steps;
-  std::vector<int> text_rows;
-  int text_col;
+  std::vector<std::pair<int, int>> lines;  // {window row, first visible column}
 };
 const Panel kPanels[] = {
-    {2, 0x00, 27, 27, 2, 8, 26, {2, 3, 4, 5}, 2},
-    {4, 0x00, 40, 40, 8, 14, 33, {2, 3, 4}, 2},
-    {5, 0x00, 51, 51, 13, 23, 29, {2, 4, 5, 6, 7, 8, 9, 10}, 2},
-    {3, 0x00, 67, 67, 3, 6, 13, {2, 3}, 4},
-    {3, 0x80, 11, 12, 14, 23, 10, {2, 3, 4, 5, 6, 7, 8, 9}, 3},
+    {2, 0x00, 27, 27, 2, 8, 26, {{2, 4}, {3, 4}, {4, 2}, {5, 4}}},
+    {4, 0x00, 40, 40, 8, 14, 33, {{2, 2}, {3, 2}, {4, 2}}},
+    {5, 0x00, 51, 51, 13, 23, 29, {{2, 2}, {4, 2}, {5, 2}, {6, 2}, {7, 2}, {8, 2}, {9, 2}, {10, 2}}},
+    {3, 0x00, 67, 67, 3, 6, 13, {{2, 5}, {3, 7}}},
+    {3, 0x80, 11, 12, 14, 23, 10, {{2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}, {7, 3}, {8, 3}, {9, 6}}},
 };
 
 TEST_F(ClosingTest, EachPanelGrowsOneColumnEachSideEveryTwentyMilliseconds) {
@@ -296,8 +297,8 @@ TEST_F(ClosingTest, FinalPictureHoldsEveryPanelAndItsLinesInPlace) {
   // Final extents: the step-0 columns widened by steps - 1 on each side.
   for (const Panel& p : kPanels)
     boxes.push_back({p.left - (p.steps - 1), p.top, p.right + (p.steps - 1), p.bottom, p.bg});
-  EXPECT_TRUE(screens_test::layout_matches(screen(), 1, 2, 80, 23, 1, 177,
-                                           {boxes[0], boxes[1], boxes[2], boxes[3], boxes[4]}));
+  EXPECT_TRUE(
+      screens_test::layout_matches(screen(), 1, 2, 80, 23, 1, 177, {boxes[0], boxes[1], boxes[2], boxes[3], boxes[4]}));
   for (int i = 0; i < 5; ++i) {
     const Panel& p = kPanels[i];
     const screens_test::Rect& box = boxes[i];
@@ -310,12 +311,11 @@ TEST_F(ClosingTest, FinalPictureHoldsEveryPanelAndItsLinesInPlace) {
       const int row = box.t + y - 1;
       const std::string text = row_text(row, box.l, box.r);
       const bool has_text = text.find_first_not_of(' ') != std::string::npos;
-      const bool wanted = std::find(p.text_rows.begin(), p.text_rows.end(), y) != p.text_rows.end();
-      EXPECT_EQ(has_text, wanted) << "window row " << y;
-      if (!has_text) continue;
-      // Lines begin at their column (a leading blank of their own aside) and
-      // never reach the panel's last column.
-      EXPECT_GE(static_cast<int>(text.find_first_not_of(' ')) + 1, p.text_col) << "window row " << y;
+      const auto line = std::find_if(p.lines.begin(), p.lines.end(), [y](const auto& l) { return l.first == y; });
+      EXPECT_EQ(has_text, line != p.lines.end()) << "window row " << y;
+      if (!has_text || line == p.lines.end()) continue;
+      // Lines begin at their column and never reach the panel's last column.
+      EXPECT_EQ(static_cast<int>(text.find_first_not_of(' ')) + 1, line->second) << "window row " << y;
       EXPECT_EQ(text.back(), ' ') << "window row " << y;
       for (int col = box.l; col <= box.r; ++col)
         if (char_at(col, row) != ' ') {
@@ -326,10 +326,7 @@ TEST_F(ClosingTest, FinalPictureHoldsEveryPanelAndItsLinesInPlace) {
         }
     }
   }
-  // Panel 1's first lines start exactly at (4, 2) and (2, 4), the call to action at (40, 4).
-  EXPECT_NE(char_at(5, 3), ' ');
-  EXPECT_EQ(char_at(4, 3), ' ');
-  EXPECT_NE(char_at(3, 5), ' ');
+  // Panel 2's call to action starts at (40, 4), after a gap.
   EXPECT_NE(char_at(47, 11), ' ');
   EXPECT_EQ(char_at(46, 11), ' ');
 }

@@ -77,7 +77,8 @@ inline const std::vector<Glyph>& glyphs() {
       {'l', {"R#.....", "R#.....", "R#.....", "R#.....", "R#.....", "R#.....", "R#.....", "R#.....", "R######"}},
       {'r', {"R#####.", "R#...R#", "R#...R#", "R#...R#", "R#####.", "R#..R#.", "R#..R#.", "R#...R#", "R#...R#"}},
       {'s', {".R####.", "R#...R#", "R#.....", "R#.....", "R######", ".....R#", ".....R#", "R#...R#", ".R####."}},
-      {'t', {"R#######", "...R#...", "...R#...", "...R#...", "...R#...", "...R#...", "...R#...", "...R#...", "...R#..."}},
+      {'t',
+       {"R#######", "...R#...", "...R#...", "...R#...", "...R#...", "...R#...", "...R#...", "...R#...", "...R#..."}},
       {'m',
        {"R#.......R#", "R##.....R##", "R####.R####", "R#.R####.R#", "R#..R##..R#", "R#.......R#", "R#.......R#",
         "R#.......R#", "R#.......R#"}},
@@ -112,8 +113,7 @@ struct StrokeMap {
 // Checks a picture against a stroke map over the whole screen: every stroke
 // cell holds its block character in attribute attr, and no other cell holds
 // a block character.
-inline testing::AssertionResult strokes_match(const con::ScreenModel& model, const StrokeMap& map,
-                                              std::uint8_t attr) {
+inline testing::AssertionResult strokes_match(const con::ScreenModel& model, const StrokeMap& map, std::uint8_t attr) {
   for (int row = 1; row <= con::kRows; ++row)
     for (int col = 1; col <= con::kCols; ++col) {
       const con::Cell& cell = model.cells[row - 1][col - 1];
@@ -137,8 +137,8 @@ struct Rect {
 // shaded base: a cell of no box holds base_ch on background base_bg; a cell of
 // a box holds anything but base_ch (boxes are cleared) on the background of the
 // last box that covers it (a shadow is a box of background 0).
-inline testing::AssertionResult layout_matches(const con::ScreenModel& model, int l, int t, int r, int b,
-                                               int base_bg, std::uint8_t base_ch, std::initializer_list<Rect> boxes) {
+inline testing::AssertionResult layout_matches(const con::ScreenModel& model, int l, int t, int r, int b, int base_bg,
+                                               std::uint8_t base_ch, std::initializer_list<Rect> boxes) {
   for (int row = t; row <= b; ++row)
     for (int col = l; col <= r; ++col) {
       const Rect* top = nullptr;
@@ -148,8 +148,8 @@ inline testing::AssertionResult layout_matches(const con::ScreenModel& model, in
       const int got = (cell.attr >> 4) & 7;
       const int want = top ? top->bg : base_bg;
       if (got != want)
-        return testing::AssertionFailure() << "background " << got << " at col " << col << " row " << row
-                                           << ", want " << want;
+        return testing::AssertionFailure()
+               << "background " << got << " at col " << col << " row " << row << ", want " << want;
       if ((cell.ch == base_ch) != (top == nullptr))
         return testing::AssertionFailure() << "char " << int(cell.ch) << " at col " << col << " row " << row
                                            << (top ? " inside a box" : " outside every box");

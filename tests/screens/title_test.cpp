@@ -161,7 +161,7 @@ TEST_F(TitleTest, BannerLettersStandInTheirBoxesInEveryColourStep) {
   const struct {
     char ltr;
     int l, t;
-  } slots[] = {{'s', 12, 3}, {'h', 21, 3}, {'i', 30, 3}, {'r', 38, 3}, {'e', 47, 3},
+  } slots[] = {{'s', 12, 3},  {'h', 21, 3},  {'i', 30, 3},  {'r', 38, 3}, {'e', 47, 3},
                {'w', 27, 13}, {'i', 40, 13}, {'s', 49, 13}, {'e', 59, 13}};
   for (const auto& slot : slots) banner.add(slot.ltr, slot.l, slot.t);
   const int colors[5] = {13, 11, 9, 10, 14};
@@ -247,6 +247,44 @@ TEST_F(TitleTest, NoticeScreenWaitsForOneEchoedKey) {
   EXPECT_EQ(char_at(echo_col, 17), 'q');
   EXPECT_EQ(char_at(echo_col - 1, 17), ' ');
   EXPECT_NE(char_at(echo_col - 2, 17), ' ');
+}
+
+TEST_F(TitleTest, NoticeBoxesStandOnTheirShadowsWithTheirLinesInTheirColours) {
+  host.key(kw::ch('q'));
+  ASSERT_EQ(test::run(rrs).end, test::RunResult::End::returned);
+  EXPECT_TRUE(
+      screens_test::layout_matches(screen(), 1, 2, 80, 22, 5, 177,
+                                   {{4, 6, 38, 15, 0}, {6, 5, 40, 14, 7}, {36, 12, 76, 19, 0}, {38, 11, 78, 18, 3}}));
+  for (int row : {1, 23, 24, 25})
+    for (int col = 1; col <= 80; ++col) ASSERT_EQ(screen().cells[row - 1][col - 1], (Cell{' ', 0x57})) << col;
+  // Each row of a box and the colour of its text.
+  const struct {
+    int l, t, r;     // the box's left, top and right
+    int last_col;    // the last column not covered by another box
+    int colors[10];  // window rows 1-10: -1 blank, -2 below the box
+  } boxes[] = {
+      {6, 5, 40, 37, {-1, 0x0, 0x0, 0x0, 0x0, 0x4, 0x4, 0x4, -1, -1}},
+      {38, 11, 78, 78, {-1, 0x0, 0x0, 0x4, 0x4, 0x4, 0x4, -1, -2, -2}},
+  };
+  for (const auto& box : boxes)
+    for (int y = 1; y <= 10; ++y) {
+      const int want = box.colors[y - 1];
+      if (want == -2) continue;  // below the box
+      const int row = box.t + y - 1;
+      bool any = false;
+      for (int col = box.l; col <= box.last_col; ++col) {
+        if (char_at(col, row) == ' ') continue;
+        any = true;
+        if (want >= 0) {
+          EXPECT_EQ(attr_at(col, row) & 0x0F, want) << "col " << col << " row " << row;
+        }
+      }
+      // Rows 2-8 of box 1 and 2-7 of box 2 carry a line, from column 1.
+      EXPECT_EQ(any, want >= 0) << "box at " << box.l << ", window row " << y;
+      if (want >= 0) {
+        EXPECT_NE(char_at(box.l, row), ' ') << "box at " << box.l << ", window row " << y;
+      }
+    }
 }
 
 TEST_F(TitleTest, EscIsAnOrdinaryKeyOnTheNoticeScreenAndAtTheLastWait) {
