@@ -47,6 +47,16 @@ bool first_present(ptytest::PtyTerminal& t) {
   return t.report(line, 5000) && line == "frame 0";
 }
 
+// The notice screen, the game's first screen, stands on the emulator.
+bool notice_shown(ptytest::PtyTerminal& t) {
+  return t.pump_until(
+      [&] {
+        for (int row = 0; row < t.rows(); ++row)
+          if (t.text(row).find("Hit a key") != std::string::npos) return true;
+        return false;
+      },
+      5000);
+}
 bool first_byte(ptytest::PtyTerminal& t) {
   return t.pump_until([&] { return t.bytes_out() > 0; }, 5000);
 }
@@ -66,5 +76,6 @@ int main(int argc, char** argv) {
   print("test program: exec to first present done", time_runs({SW_TERM_PROBE, "screens"}, runs, first_present));
   print("shirewise: exec to first byte on the terminal", time_runs({SW_BINARY_DIR "/app/shirewise"}, runs, first_byte));
   print("shirewise-evt: exec to first byte", time_runs({SW_BINARY_DIR "/app/shirewise-evt"}, runs, first_byte));
+  print("shirewise: exec to the notice screen shown", time_runs({SW_BINARY_DIR "/app/shirewise"}, runs, notice_shown));
   return 0;
 }
