@@ -57,7 +57,7 @@ struct Tally {
   std::uint64_t keys = 0, runs = 0, exits = 0, screens = 0;
   std::uint64_t screens_by[kAllScreens] = {};
   std::uint64_t games = 0, answers_checked = 0, honor_rolls = 0, names = 0, reviews_d = 0;
-  std::uint64_t tutorial_runs = 0, instructions_done = 0, stories_done = 0, prompts = 0;
+  std::uint64_t reviews_checked = 0, tutorial_runs = 0, instructions_done = 0, stories_done = 0, prompts = 0;
   std::uintptr_t wait_low = UINTPTR_MAX, wait_high = 0;
   std::uintptr_t screen_low = UINTPTR_MAX, screen_high = 0;
 };
@@ -163,6 +163,30 @@ class MonkeyHost final : public con::Host {
     return key_wait && scenario::entry_waits(at);
   }
 
+  // The review shows the three addition tables as the files held them when it
+  // began (a reset made from it shows only on the next visit).
+  void check_review() {
+    if (!text_at(25, 15, "Hit 'D' for menu") || on_screen("SURE ?") || on_screen("DELETE ?")) return;
+    struct Shown {
+      const char* file;
+      int left, first_row;
+    };
+    for (const Shown& t : {Shown{"hallfame.a09", 3, 15}, Shown{"hallfame.a19", 49, 15}, Shown{"hallfame.a99", 26, 3}}) {
+      const scenario::Table table = hall.table(t.file);
+      for (int i = 0; i < scenario::kPlaces; ++i) {
+        const scenario::Place& p = table[static_cast<std::size_t>(i)];
+        char want[64];
+        std::snprintf(want, sizeof want, "  %13s  %2d/%2d  %3d", p.name.c_str(), p.rights, p.maxies, p.points);
+        if (!text_at(t.first_row + i, t.left, want)) {
+          fault(std::string("the review shows '") + host::row_utf8(t.first_row + i, t.left, t.left + 29) + "' for " +
+                t.file + " place " + std::to_string(i) + " '" + want + "'");
+          return;
+        }
+      }
+    }
+    ++tally.reviews_checked;
+  }
+
   // The settings file holds the switch in force (once the program has loaded it).
   void check_speaker_file() {
     if (!watch_records || !test::file_exists("setup.dat")) return;
@@ -222,6 +246,7 @@ class MonkeyHost final : public con::Host {
           !text_at(21, 54, g.pcspkr == 1 ? "Speaker is ON" : "Speaker's OFF"))
         fault("the speaker entry does not tell the switch " + std::to_string(g.pcspkr));
     }
+    if (key_wait && now == Screen::r_sc && watch_records) check_review();
     // The mode switches are set only while their screen runs.
     if (g.demo != 0 && now != Screen::p_d_e)
       fault("demo set outside the tutorial, in screen " + std::to_string(static_cast<int>(now)));
@@ -401,6 +426,7 @@ void add_up(Tally& sum, const Tally& t) {
   sum.names += t.names;
   sum.reviews_d += t.reviews_d;
   sum.tutorial_runs += t.tutorial_runs;
+  sum.reviews_checked += t.reviews_checked;
   sum.instructions_done += t.instructions_done;
   sum.stories_done += t.stories_done;
   sum.prompts += t.prompts;
@@ -414,11 +440,12 @@ void print_tally(const char* what, const Tally& t, int rankings, int resets, dou
               " screens [title %" PRIu64 ", main %" PRIu64 ", end %" PRIu64 ", game %" PRIu64 ", tutorial %" PRIu64
               ", review %" PRIu64 ", story %" PRIu64 ", instructions %" PRIu64 "], %" PRIu64
               " games to the end, %" PRIu64 " answer waits checked, %" PRIu64 " honor rolls (%" PRIu64
-              " named), %d rankings, %d resets, %" PRIu64 " reviews with D, %" PRIu64 " tutorial runs, %" PRIu64
+              " named), %d rankings, %d resets, %" PRIu64 " reviews checked against the files, %" PRIu64
+              " reviews with D, %" PRIu64 " tutorial runs, %" PRIu64
               " instructions to page 8, %" PRIu64 " stories to the end, %" PRIu64 " escape prompts, %.0f virtual s\n",
               what, t.keys, t.runs, t.exits, t.screens, t.screens_by[0], t.screens_by[1], t.screens_by[2],
               t.screens_by[3], t.screens_by[4], t.screens_by[5], t.screens_by[6], t.screens_by[7], t.games,
-              t.answers_checked, t.honor_rolls, t.names, rankings, resets, t.reviews_d, t.tutorial_runs,
+              t.answers_checked, t.honor_rolls, t.names, rankings, resets, t.reviews_checked, t.reviews_d, t.tutorial_runs,
               t.instructions_done, t.stories_done, t.prompts, virtual_s);
 }
 
@@ -513,6 +540,7 @@ TEST_F(MonkeyTest, RandomKeyStreamsOverManySeeds) {
   EXPECT_GT(sum.names, 0U);
   EXPECT_GT(rankings, 0);
   EXPECT_GT(sum.reviews_d, 0U);
+  EXPECT_GT(sum.reviews_checked, 0U);
   EXPECT_GT(resets, 0);
   EXPECT_GT(sum.tutorial_runs, 0U);
   EXPECT_GT(sum.instructions_done, 0U);

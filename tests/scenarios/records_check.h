@@ -140,6 +140,11 @@ class HallWatch {
     }
     return faults;
   }
+  // The table of `file` as last seen (fresh places when none was).
+  Table table(const std::string& file) const {
+    const auto it = last_.find(file);
+    return it == last_.end() ? fresh_table() : it->second;
+  }
   // The changes seen so far.
   int rankings() const { return rankings_; }
   int resets() const { return resets_; }
