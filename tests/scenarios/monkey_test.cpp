@@ -57,7 +57,7 @@ struct Tally {
   std::uint64_t keys = 0, runs = 0, exits = 0, screens = 0;
   std::uint64_t screens_by[kAllScreens] = {};
   std::uint64_t games = 0, answers_checked = 0, honor_rolls = 0, names = 0, reviews_d = 0;
-  std::uint64_t reviews_checked = 0, tutorial_runs = 0, instructions_done = 0, stories_done = 0, prompts = 0;
+  std::uint64_t reviews_checked = 0, honor_rolls_checked = 0, tutorial_runs = 0, instructions_done = 0, stories_done = 0, prompts = 0;
   std::uintptr_t wait_low = UINTPTR_MAX, wait_high = 0;
   std::uintptr_t screen_low = UINTPTR_MAX, screen_high = 0;
 };
@@ -187,6 +187,36 @@ class MonkeyHost final : public con::Host {
     ++tally.reviews_checked;
   }
 
+  // The honor roll shows the table of the game's operation and range as its
+  // file held it, with the new entry ranked in below every equal score.
+  void check_honor_roll() {
+    const char op = g.type == '+' ? 'a' : g.type == '-' ? 's' : '?';
+    const char* range = g.size == 10 ? "09" : g.size == 20 ? "19" : "99";
+    const std::string file = std::string("hallfame.") + op + range;
+    scenario::Table table = hall.table(file);
+    int place = 0;
+    while (place < scenario::kPlaces && table[static_cast<std::size_t>(place)].points >= g.score) ++place;
+    if (place == scenario::kPlaces) {
+      fault("an honor roll for a score of " + std::to_string(g.score) + " that earns no place in " + file);
+      return;
+    }
+    for (int i = scenario::kPlaces - 1; i > place; --i)
+      table[static_cast<std::size_t>(i)] = table[static_cast<std::size_t>(i - 1)];
+    table[static_cast<std::size_t>(place)] = {g.score, g.right, g.max_problems, "    "};
+    for (int i = 0; i < scenario::kPlaces; ++i) {
+      const scenario::Place& p = table[static_cast<std::size_t>(i)];
+      char want[64];
+      std::snprintf(want, sizeof want, "  %13s  %2d/%2d  %3d", p.name.c_str(), p.rights, p.maxies, p.points);
+      if (!text_at(6 + i, 26, want)) {
+        fault("the honor roll shows '" + host::row_utf8(6 + i, 26, 55) + "' for place " + std::to_string(i) + " of " +
+              file + ", not '" + want + "'");
+        return;
+      }
+    }
+    if ((con::screen().cells[5 + place][25].attr & 0x70) != 0x30) fault("the new entry is not highlighted");
+    ++tally.honor_rolls_checked;
+  }
+
   // The settings file holds the switch in force (once the program has loaded it).
   void check_speaker_file() {
     if (!watch_records || !test::file_exists("setup.dat")) return;
@@ -247,6 +277,8 @@ class MonkeyHost final : public con::Host {
         fault("the speaker entry does not tell the switch " + std::to_string(g.pcspkr));
     }
     if (key_wait && now == Screen::r_sc && watch_records) check_review();
+    if (key_wait && now == Screen::p_a_p && watch_records && on_screen("YOUR NAME:") && !on_screen("SURE ?"))
+      check_honor_roll();
     // The mode switches are set only while their screen runs.
     if (g.demo != 0 && now != Screen::p_d_e)
       fault("demo set outside the tutorial, in screen " + std::to_string(static_cast<int>(now)));
@@ -427,6 +459,7 @@ void add_up(Tally& sum, const Tally& t) {
   sum.reviews_d += t.reviews_d;
   sum.tutorial_runs += t.tutorial_runs;
   sum.reviews_checked += t.reviews_checked;
+  sum.honor_rolls_checked += t.honor_rolls_checked;
   sum.instructions_done += t.instructions_done;
   sum.stories_done += t.stories_done;
   sum.prompts += t.prompts;
@@ -440,12 +473,12 @@ void print_tally(const char* what, const Tally& t, int rankings, int resets, dou
               " screens [title %" PRIu64 ", main %" PRIu64 ", end %" PRIu64 ", game %" PRIu64 ", tutorial %" PRIu64
               ", review %" PRIu64 ", story %" PRIu64 ", instructions %" PRIu64 "], %" PRIu64
               " games to the end, %" PRIu64 " answer waits checked, %" PRIu64 " honor rolls (%" PRIu64
-              " named), %d rankings, %d resets, %" PRIu64 " reviews checked against the files, %" PRIu64
+              " named; %" PRIu64 " name-entry waits checked against the files), %d rankings, %d resets, %" PRIu64 " review waits checked against the files, %" PRIu64
               " reviews with D, %" PRIu64 " tutorial runs, %" PRIu64
               " instructions to page 8, %" PRIu64 " stories to the end, %" PRIu64 " escape prompts, %.0f virtual s\n",
               what, t.keys, t.runs, t.exits, t.screens, t.screens_by[0], t.screens_by[1], t.screens_by[2],
               t.screens_by[3], t.screens_by[4], t.screens_by[5], t.screens_by[6], t.screens_by[7], t.games,
-              t.answers_checked, t.honor_rolls, t.names, rankings, resets, t.reviews_checked, t.reviews_d, t.tutorial_runs,
+              t.answers_checked, t.honor_rolls, t.names, t.honor_rolls_checked, rankings, resets, t.reviews_checked, t.reviews_d, t.tutorial_runs,
               t.instructions_done, t.stories_done, t.prompts, virtual_s);
 }
 
@@ -541,6 +574,7 @@ TEST_F(MonkeyTest, RandomKeyStreamsOverManySeeds) {
   EXPECT_GT(rankings, 0);
   EXPECT_GT(sum.reviews_d, 0U);
   EXPECT_GT(sum.reviews_checked, 0U);
+  EXPECT_GT(sum.honor_rolls_checked, 0U);
   EXPECT_GT(resets, 0);
   EXPECT_GT(sum.tutorial_runs, 0U);
   EXPECT_GT(sum.instructions_done, 0U);
