@@ -3,10 +3,9 @@
 // into a directory while the program runs, files of odd lengths and random
 // contents. The program plays on, shows nothing but its own screens, ends
 // with exit code 0, and a file it can write is sound after the next ranking.
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdint>
@@ -44,8 +43,7 @@ struct Outcome {
 // the range `range`, Down presses on the range menu), the honor roll with
 // `name` when one is expected (nullptr: none), and the way out. `at_name`
 // runs once while the honor roll waits for the name.
-Outcome play_game(host::HeadlessHost& h, const char* name, int range = 0,
-                  const std::function<void()>& at_name = {}) {
+Outcome play_game(host::HeadlessHost& h, const char* name, int range = 0, const std::function<void()>& at_name = {}) {
   reset_program_state();
   AnswerHost answers(h);
   Outcome out;
@@ -321,8 +319,8 @@ TEST_F(HostileFilesTest, AFileReplacedByGarbageWhileTheHonorRollIsUp) {
 }
 
 TEST_F(HostileFilesTest, OddLengthsAndRandomContentsEndUpSoundAfterARanking) {
-  const std::size_t lengths[] = {1, 2, 3, 19, 20, 21, 39, 40, 41, 59, 60, 61, 62, 80, 81, 100, 200, 249, 268, 269,
-                                 270, 271, 300, 1024};
+  const std::size_t lengths[] = {1,  2,  3,  19,  20,  21,  39,  40,  41,  59,  60,  61,
+                                 62, 80, 81, 100, 200, 249, 268, 269, 270, 271, 300, 1024};
   for (const std::size_t length : lengths) {
     for (const bool terminated : {false, true}) {
       SCOPED_TRACE("length " + std::to_string(length) + (terminated ? ", names terminated" : ", random names"));

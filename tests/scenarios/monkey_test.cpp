@@ -1,9 +1,13 @@
-// The whole program under a long random key stream: the program runs from its
-// start-up through the dispatcher in the headless host, fed random keys at
-// random virtual times, and is started again in the same directory whenever
-// the player leaves it. Along the way it must never crash, never let an
-// exception out but the end of the script, keep its stack flat, keep the score
-// consistent, and leave every record file sound.
+// The whole program under long random key streams: it runs from its start-up
+// through the dispatcher in the headless host, fed random keys at random
+// virtual times, and is started again in the same directory whenever the
+// player leaves it. Along the way it must never crash, never let an exception
+// out but the end of the script, keep its stack flat, keep the score and the
+// scoreboard consistent, sound only with the speaker on, show the cursor only
+// where something is typed, and leave every record file sound: every change
+// to a table is one ranked entry or a reset, and what the honor roll and the
+// review show is what the files hold. A second run damages the record files
+// between screens while the monkey plays.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,7 +40,7 @@ using scenario::HallWatch;
 
 constexpr int kAllScreens = static_cast<int>(Screen::inst) + 1;
 
-// A number from a key, or the default when the environment does not set it.
+// The integer in environment variable `key`, or `fallback` when it is not set.
 int env_int(const char* key, int fallback) {
   const char* v = std::getenv(key);
   return v != nullptr && *v != 0 ? std::atoi(v) : fallback;
@@ -57,7 +61,8 @@ struct Tally {
   std::uint64_t keys = 0, runs = 0, exits = 0, screens = 0;
   std::uint64_t screens_by[kAllScreens] = {};
   std::uint64_t games = 0, answers_checked = 0, honor_rolls = 0, names = 0, reviews_d = 0;
-  std::uint64_t reviews_checked = 0, honor_rolls_checked = 0, tutorial_runs = 0, instructions_done = 0, stories_done = 0, prompts = 0;
+  std::uint64_t reviews_checked = 0, honor_rolls_checked = 0, tutorial_runs = 0;
+  std::uint64_t instructions_done = 0, stories_done = 0, prompts = 0;
   std::uintptr_t wait_low = UINTPTR_MAX, wait_high = 0;
   std::uintptr_t screen_low = UINTPTR_MAX, screen_high = 0;
 };
@@ -93,6 +98,7 @@ class MonkeyHost final : public con::Host {
     }
     inner_.present(screen);
   }
+  // The headless host's clocks.
   std::int64_t now_us() override { return inner_.now_us(); }
   std::int64_t wall_seconds() override { return inner_.wall_seconds(); }
   // Every sound is made only while the speaker switch is on.
@@ -101,6 +107,7 @@ class MonkeyHost final : public con::Host {
     inner_.tone(tone_hz);
   }
 
+  // Checks the program at this wait, types what falls due, then lets the headless host wait.
   void wait_until(std::int64_t deadline_us, bool wake_on_key) override {
     const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
     tally.wait_low = std::min(tally.wait_low, here);
@@ -140,6 +147,7 @@ class MonkeyHost final : public con::Host {
  private:
   enum Mark { kHonorRoll, kDelete, kTutorialRun, kPageEight, kStoryEnd, kPrompt, kMarks };
 
+  // Notes a broken rule (the first few thousand characters of them).
   void fault(const std::string& what) {
     if (faults.size() < 4000) faults += "[key " + std::to_string(tally.keys) + "] " + what + "\n";
   }
@@ -152,6 +160,7 @@ class MonkeyHost final : public con::Host {
     ++counter;
   }
 
+  // Screens the dispatcher has started in this run.
   std::uint64_t screens_now() const {
     std::uint64_t n = 0;
     for (int s = 0; s < kAllScreens; ++s) n += screens_run(static_cast<Screen>(s));
@@ -244,8 +253,8 @@ class MonkeyHost final : public con::Host {
     if (game && answers_this_visit_ > 0 && g.problems == 0) {
       ++tally.games;
       if (g.right + g.wrong != g.max_problems || g.score != 5 * (g.right - g.wrong) + g.bonus_total)
-        fault("game over with score " + std::to_string(g.score) + ", right " + std::to_string(g.right) +
-              ", wrong " + std::to_string(g.wrong) + ", bonus " + std::to_string(g.bonus_total));
+        fault("game over with score " + std::to_string(g.score) + ", right " + std::to_string(g.right) + ", wrong " +
+              std::to_string(g.wrong) + ", bonus " + std::to_string(g.bonus_total));
     }
     answers_this_visit_ = 0;
     last_card_ = -1;
@@ -304,14 +313,14 @@ class MonkeyHost final : public con::Host {
       if (card != last_card_) {
         if (card > 0 && card == last_card_ + 1 && g.this_color == last_card_color_)
           fault("two cards in a row of colour " + std::to_string(g.this_color) + " (cards " +
-                std::to_string(last_card_) + " and " + std::to_string(card) + " of " +
-                std::to_string(g.max_problems) + ", bonus colour " + std::to_string(g.bonus_color) + ")");
+                std::to_string(last_card_) + " and " + std::to_string(card) + " of " + std::to_string(g.max_problems) +
+                ", bonus colour " + std::to_string(g.bonus_color) + ")");
         last_card_ = card;
         last_card_color_ = g.this_color;
       }
       if (g.score != 5 * (g.right - g.wrong) + g.bonus_total)
-        fault("score " + std::to_string(g.score) + " != 5*(" + std::to_string(g.right) + "-" +
-              std::to_string(g.wrong) + ")+" + std::to_string(g.bonus_total));
+        fault("score " + std::to_string(g.score) + " != 5*(" + std::to_string(g.right) + "-" + std::to_string(g.wrong) +
+              ")+" + std::to_string(g.bonus_total));
       if (g.problems < 1 || g.problems > g.max_problems || g.right + g.wrong != g.max_problems - g.problems)
         fault("counters: problems " + std::to_string(g.problems) + " of " + std::to_string(g.max_problems) +
               ", right " + std::to_string(g.right) + ", wrong " + std::to_string(g.wrong));
@@ -325,10 +334,8 @@ class MonkeyHost final : public con::Host {
     if (now == Screen::p_a_p && on_screen("HONOR * ROLL")) mark(kHonorRoll, now, tally.honor_rolls);
     if (now == Screen::r_sc && on_screen("DELETE ?")) mark(kDelete, now, tally.reviews_d);
     if (now == Screen::p_d_e && g.demo == 1) mark(kTutorialRun, now, tally.tutorial_runs);
-    if (now == Screen::inst && on_screen(" 8. REVIEW YOUR PAST SCORES"))
-      mark(kPageEight, now, tally.instructions_done);
-    if (now == Screen::g_h && on_screen("born to satisfy all of us."))
-      mark(kStoryEnd, now, tally.stories_done);
+    if (now == Screen::inst && on_screen(" 8. REVIEW YOUR PAST SCORES")) mark(kPageEight, now, tally.instructions_done);
+    if (now == Screen::g_h && on_screen("born to satisfy all of us.")) mark(kStoryEnd, now, tally.stories_done);
     if (on_screen("SURE ?")) {
       if (!prompt_up_) ++tally.prompts;
       prompt_up_ = true;
@@ -397,10 +404,9 @@ class MonkeyHost final : public con::Host {
     scenario::EntryPlace at;
     const bool answering = answer_entry_waits(key_wait, &at);
     const bool in_main = key_wait && running_screen() == Screen::s_w && !on_screen("SURE ?");
-    const bool reviewing = key_wait && running_screen() == Screen::r_sc && !on_screen("DELETE ?") &&
-                           !on_screen("SURE ?");
-    const bool deleting = key_wait && running_screen() == Screen::r_sc && on_screen("DELETE ?") &&
-                          !on_screen("SURE ?");
+    const bool reviewing =
+        key_wait && running_screen() == Screen::r_sc && !on_screen("DELETE ?") && !on_screen("SURE ?");
+    const bool deleting = key_wait && running_screen() == Screen::r_sc && on_screen("DELETE ?") && !on_screen("SURE ?");
     if (answering && rng_() % 100 < 80) {
       type(kw::ch(static_cast<char>('0' + scenario::place_digit(at, g.total))));
     } else if (reviewing && rng_() % 100 < 50) {
@@ -469,17 +475,17 @@ void add_up(Tally& sum, const Tally& t) {
 
 // One line of figures.
 void print_tally(const char* what, const Tally& t, int rankings, int resets, double virtual_s) {
-  std::printf("%s: %" PRIu64 " keys, %" PRIu64 " program runs (%" PRIu64 " exits), %" PRIu64
-              " screens [title %" PRIu64 ", main %" PRIu64 ", end %" PRIu64 ", game %" PRIu64 ", tutorial %" PRIu64
-              ", review %" PRIu64 ", story %" PRIu64 ", instructions %" PRIu64 "], %" PRIu64
-              " games to the end, %" PRIu64 " answer waits checked, %" PRIu64 " honor rolls (%" PRIu64
-              " named; %" PRIu64 " name-entry waits checked against the files), %d rankings, %d resets, %" PRIu64 " review waits checked against the files, %" PRIu64
-              " reviews with D, %" PRIu64 " tutorial runs, %" PRIu64
+  std::printf("%s: %" PRIu64 " keys, %" PRIu64 " program runs (%" PRIu64 " exits), %" PRIu64 " screens [title %" PRIu64
+              ", main %" PRIu64 ", end %" PRIu64 ", game %" PRIu64 ", tutorial %" PRIu64 ", review %" PRIu64
+              ", story %" PRIu64 ", instructions %" PRIu64 "], %" PRIu64 " games to the end, %" PRIu64
+              " answer waits checked, %" PRIu64 " honor rolls (%" PRIu64 " named; %" PRIu64
+              " name-entry waits checked against the files), %d rankings, %d resets, %" PRIu64
+              " review waits checked against the files, %" PRIu64 " reviews with D, %" PRIu64 " tutorial runs, %" PRIu64
               " instructions to page 8, %" PRIu64 " stories to the end, %" PRIu64 " escape prompts, %.0f virtual s\n",
               what, t.keys, t.runs, t.exits, t.screens, t.screens_by[0], t.screens_by[1], t.screens_by[2],
               t.screens_by[3], t.screens_by[4], t.screens_by[5], t.screens_by[6], t.screens_by[7], t.games,
-              t.answers_checked, t.honor_rolls, t.names, t.honor_rolls_checked, rankings, resets, t.reviews_checked, t.reviews_d, t.tutorial_runs,
-              t.instructions_done, t.stories_done, t.prompts, virtual_s);
+              t.answers_checked, t.honor_rolls, t.names, t.honor_rolls_checked, rankings, resets, t.reviews_checked,
+              t.reviews_d, t.tutorial_runs, t.instructions_done, t.stories_done, t.prompts, virtual_s);
 }
 
 // Runs the program again and again in the current directory, as a player
@@ -563,7 +569,8 @@ TEST_F(MonkeyTest, RandomKeyStreamsOverManySeeds) {
   RecordProperty("resets", resets);
   const std::string what = "monkey, " + std::to_string(seeds) + " seeds";
   print_tally(what.c_str(), sum, rankings, resets, virtual_s);
-  std::printf("monkey: key-wait frames spread over %zu bytes\n", static_cast<std::size_t>(sum.wait_high - sum.wait_low));
+  std::printf("monkey: key-wait frames spread over %zu bytes\n",
+              static_cast<std::size_t>(sum.wait_high - sum.wait_low));
   // The random mix reaches every deep place of the program (short runs, as
   // under valgrind, are not asked to).
   const bool full_length = static_cast<long>(seeds) * keys >= 16L * 3000;
@@ -580,7 +587,6 @@ TEST_F(MonkeyTest, RandomKeyStreamsOverManySeeds) {
   EXPECT_GT(sum.instructions_done, 0U);
   EXPECT_GT(sum.stories_done, 0U);
   EXPECT_GT(sum.prompts, 0U);
-
 }
 
 // Damages the record files while the program runs, between two screens: a
@@ -597,8 +603,8 @@ class FileChaos {
     for (const std::string& f : files_) known_[f] = look(f);
   }
 
-  int faults = 0;           // damages done
-  int repaired = 0;         // damaged files the program later wrote sound
+  int faults = 0;             // damages done
+  int repaired = 0;           // damaged files the program later wrote sound
   std::set<std::string> hit;  // files damaged at least once
 
   // Judges what the program wrote since the last look, then perhaps strikes.
