@@ -358,4 +358,18 @@ TEST_F(HostileFilesTest, OddSettingsFilesKeepTheirTailAndLearnTheSwitch) {
   }
 }
 
+TEST_F(HostileFilesTest, AWriteCutShortByAFullDiskIsRepairedByTheNextRanking) {
+  // The disk takes only 100 bytes of the first table: the program plays on
+  // and the short file loads as far as it goes.
+  {
+    FileSizeLimit hundred(100);
+    expect_clean_exit(play_game(host, "SHORT"), true);
+  }
+  const Bytes cut = test::read_file("hallfame.a09");
+  EXPECT_LE(cut.size(), 100U);
+  // With room again, the next ranking writes the whole table over it.
+  expect_clean_exit(play_game(host, "ROOM"), true);
+  expect_ranked("hallfame.a09", cut, g.score, g.right, 5, "ROOM");
+}
+
 }  // namespace
