@@ -226,6 +226,30 @@ class MonkeyHost final : public con::Host {
     ++tally.honor_rolls_checked;
   }
 
+  // The card under the answer entry: its numbers lie in the range (the upper
+  // one held at the lock value while a lock is set), and the answer asked
+  // for is the sum or the difference that it shows.
+  void check_card() {
+    const int upper = std::atoi(host::row_text(g.t1 + 1, g.l1 + 5, g.l1 + 6).c_str());
+    const int lower = std::atoi(host::row_text(g.t1 + 2, g.l1 + 5, g.l1 + 6).c_str());
+    const char sign = static_cast<char>(host::char_at(g.l1 + 4, g.t1 + 2));
+    const std::string card = std::to_string(upper) + std::string(1, sign) + std::to_string(lower);
+    if (sign != g.type) fault("a card " + card + " in a game of " + std::string(1, g.type));
+    if (g.total != (sign == '+' ? upper + lower : upper - lower))
+      fault("the card " + card + " asks for " + std::to_string(g.total));
+    if (g.lock_flag == 1 && sign == '+' && upper != g.lock_value)
+      fault("the card " + card + " with the lock at " + std::to_string(g.lock_value));
+    if (g.lock_flag == 1 && sign == '-' && (upper != g.lock_value || lower > g.lock_value))
+      fault("the card " + card + " with the lock at " + std::to_string(g.lock_value));
+    // With a lock on subtraction the lower number is drawn from 0 to the lock value.
+    const int low = g.size == 100 ? 10 : 0, high = g.size == 100 ? 99 : g.size - 1;
+    const int lower_low = g.lock_flag == 1 && sign == '-' ? 0 : low;
+    if (upper < low || upper > high || lower < lower_low || lower > high)
+      fault("the card " + card + " in the range of size " + std::to_string(g.size));
+    if (g.lock_flag == 0 && sign == '+' && g.size == 20 && upper < 10)
+      fault("the card " + card + " in the range 0-19 without a lock");
+  }
+
   // The settings file holds the switch in force (once the program has loaded it).
   void check_speaker_file() {
     if (!watch_records || !test::file_exists("setup.dat")) return;
@@ -318,6 +342,7 @@ class MonkeyHost final : public con::Host {
         last_card_ = card;
         last_card_color_ = g.this_color;
       }
+      check_card();
       if (g.score != 5 * (g.right - g.wrong) + g.bonus_total)
         fault("score " + std::to_string(g.score) + " != 5*(" + std::to_string(g.right) + "-" + std::to_string(g.wrong) +
               ")+" + std::to_string(g.bonus_total));
