@@ -25,15 +25,15 @@ TEST_F(EscapePathsTest, EscOnTheTutorialPadlockLeavesNoDemonstrationForTheNextGa
   answers.on_wait = [&](bool) {
     if (running_screen() == Screen::p_a_p && g.demo != 0) demo_in_game = true;
   };
-  host.keys({kw::enter, kw::enter});                         // notice, title
-  host.keys({kw::down, kw::enter});                          // "No, Let's Go"
-  host.keys({kw::down, kw::enter});                          // "  Tutorial   "
-  host.key(kw::enter);                                       // "     Run Tutorial    "
-  host.keys({kw::enter, kw::enter, kw::enter, kw::enter});   // operation, range, number, speed
-  host.keys({kw::down, kw::enter});                          // "Lock Value": the padlock
-  host.key(kw::esc);                                         // leaves for the end-of-game screen
-  host.key(kw::enter);                                       // " More, more! "
-  for (int i = 0; i < 7; ++i) host.key(kw::enter);           // the set-up panel
+  host.keys({kw::enter, kw::enter});                        // notice, title
+  host.keys({kw::down, kw::enter});                         // "No, Let's Go"
+  host.keys({kw::down, kw::enter});                         // "  Tutorial   "
+  host.key(kw::enter);                                      // "     Run Tutorial    "
+  host.keys({kw::enter, kw::enter, kw::enter, kw::enter});  // operation, range, number, speed
+  host.keys({kw::down, kw::enter});                         // "Lock Value": the padlock
+  host.key(kw::esc);                                        // leaves for the end-of-game screen
+  host.key(kw::enter);                                      // " More, more! "
+  for (int i = 0; i < 7; ++i) host.key(kw::enter);          // the set-up panel
   scenario::script_after_game(host, "PAD");
   scenario::script_quit(host);
   int code = -1;

@@ -3,10 +3,9 @@
 // into a directory while the program runs, files of odd lengths and random
 // contents. The program plays on, shows nothing but its own screens, ends
 // with exit code 0, and a file it can write is sound after the next ranking.
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdint>
@@ -44,8 +43,7 @@ struct Outcome {
 // the range `range`, Down presses on the range menu), the honor roll with
 // `name` when one is expected (nullptr: none), and the way out. `at_name`
 // runs once while the honor roll waits for the name.
-Outcome play_game(host::HeadlessHost& h, const char* name, int range = 0,
-                  const std::function<void()>& at_name = {}) {
+Outcome play_game(host::HeadlessHost& h, const char* name, int range = 0, const std::function<void()>& at_name = {}) {
   reset_program_state();
   AnswerHost answers(h);
   Outcome out;
@@ -321,8 +319,8 @@ TEST_F(HostileFilesTest, AFileReplacedByGarbageWhileTheHonorRollIsUp) {
 }
 
 TEST_F(HostileFilesTest, OddLengthsAndRandomContentsEndUpSoundAfterARanking) {
-  const std::size_t lengths[] = {1, 2, 3, 19, 20, 21, 39, 40, 41, 59, 60, 61, 62, 80, 81, 100, 200, 249, 268, 269,
-                                 270, 271, 300, 1024};
+  const std::size_t lengths[] = {1,  2,  3,  19,  20,  21,  39,  40,  41,  59,  60,  61,
+                                 62, 80, 81, 100, 200, 249, 268, 269, 270, 271, 300, 1024};
   for (const std::size_t length : lengths) {
     for (const bool terminated : {false, true}) {
       SCOPED_TRACE("length " + std::to_string(length) + (terminated ? ", names terminated" : ", random names"));
@@ -358,6 +356,20 @@ TEST_F(HostileFilesTest, OddSettingsFilesKeepTheirTailAndLearnTheSwitch) {
     EXPECT_EQ(after[0], 0);
     EXPECT_TRUE(std::equal(before.begin() + 1, before.end(), after.begin() + 1)) << "the tail changed";
   }
+}
+
+TEST_F(HostileFilesTest, AWriteCutShortByAFullDiskIsRepairedByTheNextRanking) {
+  // The disk takes only 100 bytes of the first table: the program plays on
+  // and the short file loads as far as it goes.
+  {
+    FileSizeLimit hundred(100);
+    expect_clean_exit(play_game(host, "SHORT"), true);
+  }
+  const Bytes cut = test::read_file("hallfame.a09");
+  EXPECT_LE(cut.size(), 100U);
+  // With room again, the next ranking writes the whole table over it.
+  expect_clean_exit(play_game(host, "ROOM"), true);
+  expect_ranked("hallfame.a09", cut, g.score, g.right, 5, "ROOM");
 }
 
 }  // namespace

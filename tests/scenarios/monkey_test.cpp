@@ -1,9 +1,13 @@
-// The whole program under a long random key stream: the program runs from its
-// start-up through the dispatcher in the headless host, fed random keys at
-// random virtual times, and is started again in the same directory whenever
-// the player leaves it. Along the way it must never crash, never let an
-// exception out but the end of the script, keep its stack flat, keep the score
-// consistent, and leave every record file sound.
+// The whole program under long random key streams: it runs from its start-up
+// through the dispatcher in the headless host, fed random keys at random
+// virtual times, and is started again in the same directory whenever the
+// player leaves it. Along the way it must never crash, never let an exception
+// out but the end of the script, keep its stack flat, keep the score and the
+// scoreboard consistent, sound only with the speaker on, show the cursor only
+// where something is typed, and leave every record file sound: every change
+// to a table is one ranked entry or a reset, and what the honor roll and the
+// review show is what the files hold. A second run damages the record files
+// between screens while the monkey plays.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,7 +40,7 @@ using scenario::HallWatch;
 
 constexpr int kAllScreens = static_cast<int>(Screen::inst) + 1;
 
-// A number from a key, or the default when the environment does not set it.
+// The integer in environment variable `key`, or `fallback` when it is not set.
 int env_int(const char* key, int fallback) {
   const char* v = std::getenv(key);
   return v != nullptr && *v != 0 ? std::atoi(v) : fallback;
@@ -57,7 +61,8 @@ struct Tally {
   std::uint64_t keys = 0, runs = 0, exits = 0, screens = 0;
   std::uint64_t screens_by[kAllScreens] = {};
   std::uint64_t games = 0, answers_checked = 0, honor_rolls = 0, names = 0, reviews_d = 0;
-  std::uint64_t tutorial_runs = 0, instructions_done = 0, stories_done = 0, prompts = 0;
+  std::uint64_t reviews_checked = 0, honor_rolls_checked = 0, tutorial_runs = 0;
+  std::uint64_t instructions_done = 0, stories_done = 0, prompts = 0;
   std::uintptr_t wait_low = UINTPTR_MAX, wait_high = 0;
   std::uintptr_t screen_low = UINTPTR_MAX, screen_high = 0;
 };
@@ -93,6 +98,7 @@ class MonkeyHost final : public con::Host {
     }
     inner_.present(screen);
   }
+  // The headless host's clocks.
   std::int64_t now_us() override { return inner_.now_us(); }
   std::int64_t wall_seconds() override { return inner_.wall_seconds(); }
   // Every sound is made only while the speaker switch is on.
@@ -101,6 +107,7 @@ class MonkeyHost final : public con::Host {
     inner_.tone(tone_hz);
   }
 
+  // Checks the program at this wait, types what falls due, then lets the headless host wait.
   void wait_until(std::int64_t deadline_us, bool wake_on_key) override {
     const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
     tally.wait_low = std::min(tally.wait_low, here);
@@ -140,6 +147,7 @@ class MonkeyHost final : public con::Host {
  private:
   enum Mark { kHonorRoll, kDelete, kTutorialRun, kPageEight, kStoryEnd, kPrompt, kMarks };
 
+  // Notes a broken rule (the first few thousand characters of them).
   void fault(const std::string& what) {
     if (faults.size() < 4000) faults += "[key " + std::to_string(tally.keys) + "] " + what + "\n";
   }
@@ -152,6 +160,7 @@ class MonkeyHost final : public con::Host {
     ++counter;
   }
 
+  // Screens the dispatcher has started in this run.
   std::uint64_t screens_now() const {
     std::uint64_t n = 0;
     for (int s = 0; s < kAllScreens; ++s) n += screens_run(static_cast<Screen>(s));
@@ -161,6 +170,84 @@ class MonkeyHost final : public con::Host {
   // Whether the answer entry waits for a key on a place of the card.
   static bool answer_entry_waits(bool key_wait, scenario::EntryPlace* at) {
     return key_wait && scenario::entry_waits(at);
+  }
+
+  // The review shows the three addition tables as the files held them when it
+  // began (a reset made from it shows only on the next visit).
+  void check_review() {
+    if (!text_at(25, 15, "Hit 'D' for menu") || on_screen("SURE ?") || on_screen("DELETE ?")) return;
+    struct Shown {
+      const char* file;
+      int left, first_row;
+    };
+    for (const Shown& t : {Shown{"hallfame.a09", 3, 15}, Shown{"hallfame.a19", 49, 15}, Shown{"hallfame.a99", 26, 3}}) {
+      const scenario::Table table = hall.table(t.file);
+      for (int i = 0; i < scenario::kPlaces; ++i) {
+        const scenario::Place& p = table[static_cast<std::size_t>(i)];
+        char want[64];
+        std::snprintf(want, sizeof want, "  %13s  %2d/%2d  %3d", p.name.c_str(), p.rights, p.maxies, p.points);
+        if (!text_at(t.first_row + i, t.left, want)) {
+          fault(std::string("the review shows '") + host::row_utf8(t.first_row + i, t.left, t.left + 29) + "' for " +
+                t.file + " place " + std::to_string(i) + " '" + want + "'");
+          return;
+        }
+      }
+    }
+    ++tally.reviews_checked;
+  }
+
+  // The honor roll shows the table of the game's operation and range as its
+  // file held it, with the new entry ranked in below every equal score.
+  void check_honor_roll() {
+    const char op = g.type == '+' ? 'a' : g.type == '-' ? 's' : '?';
+    const char* range = g.size == 10 ? "09" : g.size == 20 ? "19" : "99";
+    const std::string file = std::string("hallfame.") + op + range;
+    scenario::Table table = hall.table(file);
+    int place = 0;
+    while (place < scenario::kPlaces && table[static_cast<std::size_t>(place)].points >= g.score) ++place;
+    if (place == scenario::kPlaces) {
+      fault("an honor roll for a score of " + std::to_string(g.score) + " that earns no place in " + file);
+      return;
+    }
+    for (int i = scenario::kPlaces - 1; i > place; --i)
+      table[static_cast<std::size_t>(i)] = table[static_cast<std::size_t>(i - 1)];
+    table[static_cast<std::size_t>(place)] = {g.score, g.right, g.max_problems, "    "};
+    for (int i = 0; i < scenario::kPlaces; ++i) {
+      const scenario::Place& p = table[static_cast<std::size_t>(i)];
+      char want[64];
+      std::snprintf(want, sizeof want, "  %13s  %2d/%2d  %3d", p.name.c_str(), p.rights, p.maxies, p.points);
+      if (!text_at(6 + i, 26, want)) {
+        fault("the honor roll shows '" + host::row_utf8(6 + i, 26, 55) + "' for place " + std::to_string(i) + " of " +
+              file + ", not '" + want + "'");
+        return;
+      }
+    }
+    if ((con::screen().cells[5 + place][25].attr & 0x70) != 0x30) fault("the new entry is not highlighted");
+    ++tally.honor_rolls_checked;
+  }
+
+  // The card under the answer entry: its numbers lie in the range (the upper
+  // one held at the lock value while a lock is set), and the answer asked
+  // for is the sum or the difference that it shows.
+  void check_card() {
+    const int upper = std::atoi(host::row_text(g.t1 + 1, g.l1 + 5, g.l1 + 6).c_str());
+    const int lower = std::atoi(host::row_text(g.t1 + 2, g.l1 + 5, g.l1 + 6).c_str());
+    const char sign = static_cast<char>(host::char_at(g.l1 + 4, g.t1 + 2));
+    const std::string card = std::to_string(upper) + std::string(1, sign) + std::to_string(lower);
+    if (sign != g.type) fault("a card " + card + " in a game of " + std::string(1, g.type));
+    if (g.total != (sign == '+' ? upper + lower : upper - lower))
+      fault("the card " + card + " asks for " + std::to_string(g.total));
+    if (g.lock_flag == 1 && sign == '+' && upper != g.lock_value)
+      fault("the card " + card + " with the lock at " + std::to_string(g.lock_value));
+    if (g.lock_flag == 1 && sign == '-' && (upper != g.lock_value || lower > g.lock_value))
+      fault("the card " + card + " with the lock at " + std::to_string(g.lock_value));
+    // With a lock on subtraction the lower number is drawn from 0 to the lock value.
+    const int low = g.size == 100 ? 10 : 0, high = g.size == 100 ? 99 : g.size - 1;
+    const int lower_low = g.lock_flag == 1 && sign == '-' ? 0 : low;
+    if (upper < low || upper > high || lower < lower_low || lower > high)
+      fault("the card " + card + " in the range of size " + std::to_string(g.size));
+    if (g.lock_flag == 0 && sign == '+' && g.size == 20 && upper < 10)
+      fault("the card " + card + " in the range 0-19 without a lock");
   }
 
   // The settings file holds the switch in force (once the program has loaded it).
@@ -190,8 +277,8 @@ class MonkeyHost final : public con::Host {
     if (game && answers_this_visit_ > 0 && g.problems == 0) {
       ++tally.games;
       if (g.right + g.wrong != g.max_problems || g.score != 5 * (g.right - g.wrong) + g.bonus_total)
-        fault("game over with score " + std::to_string(g.score) + ", right " + std::to_string(g.right) +
-              ", wrong " + std::to_string(g.wrong) + ", bonus " + std::to_string(g.bonus_total));
+        fault("game over with score " + std::to_string(g.score) + ", right " + std::to_string(g.right) + ", wrong " +
+              std::to_string(g.wrong) + ", bonus " + std::to_string(g.bonus_total));
     }
     answers_this_visit_ = 0;
     last_card_ = -1;
@@ -222,6 +309,9 @@ class MonkeyHost final : public con::Host {
           !text_at(21, 54, g.pcspkr == 1 ? "Speaker is ON" : "Speaker's OFF"))
         fault("the speaker entry does not tell the switch " + std::to_string(g.pcspkr));
     }
+    if (key_wait && now == Screen::r_sc && watch_records) check_review();
+    if (key_wait && now == Screen::p_a_p && watch_records && on_screen("YOUR NAME:") && !on_screen("SURE ?"))
+      check_honor_roll();
     // The mode switches are set only while their screen runs.
     if (g.demo != 0 && now != Screen::p_d_e)
       fault("demo set outside the tutorial, in screen " + std::to_string(static_cast<int>(now)));
@@ -247,14 +337,15 @@ class MonkeyHost final : public con::Host {
       if (card != last_card_) {
         if (card > 0 && card == last_card_ + 1 && g.this_color == last_card_color_)
           fault("two cards in a row of colour " + std::to_string(g.this_color) + " (cards " +
-                std::to_string(last_card_) + " and " + std::to_string(card) + " of " +
-                std::to_string(g.max_problems) + ", bonus colour " + std::to_string(g.bonus_color) + ")");
+                std::to_string(last_card_) + " and " + std::to_string(card) + " of " + std::to_string(g.max_problems) +
+                ", bonus colour " + std::to_string(g.bonus_color) + ")");
         last_card_ = card;
         last_card_color_ = g.this_color;
       }
+      check_card();
       if (g.score != 5 * (g.right - g.wrong) + g.bonus_total)
-        fault("score " + std::to_string(g.score) + " != 5*(" + std::to_string(g.right) + "-" +
-              std::to_string(g.wrong) + ")+" + std::to_string(g.bonus_total));
+        fault("score " + std::to_string(g.score) + " != 5*(" + std::to_string(g.right) + "-" + std::to_string(g.wrong) +
+              ")+" + std::to_string(g.bonus_total));
       if (g.problems < 1 || g.problems > g.max_problems || g.right + g.wrong != g.max_problems - g.problems)
         fault("counters: problems " + std::to_string(g.problems) + " of " + std::to_string(g.max_problems) +
               ", right " + std::to_string(g.right) + ", wrong " + std::to_string(g.wrong));
@@ -268,10 +359,8 @@ class MonkeyHost final : public con::Host {
     if (now == Screen::p_a_p && on_screen("HONOR * ROLL")) mark(kHonorRoll, now, tally.honor_rolls);
     if (now == Screen::r_sc && on_screen("DELETE ?")) mark(kDelete, now, tally.reviews_d);
     if (now == Screen::p_d_e && g.demo == 1) mark(kTutorialRun, now, tally.tutorial_runs);
-    if (now == Screen::inst && on_screen(" 8. REVIEW YOUR PAST SCORES"))
-      mark(kPageEight, now, tally.instructions_done);
-    if (now == Screen::g_h && on_screen("born to satisfy all of us."))
-      mark(kStoryEnd, now, tally.stories_done);
+    if (now == Screen::inst && on_screen(" 8. REVIEW YOUR PAST SCORES")) mark(kPageEight, now, tally.instructions_done);
+    if (now == Screen::g_h && on_screen("born to satisfy all of us.")) mark(kStoryEnd, now, tally.stories_done);
     if (on_screen("SURE ?")) {
       if (!prompt_up_) ++tally.prompts;
       prompt_up_ = true;
@@ -340,10 +429,9 @@ class MonkeyHost final : public con::Host {
     scenario::EntryPlace at;
     const bool answering = answer_entry_waits(key_wait, &at);
     const bool in_main = key_wait && running_screen() == Screen::s_w && !on_screen("SURE ?");
-    const bool reviewing = key_wait && running_screen() == Screen::r_sc && !on_screen("DELETE ?") &&
-                           !on_screen("SURE ?");
-    const bool deleting = key_wait && running_screen() == Screen::r_sc && on_screen("DELETE ?") &&
-                          !on_screen("SURE ?");
+    const bool reviewing =
+        key_wait && running_screen() == Screen::r_sc && !on_screen("DELETE ?") && !on_screen("SURE ?");
+    const bool deleting = key_wait && running_screen() == Screen::r_sc && on_screen("DELETE ?") && !on_screen("SURE ?");
     if (answering && rng_() % 100 < 80) {
       type(kw::ch(static_cast<char>('0' + scenario::place_digit(at, g.total))));
     } else if (reviewing && rng_() % 100 < 50) {
@@ -401,6 +489,8 @@ void add_up(Tally& sum, const Tally& t) {
   sum.names += t.names;
   sum.reviews_d += t.reviews_d;
   sum.tutorial_runs += t.tutorial_runs;
+  sum.reviews_checked += t.reviews_checked;
+  sum.honor_rolls_checked += t.honor_rolls_checked;
   sum.instructions_done += t.instructions_done;
   sum.stories_done += t.stories_done;
   sum.prompts += t.prompts;
@@ -410,16 +500,17 @@ void add_up(Tally& sum, const Tally& t) {
 
 // One line of figures.
 void print_tally(const char* what, const Tally& t, int rankings, int resets, double virtual_s) {
-  std::printf("%s: %" PRIu64 " keys, %" PRIu64 " program runs (%" PRIu64 " exits), %" PRIu64
-              " screens [title %" PRIu64 ", main %" PRIu64 ", end %" PRIu64 ", game %" PRIu64 ", tutorial %" PRIu64
-              ", review %" PRIu64 ", story %" PRIu64 ", instructions %" PRIu64 "], %" PRIu64
-              " games to the end, %" PRIu64 " answer waits checked, %" PRIu64 " honor rolls (%" PRIu64
-              " named), %d rankings, %d resets, %" PRIu64 " reviews with D, %" PRIu64 " tutorial runs, %" PRIu64
+  std::printf("%s: %" PRIu64 " keys, %" PRIu64 " program runs (%" PRIu64 " exits), %" PRIu64 " screens [title %" PRIu64
+              ", main %" PRIu64 ", end %" PRIu64 ", game %" PRIu64 ", tutorial %" PRIu64 ", review %" PRIu64
+              ", story %" PRIu64 ", instructions %" PRIu64 "], %" PRIu64 " games to the end, %" PRIu64
+              " answer waits checked, %" PRIu64 " honor rolls (%" PRIu64 " named; %" PRIu64
+              " name-entry waits checked against the files), %d rankings, %d resets, %" PRIu64
+              " review waits checked against the files, %" PRIu64 " reviews with D, %" PRIu64 " tutorial runs, %" PRIu64
               " instructions to page 8, %" PRIu64 " stories to the end, %" PRIu64 " escape prompts, %.0f virtual s\n",
               what, t.keys, t.runs, t.exits, t.screens, t.screens_by[0], t.screens_by[1], t.screens_by[2],
               t.screens_by[3], t.screens_by[4], t.screens_by[5], t.screens_by[6], t.screens_by[7], t.games,
-              t.answers_checked, t.honor_rolls, t.names, rankings, resets, t.reviews_d, t.tutorial_runs,
-              t.instructions_done, t.stories_done, t.prompts, virtual_s);
+              t.answers_checked, t.honor_rolls, t.names, t.honor_rolls_checked, rankings, resets, t.reviews_checked,
+              t.reviews_d, t.tutorial_runs, t.instructions_done, t.stories_done, t.prompts, virtual_s);
 }
 
 // Runs the program again and again in the current directory, as a player
@@ -503,7 +594,8 @@ TEST_F(MonkeyTest, RandomKeyStreamsOverManySeeds) {
   RecordProperty("resets", resets);
   const std::string what = "monkey, " + std::to_string(seeds) + " seeds";
   print_tally(what.c_str(), sum, rankings, resets, virtual_s);
-  std::printf("monkey: key-wait frames spread over %zu bytes\n", static_cast<std::size_t>(sum.wait_high - sum.wait_low));
+  std::printf("monkey: key-wait frames spread over %zu bytes\n",
+              static_cast<std::size_t>(sum.wait_high - sum.wait_low));
   // The random mix reaches every deep place of the program (short runs, as
   // under valgrind, are not asked to).
   const bool full_length = static_cast<long>(seeds) * keys >= 16L * 3000;
@@ -513,12 +605,13 @@ TEST_F(MonkeyTest, RandomKeyStreamsOverManySeeds) {
   EXPECT_GT(sum.names, 0U);
   EXPECT_GT(rankings, 0);
   EXPECT_GT(sum.reviews_d, 0U);
+  EXPECT_GT(sum.reviews_checked, 0U);
+  EXPECT_GT(sum.honor_rolls_checked, 0U);
   EXPECT_GT(resets, 0);
   EXPECT_GT(sum.tutorial_runs, 0U);
   EXPECT_GT(sum.instructions_done, 0U);
   EXPECT_GT(sum.stories_done, 0U);
   EXPECT_GT(sum.prompts, 0U);
-
 }
 
 // Damages the record files while the program runs, between two screens: a
@@ -535,8 +628,8 @@ class FileChaos {
     for (const std::string& f : files_) known_[f] = look(f);
   }
 
-  int faults = 0;           // damages done
-  int repaired = 0;         // damaged files the program later wrote sound
+  int faults = 0;             // damages done
+  int repaired = 0;           // damaged files the program later wrote sound
   std::set<std::string> hit;  // files damaged at least once
 
   // Judges what the program wrote since the last look, then perhaps strikes.

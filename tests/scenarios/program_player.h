@@ -106,11 +106,13 @@ class AnswerHost final : public con::Host {
   // True while the current wait is a wait for a key with no deadline.
   bool key_wait = false;
 
+  // Presenting, the clocks and the speaker are the headless host's.
   void present(const con::ScreenModel& screen) override { inner_.present(screen); }
   std::int64_t now_us() override { return inner_.now_us(); }
   std::int64_t wall_seconds() override { return inner_.wall_seconds(); }
   void tone(double tone_hz) override { inner_.tone(tone_hz); }
 
+  // Types the player's key at a key wait of the answer entry; otherwise the headless host waits.
   void wait_until(std::int64_t deadline_us, bool wake_on_key) override {
     key_wait = wake_on_key && deadline_us == con::kForever;
     if (on_wait) on_wait(key_wait);
@@ -187,8 +189,8 @@ struct Setup {
 // Keys from the start of the program into a game: the notice screen, the
 // title's last wait, "No, Let's Go", " Start  Game ", then the set-up panel.
 inline void script_into_game(host::HeadlessHost& h, const Setup& s = {}) {
-  h.key(kw::enter);  // the notice screen
-  h.key(kw::enter);  // the finished title
+  h.key(kw::enter);               // the notice screen
+  h.key(kw::enter);               // the finished title
   h.keys({kw::down, kw::enter});  // "No, Let's Go"
   h.key(kw::enter);               // " Start  Game "
   auto menu = [&h](int downs) {

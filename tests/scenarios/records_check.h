@@ -41,6 +41,7 @@ using Table = std::array<Place, kPlaces>;
 // Ten fresh places, as a reset writes them and an empty file loads them.
 inline Table fresh_table() { return Table{}; }
 
+// The signed 16-bit integer stored low byte first at `at`.
 inline std::int16_t le16(const std::vector<unsigned char>& b, std::size_t at) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8)));
 }
@@ -139,6 +140,11 @@ class HallWatch {
       last_[file] = now;
     }
     return faults;
+  }
+  // The table of `file` as last seen (fresh places when none was).
+  Table table(const std::string& file) const {
+    const auto it = last_.find(file);
+    return it == last_.end() ? fresh_table() : it->second;
   }
   // The changes seen so far.
   int rankings() const { return rankings_; }

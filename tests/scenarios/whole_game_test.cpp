@@ -43,6 +43,7 @@ struct Snapshot {
     for (int i = 0; i < length; ++i) out.push_back(static_cast<char>(screen.cells[row - 1][col - 1 + i].ch));
     return out;
   }
+  // The attribute and the character byte of one cell.
   std::uint8_t attr(int col, int row) const { return screen.cells[row - 1][col - 1].attr; }
   std::uint8_t ch(int col, int row) const { return screen.cells[row - 1][col - 1].ch; }
 };
@@ -50,6 +51,7 @@ struct Snapshot {
 // An attribute byte: foreground (blink bit included) on background.
 constexpr std::uint8_t attr(int fg, int bg) { return static_cast<std::uint8_t>((bg << 4) | fg); }
 
+// A text printed with one or two integers.
 std::string fmt(const char* format, int value) {
   char out[64];
   std::snprintf(out, sizeof out, format, value);
@@ -98,7 +100,9 @@ class WholeGameTest : public test::ProgramTest {
         },
         key);
   }
+  // Keeps the screen and the record under `label`.
   void take(const std::string& label) { snaps_[label] = {con::screen(), g, true}; }
+  // The snapshot `label` (a failure when the run never took it).
   const Snapshot& snap(const std::string& label) {
     static const Snapshot none{};
     const auto it = snaps_.find(label);
@@ -123,7 +127,8 @@ TEST_F(WholeGameTest, TitleToExitWithAGameOfFiveAndTheHonorRoll) {
     const int index = answers_.cards.back().index;
     const std::string row7 = host::row_text(g.t1 + 6, g.l1 + 1, g.l1 + 10);
     if (is_cheer(row7)) cheer_on_card[index] = row7;
-    if (scenario::text_at(g.t1 + 8, g.l1, " Hit  Enter")) its_on_card[index] = host::row_text(g.t1 + 7, g.l1, g.l1 + 11);
+    if (scenario::text_at(g.t1 + 8, g.l1, " Hit  Enter"))
+      its_on_card[index] = host::row_text(g.t1 + 7, g.l1, g.l1 + 11);
   };
 
   step("notice", kw::enter);
@@ -131,7 +136,7 @@ TEST_F(WholeGameTest, TitleToExitWithAGameOfFiveAndTheHonorRoll) {
   step("question", kw::down);
   step("question, No", kw::enter);
   step("where to", kw::enter);
-  step("operation", kw::enter);                                  // "Add       +"
+  step("operation", kw::enter);                                   // "Add       +"
   step("range", kw::down);                                        //
   step("range, 0-19", kw::down);                                  //
   step("range, 10-99", kw::enter);                                // "10--99"
@@ -414,8 +419,9 @@ TEST_F(WholeGameTest, TitleToExitWithAGameOfFiveAndTheHonorRoll) {
     EXPECT_EQ(scenario::le16(bytes, 40 + 2 * i), maxies[i]) << "problems " << i;
     const std::string want = i == 0 ? std::string("KIM") : std::string("  ");
     const std::size_t slot = 60 + 21 * i;
-    EXPECT_EQ(std::string(bytes.begin() + static_cast<long>(slot), bytes.begin() + static_cast<long>(slot + want.size() + 1)),
-              want + std::string(1, '\0'))
+    EXPECT_EQ(
+        std::string(bytes.begin() + static_cast<long>(slot), bytes.begin() + static_cast<long>(slot + want.size() + 1)),
+        want + std::string(1, '\0'))
         << "name " << i;
   }
   for (const std::string& file : scenario::hall_files())
