@@ -5,9 +5,11 @@
 //
 //   bench_startup [--quick]
 #include <signal.h>
+#include <stdlib.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,19 @@ void print(const char* what, const Figures& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The game writes setup.dat where it starts: run it in a scratch directory.
+  char dir[] = "/tmp/shirewise-bench-XXXXXX";
+  if (mkdtemp(dir) == nullptr) return 1;
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  struct Cleanup {
+    std::filesystem::path dir, previous;
+    ~Cleanup() {
+      std::error_code ec;
+      std::filesystem::current_path(previous, ec);
+      std::filesystem::remove_all(dir, ec);
+    }
+  } cleanup{dir, previous};
   const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
   const int runs = quick ? 5 : 30;
   std::printf("start-up (%d runs): ms from fork+exec, peak RSS\n", runs);
