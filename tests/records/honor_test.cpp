@@ -203,4 +203,48 @@ TEST_F(HonorRollTest, QuitFromTheHonorRollLeavesTheFileAsItWasAndClosed) {
   }
 }
 
+// Names from a damaged file that hold control bytes: each byte stands in its
+// cell as its glyph, in both forms of the table, and nothing else moves.
+TEST_F(HonorRollTest, ControlBytesInNamesShowAsGlyphs) {
+  const std::vector<Place> damaged = rec::ten({{90, 9, 10, "\a"},
+                                               {80, 8, 10, "a\bc"},
+                                               {70, 7, 10, "line\nfeed"},
+                                               {60, 6, 10, "cr\rhere"},
+                                               {50, 5, 10, "\x01\x1b\x7f\xff"},
+                                               {40, 4, 10, "\b\b\b\b\b\b"},
+                                               {30, 3, 10, "\a\b\n\r\a\b\n\r\a\b\n\r\a"},
+                                               {20, 2, 10, "end\n"}});
+  test::write_file("hallfame.a09", rec::bytes_of(damaged));
+
+  // The review form, drawn over a blank screen.
+  con::window(1, 1, 80, 25);
+  con::textattr(0x07);
+  con::clrscr();
+  g_s_c();
+  g.review_flag = 1;
+  ASSERT_EQ(test::run([] { tab(3, 13, 32, 13, 0); }).end, RunResult::End::returned);
+  g.review_flag = 0;
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    const Place& p = damaged[i];
+    EXPECT_EQ(row_text(15 + i, 3, 32), row_of(p.name.c_str(), p.rights, p.maxies, p.points) + "   ");
+    for (int col = 3; col <= 32; ++col) EXPECT_EQ(attr_at(col, 15 + i), 0x71) << col;
+  }
+  EXPECT_EQ(row_text(14, 3, 32), "      ADDITION - up to 9      ");
+  EXPECT_EQ(row_text(13), std::string(80, ' '));
+  EXPECT_EQ(row_text(25), std::string(80, ' '));
+
+  // The honor roll form, with the new entry (25) as the eighth place.
+  host.type("Neo");
+  host.keys({kw::enter, kw::enter});
+  ASSERT_EQ(rank(25).end, RunResult::End::returned);
+  for (int place = 0; place < 10; ++place) {
+    SCOPED_TRACE(place);
+    const Place p = place < 7 ? damaged[place] : place == 7 ? Place{25, 4, 5, "Neo"} : damaged[place - 1];
+    EXPECT_EQ(row_text(6 + place, 26, 52), row_of(p.name.c_str(), p.rights, p.maxies, p.points));
+    EXPECT_EQ(row_text(6 + place, 53, 55), "   ");
+  }
+  EXPECT_EQ(row_text(16, 26, 55), "     # Right / # Problems     ");
+}
+
 }  // namespace
