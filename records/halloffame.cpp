@@ -7,7 +7,9 @@
 //
 // Choices made where the file format leaves room:
 // - A score equal to the tenth place is turned away, like a lower one: a new
-//   score ranks below older equal scores, so it would be the eleventh.
+//   score ranks below older equal scores, so it would be the eleventh. Fresh
+//   places hold 0 points, so a score of 0 never enters a table that still
+//   has a fresh tenth place.
 // - A file that can be neither opened nor created is left alone: loading shows
 //   ten fresh places, ranking shows nothing, and no other file is touched. A
 //   file is created ("wb+") only when it does not exist, never over an existing
@@ -157,9 +159,15 @@ bool choose_file(const char** file, int* title) {
 
 // Opens `file` in `mode` into fptr, creating it empty ("wb+") only when it does
 // not exist; then takes the advisory lock `lock_op`, which closing releases.
+// The "x" of the creation refuses a file that another program created since
+// the first open failed (that one may already hold a table): it is opened in
+// `mode` instead, never truncated.
 bool open_locked(const char* file, const char* mode, int lock_op) {
   fptr = std::fopen(file, mode);
-  if (fptr == nullptr && errno == ENOENT) fptr = std::fopen(file, "wb+");
+  if (fptr == nullptr && errno == ENOENT) {
+    fptr = std::fopen(file, "wb+x");
+    if (fptr == nullptr && errno == EEXIST) fptr = std::fopen(file, mode);
+  }
   if (fptr == nullptr) return false;
   flock(fileno(fptr), lock_op);
   return true;
