@@ -326,6 +326,13 @@ TEST_F(HallOfFameTest, RandomDamagedFilesNeverBreakLoadingRankingOrDrawing) {
         if (col < 49 || col > 78 || row < 14 || row > 24) {
           ASSERT_EQ(host::char_at(col, row), ' ') << col << "," << row;
         }
+    // A row that fits its 30 columns shows the row format byte for byte.
+    for (int i = 0; i < 10; ++i) {
+      std::string expected = rec::row_of(name[i], rights[i], maxies[i], points[i]);
+      if (expected.size() >= 30) continue;
+      expected.resize(30, ' ');
+      EXPECT_EQ(host::row_text(15 + i, 49, 78), expected) << "place " << i;
+    }
 
     const bool ranks = points[9] < 32767;
     if (ranks) name_keys("R");
