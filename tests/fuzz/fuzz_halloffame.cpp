@@ -1,6 +1,7 @@
 // Fuzzes the hall-of-fame loader with files of any content and length: the
 // table loads with sound names, the review draws it inside its own columns,
 // and a ranking over it writes a sound 270-byte table that loads back as is.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -124,7 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require_rows_shown(15, 49);
 
   // A ranking over the damaged table writes a sound one.
-  const bool ranks = points[9] < 32767;
+  // The highest score ranks when some place has fewer points.
+  const bool ranks = std::any_of(points, points + 10, [](std::int16_t p) { return p < 32767; });
   host.type("F");
   host.keys({kw::enter, kw::enter});
   try {
