@@ -67,7 +67,9 @@ void put_glyph(unsigned char ch) {
 }
 
 // Prints the row of place `place` at the cursor: the row format, with the name
-// right-aligned in 13 columns and every byte of it shown as its glyph.
+// right-aligned in 13 columns and every byte of it shown as its glyph. A row
+// longer than its window (a damaged file's long name or large numbers) wraps
+// and scrolls its one-row window as any output does; nothing else moves.
 void print_place(int place) {
   const char* text = name[place];
   const int length = static_cast<int>(strnlen(text, sizeof name[place] - 1));
