@@ -177,8 +177,10 @@ TEST_F(JudgeTest, AWrongAnswerSoundsLowShowsTheResultAndWaits) {
   g.score = 10;
   g.wrong = 1;
   ScreenModel waiting{};
+  std::vector<std::string> row8_at_pauses;
   watch.on_wait = [&](std::int64_t deadline, bool) -> std::optional<std::uint16_t> {
     if (deadline == kForever) waiting = screen();
+    if (deadline != kForever) row8_at_pauses.push_back(row_text(g.t1 + 7, g.l1, g.r1));
     return std::nullopt;
   };
   host.key(kw::enter);
@@ -197,6 +199,8 @@ TEST_F(JudgeTest, AWrongAnswerSoundsLowShowsTheResultAndWaits) {
   EXPECT_DOUBLE_EQ(got[1].hz, pit(140));
   EXPECT_EQ(got[2].t_us - t0, 500000);
   EXPECT_EQ(got[2].hz, 0);
+  // The result comes after the tones.
+  EXPECT_EQ(row8_at_pauses, (std::vector<std::string>(2, std::string(12, ' '))));
   // " It's    85 " fills row 8; the digits stand in its columns 10 and 11.
   std::string row8, row9;
   for (int col = 0; col < 12; ++col) {
@@ -435,16 +439,25 @@ TEST_F(JudgeTest, AKeyAlreadyWaitingSkipsTheFinalScore) {
 TEST_F(JudgeTest, EscapeAtTheFinalScoreOpensThePrompt) {
   g.this_color = 5;
   g.score = 10;
+  g.type = '+';
+  g.size = 10;  // the score earns the first place of an empty hall of fame
   // Continue: the hall of fame follows and the screen is cleared.
   host.key_at(host.now_us() + 400000, kw::esc);
   bool prompt = false;
   watch.on_wait = [&](std::int64_t deadline, bool) -> std::optional<std::uint16_t> {
-    if (deadline == kForever && host::screen_contains("SURE ?")) prompt = true;
+    if (deadline == kForever && host::screen_contains("SURE ?") && !prompt) {
+      prompt = true;
+      // Over the final board, before the hall of fame.
+      EXPECT_EQ(row_text(25, 1, 19), " Your Final Score: ");
+      EXPECT_FALSE(host::screen_contains("HONOR * ROLL"));
+    }
     return std::nullopt;
   };
-  host.key(kw::enter);
+  host.keys({kw::enter, kw::enter, kw::enter});  // Continue; an empty name and the honor roll's last key
   ASSERT_EQ(test::run([] { f_sb(); }).end, RunResult::End::returned);
   EXPECT_TRUE(prompt);
+  EXPECT_EQ(host.script_left(), 0u);
+  EXPECT_EQ(test::read_file("hallfame.a09").at(0), 10) << "the hall of fame did not follow";
   EXPECT_EQ(row_text(12), std::string(80, ' '));
   // Quit: the end-of-game screen.
   reset_program_state();

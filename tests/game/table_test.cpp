@@ -119,6 +119,7 @@ TEST_F(TableTest, EveryClothMatchesItsPatternCellByCell) {
       window(1, 1, 80, 25);
       textattr(0x5E);
       clrscr();  // a screen full of something else
+      window(34, 13, 46, 15);  // and a small window, as the set-up panel's last cheer leaves it
       srnd(seed);
       const auto cell = expected_cloth(fabric);
       const int next_draw = rnd();
@@ -336,6 +337,10 @@ TEST_F(TableTest, EachCardColourHasItsDigitAndCarryColours) {
     g.demo = 1;
     g.type = '+';
     g.size = 10;
+    // The first problem with blue bonus cards: the tutorial keeps a blue card blue.
+    g.max_problems = 5;
+    g.problems = 5;
+    g.bonus_color = 1;
     srnd(seed);
     test::run([] { s_c_a_v(); });
     EXPECT_EQ(g.this_color, c.color);
