@@ -1,6 +1,9 @@
 // The honor roll: its picture, the highlighted entry, name entry and leaving it.
+#include <string_view>
+
 #include "console/conio.h"
 #include "console/keys.h"
+#include "console/pause.h"
 #include "game/record.h"
 #include "records/records.h"
 #include "tests/records/support.h"
@@ -339,7 +342,13 @@ TEST_F(HonorRollTest, EscInEveryAnimationStepOpensThePromptThere) {
     if (!c.after_name) host.keys({kw::ch('K'), kw::enter});
     host.key(kw::enter);
     ASSERT_EQ(rank(30).end, RunResult::End::returned);
-    EXPECT_GT(prompt_at, c.esc_at);
+    // The calibrated-delay pause answers the key when the next pause begins,
+    // the event-wait pause as it arrives.
+    if (std::string_view(pause_variant_name) == "event") {
+      EXPECT_EQ(prompt_at, c.esc_at);
+    } else {
+      EXPECT_GT(prompt_at, c.esc_at);
+    }
     EXPECT_LT(prompt_at, c.step_ends);
     EXPECT_EQ(rec::places_of(test::read_file("hallfame.a09"))[0].name, "K");
   }

@@ -1,7 +1,9 @@
 // The score review of the addition tables and the delete menu.
 #include <array>
+#include <string_view>
 
 #include "console/conio.h"
+#include "console/pause.h"
 #include "game/record.h"
 #include "records/records.h"
 #include "tests/records/support.h"
@@ -330,7 +332,8 @@ TEST_F(ReviewTest, TablesAreDrawnWithPausesThatAnswerKeys) {
       kw::enter);  // Continue
   host.key(kw::enter);
   review_to_main_menu();
-  EXPECT_EQ(prompt_at, 21 * 50000);
+  // The calibrated-delay pause answers Esc when the next pause begins, the event-wait pause as it arrives.
+  EXPECT_EQ(prompt_at, std::string_view(pause_variant_name) == "event" ? 20 * 50000 + 10000 : 21 * 50000);
   EXPECT_FALSE(caption_at_prompt);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "console/conio.h"
@@ -298,14 +299,17 @@ TEST_F(TitleTest, EscIsAnOrdinaryKeyOnTheNoticeScreenAndAtTheLastWait) {
 }
 
 TEST_F(TitleTest, KeysTypedDuringTheAnimationWaitForTheEnd) {
+  const bool event = std::string_view(pause_variant_name) == "event";
   host.key(kw::enter);
   host.key_at(1500000, kw::ch('a'));
   host.key_at(1600000, kw::ch('b'));
+  // The event-wait pause answers every waiting key, so the final wait needs a fresh one.
+  if (event) host.key(kw::ch('c'));
   const auto r = test::run(b_o_n);
   ASSERT_EQ(r.end, test::RunResult::End::navigated);
   EXPECT_EQ(r.navigated_to, Screen::s_w);
-  // The last pause answers the first key; the final wait takes the second at once.
-  EXPECT_EQ(trash, 'a');
+  // The calibrated-delay pause answers the first key and the final wait takes the second at once.
+  EXPECT_EQ(trash, event ? 'b' : 'a');
   EXPECT_EQ(host.now_us(), 3971000);
   EXPECT_EQ(queued_keys(), 0);
 }
