@@ -5,9 +5,11 @@
 //
 //   bench_startup [--quick]
 #include <signal.h>
+#include <stdlib.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,16 @@ bool first_present(ptytest::PtyTerminal& t) {
   return t.report(line, 5000) && line == "frame 0";
 }
 
+// The notice screen, the game's first screen, stands on the emulator.
+bool notice_shown(ptytest::PtyTerminal& t) {
+  return t.pump_until(
+      [&] {
+        for (int row = 0; row < t.rows(); ++row)
+          if (t.text(row).find("Hit a key") != std::string::npos) return true;
+        return false;
+      },
+      5000);
+}
 bool first_byte(ptytest::PtyTerminal& t) {
   return t.pump_until([&] { return t.bytes_out() > 0; }, 5000);
 }
@@ -59,6 +71,19 @@ void print(const char* what, const Figures& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The game writes setup.dat where it starts: run it in a scratch directory.
+  char dir[] = "/tmp/shirewise-bench-XXXXXX";
+  if (mkdtemp(dir) == nullptr) return 1;
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  struct Cleanup {
+    std::filesystem::path dir, previous;
+    ~Cleanup() {
+      std::error_code ec;
+      std::filesystem::current_path(previous, ec);
+      std::filesystem::remove_all(dir, ec);
+    }
+  } cleanup{dir, previous};
   const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
   const int runs = quick ? 5 : 30;
   std::printf("start-up (%d runs): ms from fork+exec, peak RSS\n", runs);
@@ -66,5 +91,6 @@ int main(int argc, char** argv) {
   print("test program: exec to first present done", time_runs({SW_TERM_PROBE, "screens"}, runs, first_present));
   print("shirewise: exec to first byte on the terminal", time_runs({SW_BINARY_DIR "/app/shirewise"}, runs, first_byte));
   print("shirewise-evt: exec to first byte", time_runs({SW_BINARY_DIR "/app/shirewise-evt"}, runs, first_byte));
+  print("shirewise: exec to the notice screen shown", time_runs({SW_BINARY_DIR "/app/shirewise"}, runs, notice_shown));
   return 0;
 }

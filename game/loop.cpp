@@ -4,6 +4,8 @@
 #include "game/record.h"
 #include "setup/setup.h"
 
+// Runs games for ever: set-up panel, fresh counters, the cloth, one card per
+// problem with its judging and scoreboard, the final score, the end-of-game screen.
 void p_a_p() {
   for (;;) {
     m_t();

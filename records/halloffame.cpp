@@ -6,8 +6,12 @@
 // byte order never matters.
 //
 // Choices made where the file format leaves room:
-// - A score equal to the tenth place is turned away, like a lower one: a new
-//   score ranks below older equal scores, so it would be the eleventh.
+// - A score that finds no place with fewer points is turned away, like a
+//   lower one. In a table in order that is a score equal to the tenth place:
+//   a new score ranks below older equal scores, so it would be the eleventh,
+//   and it never overwrites a place. Fresh
+//   places hold 0 points, so a score of 0 never enters a table that still
+//   has a fresh tenth place.
 // - A file that can be neither opened nor created is left alone: loading shows
 //   ten fresh places, ranking shows nothing, and no other file is touched. A
 //   file is created ("wb+") only when it does not exist, never over an existing
@@ -157,20 +161,30 @@ bool choose_file(const char** file, int* title) {
 
 // Opens `file` in `mode` into fptr, creating it empty ("wb+") only when it does
 // not exist; then takes the advisory lock `lock_op`, which closing releases.
+// The "x" of the creation refuses a file that another program created since
+// the first open failed (that one may already hold a table): it is opened in
+// `mode` instead, never truncated.
 bool open_locked(const char* file, const char* mode, int lock_op) {
   fptr = std::fopen(file, mode);
-  if (fptr == nullptr && errno == ENOENT) fptr = std::fopen(file, "wb+");
+  if (fptr == nullptr && errno == ENOENT) {
+    fptr = std::fopen(file, "wb+x");
+    if (fptr == nullptr && errno == EEXIST) fptr = std::fopen(file, mode);
+  }
   if (fptr == nullptr) return false;
   flock(fileno(fptr), lock_op);
   return true;
 }
 
-// Ranks an entry into the table in memory: below every place with as many
-// points or more. Returns its place, or -1 when it earns none.
+// Ranks an entry into the table in memory: at the first place from the top
+// with fewer points. Returns its place, or -1 when it earns none: below the
+// tenth place, or with no place of fewer points (a score equal to the tenth
+// place of a table in order). A damaged table out of order may still offer
+// such a place above a tenth place of equal points.
 int rank_entry(std::int16_t score, std::int16_t right, std::int16_t problems, const char* text) {
-  if (score <= points[kPlaces - 1]) return -1;
+  if (score < points[kPlaces - 1]) return -1;
   int place = 0;
-  while (points[place] >= score) ++place;
+  while (place < kPlaces && points[place] >= score) ++place;
+  if (place == kPlaces) return -1;
   for (int i = kPlaces - 1; i >= place; --i) copy_place(i, i + 1);
   points[place] = score;
   rights[place] = right;

@@ -1,5 +1,7 @@
 // The honor roll: the animated hall-of-fame screen with name entry, and the
 // table drawing it shares with the score review.
+#include <cstring>
+
 #include "console/conio.h"
 #include "console/editor.h"
 #include "console/keys.h"
@@ -21,8 +23,9 @@ const char* const headings[12] = {
     "      DIVISION - up to 9",     "      DIVISION--up to 19",     "      DIVISION--10 to 99",
 };
 
-// One table row: name, right answers / problems, points.
-constexpr const char* kRowFormat = "  %13s  %2d/%2d  %3d";
+// One table row is "  %13s  %2d/%2d  %3d" with name, right answers, problems
+// and points; the name is written by hand (print_place), the rest with this.
+constexpr const char* kCountsFormat = "  %2d/%2d  %3d";
 
 // A block-letter rectangle of the word FAME.
 struct Rect {
@@ -41,8 +44,40 @@ constexpr Rect kFame[18] = {
 // The heading of a title number (an unknown number gives an empty heading).
 const char* heading(int title) { return title >= 0 && title < 12 ? headings[title] : ""; }
 
-// Prints the row of place `place` at the cursor.
-void print_place(int place) { cprintf(kRowFormat, name[place], rights[place], maxies[place], points[place]); }
+// Writes one byte of a name as its glyph. putch would act on bell, backspace,
+// line feed and carriage return, which a damaged file may hold in a name; such
+// a byte takes a cell as a blank does (stepping, wrapping and scrolling alike)
+// and its glyph is then put into that cell.
+void put_glyph(unsigned char ch) {
+  if (ch != 7 && ch != 8 && ch != 10 && ch != 13) {
+    putch(ch);
+    return;
+  }
+  text_info before;
+  gettextinfo(&before);
+  const int col = before.winleft + before.curx - 1;
+  int row = before.wintop + before.cury - 1;
+  putch(' ');
+  if (wherex() == 1 && wherey() == before.cury) {  // the window scrolled up under the cell
+    if (row == before.wintop) return;
+    --row;
+  }
+  const unsigned char cell[2] = {ch, before.attribute};
+  puttext(col, row, col, row, cell);
+}
+
+// Prints the row of place `place` at the cursor: the row format, with the name
+// right-aligned in 13 columns and every byte of it shown as its glyph. A row
+// longer than its window (a damaged file's long name or large numbers) wraps
+// and scrolls its one-row window as any output does; nothing else moves.
+void print_place(int place) {
+  const char* text = name[place];
+  const int length = static_cast<int>(strnlen(text, sizeof name[place] - 1));
+  cprintf("  ");
+  for (int pad = length; pad < 13; ++pad) putch(' ');
+  for (int i = 0; i < length; ++i) put_glyph(static_cast<unsigned char>(text[i]));
+  cprintf(kCountsFormat, rights[place], maxies[place], points[place]);
+}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 // for the first.
 #include <algorithm>
 #include <iterator>
+#include <cstddef>
 #include <cstdint>
 
 #include "console/conio.h"
@@ -25,12 +26,21 @@ con::text_info existing_system;
 namespace {
 std::uintptr_t lowest_frame = UINTPTR_MAX;
 std::uintptr_t highest_frame = 0;
+// Screens started by the dispatcher, by screen, and the one running now.
+constexpr std::size_t kScreens = static_cast<std::size_t>(Screen::inst) + 1;
+std::uint64_t screen_runs[kScreens] = {};
+Screen running = Screen::b_o_n;
 }  // namespace
 
 // Lowest stack address seen at a screen's start.
 std::uintptr_t lowest_screen_frame() { return lowest_frame; }
 // Highest stack address seen at a screen's start.
 std::uintptr_t highest_screen_frame() { return highest_frame; }
+
+// How many times the dispatcher has started `screen` since the last reset.
+std::uint64_t screens_run(Screen screen) { return screen_runs[static_cast<std::size_t>(screen)]; }
+// The screen the dispatcher is running now.
+Screen running_screen() { return running; }
 
 // Puts every subsystem's program-wide state back to its start values.
 void reset_program_state() {
@@ -44,6 +54,8 @@ void reset_program_state() {
   existing_system = con::text_info{};
   lowest_frame = UINTPTR_MAX;
   highest_frame = 0;
+  std::fill(std::begin(screen_runs), std::end(screen_runs), 0);
+  running = Screen::b_o_n;
 }
 
 // Runs one screen; it ends by navigating or by the exit path.
@@ -51,6 +63,8 @@ void run_screen(Screen screen) {
   const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
   lowest_frame = std::min(lowest_frame, frame);
   highest_frame = std::max(highest_frame, frame);
+  ++screen_runs[static_cast<std::size_t>(screen)];
+  running = screen;
   switch (screen) {
     case Screen::b_o_n:
       b_o_n();

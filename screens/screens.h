@@ -20,6 +20,10 @@ void run_screen(Screen screen);
 // Lowest and highest stack address seen at screen entry (a flat stack keeps them close).
 std::uintptr_t lowest_screen_frame();
 std::uintptr_t highest_screen_frame();
+// How many times the dispatcher has started `screen` since the last reset.
+std::uint64_t screens_run(Screen screen);
+// The screen the dispatcher is running now.
+Screen running_screen();
 
 // Title sequence.
 void rrs();

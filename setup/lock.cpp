@@ -86,7 +86,13 @@ void s_l(int left, int top) {
   show_value(value);
   for (;;) {
     kb();
-    if (KeyCode == 1 && KeyNum == 27) go(Screen::p_ag);
+    if (KeyCode == 1 && KeyNum == 27) {
+      // Leaves as Esc in a menu does, so that a tutorial run left here does
+      // not turn the next game into a demonstration.
+      g.demo = 0;
+      g.review_flag = 0;
+      go(Screen::p_ag);
+    }
     if (KeyCode == 1) break;
     if (KeyNum == 72) {
       if (value != g.size - 1) ++value;

@@ -32,6 +32,7 @@ void two_by_two(int first) {
   if (g.rdf * g.rds >= 10) write_carry(7, 1, (g.rdf * g.rds) / 10);
   write_at(7, 5, (top_by_units / 10) % 10);
   st();
+  // The hundreds step pauses whether or not it has a digit to write.
   if (top_by_units >= 100) write_at(6, 5, top_by_units / 100);
   st();
 
@@ -54,6 +55,7 @@ void two_by_two(int first) {
   g.hold_it = i16(g.lds * g.ldf + g.carry);
   write_at(6, 6, g.hold_it % 10);
   st();
+  // Likewise the thousands step of the second partial product.
   if (first * g.lds >= 100) write_at(5, 6, g.hold_it / 10);
   st();
 

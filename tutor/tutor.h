@@ -11,6 +11,8 @@ void s_d(int first, int second);
 // Works first x second in the long-multiplication layout.
 void m_d(int first, int second);
 // Builds a division from the two factors and works it in the long-division layout.
+// A card never divides by 0: when the random pick makes 0 the divisor, the other
+// factor divides instead (0 / 7 = 0), or 1 when both are 0; one random value either way.
 void d_d(int first, int second);
 
 // The tutorial screen (dispatcher target).

@@ -1,6 +1,7 @@
 // Fuzzes the hall-of-fame loader with files of any content and length: the
 // table loads with sound names, the review draws it inside its own columns,
 // and a ranking over it writes a sound 270-byte table that loads back as is.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -80,6 +81,20 @@ void require_sound_names() {
   }
 }
 
+// Checks that each place whose row fits the table's 30 columns shows the row
+// format byte for byte (every byte of a name as its glyph) from column `left`
+// of screen row `first_row` + place on.
+void require_rows_shown(int first_row, int left) {
+  for (int i = 0; i < 10; ++i) {
+    char text[96];
+    const int n = std::snprintf(text, sizeof text, "  %13s  %2d/%2d  %3d", name[i], rights[i], maxies[i], points[i]);
+    if (n < 0 || n >= 30) continue;
+    std::string expected(text, static_cast<std::size_t>(n));
+    expected.resize(30, ' ');
+    require(host::row_text(first_row + i, left, left + 29) == expected, "a row does not show its place as it is");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -107,9 +122,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int col = 1; col <= 80; ++col)
       if (col < 49 || col > 78 || row < 14 || row > 24)
         require(host::char_at(col, row) == ' ' && host::attr_at(col, row) == 0x07, "drawing outside the table");
+  require_rows_shown(15, 49);
 
   // A ranking over the damaged table writes a sound one.
-  const bool ranks = points[9] < 32767;
+  // The highest score ranks when some place has fewer points.
+  const bool ranks = std::any_of(points, points + 10, [](std::int16_t p) { return p < 32767; });
   host.type("F");
   host.keys({kw::enter, kw::enter});
   try {
@@ -128,6 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(size <= 270 || std::memcmp(written.data() + 270, data + 270, size - 270) == 0, "the tail was changed");
   require(points[here] == 32767 && rights[here] == 3 && maxies[here] == 5 && std::strcmp(name[here], "F") == 0,
           "the new entry is not in the table");
+  require_rows_shown(6, 26);
 
   std::int16_t p[10], r[10], m[10];
   char n[10][21];

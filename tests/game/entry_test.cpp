@@ -56,6 +56,8 @@ class EntryTest : public test::ProgramTest {
     textbackground(color);
     textcolor(g.tc);
     clrscr();
+    // Hidden, so that only an entry that shows the cursor itself gets its places recorded.
+    c_o();
   }
 
   // Records the card cell under the cursor at every wait for a key while the cursor shows.

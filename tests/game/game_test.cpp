@@ -249,12 +249,28 @@ TEST_F(GameTest, ANewGameStartsAfreshAfterTheLastOne) {
   host.set_wall_base(1800050000);
   test::WatchingHost watch(host);
   Player player(watch);
+  // The clock's seconds when the first card is dealt: its first growth step.
+  std::int64_t deal_seconds = -1;
+  auto answer = watch.on_wait;
+  watch.on_wait = [&, answer](std::int64_t deadline, bool wake) {
+    if (!wake && deal_seconds < 0) deal_seconds = host.wall_seconds();
+    return answer(deadline, wake);
+  };
   test::script_setup(host, {0, 1, 0, 0, 0, std::nullopt});
   EXPECT_EQ(test::run([] { p_a_p(); }).end, RunResult::End::navigated);
   ASSERT_EQ(player.cards.size(), 5u);
   EXPECT_EQ(g.lock_flag, 0);
   EXPECT_EQ(player.cards[0].bonus_value, 3);
   EXPECT_EQ(player.cards[0].score, 0);
+  // The first card's colour is drawn afresh (both colours back at 0), after the
+  // eight draws of the card places; blue becomes green on the first card with blue bonus cards.
+  srnd(static_cast<std::uint32_t>(deal_seconds));
+  for (int i = 0; i < 8; ++i) rnd();
+  int color = 0;
+  while (color == 0) color = (rnd() % 70) % 7 + 1;
+  if (color == 1) color = 2;
+  ASSERT_NE(color, first.end.this_color) << "pick another start time: the fault would not show";
+  EXPECT_EQ(player.cards[0].color, color);
   std::set<int> uppers;
   for (const auto& c : player.cards) uppers.insert(c.upper);
   EXPECT_GT(uppers.size(), 1u);

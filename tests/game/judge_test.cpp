@@ -84,6 +84,10 @@ TEST_F(JudgeTest, ARightAnswerCheersPlaysTheTuneAndFliesTheCard) {
     pauses[k + 1] = (rnd() % 100) * 5000 + 50000;
   }
   srnd(4321);
+  // A key typed ahead waits for the next key read: none of these pauses takes it.
+  host.key_now(kw::ch('7'));
+  // Another colour than the card's is current; the cheer still comes in the card's text colour.
+  textcolor(14);
   // The card as it stands at each pause, and what the places show then.
   std::vector<ScreenModel> at_pause;
   watch.on_wait = [&](std::int64_t, bool) -> std::optional<std::uint16_t> {
@@ -133,6 +137,39 @@ TEST_F(JudgeTest, ARightAnswerCheersPlaysTheTuneAndFliesTheCard) {
   EXPECT_EQ(g.bonus_total, 0);
   EXPECT_EQ(screen().cursor, CursorShape::underline);
   EXPECT_EQ(cursor_flag, 1);
+  EXPECT_EQ(queued_keys(), 1) << "a pause of the right answer took a key";
+}
+
+TEST_F(JudgeTest, TheFlightCopiesEachPlaceFromTheOneBefore) {
+  // Place 2 overlaps the card, so the card's own rectangle is no longer the card
+  // once the first copy has landed: places 3 and 4 must come from places 2 and 3.
+  lay_card();
+  g.l2 = 10, g.t2 = 6, g.r2 = 21, g.b2 = 14;
+  g.l3 = 40, g.t3 = 4, g.r3 = 51, g.b3 = 12;
+  g.l4 = 60, g.t4 = 13;
+  std::vector<ScreenModel> at_pause;
+  watch.on_wait = [&](std::int64_t, bool) -> std::optional<std::uint16_t> {
+    at_pause.push_back(screen());
+    return std::nullopt;
+  };
+  srnd(77);
+  ASSERT_EQ(test::run([] { ch_b(85, 85); }).end, RunResult::End::returned);
+  // Pauses: four of the tune, the one before the flight, then one after each copy.
+  ASSERT_EQ(at_pause.size(), 8u);
+  auto image = [](const ScreenModel& m, int l, int t) {
+    std::vector<Cell> out;
+    for (int row = t; row <= t + 8; ++row)
+      for (int col = l; col <= l + 11; ++col) out.push_back(m.cells[row - 1][col - 1]);
+    return out;
+  };
+  const auto card = image(at_pause[0], g.l1, g.t1);
+  EXPECT_EQ(image(at_pause[5], g.l2, g.t2), card);
+  EXPECT_EQ(image(at_pause[6], g.l3, g.t3), card) << "place 3 is not a copy of place 2";
+  EXPECT_EQ(image(at_pause[7], g.l4, g.t4), card) << "place 4 is not a copy of place 3";
+  EXPECT_NE(image(at_pause[6], g.l1, g.t1), card) << "the overlap left the card whole: the case shows nothing";
+  EXPECT_TRUE(plain_card(g.l2, g.t2));
+  EXPECT_TRUE(plain_card(g.l3, g.t3));
+  EXPECT_TRUE(plain_card(g.l4, g.t4));
 }
 
 TEST_F(JudgeTest, AWrongAnswerSoundsLowShowsTheResultAndWaits) {
@@ -140,13 +177,20 @@ TEST_F(JudgeTest, AWrongAnswerSoundsLowShowsTheResultAndWaits) {
   g.score = 10;
   g.wrong = 1;
   ScreenModel waiting{};
+  std::vector<std::string> row8_at_pauses;
   watch.on_wait = [&](std::int64_t deadline, bool) -> std::optional<std::uint16_t> {
     if (deadline == kForever) waiting = screen();
+    if (deadline != kForever) row8_at_pauses.push_back(row_text(g.t1 + 7, g.l1, g.r1));
     return std::nullopt;
   };
   host.key(kw::enter);
+  const ScreenModel before = screen();
   const std::int64_t t0 = host.now_us();
   ASSERT_EQ(test::run([] { ch_b(96, 85); }).end, RunResult::End::returned);
+  // Rows 1-7 of the card keep the problem and the typed answer.
+  for (int row = g.t1; row <= g.t1 + 6; ++row)
+    for (int col = g.l1; col <= g.r1; ++col)
+      EXPECT_EQ(waiting.cells[row - 1][col - 1], before.cells[row - 1][col - 1]) << "column " << col << " row " << row;
   const auto got = tones_since(0);
   ASSERT_EQ(got.size(), 3u);
   EXPECT_EQ(got[0].t_us - t0, 0);
@@ -155,6 +199,8 @@ TEST_F(JudgeTest, AWrongAnswerSoundsLowShowsTheResultAndWaits) {
   EXPECT_DOUBLE_EQ(got[1].hz, pit(140));
   EXPECT_EQ(got[2].t_us - t0, 500000);
   EXPECT_EQ(got[2].hz, 0);
+  // The result comes after the tones.
+  EXPECT_EQ(row8_at_pauses, (std::vector<std::string>(2, std::string(12, ' '))));
   // " It's    85 " fills row 8; the digits stand in its columns 10 and 11.
   std::string row8, row9;
   for (int col = 0; col < 12; ++col) {
@@ -172,6 +218,50 @@ TEST_F(JudgeTest, AWrongAnswerSoundsLowShowsTheResultAndWaits) {
   EXPECT_TRUE(plain_card(g.l1, g.t1)) << "the card is not cleared after the key";
   EXPECT_EQ(row_text(g.t2, g.l2, g.r2), std::string(12, ' '));
   EXPECT_EQ(attr_at(g.l2, g.t2), 0x17) << "a wrong answer copied the card";
+}
+
+TEST_F(JudgeTest, EscapeAtHitEnterOpensThePrompt) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint16_t> prompt_keys;
+    bool quit;
+  } cases[] = {{"Continue", {kw::enter}, false}, {"Quit", {kw::down, kw::enter}, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_program_state();
+    con::attach(&watch);
+    lay_card();
+    g.lock_flag = 1;
+    std::vector<ScreenModel> waits;
+    watch.on_wait = [&](std::int64_t deadline, bool) -> std::optional<std::uint16_t> {
+      if (deadline == kForever) waits.push_back(screen());
+      return std::nullopt;
+    };
+    host.key(kw::esc);
+    for (auto k : c.prompt_keys) host.key(k);
+    const RunResult r = test::run([] { ch_b(12, 85); });
+    ASSERT_GE(waits.size(), 2u);
+    std::string prompt;
+    for (int col = 35; col <= 46; ++col) prompt.push_back(static_cast<char>(waits[1].cells[9][col - 1].ch));
+    EXPECT_EQ(prompt, "   SURE ?   ") << "Esc at Hit Enter did not open the prompt";
+    if (c.quit) {
+      EXPECT_EQ(r.end, RunResult::End::navigated);
+      EXPECT_EQ(r.navigated_to, Screen::p_ag);
+      EXPECT_EQ(g.lock_flag, 0);
+    } else {
+      // Continue ends the wait like any key: the card is cleared, the rest of the screen is back.
+      EXPECT_EQ(r.end, RunResult::End::returned);
+      EXPECT_FALSE(host::screen_contains("SURE ?"));
+      EXPECT_TRUE(plain_card(g.l1, g.t1));
+      for (int row = 1; row <= 25; ++row)
+        for (int col = 1; col <= 80; ++col) {
+          if (col >= g.l1 && col <= g.r1 && row >= g.t1 && row <= g.b1) continue;
+          ASSERT_EQ(screen().cells[row - 1][col - 1], waits[0].cells[row - 1][col - 1])
+              << "column " << col << " row " << row;
+        }
+      EXPECT_EQ(g.wrong, 1);
+    }
+  }
 }
 
 TEST_F(JudgeTest, BonusCardsWinAndLoseTheBonusAtStake) {
@@ -261,8 +351,10 @@ TEST_F(JudgeTest, TheScoreboardRightAlignsItsCountsAndSettlesTheBonus) {
     g.total = 40;
     g.ans_num = c.answer_right ? 40 : 41;
     g.bonus_value = static_cast<std::int16_t>(c.bonus_value);
+    host.key_now(kw::ch('3'));  // typed ahead: the bonus tone's pause must leave it
     const std::int64_t t0 = host.now_us();
     ASSERT_EQ(test::run([] { sb_ud(); }).end, RunResult::End::returned);
+    EXPECT_EQ(queued_keys(), 1) << "the scoreboard took a key";
     std::string board = row_text(25);
     board[23] = board[48] = ' ';
     EXPECT_EQ(board, c.board);
@@ -347,16 +439,25 @@ TEST_F(JudgeTest, AKeyAlreadyWaitingSkipsTheFinalScore) {
 TEST_F(JudgeTest, EscapeAtTheFinalScoreOpensThePrompt) {
   g.this_color = 5;
   g.score = 10;
+  g.type = '+';
+  g.size = 10;  // the score earns the first place of an empty hall of fame
   // Continue: the hall of fame follows and the screen is cleared.
   host.key_at(host.now_us() + 400000, kw::esc);
   bool prompt = false;
   watch.on_wait = [&](std::int64_t deadline, bool) -> std::optional<std::uint16_t> {
-    if (deadline == kForever && host::screen_contains("SURE ?")) prompt = true;
+    if (deadline == kForever && host::screen_contains("SURE ?") && !prompt) {
+      prompt = true;
+      // Over the final board, before the hall of fame.
+      EXPECT_EQ(row_text(25, 1, 19), " Your Final Score: ");
+      EXPECT_FALSE(host::screen_contains("HONOR * ROLL"));
+    }
     return std::nullopt;
   };
-  host.key(kw::enter);
+  host.keys({kw::enter, kw::enter, kw::enter});  // Continue; an empty name and the honor roll's last key
   ASSERT_EQ(test::run([] { f_sb(); }).end, RunResult::End::returned);
   EXPECT_TRUE(prompt);
+  EXPECT_EQ(host.script_left(), 0u);
+  EXPECT_EQ(test::read_file("hallfame.a09").at(0), 10) << "the hall of fame did not follow";
   EXPECT_EQ(row_text(12), std::string(80, ' '));
   // Quit: the end-of-game screen.
   reset_program_state();
@@ -401,7 +502,11 @@ class FlyingEscapeTest : public JudgeTest {
         escaped = true;
         push_key(kw::esc);
       }
-      if (deadline == kForever && host::screen_contains("SURE ?")) prompt_seen = true;
+      if (deadline == kForever && host::screen_contains("SURE ?") && !prompt_seen) {
+        prompt_seen = true;
+        problems_at_prompt = g.problems;
+        final_board_before_prompt = host::row_text(25, 1, 19) == " Your Final Score: ";
+      }
       return answer(deadline, wake);
     };
     player.on_card = [&](test::Player::Card&) { tones_at_card = host.tones().size(); };
@@ -413,6 +518,8 @@ class FlyingEscapeTest : public JudgeTest {
   }
   std::size_t tones_at_card = 0;
   bool escaped = false;
+  int problems_at_prompt = -1;
+  bool final_board_before_prompt = false;
 };
 
 TEST_F(FlyingEscapeTest, EscapeDuringTheFlightOpensThePromptAtTheNextCard) {
@@ -422,6 +529,8 @@ TEST_F(FlyingEscapeTest, EscapeDuringTheFlightOpensThePromptAtTheNextCard) {
   const RunResult r = play(1, cards, prompt);
   ASSERT_TRUE(escaped);
   EXPECT_TRUE(prompt);
+  // Not during the flight (the second card, 4 to go while it flies) but at the third card's entry.
+  EXPECT_EQ(problems_at_prompt, 3) << "the Esc was answered during the flight";
   EXPECT_EQ(r.end, RunResult::End::navigated);
   ASSERT_EQ(cards.size(), 5u);
   // The third card was answered after Continue; every answer counted.
@@ -437,6 +546,9 @@ TEST_F(FlyingEscapeTest, EscapeDuringTheLastFlightOpensThePromptBeforeTheHallOfF
   const RunResult r = play(4, cards, prompt);
   ASSERT_TRUE(escaped);
   EXPECT_TRUE(prompt);
+  // At the final score's key read, which the waiting Esc reaches before any board is drawn.
+  EXPECT_EQ(problems_at_prompt, 0);
+  EXPECT_FALSE(final_board_before_prompt) << "the final board was drawn although a key was waiting";
   EXPECT_EQ(r.end, RunResult::End::navigated);
   EXPECT_EQ(r.navigated_to, Screen::p_ag);
   EXPECT_EQ(host.script_left(), 0u);

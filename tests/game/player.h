@@ -179,6 +179,9 @@ class Player {
   }
 
   static int place_digit(int answer, int col) {
+    // A card showing a negative difference is already a fault; type a digit all the same
+    // so that the game goes on and the checks report it instead of waiting for ever.
+    if (answer < 0) answer = -answer;
     if (col == 7) return answer % 10;
     if (col == 6) return answer / 10 % 10;
     return answer / 100 % 10;

@@ -119,6 +119,7 @@ TEST_F(TableTest, EveryClothMatchesItsPatternCellByCell) {
       window(1, 1, 80, 25);
       textattr(0x5E);
       clrscr();  // a screen full of something else
+      window(34, 13, 46, 15);  // and a small window, as the set-up panel's last cheer leaves it
       srnd(seed);
       const auto cell = expected_cloth(fabric);
       const int next_draw = rnd();
@@ -296,8 +297,64 @@ TEST_F(TableTest, TheFirstCardIsNeverBlueWhenBlueIsTheBonusColour) {
     }
 }
 
+TEST_F(TableTest, EachCardColourHasItsDigitAndCarryColours) {
+  struct Case {
+    int color;
+    int game_tc, tutor_tc, tcC;
+  } cases[] = {{1, 15, 15, 4}, {2, 1, 5, 15}, {3, 4, 4, 1}, {4, 1, 1, 2}, {5, 0, 0, 1}, {6, 15, 14, 0}, {7, 4, 4, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("colour " + std::to_string(c.color));
+    // A game's card: the first wall second whose deal draws this colour.
+    std::uint32_t wall = 1800000000;
+    while (DealModel(wall, 0).color != c.color) ++wall;
+    reset_program_state();
+    con::attach(&watch);
+    watch.on_wait = nullptr;
+    host.set_wall_base(wall - host.now_us() / 1000000);
+    g.type = '+';
+    g.size = 10;
+    g.max_problems = 10;
+    g.problems = 6;
+    g.bonus_color = static_cast<std::int16_t>(c.color % 7 + 1);
+    EXPECT_EQ(test::run([] { s_c_a_v(); }).end, RunResult::End::script_exhausted);
+    EXPECT_EQ(g.this_color, c.color);
+    EXPECT_EQ(g.tc, c.game_tc);
+    EXPECT_EQ(g.tcC, c.tcC);
+    // The numbers and the rule stand in the digit colour on the card colour.
+    const int on_card = (c.color << 4) | c.game_tc;
+    EXPECT_EQ(attr_at(g.l1 + 6, g.t1 + 1), on_card);
+    EXPECT_EQ(attr_at(g.l1 + 4, g.t1 + 2), on_card);
+    EXPECT_EQ(attr_at(g.l1 + 4, g.t1 + 3), on_card);
+
+    // The tutorial's card: the first seed whose first draw gives this colour.
+    std::uint32_t seed = 1;
+    for (;; ++seed) {
+      srnd(seed);
+      if ((rnd() % 70) % 7 + 1 == c.color) break;
+    }
+    reset_program_state();
+    con::attach(&watch);
+    g.demo = 1;
+    g.type = '+';
+    g.size = 10;
+    // The first problem with blue bonus cards: the tutorial keeps a blue card blue.
+    g.max_problems = 5;
+    g.problems = 5;
+    g.bonus_color = 1;
+    srnd(seed);
+    test::run([] { s_c_a_v(); });
+    EXPECT_EQ(g.this_color, c.color);
+    EXPECT_EQ(g.tc, c.tutor_tc);
+    EXPECT_EQ(g.tcC, c.tcC);
+  }
+}
+
 TEST_F(TableTest, TheFirstProblemDrawsTheFirstScoreboard) {
   host.set_wall_base(1800000123);
+  // Left-overs of an earlier card that the deal puts back.
+  g.height = 3;
+  g.ones = g.tens = g.hundreds = '7';
+  g.digit1 = g.digit10 = g.digit100 = 7;
   window(1, 1, 80, 25);
   textattr(0x2A);
   gotoxy(24, 25);
@@ -324,8 +381,13 @@ TEST_F(TableTest, TheFirstProblemDrawsTheFirstScoreboard) {
   EXPECT_STREQ(g.tried_str, "5");
   EXPECT_STREQ(g.score_str, "0");
   EXPECT_EQ(g.height, 8);
+  EXPECT_EQ(g.b1, g.t1 + 8);
   EXPECT_EQ(g.ones, '0');
+  EXPECT_EQ(g.tens, '0');
+  EXPECT_EQ(g.hundreds, '0');
+  EXPECT_EQ(g.digit1, 0);
   EXPECT_EQ(g.digit10, 0);
+  EXPECT_EQ(g.digit100, 0);
 }
 
 TEST_F(TableTest, TheTutorialDealsAFixedCardAtOnce) {

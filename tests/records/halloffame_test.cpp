@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -62,6 +63,17 @@ const RankCase rank_cases[] = {
      {50, 40, 40, 30, 30, 30, 20, 20, 15, 11}},
     {"negative places", std::vector<std::int16_t>{9, 8, 7, 6, 5, 4, 3, 2, -5, -300}, 0, 8,
      {9, 8, 7, 6, 5, 4, 3, 2, 0, -5}},
+    {"all places equal, the same score", std::vector<std::int16_t>{20, 20, 20, 20, 20, 20, 20, 20, 20, 20}, 20, -1,
+     {}},
+    {"all places equal, one point more", std::vector<std::int16_t>{20, 20, 20, 20, 20, 20, 20, 20, 20, 20}, 21, 0,
+     {21, 20, 20, 20, 20, 20, 20, 20, 20, 20}},
+    // Damaged tables out of order: the first place with fewer points counts.
+    {"out of order, equal to the tenth place", std::vector<std::int16_t>{50, 40, 5, 30, 30, 30, 20, 20, 10, 10}, 10,
+     2, {50, 40, 10, 5, 30, 30, 30, 20, 20, 10}},
+    {"out of order, below the tenth place", std::vector<std::int16_t>{50, 40, 5, 30, 30, 30, 20, 20, 10, 10}, 8, -1,
+     {}},
+    {"out of order, above the tenth place", std::vector<std::int16_t>{50, 2, 40, 30, 30, 30, 20, 20, 10, 1}, 35, 1,
+     {50, 35, 2, 40, 30, 30, 30, 20, 20, 10}},
 };
 
 TEST_F(HallOfFameTest, RankingTable) {
@@ -326,8 +338,16 @@ TEST_F(HallOfFameTest, RandomDamagedFilesNeverBreakLoadingRankingOrDrawing) {
         if (col < 49 || col > 78 || row < 14 || row > 24) {
           ASSERT_EQ(host::char_at(col, row), ' ') << col << "," << row;
         }
+    // A row that fits its 30 columns shows the row format byte for byte.
+    for (int i = 0; i < 10; ++i) {
+      std::string expected = rec::row_of(name[i], rights[i], maxies[i], points[i]);
+      if (expected.size() >= 30) continue;
+      expected.resize(30, ' ');
+      EXPECT_EQ(host::row_text(15 + i, 49, 78), expected) << "place " << i;
+    }
 
-    const bool ranks = points[9] < 32767;
+    // The highest score ranks when some place has fewer points.
+    const bool ranks = std::any_of(points, points + 10, [](std::int16_t p) { return p < 32767; });
     if (ranks) name_keys("R");
     const RunResult r = test::run([] { h_r(32767); });
     ASSERT_EQ(r.end, RunResult::End::returned);

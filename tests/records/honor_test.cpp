@@ -1,6 +1,9 @@
 // The honor roll: its picture, the highlighted entry, name entry and leaving it.
+#include <string_view>
+
 #include "console/conio.h"
 #include "console/keys.h"
+#include "console/pause.h"
 #include "game/record.h"
 #include "records/records.h"
 #include "tests/records/support.h"
@@ -200,6 +203,218 @@ TEST_F(HonorRollTest, QuitFromTheHonorRollLeavesTheFileAsItWasAndClosed) {
     EXPECT_EQ(fptr, nullptr);
     EXPECT_EQ(rec::open_descriptors_to("hallfame.a09"), 0);
     EXPECT_EQ(g.lock_flag, 0);
+  }
+}
+
+// Names from a damaged file that hold control bytes: each byte stands in its
+// cell as its glyph, in both forms of the table, and nothing else moves.
+TEST_F(HonorRollTest, ControlBytesInNamesShowAsGlyphs) {
+  const std::vector<Place> damaged = rec::ten({{90, 9, 10, "\a"},
+                                               {80, 8, 10, "a\bc"},
+                                               {70, 7, 10, "line\nfeed"},
+                                               {60, 6, 10, "cr\rhere"},
+                                               {50, 5, 10, "\x01\x1b\x7f\xff"},
+                                               {40, 4, 10, "\b\b\b\b\b\b"},
+                                               {30, 3, 10, "\a\b\n\r\a\b\n\r\a\b\n\r\a"},
+                                               {20, 2, 10, "end\n"}});
+  test::write_file("hallfame.a09", rec::bytes_of(damaged));
+
+  // The review form, drawn over a blank screen.
+  con::window(1, 1, 80, 25);
+  con::textattr(0x07);
+  con::clrscr();
+  g_s_c();
+  g.review_flag = 1;
+  ASSERT_EQ(test::run([] { tab(3, 13, 32, 13, 0); }).end, RunResult::End::returned);
+  g.review_flag = 0;
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    const Place& p = damaged[i];
+    EXPECT_EQ(row_text(15 + i, 3, 32), row_of(p.name.c_str(), p.rights, p.maxies, p.points) + "   ");
+    for (int col = 3; col <= 32; ++col) EXPECT_EQ(attr_at(col, 15 + i), 0x71) << col;
+  }
+  EXPECT_EQ(row_text(14, 3, 32), "      ADDITION - up to 9      ");
+  EXPECT_EQ(row_text(13), std::string(80, ' '));
+  EXPECT_EQ(row_text(25), std::string(80, ' '));
+
+  // The honor roll form, with the new entry (25) as the eighth place.
+  host.type("Neo");
+  host.keys({kw::enter, kw::enter});
+  ASSERT_EQ(rank(25).end, RunResult::End::returned);
+  for (int place = 0; place < 10; ++place) {
+    SCOPED_TRACE(place);
+    const Place p = place < 7 ? damaged[place] : place == 7 ? Place{25, 4, 5, "Neo"} : damaged[place - 1];
+    EXPECT_EQ(row_text(6 + place, 26, 52), row_of(p.name.c_str(), p.rights, p.maxies, p.points));
+    EXPECT_EQ(row_text(6 + place, 53, 55), "   ");
+  }
+  EXPECT_EQ(row_text(16, 26, 55), "     # Right / # Problems     ");
+}
+
+// The animation steps in their order and at their times: a present comes
+// before every pause, so each step shows first at the start of its pause.
+TEST_F(HonorRollTest, TheStepsOfTheAnimationInOrderAndTime) {
+  constexpr std::int64_t kStripes = 0;
+  constexpr std::int64_t kBands = 25 * 70000;
+  constexpr std::int64_t kTable = kBands + 10 * 70000;
+  constexpr std::int64_t kName = kTable + 11 * 50000;
+  constexpr std::int64_t kEnd = kName + 30 * 70000;
+  std::vector<std::int64_t> stripe_at(26, -1), stripe_color(26, -1), band_at(10, -1), right_band_at(10, -1),
+      row_at(17, -1);
+  std::int64_t centre_at = -1, prompt_at = -1, congrats_at = -1, name_row_at = -1;
+  std::vector<std::pair<std::int64_t, int>> fame;  // (time, background of F's stem) per frame
+  host.on_frame = [&] {
+    const std::int64_t t = host.now_us();
+    for (int row = 1; row <= 25; ++row)
+      if (stripe_at[row] < 0 && bg_at(3, row) != 0) {
+        stripe_at[row] = t;
+        stripe_color[row] = bg_at(3, row);
+      }
+    for (int k = 0; k < 10; ++k) {
+      if (band_at[k] < 0 && bg_at(13 - k, 25) == 1 && bg_at(13 + k, 1) == 1) band_at[k] = t;
+      if (right_band_at[k] < 0 && bg_at(68 - k, 1) == 1 && bg_at(68 + k, 25) == 1) right_band_at[k] = t;
+    }
+    if (centre_at < 0 && host::screen_contains("HONOR * ROLL")) centre_at = t;
+    for (int row = 4; row <= 16; ++row)
+      if (row_at[row] < 0 && row != 5 && row_text(row, 26, 55) != std::string(30, ' ') &&
+          host::screen_contains("HONOR * ROLL"))
+        row_at[row] = t;
+    if (prompt_at < 0 && host::screen_contains("YOUR NAME:")) prompt_at = t;
+    if (congrats_at < 0 && host::screen_contains("CONGRATULATIONS!")) congrats_at = t;
+    if (name_row_at < 0 && row_text(6, 26, 52) == row_of("Kim", 4, 5, 30)) name_row_at = t;
+    if (congrats_at >= 0) fame.emplace_back(t, bg_at(5, 3));
+  };
+  host.type("Kim");
+  host.keys({kw::enter, kw::enter});
+  ASSERT_EQ(rank(30).end, RunResult::End::returned);
+  host.on_frame = nullptr;
+  EXPECT_EQ(host.now_us(), kEnd);
+
+  for (int row = 1; row <= 25; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(stripe_at[row], kStripes + (25 - row) * 70000) << "the stripes rise from the bottom row";
+    EXPECT_EQ(stripe_color[row], (25 - row) % 6 + 2);
+  }
+  for (int k = 0; k < 10; ++k) {
+    EXPECT_EQ(band_at[k], kBands + k * 70000) << "left band, step " << k;
+    EXPECT_EQ(right_band_at[k], kBands + k * 70000) << "right band, step " << k;
+  }
+  EXPECT_EQ(centre_at, kTable);
+  EXPECT_EQ(row_at[4], kTable) << "the heading";
+  for (int place = 0; place < 10; ++place) EXPECT_EQ(row_at[6 + place], kTable + (place + 1) * 50000) << place;
+  EXPECT_EQ(row_at[16], kName) << "the footer";
+  EXPECT_EQ(prompt_at, kName);
+  EXPECT_EQ(congrats_at, kName);
+  EXPECT_EQ(name_row_at, kName);
+  ASSERT_EQ(fame.size(), 30u) << "FAME drawn thirty times";
+  for (int k = 0; k < 30; ++k) {
+    EXPECT_EQ(fame[k].first, kName + k * 70000) << k;
+    EXPECT_EQ(fame[k].second, k % 2 == 0 ? 5 : 2) << k;
+  }
+}
+
+// Every pause of the honor roll answers keys: Esc in the middle of each
+// animation step opens the quit prompt within that same step.
+TEST_F(HonorRollTest, EscInEveryAnimationStepOpensThePromptThere) {
+  const struct {
+    const char* what;
+    std::int64_t esc_at;
+    std::int64_t step_ends;
+    bool after_name;
+  } cases[] = {
+      {"stripes", 900000, 25 * 70000, false},
+      {"blue bands", 25 * 70000 + 300000, 35 * 70000, false},
+      {"table rows", 35 * 70000 + 220000, 35 * 70000 + 11 * 50000, false},
+      {"FAME", 35 * 70000 + 11 * 50000 + 1000000, 65 * 70000 + 11 * 50000, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("hallfame.a09");
+    const std::int64_t start = host.now_us();
+    std::int64_t prompt_at = -1;
+    const auto prompt_up = [&] {
+      if (!host::screen_contains("SURE ?")) return false;
+      prompt_at = host.now_us() - start;
+      return true;
+    };
+    if (c.after_name) host.keys({kw::ch('K'), kw::enter});
+    host.key_at(start + c.esc_at, kw::esc);
+    host.key_when(prompt_up, kw::enter);  // Continue
+    if (!c.after_name) host.keys({kw::ch('K'), kw::enter});
+    host.key(kw::enter);
+    ASSERT_EQ(rank(30).end, RunResult::End::returned);
+    // The calibrated-delay pause answers the key when the next pause begins,
+    // the event-wait pause as it arrives.
+    if (std::string_view(pause_variant_name) == "event") {
+      EXPECT_EQ(prompt_at, c.esc_at);
+    } else {
+      EXPECT_GT(prompt_at, c.esc_at);
+    }
+    EXPECT_LT(prompt_at, c.step_ends);
+    EXPECT_EQ(rec::places_of(test::read_file("hallfame.a09"))[0].name, "K");
+  }
+}
+
+// The new entry's row is highlighted wherever it ranks, also among equal
+// scores (below them); every other row stays plain.
+TEST_F(HonorRollTest, TheNewEntryIsHighlightedWhereItRanks) {
+  const struct {
+    std::int16_t score;
+    int place;
+  } cases[] = {{95, 0}, {41, 1}, {40, 3}, {31, 3}, {30, 7}, {1, 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.score);
+    table = rec::numbered({90, 40, 40, 30, 30, 30, 30, 20, 10, 0});
+    test::write_file("hallfame.a09", rec::bytes_of(table));
+    std::vector<int> highlighted_before;
+    host.key_when(
+        [&] {
+          if (!host::screen_contains("YOUR NAME:")) return false;
+          for (int row = 5; row <= 15; ++row)
+            if (attr_at(26, row) == 0xB4) highlighted_before.push_back(row);
+          return true;
+        },
+        kw::ch('W'));
+    host.keys({kw::enter, kw::enter});
+    ASSERT_EQ(rank(c.score).end, RunResult::End::returned);
+    EXPECT_EQ(here, c.place);
+    EXPECT_EQ(highlighted_before, (std::vector<int>{6 + c.place}));
+    for (int place = 0; place < 10; ++place) {
+      SCOPED_TRACE(place);
+      const int row = 6 + place;
+      const Place p = place < c.place ? table[place] : place == c.place ? Place{c.score, 4, 5, "W"} : table[place - 1];
+      EXPECT_EQ(row_text(row, 26, 52), row_of(p.name.c_str(), p.rights, p.maxies, p.points));
+      for (int col = 26; col <= 55; ++col) ASSERT_EQ(attr_at(col, row), place == c.place ? 0xB4 : 0x71) << col;
+    }
+    EXPECT_EQ(bg_at(26, 16), c.place == 9 ? 3 : 7) << "the footer";
+  }
+}
+
+// The heading of every title number, in both forms of the table.
+TEST_F(HonorRollTest, HeadingsOfAllTwelveTables) {
+  const char* const headings[12] = {
+      "      ADDITION - up to 9",    "      ADDITION--up to 19",    "      ADDITION--10 to 99",
+      "    SUBTRACTION -- up to 9",  "    SUBTRACTION - up to 19",  "    SUBTRACTION - 10 to 99",
+      "   MULTIPLICATION - up to 9", "   MULTIPLICATION--up to 19", "   MULTIPLICATION--10 to 99",
+      "      DIVISION - up to 9",    "      DIVISION--up to 19",    "      DIVISION--10 to 99",
+  };
+  for (int title = 0; title < 12; ++title) {
+    SCOPED_TRACE(title);
+    std::string shown = headings[title];
+    shown.resize(30, ' ');
+    for (const int review : {0, 1}) {
+      con::window(1, 1, 80, 25);
+      con::textattr(0x07);
+      con::clrscr();
+      g.review_flag = review;
+      ASSERT_EQ(test::run([title] { tab(26, 4, 55, 4, title); }).end, RunResult::End::returned);
+      g.review_flag = 0;
+      const int row = review == 1 ? 5 : 4;
+      EXPECT_EQ(row_text(row, 26, 55), shown) << "review " << review;
+      EXPECT_EQ(attr_at(26, row), 0x74) << "red on light grey";
+      if (review == 1) {
+        EXPECT_EQ(row_text(4), std::string(80, ' ')) << "the heading row of the honor roll is not touched";
+      }
+    }
   }
 }
 

@@ -1,7 +1,9 @@
 // The score review of the addition tables and the delete menu.
 #include <array>
+#include <string_view>
 
 #include "console/conio.h"
+#include "console/pause.h"
 #include "game/record.h"
 #include "records/records.h"
 #include "tests/records/support.h"
@@ -270,6 +272,97 @@ TEST_F(ReviewTest, DeleteMenusOfTheOtherFamiliesResetTheirOwnFiles) {
       for (int r = 0; r < 3; ++r)
         EXPECT_EQ(test::read_file(families[f][r]), f == which && r == 1 ? rec::bytes_of({}) : filled)
             << families[f][r];
+  }
+}
+
+// The prompt of the bottom row stands on the review's random colour, in light
+// grey on blue and in black on every other colour.
+TEST_F(ReviewTest, PromptColoursForEveryBackground) {
+  std::array<bool, 8> seen{};
+  for (std::uint32_t seed = 1; seed < 400 && !(seen[1] && seen[2] && seen[3] && seen[4] && seen[5] && seen[6] && seen[7]);
+       ++seed) {
+    con::srnd(seed);
+    int first_sb = -1;
+    std::vector<int> attrs;
+    host.key_when(
+        [&] {
+          if (!review_is_up()) return false;
+          first_sb = g.first_sb;
+          for (int col = 15; col <= 69; ++col) attrs.push_back(attr_at(col, 25));
+          return true;
+        },
+        kw::enter);
+    review_to_main_menu();
+    ASSERT_TRUE(first_sb >= 1 && first_sb <= 7) << first_sb;
+    if (seen[first_sb]) continue;
+    seen[first_sb] = true;
+    SCOPED_TRACE(first_sb);
+    for (const int a : attrs) ASSERT_EQ(a, (first_sb << 4) | (first_sb == 1 ? 7 : 0));
+  }
+  for (int c = 1; c <= 7; ++c) EXPECT_TRUE(seen[c]) << c;
+}
+
+// The three tables are drawn row by row with pauses of 50 ms that answer
+// keys: the key wait comes after 33 of them, and Esc during the drawing
+// opens the quit prompt before the caption is there.
+TEST_F(ReviewTest, TablesAreDrawnWithPausesThatAnswerKeys) {
+  three_tables();
+  std::int64_t wait_at = -1;
+  host.key_when(
+      [&] {
+        if (!review_is_up()) return false;
+        wait_at = host.now_us();
+        return true;
+      },
+      kw::enter);
+  review_to_main_menu();
+  EXPECT_EQ(wait_at, 33 * 50000);
+
+  const std::int64_t start = host.now_us();
+  bool caption_at_prompt = true;
+  std::int64_t prompt_at = -1;
+  host.key_at(start + 20 * 50000 + 10000, kw::esc);  // while the second table is drawn
+  host.key_when(
+      [&] {
+        if (!host::screen_contains("SURE ?")) return false;
+        prompt_at = host.now_us() - start;
+        caption_at_prompt = review_is_up();
+        return true;
+      },
+      kw::enter);  // Continue
+  host.key(kw::enter);
+  review_to_main_menu();
+  // The calibrated-delay pause answers Esc when the next pause begins, the event-wait pause as it arrives.
+  EXPECT_EQ(prompt_at, std::string_view(pause_variant_name) == "event" ? 20 * 50000 + 10000 : 21 * 50000);
+  EXPECT_FALSE(caption_at_prompt);
+}
+
+// Every way through the delete menu puts the screen under it back as it was.
+TEST_F(ReviewTest, DeleteMenuPutsTheScreenBackOnEveryPath) {
+  const struct {
+    const char* what;
+    std::vector<std::uint16_t> keys;
+  } cases[] = {
+      {"NONE", {kw::enter}},
+      {"No, then NONE", {kw::down, kw::enter, kw::enter, kw::enter}},
+      {"No twice, then Yes",
+       {kw::down, kw::enter, kw::enter, kw::up, kw::enter, kw::enter, kw::down, kw::enter, kw::down, kw::enter, kAnyKey}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    con::window(1, 1, 80, 25);
+    for (int row = 1; row <= 25; ++row) {
+      con::textattr(row * 5 % 128);
+      con::gotoxy(1, row);
+      for (int col = 1; col <= 80; ++col) con::putch('A' + (row + col) % 26);
+    }
+    std::vector<unsigned char> before(80 * 25 * 2), after(80 * 25 * 2);
+    con::gettext(1, 1, 80, 25, before.data());
+    for (auto k : c.keys) host.key(k);
+    ASSERT_EQ(test::run([] { del_m(0); }).end, RunResult::End::returned);
+    EXPECT_EQ(host.script_left(), 0u);
+    con::gettext(1, 1, 80, 25, after.data());
+    EXPECT_EQ(after, before);
   }
 }
 

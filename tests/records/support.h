@@ -88,7 +88,7 @@ inline std::vector<Place> memory() {
 
 // A table row as it stands on the screen: name right-aligned in 13 columns.
 inline std::string row_of(const char* who, int right, int problems, int pts) {
-  char text[64];
+  char text[320];
   std::snprintf(text, sizeof text, "  %13s  %2d/%2d  %3d", who, right, problems, pts);
   return text;
 }

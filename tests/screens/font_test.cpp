@@ -1,5 +1,7 @@
 // The block-letter font: every glyph cell by cell, unwritten cells, and the
 // characters the font does not know.
+#include "console/font.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +9,7 @@
 #include <vector>
 
 #include "console/conio.h"
-#include "console/font.h"
+#include "tests/screens/support.h"
 #include "tests/support/fixture.h"
 
 using namespace con;
@@ -16,30 +18,7 @@ using host::char_at;
 
 namespace {
 
-// Glyph pictures: R is a right half block (222), # a full block (219), . a cell left alone.
-struct Glyph {
-  char ltr;
-  std::vector<std::string> rows;
-};
-
-const Glyph kGlyphs[] = {
-    {'a', {"..R##..", ".R####.", "R#...R#", "R#...R#", "R#...R#", "R######", "R#...R#", "R#...R#", "R#...R#"}},
-    {'e', {"R######", "R#.....", "R#.....", "R#.....", "R######", "R#.....", "R#.....", "R#.....", "R######"}},
-    {'f',
-     {"R######", "R#.....", "R#.....", "R#.....", "R####..", "R#.....", "R#.....", "R#.....", "R#.....", "R#....."}},
-    {'h', {"R#...R#", "R#...R#", "R#...R#", "R#...R#", "R#...R#", "R######", "R#...R#", "R#...R#", "R#...R#"}},
-    {'i', {"R#", "R#", "R#", "R#", "R#", "R#", "R#", "R#", "R#"}},
-    {'l', {"R#.....", "R#.....", "R#.....", "R#.....", "R#.....", "R#.....", "R#.....", "R#.....", "R######"}},
-    {'r', {"R#####.", "R#...R#", "R#...R#", "R#...R#", "R#####.", "R#..R#.", "R#..R#.", "R#...R#", "R#...R#"}},
-    {'s', {".R####.", "R#...R#", "R#.....", "R#.....", "R######", ".....R#", ".....R#", "R#...R#", ".R####."}},
-    {'t', {"R#######", "...R#...", "...R#...", "...R#...", "...R#...", "...R#...", "...R#...", "...R#...", "...R#..."}},
-    {'m',
-     {"R#.......R#", "R##.....R##", "R####.R####", "R#.R####.R#", "R#..R##..R#", "R#.......R#", "R#.......R#",
-      "R#.......R#", "R#.......R#"}},
-    {'w',
-     {"R#.......R#", "R#.......R#", "R#.......R#", "R#.......R#", "R#..R##..R#", "R#.R####.R#", "R####.R####",
-      "R##.....R##", "R#.......R#"}},
-};
+using screens_test::Glyph;
 
 constexpr std::uint8_t kPattern = 0x2A;  // light green on green
 constexpr std::uint8_t kPatternChar = '%';
@@ -59,7 +38,7 @@ class FontTest : public test::ProgramTest {
 };
 
 TEST_F(FontTest, EveryGlyphMatchesItsPictureAndLeavesItsGapsAndSurroundingsAlone) {
-  for (const Glyph& glyph : kGlyphs) {
+  for (const Glyph& glyph : screens_test::glyphs()) {
     SCOPED_TRACE(std::string("letter ") + glyph.ltr);
     paint_pattern();
     const int width = static_cast<int>(glyph.rows[0].size());

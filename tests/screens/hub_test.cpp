@@ -102,6 +102,85 @@ TEST_F(HubTest, MainMenuScreenLayout) {
   EXPECT_EQ(row_text(12, 52, 63), "  Quit Now  ");
 }
 
+// The monogram of both hubs: s at (4, 10), w at (8, 15) over it, yellow on blue.
+screens_test::StrokeMap monogram() {
+  screens_test::StrokeMap map;
+  map.add('s', 4, 10);
+  map.add('w', 8, 15);
+  return map;
+}
+
+TEST_F(HubTest, MainMenuBoxesStandWhereTheyBelongAndTheMonogramIsWhole) {
+  host.key(kw::down);
+  host.key(kw::enter);  // "No, Let's Go": the "Where to?" menu then waits
+  ASSERT_EQ(test::run(s_w).end, End::script_exhausted);
+  EXPECT_TRUE(screens_test::strokes_match(screen(), monogram(), 0x1E));
+  // Right of the monogram, rows 2-24: the shade 176 on black around the
+  // question box on its shadow, the question's menu with "No, Let's Go"
+  // highlighted (black), and the "Where to?" box on its shadow with its menu,
+  // " Start  Game " highlighted.
+  EXPECT_TRUE(screens_test::layout_matches(screen(), 24, 2, 80, 24, 0, 176,
+                                           {{35, 8, 58, 11, 0},
+                                            {29, 7, 47, 10, 2},
+                                            {51, 9, 64, 13, 2},
+                                            {52, 11, 63, 11, 0},
+                                            {39, 16, 62, 19, 0},
+                                            {33, 15, 48, 18, 6},
+                                            {53, 17, 67, 23, 6},
+                                            {54, 18, 66, 18, 0}}));
+  // Rows 1 and 25 plain green.
+  for (int col = 1; col <= 80; ++col) {
+    EXPECT_EQ((attr_at(col, 1) >> 4) & 7, 2) << col;
+    EXPECT_EQ((attr_at(col, 25) >> 4) & 7, 2) << col;
+  }
+  // The question's menu left on "No, Let's Go", the "Where to?" entries from (54, 18).
+  EXPECT_EQ(row_text(18, 54, 66), " Start  Game ");
+  EXPECT_EQ(attr_at(54, 18), 0x06);
+  EXPECT_EQ(row_text(22, 54, 66), "Why Write It?");
+  EXPECT_EQ(attr_at(54, 22), 0x60);
+}
+
+TEST_F(HubTest, EndOfGameBoxesStandWhereTheyBelongAndTheMonogramIsWhole) {
+  ASSERT_EQ(test::run(p_ag).end, End::script_exhausted);
+  EXPECT_TRUE(screens_test::strokes_match(screen(), monogram(), 0x1E));
+  // Right of the monogram and the (TM), rows 2-24: the shade 177 on brown
+  // around the question box on its shadow and the red menu on its shadow,
+  // " More, more! " highlighted (light grey).
+  EXPECT_TRUE(screens_test::layout_matches(
+      screen(), 24, 2, 80, 24, 6, 177,
+      {{22, 7, 63, 11, 0}, {24, 6, 65, 10, 1}, {35, 16, 49, 21, 0}, {37, 15, 51, 20, 4}, {38, 16, 50, 16, 7}}));
+  EXPECT_TRUE(screens_test::layout_matches(screen(), 19, 2, 23, 22, 6, 177, {{22, 7, 63, 11, 0}}));
+  for (int col = 1; col <= 80; ++col) {
+    EXPECT_EQ(attr_at(col, 1), 0x67) << col;
+    EXPECT_EQ(char_at(col, 25), ' ') << col;
+  }
+}
+
+TEST_F(HubTest, StartUpNotesTheScreenHidesTheCursorLoadsTheSwitchAndSeedsFromTheClock) {
+  // The screen as the program finds it: a window, a colour, a cursor.
+  window(5, 4, 60, 20);
+  textattr(0x1E);
+  gotoxy(7, 9);
+  c_n();
+  host.set_wall_base(1234567);
+  title_keys();
+  ASSERT_EQ(run_whole().end, End::script_exhausted);  // the main menu's question waits
+  EXPECT_EQ(existing_system.winleft, 5);
+  EXPECT_EQ(existing_system.wintop, 4);
+  EXPECT_EQ(existing_system.winright, 60);
+  EXPECT_EQ(existing_system.attribute, 0x1E);
+  EXPECT_EQ(existing_system.curx, 7);  // taken before the screen was cleared
+  EXPECT_EQ(existing_system.cury, 9);
+  EXPECT_EQ(screen().cursor, CursorShape::hidden);
+  EXPECT_EQ(cursor_flag, 0);
+  EXPECT_EQ(test::read_file("setup.dat"), (std::vector<unsigned char>{1}));
+  // Nothing up to the main menu draws a random number: the generator stands
+  // just after its seeding with the clock's seconds at start-up.
+  const int got[3] = {rnd(), rnd(), rnd()};
+  srnd(1234567);
+  for (int v : got) EXPECT_EQ(v, rnd());
+}
+
 TEST_F(HubTest, SpeakerEntrySwitchesAndSavesAndRedrawsTheMenu) {
   g.pcspkr = 1;
   host.keys({kw::down, kw::enter, kw::down});

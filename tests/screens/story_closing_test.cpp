@@ -1,10 +1,14 @@
 // The story pages and the closing screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "console/conio.h"
 #include "console/keys.h"
+#include "game/game.h"
 #include "game/record.h"
 #include "screens/screens.h"
 #include "tests/screens/support.h"
@@ -85,6 +89,58 @@ TEST_F(StoryTest, FourPagesEachBehindAHitEnterBoxThenTheMainMenu) {
   EXPECT_EQ(attr_at(29, 21) & 0x70, 0);
 }
 
+TEST_F(StoryTest, FinalPictureIsTheClothWithThePatchesAndTheLastPage) {
+  // Every tablecloth; " Charleston" (3) tells odd rows from even ones, so it
+  // shows the cells copied from row 23 onto row 24 at columns 70-71.
+  for (char fabric = 0; fabric <= 5; ++fabric) {
+    SCOPED_TRACE(testing::Message() << "fabric " << int(fabric));
+    // The cloth as the story draws it: the same generator state, the same copy.
+    reset_program_state();
+    g.fabric = fabric;
+    c_t();
+    movetext(1, 20, 80, 23, 1, 22);
+    ScreenModel want = screen();
+
+    reset_program_state();
+    g.fabric = fabric;
+    host.keys({kw::enter, kw::enter, kw::enter, kw::enter});
+    ASSERT_EQ(test::run(g_h).end, End::navigated);
+
+    // Cover, copy and boxes, in the story's order, over the cloth.
+    const auto fill = [&](int l, int t, int r, int b, std::uint8_t ch, std::uint8_t attr) {
+      for (int row = t; row <= b; ++row)
+        for (int col = l; col <= r; ++col) want.cells[row - 1][col - 1] = {ch, attr};
+    };
+    fill(4, 4, 45, 18, 176, 0x01);
+    fill(32, 7, 77, 13, 176, 0x02);
+    fill(26, 10, 69, 24, 176, 0x06);
+    want.cells[23][69] = want.cells[22][69];
+    want.cells[23][70] = want.cells[22][70];
+    fill(10, 7, 20, 9, 176, 0x01);
+    const auto inside = [](int col, int row, int l, int t, int r, int b) {
+      return col >= l && col <= r && row >= t && row <= b;
+    };
+    for (int row = 1; row <= kRows; ++row)
+      for (int col = 1; col <= kCols; ++col) {
+        SCOPED_TRACE(testing::Message() << "col " << col << " row " << row);
+        const Cell got = screen().cells[row - 1][col - 1];
+        if (inside(col, row, 31, 17, 58, 20) || inside(col, row, 53, 11, 63, 13)) {
+          // Page 4 and its "Hit Enter" box: red, their texts yellow.
+          ASSERT_EQ((got.attr >> 4) & 7, 4);
+          if (got.ch != ' ') {
+            ASSERT_EQ(got.attr, 0x4E);
+          }
+        } else if (inside(col, row, 29, 18, 56, 21)) {
+          // Page 4's shadow.
+          ASSERT_EQ(got.ch, ' ');
+          ASSERT_EQ(got.attr & 0x70, 0);
+        } else {
+          ASSERT_EQ(got, want.cells[row - 1][col - 1]);
+        }
+      }
+  }
+}
+
 TEST_F(StoryTest, EscOnAPageAsksFirstAndCountsAsTheKey) {
   host.keys({kw::enter, kw::enter, kw::enter, kw::enter});
   auto r = test::run(g_h);
@@ -163,12 +219,12 @@ TEST_F(ClosingTest, FivePanelsGrowThenAKeyEndsIt) {
   EXPECT_EQ(attr_at(58, 4), 0x30);
   EXPECT_EQ(attr_at(4, 15), 0xB0);  // panel 5 writes blinking black on cyan
   EXPECT_NE(char_at(4, 15), ' ');
-  EXPECT_NE(char_at(7, 22), ' ');   // eight lines, rows 15-22
+  EXPECT_NE(char_at(7, 22), ' ');    // eight lines, rows 15-22
   EXPECT_EQ(attr_at(48, 11), 0xC0);  // panel 2's call to action blinks
   EXPECT_NE(char_at(47, 11), ' ');
-  EXPECT_NE(char_at(5, 3), ' ');     // panel 1's lines from (4, 2)
-  EXPECT_NE(char_at(24, 14), ' ');   // panel 3's first line at (2, 2)
-  EXPECT_NE(char_at(24, 22), ' ');   // its last at (2, 10)
+  EXPECT_NE(char_at(5, 3), ' ');    // panel 1's lines from (4, 2)
+  EXPECT_NE(char_at(24, 14), ' ');  // panel 3's first line at (2, 2)
+  EXPECT_NE(char_at(24, 22), ' ');  // its last at (2, 10)
   // No line reaches a panel's last column, so none wraps.
   EXPECT_TRUE(screens_test::column_blank(52, 2, 7));
   EXPECT_TRUE(screens_test::column_blank(72, 8, 12));
@@ -187,6 +243,92 @@ TEST_F(ClosingTest, FivePanelsGrowThenAKeyEndsIt) {
       EXPECT_EQ(f->ch(26 - k, 2), 177) << k;
     }
   }
+}
+
+// The five panels in the order they grow: colours, the centre columns of
+// step 0, rows, steps, and for each window row that carries text the window
+// column of its first visible character (a line may begin with blanks of its
+// own, as " Thanks for Trying:" written at (4, 2) does).
+struct Panel {
+  int bg, fg;
+  int left, right, top, bottom, steps;
+  std::vector<std::pair<int, int>> lines;  // {window row, first visible column}
+};
+const Panel kPanels[] = {
+    {2, 0x00, 27, 27, 2, 8, 26, {{2, 4}, {3, 4}, {4, 2}, {5, 4}}},
+    {4, 0x00, 40, 40, 8, 14, 33, {{2, 2}, {3, 2}, {4, 2}}},
+    {5, 0x00, 51, 51, 13, 23, 29, {{2, 2}, {4, 2}, {5, 2}, {6, 2}, {7, 2}, {8, 2}, {9, 2}, {10, 2}}},
+    {3, 0x00, 67, 67, 3, 6, 13, {{2, 5}, {3, 7}}},
+    {3, 0x80, 11, 12, 14, 23, 10, {{2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}, {7, 3}, {8, 3}, {9, 6}}},
+};
+
+TEST_F(ClosingTest, EachPanelGrowsOneColumnEachSideEveryTwentyMilliseconds) {
+  host.key(kw::ch('x'));
+  ASSERT_EQ(test::run(sh).end, End::returned);
+  int step = 0;  // steps of all panels, 20 ms each
+  for (const Panel& p : kPanels) {
+    for (int k = 0; k < p.steps; ++k, ++step) {
+      SCOPED_TRACE(testing::Message() << "panel centre " << p.left << ", step " << k);
+      const Frame* f = screens_test::last_frame_at(frames, 20000 * step);
+      ASSERT_NE(f, nullptr);
+      const auto bg = [f](int col, int row) { return (f->attr(col, row) >> 4) & 7; };
+      for (int row = p.top; row <= p.bottom; ++row)
+        for (int col = p.left - k; col <= p.right + k; ++col) ASSERT_EQ(bg(col, row), p.bg) << col << "," << row;
+      // Nothing of the panel's colour beside it, above or below it.
+      for (int row = p.top; row <= p.bottom; ++row) {
+        if (p.left - k > 1) {
+          ASSERT_NE(bg(p.left - k - 1, row), p.bg) << row;
+        }
+        if (p.right + k < 80) {
+          ASSERT_NE(bg(p.right + k + 1, row), p.bg) << row;
+        }
+      }
+      ASSERT_NE(bg(p.left, p.top - 1), p.bg);
+      ASSERT_NE(bg(p.left, p.bottom + 1), p.bg);
+    }
+  }
+  EXPECT_EQ(step, 111);
+}
+
+TEST_F(ClosingTest, FinalPictureHoldsEveryPanelAndItsLinesInPlace) {
+  host.key(kw::ch('x'));
+  ASSERT_EQ(test::run(sh).end, End::returned);
+  std::vector<screens_test::Rect> boxes;
+  // Final extents: the step-0 columns widened by steps - 1 on each side.
+  for (const Panel& p : kPanels)
+    boxes.push_back({p.left - (p.steps - 1), p.top, p.right + (p.steps - 1), p.bottom, p.bg});
+  EXPECT_TRUE(
+      screens_test::layout_matches(screen(), 1, 2, 80, 23, 1, 177, {boxes[0], boxes[1], boxes[2], boxes[3], boxes[4]}));
+  for (int i = 0; i < 5; ++i) {
+    const Panel& p = kPanels[i];
+    const screens_test::Rect& box = boxes[i];
+    SCOPED_TRACE(testing::Message() << "panel " << i + 1);
+    // The rows of the panel that no later panel covers.
+    int last_row = box.b;
+    if (i == 0) last_row = 7;
+    if (i == 1) last_row = 12;
+    for (int y = 1; box.t + y - 1 <= last_row; ++y) {
+      const int row = box.t + y - 1;
+      const std::string text = row_text(row, box.l, box.r);
+      const bool has_text = text.find_first_not_of(' ') != std::string::npos;
+      const auto line = std::find_if(p.lines.begin(), p.lines.end(), [y](const auto& l) { return l.first == y; });
+      EXPECT_EQ(has_text, line != p.lines.end()) << "window row " << y;
+      if (!has_text || line == p.lines.end()) continue;
+      // Lines begin at their column and never reach the panel's last column.
+      EXPECT_EQ(static_cast<int>(text.find_first_not_of(' ')) + 1, line->second) << "window row " << y;
+      EXPECT_EQ(text.back(), ' ') << "window row " << y;
+      for (int col = box.l; col <= box.r; ++col)
+        if (char_at(col, row) != ' ') {
+          const int fg = attr_at(col, row) & 0x8F;
+          // Panel 2's call to action at (40, 4) blinks; everything else keeps its panel's text colour.
+          const bool call = i == 1 && y == 4 && col - box.l + 1 >= 40;
+          EXPECT_EQ(fg, call ? 0x80 : p.fg) << "col " << col << " window row " << y;
+        }
+    }
+  }
+  // Panel 2's call to action starts at (40, 4), after a gap.
+  EXPECT_NE(char_at(47, 11), ' ');
+  EXPECT_EQ(char_at(46, 11), ' ');
 }
 
 TEST_F(ClosingTest, KeysDuringGrowthAreTakenOneAStepWithoutShorteningIt) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "console/conio.h"
@@ -140,6 +141,89 @@ TEST_F(TitleTest, BannerRunsThroughSixPassesOfFiveColours) {
   EXPECT_EQ(attr_at(1, 24), 0x57);
 }
 
+TEST_F(TitleTest, BoxesGrowOneColumnEachSideEveryFortyMilliseconds) {
+  host.keys({kw::enter, kw::enter});
+  ASSERT_EQ(test::run(b_o_n).end, test::RunResult::End::navigated);
+  // Step c is shown from 40 c ms on: green over (36-c, 5)-(36+c, 10), red over
+  // (44-c, 14)-(44+c, 19), the shade all around them.
+  for (int c = 0; c <= 27; ++c) {
+    SCOPED_TRACE(testing::Message() << "step " << c);
+    const Frame* f = screens_test::last_frame_at(frames, 40000 * c);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(screens_test::layout_matches(f->model, 1, 2, 80, 22, 5, 177,
+                                             {{36 - c, 5, 36 + c, 10, 2}, {44 - c, 14, 44 + c, 19, 4}}));
+  }
+}
+
+TEST_F(TitleTest, BannerLettersStandInTheirBoxesInEveryColourStep) {
+  host.keys({kw::enter, kw::enter});
+  ASSERT_EQ(test::run(b_o_n).end, test::RunResult::End::navigated);
+  screens_test::StrokeMap banner;
+  const struct {
+    char ltr;
+    int l, t;
+  } slots[] = {{'s', 12, 3},  {'h', 21, 3},  {'i', 30, 3},  {'r', 38, 3}, {'e', 47, 3},
+               {'w', 27, 13}, {'i', 40, 13}, {'s', 49, 13}, {'e', 59, 13}};
+  for (const auto& slot : slots) banner.add(slot.ltr, slot.l, slot.t);
+  const int colors[5] = {13, 11, 9, 10, 14};
+  // Before the banner no block stands anywhere.
+  const Frame* before = screens_test::last_frame_at(frames, 2170000 - 350000);
+  ASSERT_NE(before, nullptr);
+  EXPECT_TRUE(screens_test::strokes_match(before->model, screens_test::StrokeMap{}, 0));
+  for (int s = 0; s < 30; ++s) {
+    SCOPED_TRACE(testing::Message() << "colour step " << s);
+    const Frame* f = screens_test::last_frame_at(frames, 2170000 + 60000 * s);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(screens_test::strokes_match(f->model, banner, static_cast<std::uint8_t>(0x10 | colors[s % 5])));
+  }
+}
+
+TEST_F(TitleTest, EditionBoxAndCreditsAppearAfterTheirColourSteps) {
+  host.keys({kw::enter, kw::enter});
+  ASSERT_EQ(test::run(b_o_n).end, test::RunResult::End::navigated);
+  // Colour step s (0-29) is shown from 2170 + 60 s ms on; what a step adds
+  // after its pause shows with the next one.
+  const auto at_step = [&](int s) {
+    const Frame* f = screens_test::last_frame_at(frames, 2170000 + 60000 * s);
+    EXPECT_NE(f, nullptr) << "colour step " << s;
+    return f;
+  };
+  const auto edition_shown = [](const Frame* f) {
+    return f->ch(61, 5) == '"' && f->attr(60, 4) == 0x1E && f->attr(76, 8) == 0x1E;
+  };
+  const Frame* first = at_step(0);
+  const Frame* second = at_step(1);
+  ASSERT_TRUE(first && second);
+  EXPECT_FALSE(edition_shown(first));
+  EXPECT_TRUE(edition_shown(second));
+  // The edition box: (60, 4)-(76, 8) in blue over the green box, the shade around them.
+  EXPECT_TRUE(
+      screens_test::layout_matches(second->model, 56, 2, 80, 11, 5, 177, {{9, 5, 63, 10, 2}, {60, 4, 76, 8, 1}}));
+
+  // Row 24: plain magenta until pass 4 ends, then the blue credit window
+  // (2, 24)-(79, 24) with the maker's line from column 7; the dedication from
+  // column 44 joins it after pass 5, the maker's line staying.
+  const auto row24 = [](const Frame* f, int col) { return f->model.cells[23][col - 1]; };
+  const Frame* pass4_last = at_step(19);
+  const Frame* after_pass4 = at_step(20);
+  const Frame* pass5_last = at_step(24);
+  const Frame* after_pass5 = at_step(25);
+  ASSERT_TRUE(pass4_last && after_pass4 && pass5_last && after_pass5);
+  for (int col = 1; col <= 80; ++col) EXPECT_EQ(row24(pass4_last, col).attr, 0x57) << col;
+  for (const Frame* f : {after_pass4, pass5_last, after_pass5}) {
+    EXPECT_EQ(row24(f, 1).attr, 0x57);
+    EXPECT_EQ(row24(f, 80).attr, 0x57);
+    for (int col = 2; col <= 79; ++col) EXPECT_EQ(row24(f, col).attr, 0x1E) << col;
+    EXPECT_EQ(row24(f, 6).ch, ' ');
+    EXPECT_NE(row24(f, 7).ch, ' ');
+  }
+  for (const Frame* f : {after_pass4, pass5_last}) EXPECT_EQ(row24(f, 44).ch, ' ');
+  EXPECT_EQ(row24(after_pass5, 43).ch, ' ');
+  EXPECT_NE(row24(after_pass5, 44).ch, ' ');
+  // Both lines stay to the end.
+  for (int col = 1; col <= 80; ++col) EXPECT_EQ(screen().cells[23][col - 1], row24(after_pass5, col)) << col;
+}
+
 TEST_F(TitleTest, NoticeScreenWaitsForOneEchoedKey) {
   host.key(kw::ch('q'));
   ASSERT_EQ(test::run(rrs).end, test::RunResult::End::returned);
@@ -166,6 +250,44 @@ TEST_F(TitleTest, NoticeScreenWaitsForOneEchoedKey) {
   EXPECT_NE(char_at(echo_col - 2, 17), ' ');
 }
 
+TEST_F(TitleTest, NoticeBoxesStandOnTheirShadowsWithTheirLinesInTheirColours) {
+  host.key(kw::ch('q'));
+  ASSERT_EQ(test::run(rrs).end, test::RunResult::End::returned);
+  EXPECT_TRUE(
+      screens_test::layout_matches(screen(), 1, 2, 80, 22, 5, 177,
+                                   {{4, 6, 38, 15, 0}, {6, 5, 40, 14, 7}, {36, 12, 76, 19, 0}, {38, 11, 78, 18, 3}}));
+  for (int row : {1, 23, 24, 25})
+    for (int col = 1; col <= 80; ++col) ASSERT_EQ(screen().cells[row - 1][col - 1], (Cell{' ', 0x57})) << col;
+  // Each row of a box and the colour of its text.
+  const struct {
+    int l, t, r;     // the box's left, top and right
+    int last_col;    // the last column not covered by another box
+    int colors[10];  // window rows 1-10: -1 blank, -2 below the box
+  } boxes[] = {
+      {6, 5, 40, 37, {-1, 0x0, 0x0, 0x0, 0x0, 0x4, 0x4, 0x4, -1, -1}},
+      {38, 11, 78, 78, {-1, 0x0, 0x0, 0x4, 0x4, 0x4, 0x4, -1, -2, -2}},
+  };
+  for (const auto& box : boxes)
+    for (int y = 1; y <= 10; ++y) {
+      const int want = box.colors[y - 1];
+      if (want == -2) continue;  // below the box
+      const int row = box.t + y - 1;
+      bool any = false;
+      for (int col = box.l; col <= box.last_col; ++col) {
+        if (char_at(col, row) == ' ') continue;
+        any = true;
+        if (want >= 0) {
+          EXPECT_EQ(attr_at(col, row) & 0x0F, want) << "col " << col << " row " << row;
+        }
+      }
+      // Rows 2-8 of box 1 and 2-7 of box 2 carry a line, from column 1.
+      EXPECT_EQ(any, want >= 0) << "box at " << box.l << ", window row " << y;
+      if (want >= 0) {
+        EXPECT_NE(char_at(box.l, row), ' ') << "box at " << box.l << ", window row " << y;
+      }
+    }
+}
+
 TEST_F(TitleTest, EscIsAnOrdinaryKeyOnTheNoticeScreenAndAtTheLastWait) {
   // Were either Esc taken as an escape, the prompt's menu would take the
   // second Esc and leave for the end-of-game screen.
@@ -177,14 +299,17 @@ TEST_F(TitleTest, EscIsAnOrdinaryKeyOnTheNoticeScreenAndAtTheLastWait) {
 }
 
 TEST_F(TitleTest, KeysTypedDuringTheAnimationWaitForTheEnd) {
+  const bool event = std::string_view(pause_variant_name) == "event";
   host.key(kw::enter);
   host.key_at(1500000, kw::ch('a'));
   host.key_at(1600000, kw::ch('b'));
+  // The event-wait pause answers every waiting key, so the final wait needs a fresh one.
+  if (event) host.key(kw::ch('c'));
   const auto r = test::run(b_o_n);
   ASSERT_EQ(r.end, test::RunResult::End::navigated);
   EXPECT_EQ(r.navigated_to, Screen::s_w);
-  // The last pause answers the first key; the final wait takes the second at once.
-  EXPECT_EQ(trash, 'a');
+  // The calibrated-delay pause answers the first key and the final wait takes the second at once.
+  EXPECT_EQ(trash, event ? 'b' : 'a');
   EXPECT_EQ(host.now_us(), 3971000);
   EXPECT_EQ(queued_keys(), 0);
 }

@@ -5,10 +5,12 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/conio.h"
 #include "console/keys.h"
+#include "console/pause.h"
 #include "game/record.h"
 #include "screens/screens.h"
 #include "setup/setup.h"
@@ -110,12 +112,13 @@ TEST_F(LockTest, ThePadlockIsDrawnThenItsShackleDropsAndItVanishes) {
   ScreenModel open{}, shut{};
   bool seen_open = false;
   std::int64_t pause_us = 0;
-  watch.on_wait = [&](std::int64_t deadline, bool wake) -> std::optional<std::uint16_t> {
+  watch.on_wait = [&](std::int64_t deadline, bool) -> std::optional<std::uint16_t> {
     if (deadline == kForever && !seen_open) {
       open = screen();
       seen_open = true;
     }
-    if (deadline != kForever && !wake) {
+    // The 0.6 s pause: a plain sleep (calibrated delay) or a key wait with a deadline (event wait).
+    if (deadline != kForever && deadline > host.now_us() && pause_us == 0) {
       shut = screen();
       pause_us = deadline - host.now_us();
     }

@@ -3,11 +3,13 @@
 // instruction pages, the review background, Esc, and the last key.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "console/conio.h"
+#include "console/draw.h"
 #include "console/keys.h"
 #include "game/game.h"
 #include "game/record.h"
@@ -193,6 +195,61 @@ TEST_F(PanelTest, TheBoxesStandWhereTheyBelongInTheirColours) {
   EXPECT_EQ(cursor_at_waits.back(), CursorShape::hidden);
 }
 
+TEST_F(PanelTest, EveryMenuLaysItsBoxesOutFromItsCorner) {
+  // Away from the panel's own places: each box follows its corner, and the range
+  // menu's cheer keeps to rows 9-11 wherever the menu stands.
+  struct Rect {
+    int l, t, r, b;
+    bool holds(int col, int row) const { return col >= l && col <= r && row >= t && row <= b; }
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+    Rect box;
+    int text;
+    int x;  // column of the entries in the box
+    std::optional<Rect> cheer;
+  } cases[] = {
+      {"operation", [] { p_t_p(20, 5); }, {20, 5, 32, 8}, 5, 2, Rect{20, 12, 32, 14}},
+      {"range", [] { p_s(30, 12); }, {30, 12, 37, 16}, 6, 2, Rect{28, 9, 39, 11}},
+      {"problems", [] { p_h(40, 10); }, {40, 10, 52, 15}, 2, 2, Rect{40, 17, 52, 19}},
+      {"bonus colour", [] { p_b(20, 12); }, {17, 12, 28, 20}, 15, 5, std::nullopt},
+      {"tablecloth", [] { p_f(50, 5); }, {50, 5, 62, 12}, 4, 2, Rect{50, 15, 62, 17}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_program_state();
+    con::attach(&watch);
+    cover_rect(1, 1, 80, 25, 'x', 0x1E);
+    const ScreenModel before = screen();
+    srnd(31);
+    const int cheer = (rnd() % 90) % 10;
+    srnd(31);
+    host.key(kw::enter);
+    ASSERT_EQ(test::run(c.run).end, RunResult::End::returned);
+    for (int row = 1; row <= 25; ++row)
+      for (int col = 1; col <= 80; ++col) {
+        if (c.box.holds(col, row) || (c.cheer && c.cheer->holds(col, row))) continue;
+        ASSERT_EQ(screen().cells[row - 1][col - 1], before.cells[row - 1][col - 1])
+            << "column " << col << " row " << row << " outside the boxes was drawn on";
+      }
+    for (auto [col, row] : {std::pair{c.box.l, c.box.t}, std::pair{c.box.r, c.box.b}}) {
+      EXPECT_EQ(char_at(col, row), ' ');
+      EXPECT_EQ(attr_at(col, row) & 0x70, 0) << "box corner " << col << "," << row;
+    }
+    // Entry 0 stays highlighted: black on the menu's colour.
+    EXPECT_EQ(attr_at(c.box.l + c.x - 1, c.box.t + 1), (c.text & 7) << 4);
+    if (!c.cheer) continue;
+    const Rect& b = *c.cheer;
+    EXPECT_EQ(row_text(b.t + 1, b.l + 1, b.l + 10), cheers[cheer]);
+    EXPECT_EQ(attr_at(b.l + 1, b.t + 1), c.text | 0x80);
+    for (auto [col, row] : {std::pair{b.l, b.t}, std::pair{b.r, b.b}}) {
+      EXPECT_EQ(char_at(col, row), ' ');
+      EXPECT_EQ(attr_at(col, row) & 0x70, 0) << "cheer box corner " << col << "," << row;
+    }
+  }
+}
+
 TEST_F(PanelTest, TheTutorialAndTheInstructionPagesLeaveOutSomeExtras) {
   // In the tutorial: no cheers for the operation, range and problems menus, and no draws.
   window(1, 1, 80, 25);
@@ -299,8 +356,9 @@ TEST_F(PanelTest, AfterTheClothNothingHappensUntilOneMoreKey) {
 TEST_F(PanelTest, TheClothNamesAreTheMenuEntries) {
   const char* names[6] = {"Smooth Felt", "   Draped  ", "  Corduroy ", " Charleston", " Light Knit", "Wild Weaver"};
   for (int i = 0; i < 6; ++i) EXPECT_STREQ(fabric_names[i], names[i]);
-  EXPECT_STREQ(cheers[0], "WAY TO GO!");
-  EXPECT_STREQ(cheers[9], "  GREAT ! ");
+  const char* cheer_texts[10] = {"WAY TO GO!", "AW RIGHT !", "   OK !!  ", "EXCELLENT!", "YAAAAAY !!",
+                                 "  YEP !!  ", "PERFECT-O!", "  COOL !  ", "AWESOME ! ", "  GREAT ! "};
+  for (int i = 0; i < 10; ++i) EXPECT_STREQ(cheers[i], cheer_texts[i]);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // order, and how many step pauses stand between the writes.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "console/conio.h"
 #include "console/keys.h"
 #include "game/record.h"
@@ -37,6 +39,8 @@ const DemoCase kCases[] = {
     {"0+0 in 0-9", '+', 10, 0, 0, 0, 0, "0@7,2 +@5,3 0@7,3 ───@5,4 ^8,4 PP | 0@7,5 P | ^7,5 PP"},
     {"19+19 carries", '+', 20, 0, 19, 19, 0,
      "19@6,2 +19@5,3 ───@5,4 ^8,4 PP | 8@7,5 P | *1@6,1 P | 3@6,5 PP"},
+    {"50+60 hundreds without a carry", '+', 100, 0, 50, 60, 0,
+     "50@6,2 +60@5,3 ───@5,4 ^8,4 PP | 0@7,5 P | 1@6,5 P | 1@5,5 PP"},
     // Subtraction.
     {"52-37", '-', 100, 0, 52, 37, 0,
      "52@6,2 -37@5,3 ───@5,4 ^8,4 PP | *4@5,1 P | *12@8,1 P | 5@7,5 P | 1@6,5 PPP"},
@@ -44,8 +48,11 @@ const DemoCase kCases[] = {
     {"23 and 58 exchanged", '-', 100, 0, 23, 58, 0,
      "58@6,2 -23@5,3 ───@5,4 ^8,4 PP | 5@7,5 P | 3@6,5 PPP"},
     {"7-7 is 0", '-', 10, 0, 7, 7, 0, "7@7,2 -@5,3 7@7,3 ───@5,4 ^8,4 PP | 0@7,5 PP"},
+    {"52-47 borrow, one-digit difference", '-', 100, 0, 52, 47, 0,
+     "52@6,2 -47@5,3 ───@5,4 ^8,4 PP | *4@5,1 P | *12@8,1 P | 5@7,5 PP"},
     // Multiplication.
     {"7x8 in 0-9", 'x', 10, 0, 7, 8, 0, "7@8,2 x@6,3 8@8,3 ───@6,4 ^9,4 PP | 56@7,5 PPP"},
+    {"2x3 in 0-9", 'x', 10, 0, 2, 3, 0, "2@8,2 x@6,3 3@8,3 ───@6,4 ^9,4 PP | 6@8,5 PPP"},
     {"0x6 in 0-9", 'x', 10, 0, 0, 6, 0, "0@8,2 x@6,3 6@8,3 ───@6,4 ^9,4 PP | 0@8,5 PP | ^8,5 PPP"},
     {"17x6", 'x', 20, 0, 17, 6, 0,
      "17@7,2 x@6,3 6@8,3 ───@6,4 ^9,4 PP | 2@8,5 P | *4@7,1 P | 0@7,5 P | 1@6,5 PP"},
@@ -66,6 +73,10 @@ const DemoCase kCases[] = {
     {"12x34 small partial products", 'x', 100, 0, 12, 34, 0,
      "12@7,2 x34@6,3 ───@6,4 ^9,4 PP | 8@8,5 P | 4@7,5 PP | *0@8,6 ^9,6 P | 6@7,6 P | 3@6,6 PP | "
      "────@5,7 8@8,8 P | 0@7,8 P | 4@6,8 PP"},
+    // A bottom units digit of 0: row 5 reads "00"; the hundreds steps pause with nothing to write.
+    {"20x30", 'x', 100, 0, 20, 30, 0,
+     "20@7,2 x30@6,3 ───@6,4 ^9,4 PP | 0@8,5 P | 0@7,5 PP | *0@8,6 ^9,6 P | 0@7,6 P | 6@6,6 PP | "
+     "────@5,7 0@8,8 P | 0@7,8 P | 6@6,8 PP"},
     // Division.
     {"36/3", '/', 20, 0, 12, 3, 1,
      "┌───@6,2 3│36@5,3 ^10,2 PP | 1@7,1 P | 3@7,4 P | ──@7,5 0@7,6 P | 6@8,6 P | 2@8,1 P | 6@8,7 P | "
@@ -84,6 +95,15 @@ const DemoCase kCases[] = {
     {"1995/35 two-digit difference", '/', 100, 0, 57, 35, 1,
      "┌────@5,2 35│1995@3,3 ^10,2 PP | 5@8,1 P | 5@8,4 P | 7@7,4 P | 1@6,4 P | ────@6,5 4@8,6 P | "
      "2@7,6 P | 5@9,6 P | 7@9,1 P | 5@9,7 P | 4@8,7 P | 2@7,7 P | ───@7,8 0@9,9 PP"},
+    {"361/19 two-digit difference", '/', 20, 0, 19, 19, 0,
+     "┌───@6,2 19│361@4,3 ^10,2 PP | 1@8,1 P | 9@8,4 P | 1@7,4 P | ───@7,5 7@8,6 P | 1@7,6 P | 1@9,6 P | "
+     "9@9,1 P | 1@9,7 P | 7@8,7 P | 1@7,7 P | ───@7,8 0@9,9 PP"},
+    {"171/9 one-digit products", '/', 20, 0, 19, 9, 1,
+     "┌───@6,2 9│171@5,3 ^10,2 PP | 1@8,1 P | 9@8,4 P | ───@7,5 8@8,6 P | 1@9,6 P | 9@9,1 P | 1@9,7 P | "
+     "8@8,7 P | ───@7,8 0@9,9 PP"},
+    {"1089/11 two-digit products", '/', 100, 0, 99, 11, 1,
+     "┌────@5,2 11│1089@3,3 ^10,2 PP | 9@8,1 P | 9@8,4 P | 9@7,4 P | ────@6,5 9@8,6 P | 9@9,6 P | "
+     "9@9,1 P | 9@9,7 P | 9@8,7 P | ───@7,8 0@9,9 PP"},
     {"56/8 one-digit quotient", '/', 10, 0, 7, 8, 1,
      "┌───@6,2 8│56@5,3 ^10,2 PP | 7@8,1 P | 6@8,4 P | 5@7,4 P | ──@7,5 0@8,6 PP"},
     {"6/3 single digits", '/', 10, 0, 3, 2, 0, "┌───@6,2 3│6@5,3 ^10,2 PP | 2@7,1 P | 6@7,4 P | ──@7,5 0@7,6 PP"},
@@ -245,6 +265,59 @@ TEST_F(DemoSideTest, EscapeDuringADemonstrationContinuesWhereItWas) {
   for (int r = 0; r < 8; ++r) EXPECT_EQ(host::row_text(2 + r, 35, 46), finished[r]) << "row " << r + 2;
   EXPECT_FALSE(host::screen_contains("SURE ?"));
   EXPECT_EQ(con::screen().cursor, con::CursorShape::hidden);
+}
+
+
+// The card rows of the demonstration card, every cell with its colour.
+std::vector<con::Cell> card_cells(int rows) {
+  std::vector<con::Cell> out;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < 12; ++c) out.push_back(con::screen().cells[1 + r][34 + c]);
+  return out;
+}
+
+// Esc at any step pause, then Continue: the prompt leaves no trace, the
+// working goes on in the same colours and ends as an undisturbed one, and no
+// step pause is lost or added.
+TEST_F(DemoSideTest, EscapeAtEveryStepPauseContinuesWhereItWas) {
+  const struct {
+    const char* name;
+    char type;
+    int size, first, second, rows;
+  } cases[] = {
+      {"47x36", 'x', 100, 47, 36, 8},
+      {"52-37", '-', 100, 52, 37, 8},
+      {"9801/99", '/', 100, 99, 99, 9},
+  };
+  for (const auto& c : cases) {
+    const auto run_once = [&] {
+      if (c.type == 'x') m_d(c.first, c.second);
+      else if (c.type == '-') s_d(c.first, c.second);
+      else d_d(c.first, c.second);
+    };
+    g.size = static_cast<std::int16_t>(c.size);
+    open(c.rows);
+    const std::int64_t start = host.now_us();
+    run_once();
+    const std::int64_t steps = (host.now_us() - start) / kStepUs;
+    const std::vector<con::Cell> finished = card_cells(c.rows);
+    ASSERT_GT(steps, 5) << c.name;
+
+    for (std::int64_t k = 0; k < steps; ++k) {
+      SCOPED_TRACE(std::string(c.name) + " Esc at step pause " + std::to_string(k));
+      open(c.rows);
+      const std::int64_t at = host.now_us();
+      host.key_at(at + k * kStepUs, kw::esc);
+      host.key_when([] { return host::screen_contains("SURE ?"); }, kw::enter);
+      const auto result = test::run(run_once);
+      EXPECT_EQ(result.end, test::RunResult::End::returned);
+      EXPECT_EQ(host.script_left(), 0u);
+      EXPECT_EQ(host.now_us() - at, steps * kStepUs);
+      EXPECT_TRUE(card_cells(c.rows) == finished);
+      EXPECT_FALSE(host::screen_contains("SURE ?"));
+      EXPECT_EQ(con::screen().cursor, con::CursorShape::hidden);
+    }
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "console/cp437.h"
 #include "console/keywords.h"
 #include "game/record.h"
+#include "screens/screens.h"
 #include "tests/support/fixture.h"
 #include "tests/tutor/screen_log.h"
 #include "tutor/tutor.h"
@@ -36,7 +37,7 @@ struct PageCase {
   int colour, line_colour;
   int menu_l, menu_t;
   Rect shaded;
-  std::vector<Text> texts;  // a sample of what the panel shows, positions inside the panel
+  std::vector<Text> texts;  // every text the panel shows, positions inside the panel
 };
 
 const PageCase kPages[8] = {
@@ -50,9 +51,13 @@ const PageCase kPages[8] = {
      {{8, 2, 15, "1. SOUND"},
       {23, 2, 14, "1A. KEYPAD"},
       {6, 4, 15, "Shire Wise has sound available"},
+      {10, 5, 15, "  for your PC Speaker."},
+      {5, 6, 15, "   If this would be disruptive,"},
+      {6, 7, 15, "  pick 'No' on 'Instructions',"},
       {6, 8, 15, "     then pick 'Speaker'."},
       {14, 9, 14, "Using the"},
       {24, 9, 142, "KEYPAD"},
+      {4, 10, 14, " will make this game MUCH more FUN!"},
       {4, 11, 14, "   Be sure <Num Lock> key is on."}}},
     {{4, 4, 44, 14},
      {6, 3, 46, 13},
@@ -64,6 +69,7 @@ const PageCase kPages[8] = {
      {{16, 2, 14, "2. TUTORIAL"},
       {12, 5, 14, "Using the"},
       {22, 5, 14, "TUTORIAL"},
+      {4, 6, 14, "will help you learn new math Skills."},
       {4, 7, 14, "        Run it Frequently !"}}},
     {{33, 8, 73, 18},
      {35, 7, 75, 17},
@@ -73,8 +79,10 @@ const PageCase kPages[8] = {
      20,
      {33, 7, 75, 18},
      {{10, 2, 14, "3. PICK RANGE OF PROBLEM"},
+      {11, 5, 14, "Use ARROW KEYS to pick"},
       {5, 6, 14, "RANGE of numbers used in problems"},
       {16, 8, 2, "From  0 to  9"},
+      {16, 9, 2, "From  0 to 19"},
       {16, 10, 2, "From 10 to 99"}}},
     {{12, 11, 44, 24},
      {14, 10, 46, 23},
@@ -85,8 +93,12 @@ const PageCase kPages[8] = {
      {12, 10, 46, 24},
      {{7, 2, 15, "4. LOCK VALUE OPTION"},
       {8, 5, 15, "By \"Setting a Lock\""},
+      {8, 6, 15, "you can learn basic"},
+      {6, 7, 15, "tables through problems"},
+      {9, 8, 15, "such as \"3+ 's\" or"},
       {14, 9, 15, "\"7- 's\"."},
       {6, 10, 4, "Use the \x18 & \x19 Arrow Keys"},
+      {5, 11, 4, "to create \"Early Learning"},
       {3, 12, 4, "Drills\" in any problem range."},
       {4, 13, 15, "Try it here, then hit Enter."}}},
     {{27, 15, 71, 23},
@@ -97,6 +109,8 @@ const PageCase kPages[8] = {
      17,
      {27, 14, 73, 23},
      {{12, 2, 15, "5. SELECT BONUS COLOR"},
+      {5, 5, 15, "Problems will appear on colored cards."},
+      {9, 6, 15, "When the BONUS color is used,"},
       {5, 7, 15, "you will EARN-OR-LOSE Extra Points !!!"},
       {6, 8, 142, "Bonus increases each time it appears."}}},
     {{15, 6, 39, 18},
@@ -108,6 +122,11 @@ const PageCase kPages[8] = {
      {15, 5, 41, 18},
      {{4, 2, 1, "6. PICK TABLECLOTH"},
       {3, 5, 0, "You will be able to"},
+      {4, 6, 0, " Run up and down"},
+      {4, 7, 0, "the menu to select"},
+      {4, 8, 0, "   a tablecloth"},
+      {4, 9, 0, "on which to spread"},
+      {4, 10, 0, "out the cards for"},
       {4, 11, 0, " your next game!"},
       {3, 12, 132, "Try it, & hit Enter."}}},
     {{22, 13, 57, 22},
@@ -119,6 +138,8 @@ const PageCase kPages[8] = {
      {22, 12, 59, 22},
      {{4, 2, 15, " 7. WHOOPS! MAKE A MISTAKE?"},
       {4, 5, 14, " Hit <Backspace> and overtype"},
+      {4, 6, 14, " your correction in its spot."},
+      {4, 7, 14, "If you go back several digits,"},
       {4, 8, 14, "    and some were OK, just "},
       {4, 9, 14, "  retype those... 'Salright!"}}},
     {{17, 10, 60, 21},
@@ -155,13 +176,25 @@ void expect_page(const con::ScreenModel& s, const PageCase& p, bool with_menu) {
   EXPECT_EQ(text_at(s, p.panel.l, p.panel.t + 2, static_cast<std::size_t>(width)),
             std::string(static_cast<std::size_t>(width), '\xC2'));
   EXPECT_EQ(s.cells[p.panel.t + 1][p.panel.r - 1].attr, p.colour << 4 | p.line_colour);
+  std::vector<std::vector<bool>> written(26, std::vector<bool>(81, false));
   for (const Text& t : p.texts) {
     const int col = p.panel.l + t.col - 1;
     const int row = p.panel.t + t.row - 1;
-    EXPECT_EQ(text_at(s, col, row, std::string(t.text).size()), t.text);
+    const std::size_t n = std::string(t.text).size();
+    EXPECT_EQ(text_at(s, col, row, n), t.text);
     const int attr = t.colour >= 128 ? 0x80 | p.colour << 4 | (t.colour & 0x0F) : p.colour << 4 | t.colour;
-    EXPECT_EQ(s.cells[row - 1][col - 1].attr, attr) << t.text;
+    for (std::size_t i = 0; i < n; ++i) {
+      EXPECT_EQ(s.cells[row - 1][col - 1 + i].attr, attr) << t.text << " at " << i;
+      written[row][col + i] = true;
+    }
   }
+  // Nothing else stands in the panel.
+  for (int row = p.panel.t; row <= p.panel.b; ++row)
+    for (int col = p.panel.l; col <= p.panel.r; ++col)
+      if (row != p.panel.t + 2 && !written[row][col]) {
+        EXPECT_EQ(s.cells[row - 1][col - 1].ch, ' ') << "panel " << col << "," << row;
+        EXPECT_EQ(bg_of(s, col, row), p.colour) << "panel " << col << "," << row;
+      }
   if (with_menu) {
     EXPECT_EQ(text_at(s, p.menu_l + 1, p.menu_t + 1, 21), "Continue Instructions");
     EXPECT_EQ(text_at(s, p.menu_l + 1, p.menu_t + 2, 21), " Return to Main Menu ");
@@ -235,6 +268,9 @@ TEST_F(InstructionsTest, AllPagesContinuedToTheEnd) {
   EXPECT_EQ(g.lock_flag, 0);
   EXPECT_EQ(g.bonus_color, 2);
   EXPECT_EQ(text_at(at("lock"), 59, 15, 2), "10");
+  // Page 5's try-it line stands while the bonus menu waits; the blinking line covers it afterwards.
+  EXPECT_EQ(text_at(at("bonus"), 37, 21, 28), "Try it here, then hit Enter.");
+  EXPECT_EQ(at("bonus").cells[20][36].attr, 0x1E);
 
   // The collage: what each passed page left, where nothing later covers it.
   const con::ScreenModel& end = at("final");
@@ -337,6 +373,79 @@ TEST_F(InstructionsTest, PagesFiveToSevenTakeTheirMenusAway) {
   for (int row = 19; row <= 24; ++row)
     for (int col = 60; col <= 75; ++col)
       EXPECT_EQ(at7.cells[row - 1][col - 1], at6.cells[row - 1][col - 1]) << col << "," << row;
+}
+
+// The keys that continue from each page, try-outs included: page n's own menu
+// is the last step of kPageSteps[n - 1].
+const std::vector<Step> kPageSteps[7] = {
+    {{"page1", {kw::enter}}},
+    {{"page2", {kw::enter}}},
+    {{"page3", {kw::enter}}},
+    {{"lock", {kw::enter}}, {"page4", {kw::enter}}},
+    {{"bonus", {kw::enter}}, {"page5", {kw::enter}}},
+    {{"cloth", {kw::enter}}, {"page6", {kw::enter}}},
+    {{"page7", {kw::enter}}},
+};
+
+// " Return to Main Menu " on each page: straight to the main menu with the
+// flag cleared, the page left unshaded; its menu stays on the screen, except
+// on page 5, whose menu area is put back whichever entry was chosen.
+TEST_F(InstructionsTest, ReturnFromEveryPage) {
+  for (int n = 1; n <= 7; ++n) {
+    SCOPED_TRACE("page " + std::to_string(n));
+    reset_program_state();
+    log.shots.clear();
+    left_at_.clear();
+    std::vector<Step> steps;
+    for (int i = 0; i < n; ++i) steps.insert(steps.end(), kPageSteps[i].begin(), kPageSteps[i].end());
+    steps.back().keys = {kw::down, kw::enter};
+    const RunResult result = walk(steps);
+    ASSERT_EQ(result.end, RunResult::End::navigated);
+    EXPECT_EQ(result.navigated_to, Screen::s_w);
+    EXPECT_EQ(host.script_left(), 0u);
+    EXPECT_EQ(g.inst_flag, 0);
+
+    const PageCase& p = kPages[n - 1];
+    const con::ScreenModel& s = con::screen();
+    // The page is not shaded: the shadow's bottom-left cell is still a black blank.
+    EXPECT_EQ(s.cells[p.shadow.b - 1][p.shadow.l - 1].ch, ' ');
+    EXPECT_EQ(bg_of(s, p.shadow.l, p.shadow.b), 0);
+    expect_page(s, p, false);
+    if (n == 5) {
+      const con::ScreenModel& before = at("bonus");
+      for (int row = 17; row <= 20; ++row)
+        for (int col = 3; col <= 25; ++col)
+          EXPECT_EQ(s.cells[row - 1][col - 1], before.cells[row - 1][col - 1]) << col << "," << row;
+    } else {
+      EXPECT_EQ(text_at(s, p.menu_l + 1, p.menu_t + 1, 21), "Continue Instructions");
+      EXPECT_EQ(text_at(s, p.menu_l + 1, p.menu_t + 2, 21), " Return to Main Menu ");
+      EXPECT_EQ(s.cells[p.menu_t + 1][p.menu_l].attr, p.colour);  // the chosen entry highlighted
+    }
+  }
+}
+
+// Esc in any of the three try-outs leads to the end-of-game screen and leaves
+// the flag set.
+TEST_F(InstructionsTest, EscapeInATryOutLeavesTheFlagSet) {
+  const struct {
+    const char* tryout;
+    int page;
+  } cases[] = {{"lock", 4}, {"bonus", 5}, {"cloth", 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tryout);
+    reset_program_state();
+    log.shots.clear();
+    left_at_.clear();
+    std::vector<Step> steps;
+    for (int i = 0; i < c.page; ++i) steps.insert(steps.end(), kPageSteps[i].begin(), kPageSteps[i].end());
+    steps.pop_back();  // the page's own menu never comes
+    steps.back().keys = {kw::esc};
+    const RunResult result = walk(steps);
+    ASSERT_EQ(result.end, RunResult::End::navigated);
+    EXPECT_EQ(result.navigated_to, Screen::p_ag);
+    EXPECT_EQ(host.script_left(), 0u);
+    EXPECT_EQ(g.inst_flag, 1);
+  }
 }
 
 }  // namespace

@@ -86,7 +86,13 @@ TEST_F(TutorialTest, TitlePanelAndMenu) {
   EXPECT_EQ(text(16, 22, 56), "   you where the next number goes. ");
   EXPECT_EQ(text(17, 22, 56), "Carries, Borrows, and Place-Holders");
   EXPECT_EQ(text(18, 23, 55), "will appear in a different color.");
-  for (int col = 29; col <= 51; ++col) EXPECT_EQ(s.cells[12][col - 1].attr, 0x60);
+  // Every text of the panel, the dividing line included, is black on brown.
+  const struct {
+    int col, row, len;
+  } texts[] = {{29, 13, 23}, {20, 14, 41}, {22, 15, 38}, {22, 16, 35}, {22, 17, 35}, {23, 18, 33}};
+  for (const auto& t : texts)
+    for (int col = t.col; col < t.col + t.len; ++col)
+      EXPECT_EQ(s.cells[t.row - 1][col - 1].attr, 0x60) << col << "," << t.row;
   for (int row = 12; row <= 19; ++row) {
     EXPECT_EQ(bg_of(s, 20, row), 6);
     EXPECT_EQ(bg_of(s, 60, row), 6);
@@ -146,6 +152,45 @@ TEST_F(TutorialTest, MenusReturnTheirValues) {
   EXPECT_EQ(row_text(20, 64, 75), "Faster Speed");
   EXPECT_EQ(row_text(21, 64, 75), "Medium Speed");
   EXPECT_EQ(row_text(22, 64, 75), "Slower Speed");
+}
+
+// Both growth pauses answer keys: Esc typed while the band or the panel grows
+// brings up the quit prompt; after Continue the opening goes on with no step
+// lost and ends on the same screen as an undisturbed one.
+TEST_F(TutorialTest, EscapeWhileTheOpeningGrowsBringsUpThePrompt) {
+  con::ScreenModel undisturbed;
+  {
+    ScreenLog log(host);
+    con::srnd(1);  // the same felt colour for every run
+    host.keys({kw::down, kw::enter});
+    test::run(p_d_e);
+    ASSERT_NE(log.waiting_with(2), nullptr);
+    undisturbed = *log.waiting_with(2);
+  }
+  // Band steps 0, 5 and 39; panel steps 0, 10 and 20.
+  for (const int step : {0, 5, 39, 40, 50, 60}) {
+    SCOPED_TRACE("Esc at growth step " + std::to_string(step));
+    ScreenLog log(host);
+    const std::int64_t start = host.now_us();
+    bool prompted = false;
+    host.key_at(start + step * kGrowUs, kw::esc);
+    host.key_when(
+        [&] {
+          prompted = host::screen_contains("SURE ?");
+          return prompted;
+        },
+        kw::enter);
+    host.keys({kw::down, kw::enter});
+    con::srnd(1);
+    const RunResult result = test::run(p_d_e);
+    EXPECT_EQ(result.navigated_to, Screen::s_w);
+    EXPECT_TRUE(prompted);
+    EXPECT_EQ(host.script_left(), 0u);
+    const con::ScreenModel* at_menu = log.waiting_with(2);
+    ASSERT_NE(at_menu, nullptr);
+    EXPECT_EQ(tutor_test::screen_diff(*at_menu, undisturbed), "");
+    EXPECT_EQ(log.shots.back().t_us - start, 61 * kGrowUs);
+  }
 }
 
 // Esc in the tutorial's first menu leaves for the end-of-game screen with demo cleared.
@@ -235,6 +280,18 @@ TEST_F(TutorialRunTest, FiveCardsWithALock) {
   }
   EXPECT_GE(frames_with_a_number, 5 * 2);
 
+  // Each card stands at (35,2)-(46,9) in its colour, and its numbers are in
+  // the tutorial's text colour for that card colour.
+  const int tutor_tc[8] = {0, 15, 5, 4, 1, 0, 14, 4};
+  for (const auto& shot : walk.log().shots) {
+    const int bg = card_bg(shot.screen);
+    if (bg == 0 || shot.screen.cells[2][40].ch != '7') continue;
+    EXPECT_EQ(shot.screen.cells[2][40].attr, bg << 4 | tutor_tc[bg]) << "card colour " << bg;
+    for (const auto& [col, row] : {std::pair{35, 2}, {46, 2}, {35, 9}, {46, 9}})
+      EXPECT_EQ(bg_of(shot.screen, col, row), bg) << col << "," << row;
+    EXPECT_NE(bg_of(shot.screen, 35, 10), bg);  // an addition card is eight rows high
+  }
+
   // The lock question stood over the card area, and the four menus stay
   // beside the cards, each showing the entry chosen.
   const con::ScreenModel& question = walk.at("run lock");
@@ -288,6 +345,25 @@ TEST_F(TutorialRunTest, TwoRunsInARowLeaveTheScreenAsOneRun) {
     if (bg_of(shot.screen, 35, 10) != 0 && shot.screen.cells[9][34].ch == ' ')
       reached_row_10 = true;
   EXPECT_TRUE(reached_row_10);
+}
+
+// Esc during a worked card and "   Quit   " in the prompt end the run for the
+// end-of-game screen with demo and the lock cleared.
+TEST_F(TutorialRunTest, QuitDuringACardEndsTheRun) {
+  c_o();
+  host.key(kw::enter);                                   // "     Run Tutorial    "
+  host.keys({kw::enter, kw::enter, kw::enter, kw::enter});  // +, 0-9, 5 problems, fast
+  host.keys({kw::down, kw::enter, kw::enter});           // "Lock Value", lock 5
+  host.key_when([] { return g.demo == 1 && host::screen_contains("\xC4\xC4\xC4"); }, kw::esc);
+  host.key_when([] { return host::screen_contains("SURE ?"); }, kw::down);
+  host.key(kw::enter);
+  const RunResult result = test::run(p_d_e);
+  ASSERT_EQ(result.end, RunResult::End::navigated);
+  EXPECT_EQ(result.navigated_to, Screen::p_ag);
+  EXPECT_EQ(host.script_left(), 0u);
+  EXPECT_EQ(g.demo, 0);
+  EXPECT_EQ(g.lock_flag, 0);
+  EXPECT_EQ(g.lock_value, 5);
 }
 
 // " Return to Main Menu " straight away: no run, demo 0.

@@ -1,0 +1,47 @@
+// Ways out through Esc, met by the monkey: whatever screen Esc leaves, the
+// next game is a game, with the answer entry asking for every card.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "console/keywords.h"
+#include "game/record.h"
+#include "host/headless.h"
+#include "screens/screens.h"
+#include "tests/scenarios/program_player.h"
+#include "tests/support/fixture.h"
+
+using scenario::AnswerHost;
+
+namespace {
+
+class EscapePathsTest : public test::ProgramTest {};
+
+TEST_F(EscapePathsTest, EscOnTheTutorialPadlockLeavesNoDemonstrationForTheNextGame) {
+  reset_program_state();
+  AnswerHost answers(host);
+  bool demo_in_game = false;
+  answers.on_wait = [&](bool) {
+    if (running_screen() == Screen::p_a_p && g.demo != 0) demo_in_game = true;
+  };
+  host.keys({kw::enter, kw::enter});                        // notice, title
+  host.keys({kw::down, kw::enter});                         // "No, Let's Go"
+  host.keys({kw::down, kw::enter});                         // "  Tutorial   "
+  host.key(kw::enter);                                      // "     Run Tutorial    "
+  host.keys({kw::enter, kw::enter, kw::enter, kw::enter});  // operation, range, number, speed
+  host.keys({kw::down, kw::enter});                         // "Lock Value": the padlock
+  host.key(kw::esc);                                        // leaves for the end-of-game screen
+  host.key(kw::enter);                                      // " More, more! "
+  for (int i = 0; i < 7; ++i) host.key(kw::enter);          // the set-up panel
+  scenario::script_after_game(host, "PAD");
+  scenario::script_quit(host);
+  int code = -1;
+  const test::RunResult r = test::run([&] { code = run_program(); });
+  EXPECT_EQ(r.end, test::RunResult::End::returned) << host::screen_utf8();
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(demo_in_game) << "the game after the padlock's Esc ran as a demonstration";
+  EXPECT_EQ(answers.cards.size(), 5U) << "cards answered in the game";
+}
+
+}  // namespace
