@@ -17,6 +17,7 @@
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/timerfd.h>
+#include <termcap.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -174,6 +175,26 @@ const char* string_cap(const char* name) {
   return s == reinterpret_cast<const char*>(-1) ? nullptr : s;
 }
 
+// What tputs produces for a capability, padding handled.
+std::string g_cap_bytes;
+
+// Collects one byte of a capability for g_cap_bytes.
+int collect_cap_byte(int c) {
+  g_cap_bytes.push_back(static_cast<char>(c));
+  return c;
+}
+
+// After leaving the alternate screen, shows the cursor again in the
+// terminal's own shape (reset_shape, when the shape was changed): a terminal
+// that restores the cursor saved on entering the alternate screen may have
+// put back a hidden cursor or another shape.
+void show_cursor_on_normal_screen(const char* reset_shape) {
+  g_cap_bytes.clear();
+  if (const char* cnorm = string_cap("cnorm"); cnorm != nullptr) tputs(cnorm, 1, collect_cap_byte);
+  if (reset_shape != nullptr) tputs(reset_shape, 1, collect_cap_byte);
+  write_all(g_tty_fd, g_cap_bytes.data(), g_cap_bytes.size());
+}
+
 // Makes the character type UTF-8 so that every glyph reaches the terminal.
 void use_utf8_locale() {
   std::setlocale(LC_CTYPE, "");
@@ -321,6 +342,11 @@ void TerminalHost::Impl::start_curses() {
   if (reset_shape != nullptr) add_reset("Se");
   add_reset("rmkx");
   add_reset("rmcup");
+  // Some terminals (libvterm's, as in vim's and neovim's terminal windows)
+  // keep the cursor's visibility and shape with the saved cursor and put them
+  // back on leaving the alternate screen: show the cursor again after it.
+  add_reset("cnorm");
+  if (reset_shape != nullptr) add_reset("Se");
 }
 
 // Picks the palette from what the terminal offers.
@@ -417,6 +443,7 @@ void TerminalHost::restore() {
   curs_set(1);
   wattrset(stdscr, A_NORMAL);
   endwin();
+  show_cursor_on_normal_screen(d.shape_changed ? d.reset_shape : nullptr);
   delscreen(d.screen);
   d.screen = nullptr;
   if (d.have_termios) tcsetattr(g_tty_fd, TCSANOW, &g_saved_termios);

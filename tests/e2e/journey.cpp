@@ -312,6 +312,7 @@ namespace {
 // The places of an addition card in the range 10-99.
 enum class Place { ones, carry, tens, hundreds, none };
 
+// The name of a place, for failure messages.
 const char* place_name(Place p) {
   switch (p) {
     case Place::ones:

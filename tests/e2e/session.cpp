@@ -110,7 +110,31 @@ bool Session::settle(const std::function<bool()>& pred, int quiet_ms, int timeou
   }
 }
 
+namespace {
+
+// The last bytes the program wrote, control characters made readable.
+std::string output_tail(const Session& s, std::size_t n) {
+  const std::string& out = s.term().output();
+  std::string tail;
+  for (std::size_t i = out.size() > n ? out.size() - n : 0; i < out.size(); ++i) {
+    const auto c = static_cast<unsigned char>(out[i]);
+    if (c == 0x1b) {
+      tail += "\\E";
+    } else if (c < 0x20) {
+      tail += '^';
+      tail += static_cast<char>(c + 0x40);
+    } else {
+      tail += static_cast<char>(c);
+    }
+  }
+  return tail;
+}
+
+}  // namespace
+
 void expect_terminal_restored(const Session& s, const termios& before) {
+  // On a fault, the bytes that gave the terminal back (or failed to).
+  const ::testing::ScopedTrace trace(__FILE__, __LINE__, "the program's last output: " + output_tail(s, 400));
   const termios now = s.term().modes();
   EXPECT_EQ(now.c_iflag, before.c_iflag);
   EXPECT_EQ(now.c_oflag, before.c_oflag);
@@ -128,6 +152,9 @@ void expect_terminal_restored(const Session& s, const termios& before) {
     return at == std::string::npos ? -1L : static_cast<long>(at);
   };
   EXPECT_GT(last("\x1b[?1l"), last("\x1b[?1h")) << "the cursor keys were left in application mode";
+  // Shown after leaving the alternate screen too: a terminal may restore the
+  // cursor it saved on entering it, hidden or not.
+  EXPECT_GT(last("\x1b[?25h"), last("\x1b[?1049l")) << "the cursor was not shown on the normal screen";
   const long attributes_reset = std::max(last("\x1b[m"), last("\x1b[0m"));
   for (const char* set : {"\x1b[0;", "\x1b[5m", "\x1b[1m"})
     EXPECT_GT(attributes_reset, last(set)) << "blink or bold were left on";
