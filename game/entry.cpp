@@ -7,6 +7,7 @@
 
 using namespace con;
 
+// Writes the upper number, the sign with the lower number and the rule on rows 2-4 of the card.
 void problem_frame(int first, char sign, int second) {
   textcolor(g.tc);
   gotoxy(1, 2);
