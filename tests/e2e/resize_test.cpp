@@ -94,10 +94,11 @@ TEST_P(Resize, AtTheAnswerTheNoticeHoldsTheGameAndTheScreenComesBackCellForCell)
   // One row short: the ones digit typed while the game is held waits for the
   // terminal to grow, then lands on the same card.
   ASSERT_NO_FATAL_FAILURE(shrink(s, 80, 24));
+  const ScreenShot notice = s.shot();
   const char ones = static_cast<char>('0' + card.total() % 10);
   s.keys(std::string(1, ones));
   ASSERT_TRUE(s.settle([&] { return shows_notice(s, 80, 24); }, kDrawnMs)) << "held" << s.dump();
-  EXPECT_FALSE(s.shows(std::string(1, ones) + " ")) << s.dump();
+  EXPECT_TRUE(s.shot().cells == notice.cells) << "the key changed the held screen" << s.dump();
   s.term().resize(80, 25);
   ASSERT_TRUE(s.settle([&] { return s.text(card.l + 6, card.t + 4, 1) == std::string(1, ones); }, kDrawnMs))
       << "the ones digit on the card" << s.dump();

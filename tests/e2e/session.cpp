@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -27,7 +28,7 @@ int dos_colour(int palette_index) {
 Session::Session(Binary b) : binary_(b), t_(80, 25) {}
 
 void Session::start() {
-  t_.keep_output(false);
+  t_.keep_output(true);
   // Under AddressSanitizer the crash signals stay with the program's own
   // handlers, which restore the terminal.
   const char* asan = std::getenv("ASAN_OPTIONS");
@@ -118,6 +119,21 @@ void expect_terminal_restored(const Session& s, const termios& before) {
   EXPECT_EQ(std::memcmp(now.c_cc, before.c_cc, sizeof now.c_cc), 0) << "control characters differ";
   EXPECT_FALSE(s.term().altscreen()) << "the normal screen should be back";
   EXPECT_TRUE(s.term().cursor().visible) << "the cursor should be shown again";
+  EXPECT_EQ(s.term().cursor().shape, 1) << "the terminal's own block cursor again";
+  // What the emulator does not report, read from the bytes the program wrote:
+  // the cursor keys back in normal mode, the colours and attributes reset.
+  const std::string& out = s.term().output();
+  const auto last = [&](const char* seq) {
+    const std::size_t at = out.rfind(seq);
+    return at == std::string::npos ? -1L : static_cast<long>(at);
+  };
+  EXPECT_GT(last("\x1b[?1l"), last("\x1b[?1h")) << "the cursor keys were left in application mode";
+  const long attributes_reset = std::max(last("\x1b[m"), last("\x1b[0m"));
+  for (const char* set : {"\x1b[0;", "\x1b[5m", "\x1b[1m"})
+    EXPECT_GT(attributes_reset, last(set)) << "blink or bold were left on";
+  const long colours_reset = std::max(attributes_reset, last("\x1b[39;49m"));
+  EXPECT_GT(colours_reset, last("\x1b[38;5;")) << "a foreground colour was left on";
+  EXPECT_GT(colours_reset, last("\x1b[48;5;")) << "a background colour was left on";
 }
 
 std::vector<unsigned char> file_bytes(const std::string& name) {

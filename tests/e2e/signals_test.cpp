@@ -4,6 +4,7 @@
 // the status of its signal, and leaves every record already on disk as it was.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -37,7 +38,11 @@ struct SignalCase {
 };
 
 void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
-void PrintTo(Moment m, std::ostream* os) { *os << (m == Moment::main_menu ? "main menu" : "card growing"); }
+void PrintTo(Moment m, std::ostream* os) {
+  static const char* const names[] = {"title animation", "held notice", "main menu",
+                                      "set-up menu",     "card growing", "name entry", "second name entry"};
+  *os << names[static_cast<int>(m)];
+}
 
 // A hall-of-fame table of addition 10-99 as an earlier game left it: three
 // places taken, the bytes behind each name's terminator not zero, so that a
@@ -215,6 +220,37 @@ INSTANTIATE_TEST_SUITE_P(Moments, CrashSignal,
                          [](const auto& param_info) {
                            return std::string(binary_name(std::get<0>(param_info.param))) +
                                   (std::get<1>(param_info.param) == Moment::main_menu ? "_main_menu" : "_card_growing");
+                         });
+
+class HangUp : public ::testing::TestWithParam<std::tuple<Binary, Moment>> {};
+
+// The terminal going away under the program (its window closed) ends it
+// promptly, and what was on disk stays as it was.
+TEST_P(HangUp, TheTerminalGoingAwayEndsTheProgramAndKeepsTheRecords) {
+  const auto& [binary, moment] = GetParam();
+  test::TempDir dir;
+  test::write_file("setup.dat", {0});
+  test::write_file("hallfame.a99", earlier_table());
+  Session s(binary);
+  s.start();
+  ASSERT_NO_FATAL_FAILURE(reach(s, moment));
+  const auto records = directory_files();
+  if (ioctl(s.term().slave_fd(), TIOCVHANGUP) != 0) GTEST_SKIP() << "no right to hang up a terminal here";
+  const int status = s.finish();
+  ASSERT_NE(status, -1) << "the program did not end after the hang-up";
+  const bool by_hangup = (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGHUP) ||
+                         (WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP);
+  EXPECT_TRUE(by_hangup) << "status " << status;
+  EXPECT_EQ(directory_files(), records);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, HangUp,
+                         ::testing::Combine(::testing::Values(Binary::shirewise, Binary::shirewise_evt),
+                                            ::testing::Values(Moment::title_animation, Moment::name_entry)),
+                         [](const auto& param_info) {
+                           return std::string(binary_name(std::get<0>(param_info.param))) +
+                                  (std::get<1>(param_info.param) == Moment::title_animation ? "_title_animation"
+                                                                                            : "_name_entry");
                          });
 
 }  // namespace
