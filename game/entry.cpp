@@ -7,6 +7,18 @@
 
 using namespace con;
 
+// Writes the upper number, the sign with the lower number and the rule on rows 2-4 of the card.
+void problem_frame(int first, char sign, int second) {
+  textcolor(g.tc);
+  gotoxy(1, 2);
+  cprintf("     %2d\r\n", first);
+  if (sign == '+')
+    cprintf("    +%2d\r\n", second);
+  else
+    cprintf("    -%2d\r\n", second);
+  cprintf("    \xC4\xC4\xC4");
+}
+
 namespace {
 
 // One cell of the card the entry asks for, in the card's own coordinates.
@@ -42,14 +54,7 @@ void run_places(const Place* places, int count) {
 
 // Writes the two numbers, the sign and the rule on the card, and the bonus label on a bonus card.
 void draw_problem(int first, char sign, int second) {
-  textcolor(g.tc);
-  gotoxy(1, 2);
-  cprintf("     %2d\r\n", first);
-  if (sign == '+')
-    cprintf("    +%2d\r\n", second);
-  else
-    cprintf("    -%2d\r\n", second);
-  cprintf("    \xC4\xC4\xC4");
+  problem_frame(first, sign, second);
   if (g.this_color == g.bonus_color) {
     gotoxy(2, 8);
     textcolor(g.tc + 128);

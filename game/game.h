@@ -21,6 +21,9 @@ std::int16_t a(std::int16_t first, std::int16_t second);
 std::int16_t s(std::int16_t first, std::int16_t second);
 // Reads one answer key: a digit (echoed) or Backspace (8); Esc opens the escape prompt.
 char getesce();
+// Writes the upper number, the sign with the lower number and the rule on
+// rows 2-4 of the card, in the card's text colour (shared with the tutorial).
+void problem_frame(int first, char sign, int second);
 // Turns the typed digit characters into g.ans_num.
 void s_d_con();
 

@@ -5,6 +5,7 @@
 #include "console/cp437.h"
 #include "console/keys.h"
 #include "console/pause.h"
+#include "game/game.h"
 #include "game/record.h"
 #include "tutor/demo_write.h"
 #include "tutor/tutor.h"
@@ -29,16 +30,7 @@ void write_at(int col, int row, int value) {
 }  // namespace tutor
 
 // Writes the two numbers, the sign and the rule of an addition or subtraction card.
-static void frame(int first, int second, char sign) {
-  textcolor(g.tc);
-  gotoxy(1, 2);
-  cprintf("     %2d\r\n", first);
-  if (sign == '+')
-    cprintf("    +%2d\r\n", second);
-  else
-    cprintf("    -%2d\r\n", second);
-  cprintf("    ───"_cp);
-}
+static void frame(int first, int second, char sign) { problem_frame(first, sign, second); }
 
 // Works first + second on the card: units, carry, tens, hundreds.
 void a_d(int first, int second) {
