@@ -6,7 +6,7 @@ set -euo pipefail
 start_dir=$PWD
 cd "$(dirname "$0")"
 . scripts/deps.sh
-sw_install_deps
+sw_install_deps game
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHIREWISE_TESTS=OFF -DSHIREWISE_BENCH=OFF >/dev/null
 cmake --build build/release --target shirewise shirewise-evt >/dev/null
 game=$PWD/build/release/app/shirewise

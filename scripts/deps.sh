@@ -3,19 +3,29 @@
 # or says what to install (as another user). Sourced by play.sh and test.sh.
 set -euo pipefail
 
-sw_packages=(cmake ninja-build g++ pkg-config libncurses-dev libsdl2-dev libgtest-dev
-             libvterm-dev tmux ncurses-term clang libclang-rt-14-dev)
+# What the game needs to build and run (ncurses-term brings the descriptions
+# of more terminals), and what the tests and benchmarks need besides: a
+# terminal emulator library for the pseudo-terminal tests, valgrind for the
+# memory runs, clang and its runtime for the fuzz target.
+sw_game_packages=(cmake ninja-build g++ pkg-config libncurses-dev libsdl2-dev ncurses-term)
+sw_test_packages=(libgtest-dev libvterm-dev tmux valgrind clang libclang-rt-14-dev)
 
+# Prints the packages of the given lists that are not installed.
 sw_missing_packages() {
   local p
-  for p in "${sw_packages[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"
   done
 }
 
+# Installs what is missing: "game" for playing, "all" for tests and benchmarks too.
 sw_install_deps() {
   local missing
-  missing=$(sw_missing_packages)
+  if [ "${1:-all}" = game ]; then
+    missing=$(sw_missing_packages "${sw_game_packages[@]}")
+  else
+    missing=$(sw_missing_packages "${sw_game_packages[@]}" "${sw_test_packages[@]}")
+  fi
   [ -z "$missing" ] && return 0
   if [ "$(id -u)" -ne 0 ]; then
     echo "These Debian packages are needed and missing:" >&2
