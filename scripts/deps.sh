@@ -8,7 +8,7 @@ set -euo pipefail
 # terminal emulator library for the pseudo-terminal tests, valgrind for the
 # memory runs, clang and its runtime for the fuzz target.
 sw_game_packages=(cmake ninja-build g++ pkg-config libncurses-dev libsdl2-dev ncurses-term)
-sw_test_packages=(libgtest-dev libvterm-dev tmux valgrind clang libclang-rt-14-dev)
+sw_test_packages=(libgtest-dev libvterm-dev valgrind clang libclang-rt-14-dev)
 
 # Prints the packages of the given lists that are not installed.
 sw_missing_packages() {
