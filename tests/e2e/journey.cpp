@@ -220,6 +220,12 @@ void start_game_from_main_menu(Session& s) {
   ASSERT_NO_FATAL_FAILURE(choose(s, where, 54, 18, 0, 6, 0));
 }
 
+void open_game(Session& s) {
+  ASSERT_NO_FATAL_FAILURE(pass_notice(s));
+  ASSERT_NO_FATAL_FAILURE(pass_title(s));
+  ASSERT_NO_FATAL_FAILURE(start_game_from_main_menu(s));
+}
+
 void run_setup_panel(Session& s, const SetupChoice& c) {
   const std::vector<std::string> ops = {"Add       +", "Subtract  -"};
   ASSERT_TRUE(s.settle([&] { return highlighted(s, 12, 4, ops[0], 0, 5) && s.bg(1, 1) == 4; }, kDrawnMs))

@@ -17,6 +17,8 @@ void pass_notice(Session& s);
 void pass_title(Session& s);
 // The main menu: checked; "No, Let's Go", then " Start  Game ".
 void start_game_from_main_menu(Session& s);
+// From a fresh start to the set-up panel: the notice, the title and the main menu.
+void open_game(Session& s);
 
 // The choices of the set-up panel, as menu indexes (0 = the first entry).
 struct SetupChoice {

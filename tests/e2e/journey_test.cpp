@@ -18,9 +18,7 @@ TEST_P(Journey, FromTheNoticeToTheClosingScreenWithAGameOfFive) {
   Session s(GetParam());
   const termios before = s.term().modes();
   s.start();
-  ASSERT_NO_FATAL_FAILURE(pass_notice(s));
-  ASSERT_NO_FATAL_FAILURE(pass_title(s));
-  ASSERT_NO_FATAL_FAILURE(start_game_from_main_menu(s));
+  ASSERT_NO_FATAL_FAILURE(open_game(s));
   Tally tally;
   ASSERT_NO_FATAL_FAILURE(play_five_card_game(s, SetupChoice{}, tally));
   ASSERT_NO_FATAL_FAILURE(run_honor_roll(s, tally, 0, "ALICE"));

@@ -67,9 +67,7 @@ TEST_P(Resize, AtTheAnswerTheNoticeHoldsTheGameAndTheScreenComesBackCellForCell)
   Session s(GetParam());
   const termios before_modes = s.term().modes();
   s.start();
-  ASSERT_NO_FATAL_FAILURE(pass_notice(s));
-  ASSERT_NO_FATAL_FAILURE(pass_title(s));
-  ASSERT_NO_FATAL_FAILURE(start_game_from_main_menu(s));
+  ASSERT_NO_FATAL_FAILURE(open_game(s));
   const SetupChoice choice;
   ASSERT_NO_FATAL_FAILURE(run_setup_panel(s, choice));
   Card card;
@@ -127,9 +125,7 @@ TEST_P(Resize, WhileACardGrowsTheGameWaitsForTheTerminalToGrow) {
   Session s(GetParam());
   const termios before_modes = s.term().modes();
   s.start();
-  ASSERT_NO_FATAL_FAILURE(pass_notice(s));
-  ASSERT_NO_FATAL_FAILURE(pass_title(s));
-  ASSERT_NO_FATAL_FAILURE(start_game_from_main_menu(s));
+  ASSERT_NO_FATAL_FAILURE(open_game(s));
   const SetupChoice choice;
   ASSERT_NO_FATAL_FAILURE(run_setup_panel(s, choice));
   // The first scoreboard comes with the card's first growth step.
@@ -161,9 +157,7 @@ TEST_P(Resize, AtTheNameEntryTheNameGoesOnWhereItWasAndIsStored) {
   Session s(GetParam());
   const termios before_modes = s.term().modes();
   s.start();
-  ASSERT_NO_FATAL_FAILURE(pass_notice(s));
-  ASSERT_NO_FATAL_FAILURE(pass_title(s));
-  ASSERT_NO_FATAL_FAILURE(start_game_from_main_menu(s));
+  ASSERT_NO_FATAL_FAILURE(open_game(s));
   Tally tally;
   ASSERT_NO_FATAL_FAILURE(play_five_card_game(s, SetupChoice{}, tally));
   ASSERT_NO_FATAL_FAILURE(reach_name_entry(s, 0));
