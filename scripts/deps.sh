@@ -4,11 +4,18 @@
 set -euo pipefail
 
 # What the game needs to build and run (ncurses-term brings the descriptions
-# of more terminals), and what the tests and benchmarks need besides: a
-# terminal emulator library for the pseudo-terminal tests, valgrind for the
-# memory runs, clang and its runtime for the fuzz target.
-sw_game_packages=(cmake ninja-build g++ pkg-config libncurses-dev libsdl2-dev ncurses-term)
-sw_test_packages=(libgtest-dev libvterm-dev valgrind clang libclang-rt-14-dev)
+# of more terminals; FreeType reads the VGA font of fonts-pc for the window),
+# and what the tests and benchmarks need besides: a terminal emulator library
+# for the pseudo-terminal tests, valgrind for the memory runs, clang and its
+# runtime for the fuzz targets, clang-format for the style check, an X server
+# in memory with xdotool and ImageMagick for the window, Chromium and Node for
+# the page and the report, emscripten for the page build, lintian and
+# desktop-file-utils for the package.
+sw_game_packages=(cmake ninja-build g++ pkg-config libncurses-dev libsdl2-dev ncurses-term
+                  libfreetype-dev fonts-pc)
+sw_test_packages=(libgtest-dev libvterm-dev valgrind clang libclang-rt-14-dev clang-format
+                  xvfb xauth xdotool imagemagick chromium nodejs npm emscripten
+                  lintian desktop-file-utils file)
 
 # Prints the packages of the given lists that are not installed.
 sw_missing_packages() {
