@@ -8,14 +8,14 @@
 
 using namespace con;
 
-void box(int l, int t, int r, int b, int bg, int text) {
+void draw_box(int l, int t, int r, int b, int bg, int text) {
   window(l, t, r, b);
   textbackground(bg);
   textcolor(text);
   clrscr();
 }
 
-void shadow(int l, int t, int r, int b) {
+void draw_shadow(int l, int t, int r, int b) {
   window(l, t, r, b);
   textbackground(0);
   clrscr();
@@ -42,10 +42,10 @@ void cover_rect(int l, int t, int r, int b, unsigned char ch, int attr) {
   puttext(l, t, r, b, cells);
 }
 
-void speaker_sound(unsigned hz) {
+void play_tone(unsigned hz) {
   if (g.pcspkr == 1) sound(hz);
 }
 
-void speaker_quiet() {
+void stop_tone() {
   if (g.pcspkr == 1) nosound();
 }

@@ -2,9 +2,9 @@
 #pragma once
 
 // Opens (l, t)-(r, b) as the window in background bg and text colour text, and clears it.
-void box(int l, int t, int r, int b, int bg, int text);
+void draw_box(int l, int t, int r, int b, int bg, int text);
 // Opens (l, t)-(r, b) as the window and clears it to black (the drop shadow of a box).
-void shadow(int l, int t, int r, int b);
+void draw_shadow(int l, int t, int r, int b);
 // Writes 80 copies of `shade` at column 1 of rows from..to of the current
 // window, in the current colours (the full-screen backgrounds).
 void fill_rows(unsigned char shade, int from, int to);
@@ -13,6 +13,6 @@ void fill_rows(unsigned char shade, int from, int to);
 void cover_rect(int l, int t, int r, int b, unsigned char ch, int attr);
 
 // Starts a tone while the speaker switch is on.
-void speaker_sound(unsigned hz);
+void play_tone(unsigned hz);
 // Stops the tone while the speaker switch is on.
-void speaker_quiet();
+void stop_tone();

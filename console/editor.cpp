@@ -9,15 +9,15 @@
 using namespace con;
 
 // Reads one line into bufPtr, echoing it from (column, row) on; Enter ends it.
-void rKS(char* bufPtr, std::uint8_t maxLength, std::uint8_t column, std::uint8_t row, std::uint8_t videoPage) {
+void read_line(char* bufPtr, std::uint8_t maxLength, std::uint8_t column, std::uint8_t row, std::uint8_t videoPage) {
   std::uint8_t currentLength = 0;
   char* end = bufPtr;
   *end = 0;
   for (;;) {
-    sCP(videoPage, row, column);
+    set_cursor_position(videoPage, row, column);
     std::uint8_t charCode = 0;
     std::uint8_t scanCode = 0;
-    gKC(&charCode, &scanCode);
+    read_key_codes(&charCode, &scanCode);
     if (charCode == 8) {
       if (currentLength == 0) continue;
       --column;
@@ -39,11 +39,11 @@ void rKS(char* bufPtr, std::uint8_t maxLength, std::uint8_t column, std::uint8_t
 }
 
 // Waits for a key and hands back its character and scan code.
-void gKC(std::uint8_t* charCode, std::uint8_t* scanCode) {
+void read_key_codes(std::uint8_t* charCode, std::uint8_t* scanCode) {
   const std::uint16_t word = bioskey0();
   *charCode = static_cast<std::uint8_t>(word & 0xFF);
   *scanCode = static_cast<std::uint8_t>(word >> 8);
 }
 
 // Puts the hardware cursor at a 0-based row and column.
-void sCP(std::uint8_t videoPage, std::uint8_t row, std::uint8_t column) { bios_set_cursor(videoPage, row, column); }
+void set_cursor_position(std::uint8_t videoPage, std::uint8_t row, std::uint8_t column) { bios_set_cursor(videoPage, row, column); }

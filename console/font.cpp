@@ -168,7 +168,7 @@ void (*glyph_of(char ltr))() {
 
 }  // namespace
 
-void font(char ltr, int l, int t, int r, int b, int tb, int tc) {
+void draw_letter(char ltr, int l, int t, int r, int b, int tb, int tc) {
   void (*const draw)() = glyph_of(ltr);
   if (draw == nullptr) return;
   window(l, t, r, b);

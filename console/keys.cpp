@@ -10,49 +10,49 @@
 
 using namespace con;
 
-KeystrokeWord Keystroke;
-char TempKey;
-char KeyCode;
-char KeyNum;
-char cursor_flag;
-char holdtext[510];
+KeystrokeWord last_key;
+char last_key_char;
+char last_key_kind;
+char last_key_code;
+char cursor_is_on;
+char under_escape_prompt[510];
 
 // Clears the key state, the cursor switch and the prompt's screen store.
 void reset_key_state() {
-  Keystroke.RawCode = 0;
-  std::memset(Keystroke.Code, 0, sizeof Keystroke.Code);
-  TempKey = 0;
-  KeyCode = 0;
-  KeyNum = 0;
-  cursor_flag = 0;
-  std::memset(holdtext, 0, sizeof holdtext);
+  last_key.RawCode = 0;
+  std::memset(last_key.Code, 0, sizeof last_key.Code);
+  last_key_char = 0;
+  last_key_kind = 0;
+  last_key_code = 0;
+  cursor_is_on = 0;
+  std::memset(under_escape_prompt, 0, sizeof under_escape_prompt);
 }
 
 // Waits for one key and sorts it into ordinary (1) or extended (2).
-void kb() {
+void read_menu_key() {
   const std::uint16_t word = bioskey0();
-  Keystroke.RawCode = static_cast<std::int16_t>(word);
-  Keystroke.Code[0] = static_cast<char>(word & 0xFF);
-  Keystroke.Code[1] = static_cast<char>(word >> 8);
-  TempKey = Keystroke.Code[0];
-  if (TempKey != 0) {
-    KeyCode = 1;
-    KeyNum = TempKey;
+  last_key.RawCode = static_cast<std::int16_t>(word);
+  last_key.Code[0] = static_cast<char>(word & 0xFF);
+  last_key.Code[1] = static_cast<char>(word >> 8);
+  last_key_char = last_key.Code[0];
+  if (last_key_char != 0) {
+    last_key_kind = 1;
+    last_key_code = last_key_char;
   } else {
-    KeyCode = 2;
-    KeyNum = Keystroke.Code[1];
+    last_key_kind = 2;
+    last_key_code = last_key.Code[1];
   }
 }
 
 // Runs the escape prompt over the screen and, on Continue, puts back what it covered.
-void escape_prompt_over_screen() {
+void run_escape_prompt() {
   text_info info{};
   gettextinfo(&info);
   const int cursor_col = screen().cursor_col;
   const int cursor_row = screen().cursor_row;
-  gettext(30, 10, 50, 20, holdtext);
-  q_p();
-  puttext(30, 10, 50, 20, holdtext);
+  gettext(30, 10, 50, 20, under_escape_prompt);
+  ask_sure_to_quit();
+  puttext(30, 10, 50, 20, under_escape_prompt);
   window(info.winleft, info.wintop, info.winright, info.winbottom);
   textattr(info.attribute);
   gotoxy(info.curx, info.cury);
@@ -63,17 +63,17 @@ void escape_prompt_over_screen() {
 }
 
 // Reads one key without echo; Esc runs the escape prompt first.
-char getesc() {
+char read_key() {
   const char ch = static_cast<char>(getch());
   if (ch != 27) return ch;
-  escape_prompt_over_screen();
+  run_escape_prompt();
   return 27;
 }
 
 // The "SURE ?" prompt: Continue returns, Quit goes to the end-of-game screen.
-void q_p() {
-  const bool cursor_was_on = cursor_flag == 1;
-  if (cursor_was_on) c_o();
+void ask_sure_to_quit() {
+  const bool cursor_was_on = cursor_is_on == 1;
+  if (cursor_was_on) hide_cursor();
   window(35, 10, 46, 13);
   textbackground(1);
   textcolor(15);
@@ -83,29 +83,29 @@ void q_p() {
   cprintf("SURE ?");
   textcolor(15);
   gotoxy(2, 2);
-  cprintf("%s", menuQ[0]);
+  cprintf("%s", escape_prompt_entries[0]);
   gotoxy(2, 3);
-  cprintf("%s", menuQ[1]);
-  line[0] = menuQ[0];
-  line[1] = menuQ[1];
-  const int call_it = r_men(2, 2, 1, 1, 15);
-  if (cursor_was_on) c_n();
+  cprintf("%s", escape_prompt_entries[1]);
+  menu_entries[0] = escape_prompt_entries[0];
+  menu_entries[1] = escape_prompt_entries[1];
+  const int call_it = run_menu(2, 2, 1, 1, 15);
+  if (cursor_was_on) show_cursor();
   if (call_it == 1) {
     g.demo = 0;
     g.lock_flag = 0;
     g.review_flag = 0;
-    go(Screen::p_ag);
+    go(Screen::end_of_game);
   }
 }
 
 // Hides the cursor and remembers it is hidden.
-void c_o() {
+void hide_cursor() {
   setcursortype(0);
-  cursor_flag = 0;
+  cursor_is_on = 0;
 }
 
 // Shows the underline cursor and remembers it is shown.
-void c_n() {
+void show_cursor() {
   setcursortype(2);
-  cursor_flag = 1;
+  cursor_is_on = 1;
 }

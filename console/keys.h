@@ -10,34 +10,34 @@ union KeystrokeWord {
   char Code[3];
 };
 
-extern KeystrokeWord Keystroke;
+extern KeystrokeWord last_key;
 // Character byte of the last key read by kb(); 0 for an extended key.
-extern char TempKey;
+extern char last_key_char;
 // 1 = ordinary key, 2 = extended key (arrows, function keys ...).
-extern char KeyCode;
+extern char last_key_kind;
 // Class 1: the character code; class 2: the scan code.
-extern char KeyNum;
+extern char last_key_code;
 // 1 after c_n (cursor shown), 0 after c_o (hidden).
-extern char cursor_flag;
+extern char cursor_is_on;
 // Screen cells under the escape prompt: columns 30-50, rows 10-20.
-extern char holdtext[510];
+extern char under_escape_prompt[510];
 
 // Waits for one key and classifies it into Keystroke, TempKey, KeyCode, KeyNum.
-void kb();
+void read_menu_key();
 // Reads one key without echo; Esc first runs the escape prompt (and returns 27
 // after Continue). An extended key gives 0 and leaves its scan code for the next read.
-char getesc();
+char read_key();
 // The escape prompt "SURE ?": returns on Continue; Quit goes to the end-of-game screen.
-void q_p();
+void ask_sure_to_quit();
 // Hides the cursor.
-void c_o();
+void hide_cursor();
 // Shows the normal underline cursor.
-void c_n();
+void show_cursor();
 
 // Saves what the escape prompt covers, runs it and, after Continue, puts the
 // screen, window, attribute and cursor position back. Shared with the echoing
 // answer-key reader.
-void escape_prompt_over_screen();
+void run_escape_prompt();
 
 // Puts the key and cursor state back to start values.
 void reset_key_state();

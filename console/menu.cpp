@@ -8,53 +8,53 @@
 
 using namespace con;
 
-const char* line[15];
+const char* menu_entries[15];
 
-const char menuT[4][12] = {"Add       +", "Subtract  -", "Multiply  x", "Divide    \xF6"};
-const char menuS[3][8] = {"0 -  9", "0 - 19", "10--99"};
-const char menuB[7][8] = {"Blue   ", "Green  ", "Cyan   ", "Red    ", "Magenta", "Brown  ", "Gray   "};
-const char menuP[4][12] = {" 5 Problems", "10 Problems", "15 Problems", "20 Problems"};
-const char menuL[2][12] = {"No, Thanks", "Lock Value"};
-const char menuQ[2][11] = {" Continue ", "   Quit   "};
-const char menuI[3][13] = {"Yes, Please!", "No, Let's Go", "  Quit Now  "};
-const char menuFon[5][14] = {" Start  Game ", "  Tutorial   ", "Review Scores", "Speaker's OFF", "Why Write It?"};
-const char menuFoff[5][14] = {" Start  Game ", "  Tutorial   ", "Review Scores", "Speaker is ON", "Why Write It?"};
-const char menuM[4][14] = {" More, more! ", "  Main Menu! ", "  Tutorial!  ", " Whew! Quit! "};
-const char menuC[2][24] = {"Continue Instructions", " Return to Main Menu "};
-const char menuD[2][24] = {"       Tutorial      ", " Return to Main Menu "};
-const char menuE[2][24] = {"     Run Tutorial    ", " Return to Main Menu "};
-const char menuDS[3][13] = {"Faster Speed", "Medium Speed", "Slower Speed"};
-const char menuD0[5][15] = {"   NONE   ", "ADD 0 -  9", "ADD 0 - 19", "ADD 0 - 99", "All  Above"};
-const char menuD1[5][15] = {"   NONE   ", "SUB 0 -  9", "SUB 0 - 19", "SUB 0 - 99", "All  Above"};
-const char menuD2[5][15] = {"   NONE   ", "MUL 0 -  9", "MUL 0 - 19", "MUL 0 - 99", "All  Above"};
-const char menuD3[5][15] = {"   NONE   ", "DIV 0 -  9", "DIV 0 - 19", "DIV 0 - 99", "All  Above"};
-const char chicken_out[2][12] = {"  No    ", "  Yes   "};
-const char add_blam[3][15] = {"hallfame.a09", "hallfame.a19", "hallfame.a99"};
-const char sub_blam[3][15] = {"hallfame.s09", "hallfame.s19", "hallfame.s99"};
-const char mul_blam[3][15] = {"hallfame.m09", "hallfame.m19", "hallfame.m99"};
-const char div_blam[3][15] = {"hallfame.d09", "hallfame.d19", "hallfame.d99"};
+const char operation_menu_entries[4][12] = {"Add       +", "Subtract  -", "Multiply  x", "Divide    \xF6"};
+const char range_menu_entries[3][8] = {"0 -  9", "0 - 19", "10--99"};
+const char bonus_color_menu_entries[7][8] = {"Blue   ", "Green  ", "Cyan   ", "Red    ", "Magenta", "Brown  ", "Gray   "};
+const char problem_count_menu_entries[4][12] = {" 5 Problems", "10 Problems", "15 Problems", "20 Problems"};
+const char lock_menu_entries[2][12] = {"No, Thanks", "Lock Value"};
+const char escape_prompt_entries[2][11] = {" Continue ", "   Quit   "};
+const char instructions_question_entries[3][13] = {"Yes, Please!", "No, Let's Go", "  Quit Now  "};
+const char main_menu_entries_speaker_off[5][14] = {" Start  Game ", "  Tutorial   ", "Review Scores", "Speaker's OFF", "Why Write It?"};
+const char main_menu_entries_speaker_on[5][14] = {" Start  Game ", "  Tutorial   ", "Review Scores", "Speaker is ON", "Why Write It?"};
+const char end_of_game_menu_entries[4][14] = {" More, more! ", "  Main Menu! ", "  Tutorial!  ", " Whew! Quit! "};
+const char instruction_page_menu_entries[2][24] = {"Continue Instructions", " Return to Main Menu "};
+const char last_instruction_page_menu_entries[2][24] = {"       Tutorial      ", " Return to Main Menu "};
+const char tutorial_menu_entries[2][24] = {"     Run Tutorial    ", " Return to Main Menu "};
+const char tutorial_speed_menu_entries[3][13] = {"Faster Speed", "Medium Speed", "Slower Speed"};
+const char reset_addition_menu_entries[5][15] = {"   NONE   ", "ADD 0 -  9", "ADD 0 - 19", "ADD 0 - 99", "All  Above"};
+const char reset_subtraction_menu_entries[5][15] = {"   NONE   ", "SUB 0 -  9", "SUB 0 - 19", "SUB 0 - 99", "All  Above"};
+const char reset_multiplication_menu_entries[5][15] = {"   NONE   ", "MUL 0 -  9", "MUL 0 - 19", "MUL 0 - 99", "All  Above"};
+const char reset_division_menu_entries[5][15] = {"   NONE   ", "DIV 0 -  9", "DIV 0 - 19", "DIV 0 - 99", "All  Above"};
+const char reset_confirm_menu_entries[2][12] = {"  No    ", "  Yes   "};
+const char addition_fame_files[3][15] = {"hallfame.a09", "hallfame.a19", "hallfame.a99"};
+const char subtraction_fame_files[3][15] = {"hallfame.s09", "hallfame.s19", "hallfame.s99"};
+const char multiplication_fame_files[3][15] = {"hallfame.m09", "hallfame.m19", "hallfame.m99"};
+const char division_fame_files[3][15] = {"hallfame.d09", "hallfame.d19", "hallfame.d99"};
 
 // Runs a vertical menu and returns the index chosen with an ordinary key.
-int r_men(int x, int y, int hi_entry, int bg, int text) {
+int run_menu(int x, int y, int hi_entry, int bg, int text) {
   int index = 0;
   int row = y;
   textbackground(text);
   textcolor(bg);
   gotoxy(x, y);
-  cprintf("%s", line[0]);
+  cprintf("%s", menu_entries[0]);
   for (;;) {
-    kb();
-    if (KeyCode == 1 && KeyNum == 27) {
+    read_menu_key();
+    if (last_key_kind == 1 && last_key_code == 27) {
       g.demo = 0;
       g.review_flag = 0;
-      go(Screen::p_ag);
+      go(Screen::end_of_game);
     }
-    if (KeyCode == 1) return index;
+    if (last_key_kind == 1) return index;
     gotoxy(x, row);
     textbackground(bg);
     textcolor(text);
-    cprintf("%s", line[index]);
-    if (KeyNum == 72) {
+    cprintf("%s", menu_entries[index]);
+    if (last_key_code == 72) {
       if (index == 0) {
         index = hi_entry;
         row = hi_entry + 2;
@@ -62,7 +62,7 @@ int r_men(int x, int y, int hi_entry, int bg, int text) {
         --index;
         --row;
       }
-    } else if (KeyNum == 80) {
+    } else if (last_key_code == 80) {
       if (index == hi_entry) {
         index = 0;
         row = 2;
@@ -74,6 +74,6 @@ int r_men(int x, int y, int hi_entry, int bg, int text) {
     textbackground(text);
     textcolor(bg);
     gotoxy(x, row);
-    cprintf("%s", line[index]);
+    cprintf("%s", menu_entries[index]);
   }
 }

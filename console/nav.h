@@ -8,14 +8,14 @@
 #include <cstdint>
 
 enum class Screen : std::uint8_t {
-  b_o_n,  // title sequence (ends in the main menu)
-  s_w,    // main menu
-  p_ag,   // end-of-game screen and menu
-  p_a_p,  // the practice game loop
-  p_d_e,  // tutorial screen
-  r_sc,   // score review
-  g_h,    // story screen
-  inst,   // instruction pages
+  title,  // title sequence (ends in the main menu)
+  main_menu,    // main menu
+  end_of_game,   // end-of-game screen and menu
+  game,  // the practice game loop
+  tutorial,  // tutorial screen
+  score_review,   // score review
+  story,    // story screen
+  instructions,   // instruction pages
 };
 
 // Thrown by go(): the dispatcher runs `to` next.

@@ -6,8 +6,8 @@
 
 using namespace con;
 
-char trash;
-std::uint8_t doneFlag;
+char answered_key;
+std::uint8_t interval_done;
 
 namespace {
 
@@ -27,44 +27,47 @@ void service_tick() {
   }
 }
 
+// The microseconds of a duration as the pause services take them (32 bits).
+std::uint32_t us_of(std::chrono::microseconds duration) { return static_cast<std::uint32_t>(duration.count()); }
+
 // Whole milliseconds of a duration, as the calibrated delay takes them.
-unsigned whole_ms(std::uint32_t timeValue) { return static_cast<std::uint16_t>(timeValue / 1000); }
+unsigned whole_ms(std::chrono::microseconds duration) { return static_cast<std::uint16_t>(us_of(duration) / 1000); }
 
 }  // namespace
 
 // Clears trash, the flag and the event-wait service.
 void reset_pause_state() {
-  trash = 0;
-  doneFlag = 0;
+  answered_key = 0;
+  interval_done = 0;
   service = EventWait{};
 }
 
 // Starts an event-wait interval, or refuses while one runs.
-unsigned sT(std::uint32_t timeValue, std::uint8_t* doneFlagP) {
+unsigned start_interval(std::uint32_t duration_us, std::uint8_t* done_flag) {
   // An earlier interval that has run out by now ended before this call: let
   // it set its flag first, so clearing the flag below is not undone by it.
   service_tick();
-  *doneFlagP = 0;
+  *done_flag = 0;
   if (service.running) return 1;
   service.running = true;
-  service.deadline_us = now_us() + timeValue;
-  service.flag = doneFlagP;
+  service.deadline_us = now_us() + duration_us;
+  service.flag = done_flag;
   return 0;
 }
 
 // Cancels the running interval.
-void cT() { service.running = false; }
+void cancel_interval() { service.running = false; }
 
 namespace pause_delay {
 
 // Pauses whole milliseconds.
-void j_w(std::uint32_t timeValue) { delay(whole_ms(timeValue)); }
+void pause(std::chrono::microseconds duration) { delay(whole_ms(duration)); }
 
 // Answers one waiting key, then pauses whole milliseconds.
-void w_a_c(std::uint32_t timeValue) {
-  const unsigned tV = whole_ms(timeValue);
-  if (kbhit()) trash = getesc();
-  delay(tV);
+void pause_answering_keys(std::chrono::microseconds duration) {
+  const unsigned ms = whole_ms(duration);
+  if (kbhit()) answered_key = read_key();
+  delay(ms);
 }
 
 }  // namespace pause_delay
@@ -75,29 +78,29 @@ namespace pause_event {
 // set it (a refused request whose earlier interval went elsewhere): a pause
 // never waits forever.
 // Pauses on an event-wait interval.
-void j_w(std::uint32_t timeValue) {
-  sT(timeValue, &doneFlag);
+void pause(std::chrono::microseconds duration) {
+  start_interval(us_of(duration), &interval_done);
   for (;;) {
     service_tick();
-    if (doneFlag != 0 || !service.running) break;
+    if (interval_done != 0 || !service.running) break;
     sleep_until(service.deadline_us);
   }
-  cT();
+  cancel_interval();
 }
 
 // Pauses on an event-wait interval, answering keys as they arrive.
-void w_a_c(std::uint32_t timeValue) {
-  sT(timeValue, &doneFlag);
+void pause_answering_keys(std::chrono::microseconds duration) {
+  start_interval(us_of(duration), &interval_done);
   for (;;) {
     service_tick();
-    if (doneFlag != 0 || !service.running) break;
+    if (interval_done != 0 || !service.running) break;
     if (kbhit()) {
-      trash = getesc();
+      answered_key = read_key();
       continue;
     }
     wait_key_until(service.deadline_us);
   }
-  cT();
+  cancel_interval();
 }
 
 }  // namespace pause_event

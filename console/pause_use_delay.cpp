@@ -2,7 +2,7 @@
 #include "console/pause.h"
 
 // The plain pause of this executable.
-void j_w(std::uint32_t timeValue) { pause_delay::j_w(timeValue); }
+void pause(std::chrono::microseconds duration) { pause_delay::pause(duration); }
 // The key-answering pause of this executable.
-void w_a_c(std::uint32_t timeValue) { pause_delay::w_a_c(timeValue); }
+void pause_answering_keys(std::chrono::microseconds duration) { pause_delay::pause_answering_keys(duration); }
 const char* const pause_variant_name = "delay";

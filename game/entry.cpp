@@ -88,7 +88,7 @@ char getesce() {
     }
     if (key == 8) return 8;
     if (key == 27) {
-      escape_prompt_over_screen();
+      run_escape_prompt();
       const int x = wherex();
       const int y = wherey();
       putch(' ');
@@ -100,7 +100,7 @@ char getesce() {
 // The addition entry on the current card; returns the typed answer.
 std::int16_t a(std::int16_t first, std::int16_t second) {
   split_digits(first, second);
-  c_n();
+  show_cursor();
   g.total = static_cast<std::int16_t>(first + second);
   draw_problem(first, '+', second);
   Place places[4];
@@ -117,13 +117,13 @@ std::int16_t a(std::int16_t first, std::int16_t second) {
   }
   run_places(places, count);
   s_d_con();
-  c_o();
+  hide_cursor();
   return g.ans_num;
 }
 
 // The subtraction entry on the current card (larger number on top); returns the typed answer.
 std::int16_t s(std::int16_t first, std::int16_t second) {
-  c_n();
+  show_cursor();
   if (g.lock_flag == 1) second = static_cast<std::int16_t>(rnd() % (first + 1));
   if (first < second) {
     const std::int16_t t = first;
@@ -144,7 +144,7 @@ std::int16_t s(std::int16_t first, std::int16_t second) {
   if (g.total > 9) places[count++] = {6, 5, false, &g.tens, false};
   run_places(places, count);
   s_d_con();
-  c_o();
+  hide_cursor();
   return g.ans_num;
 }
 

@@ -11,6 +11,7 @@
 #include "records/records.h"
 
 using namespace con;
+using namespace std::chrono_literals;
 
 const char cheers[10][13] = {"WAY TO GO!", "AW RIGHT !", "   OK !!  ", "EXCELLENT!", "YAAAAAY !!",
                              "  YEP !!  ", "PERFECT-O!", "  COOL !  ", "AWESOME ! ", "  GREAT ! "};
@@ -18,7 +19,7 @@ const char cheers[10][13] = {"WAY TO GO!", "AW RIGHT !", "   OK !!  ", "EXCELLEN
 namespace {
 
 // A random pause of 50 to 545 ms between the steps of a right answer.
-void random_pause() { j_w(static_cast<std::uint32_t>((rnd() % 100) * 5000 + 50000)); }
+void random_pause() { pause(std::chrono::microseconds((rnd() % 100) * 5000 + 50000)); }
 
 // Copies one card place onto another.
 void copy_place(int left, int top, int right, int bottom, int to_left, int to_top) {
@@ -56,26 +57,26 @@ void right_answer() {
   gotoxy(2, 7);
   cprintf("%s", cheers[(rnd() % 90) % 10]);
   ++g.right;
-  speaker_sound(440);
-  j_w(50000);
-  speaker_sound(660);
-  j_w(70000);
-  speaker_sound(440);
-  j_w(50000);
-  speaker_sound(660);
-  j_w(105000);
-  speaker_quiet();
+  play_tone(440);
+  pause(50ms);
+  play_tone(660);
+  pause(70ms);
+  play_tone(440);
+  pause(50ms);
+  play_tone(660);
+  pause(105ms);
+  stop_tone();
   random_pause();
   copy_place(g.l1, g.t1, g.r1, g.b1, g.l2, g.t2);
-  speaker_sound(static_cast<unsigned>(rnd() % 1000 + 200));
+  play_tone(static_cast<unsigned>(rnd() % 1000 + 200));
   random_pause();
   copy_place(g.l2, g.t2, g.r2, g.b2, g.l3, g.t3);
-  speaker_sound(static_cast<unsigned>(rnd() % 1000 + 200));
+  play_tone(static_cast<unsigned>(rnd() % 1000 + 200));
   random_pause();
   copy_place(g.l3, g.t3, g.r3, g.b3, g.l4, g.t4);
-  speaker_sound(static_cast<unsigned>(rnd() % 1000 + 200));
+  play_tone(static_cast<unsigned>(rnd() % 1000 + 200));
   random_pause();
-  speaker_quiet();
+  stop_tone();
   clrscr();
   copy_place(g.l1, g.t1, g.r1, g.b1, g.l2, g.t2);
   copy_place(g.l2, g.t2, g.r2, g.b2, g.l3, g.t3);
@@ -90,11 +91,11 @@ void right_answer() {
 // Sounds the low tones, shows the right result and waits for a key.
 void wrong_answer(int total) {
   gotoxy(1, 8);
-  speaker_sound(200);
-  j_w(200000);
-  speaker_sound(140);
-  j_w(300000);
-  speaker_quiet();
+  play_tone(200);
+  pause(200ms);
+  play_tone(140);
+  pause(300ms);
+  stop_tone();
   cprintf(" It's  %4d \r", total);
   cprintf(" Hit  Enter");
   ++g.wrong;
@@ -103,7 +104,7 @@ void wrong_answer(int total) {
     g.score = static_cast<std::int16_t>(g.score - g.bonus_value);
     g.bonus_total = static_cast<std::int16_t>(g.bonus_total - g.bonus_value);
   }
-  getesc();
+  read_key();
   clrscr();
 }
 
@@ -120,12 +121,12 @@ void decimal_text(char* out, int size, int value) {
 
 // Judges the card on the table and changes the counters and the score; returns the score.
 std::int16_t ch_b(std::int16_t ans_num, std::int16_t total) {
-  c_o();
+  hide_cursor();
   if (ans_num == total)
     right_answer();
   else
     wrong_answer(total);
-  c_n();
+  show_cursor();
   return g.score;
 }
 
@@ -145,20 +146,20 @@ void sb_ud() {
     textcolor(128);
     if (g.ans_num == g.total) {
       cprintf("BONUS! of %d", g.bonus_value);
-      speaker_sound(440);
+      play_tone(440);
     } else {
       cprintf("OW! Lost %d", g.bonus_value);
-      speaker_sound(140);
+      play_tone(140);
     }
-    j_w(200000);
-    speaker_quiet();
+    pause(200ms);
+    stop_tone();
     g.bonus_value = static_cast<std::int16_t>(g.bonus_value + 3);
   }
 }
 
 // Cycles the final score through the card colours until a key, then runs the hall of fame.
 void f_sb() {
-  c_o();
+  hide_cursor();
   char text[40];
   while (!kbhit()) {
     panel(1, 23);
@@ -169,10 +170,10 @@ void f_sb() {
     panel(50, 80);
     std::snprintf(text, sizeof text, "  including %d BONUS Points", g.bonus_total);
     panel_text(text);
-    j_w(150000);
+    pause(150ms);
     g.this_color = static_cast<std::int16_t>(g.this_color <= 1 ? 7 : g.this_color - 1);
   }
-  getesc();
+  read_key();
   h_r(g.score);
   window(1, 1, 80, 25);
   textbackground(0);

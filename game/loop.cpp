@@ -25,6 +25,6 @@ void p_a_p() {
       sb_ud();
     }
     f_sb();
-    go(Screen::p_ag);
+    go(Screen::end_of_game);
   }
 }

@@ -9,6 +9,7 @@
 #include "tutor/tutor.h"
 
 using namespace con;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -176,7 +177,7 @@ void grow_step(int left, int top, int right, int bottom) {
   window(left, top, right, bottom);
   textbackground(g.this_color);
   clrscr();
-  j_w(80000);
+  pause(80ms);
 }
 
 // Lets the card unroll onto the cloth in one of four directions.
@@ -303,10 +304,10 @@ void s_c_a_v() {
     textcolor(g.tc);
     g.last_color = g.this_color;
     if (g.problems == g.max_problems) first_scoreboard();
-    c_o();
+    hide_cursor();
     grow_card();
   }
-  c_n();
+  show_cursor();
   draw_numbers();
   r_m();
 }
@@ -335,5 +336,5 @@ void r_m() {
   } else if (g.type == '-') {
     g.ans_num = s(g.first, g.second);
   }
-  c_o();
+  hide_cursor();
 }

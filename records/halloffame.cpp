@@ -148,7 +148,7 @@ void write_table() {
 bool choose_file(const char** file, int* title) {
   const char ops[] = {'+', '-', 'x', '/'};
   const std::int16_t sizes[] = {10, 20, 100};
-  const char (*const families[])[15] = {add_blam, sub_blam, mul_blam, div_blam};
+  const char (*const families[])[15] = {addition_fame_files, subtraction_fame_files, multiplication_fame_files, division_fame_files};
   for (int op = 0; op < 4; ++op)
     for (int range = 0; range < 3; ++range)
       if (g.type == ops[op] && g.size == sizes[range]) {

@@ -10,6 +10,7 @@
 #include "records/records.h"
 
 using namespace con;
+using namespace std::chrono_literals;
 
 char newname[22];
 
@@ -103,7 +104,7 @@ void tab(int l, int t, int r, int b, int title) {
     window(l, t + k + 1, r, b + k + 1);
     clrscr();
     if (k >= 1) print_place(k - 1);
-    w_a_c(50000);
+    pause_answering_keys(50ms);
   }
   if (!review) {
     window(l, t + 12, r, b + 12);
@@ -135,7 +136,7 @@ void d_h(int title) {
     clrscr();
     window(58, row, 78, row);
     clrscr();
-    w_a_c(70000);
+    pause_answering_keys(70ms);
   }
 
   textbackground(1);
@@ -144,7 +145,7 @@ void d_h(int title) {
     clrscr();
     window(68 - k, 1, 68 + k, 25);
     clrscr();
-    w_a_c(70000);
+    pause_answering_keys(70ms);
   }
 
   window(32, 1, 49, 25);
@@ -165,12 +166,12 @@ void d_h(int title) {
   setcursortype(1);
   window(1, 1, 80, 25);
   textcolor(0);
-  rKS(newname, 12, 34, 21, 0);
+  read_line(newname, 12, 34, 21, 0);
 
   int n = 0;
   for (; n < 20 && newname[n] != 0; ++n) name[here][n] = newname[n];
   for (; n < 21; ++n) name[here][n] = 0;
-  c_o();
+  hide_cursor();
 
   window(30, 19, 51, 23);
   textbackground(4);
@@ -191,8 +192,8 @@ void d_h(int title) {
       window(rect.l, rect.t, rect.r, rect.b);
       clrscr();
     }
-    w_a_c(70000);
+    pause_answering_keys(70ms);
   }
 
-  getesc();
+  read_key();
 }

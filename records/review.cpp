@@ -46,22 +46,22 @@ void r_sc() {
   gotoxy(7, 4);
   cprintf("Efforts !!'");
 
-  const char key = getesc();
+  const char key = read_key();
   if (key == 'd' || key == 'D') del_m(0);
 
   window(1, 1, 80, 25);
   textbackground(0);
   clrscr();
   g.review_flag = 0;
-  go(Screen::s_w);
+  go(Screen::main_menu);
 }
 
 // Runs the delete menu of family `which` (0 add, 1 sub, 2 mul, 3 div) with its
 // confirmation, and resets the chosen table or all three.
 int del_m(char which) {
   fptr = nullptr;
-  const char (*const menus[])[15] = {menuD0, menuD1, menuD2, menuD3};
-  const char (*const files[])[15] = {add_blam, sub_blam, mul_blam, div_blam};
+  const char (*const menus[])[15] = {reset_addition_menu_entries, reset_subtraction_menu_entries, reset_multiplication_menu_entries, reset_division_menu_entries};
+  const char (*const files[])[15] = {addition_fame_files, subtraction_fame_files, multiplication_fame_files, division_fame_files};
   const int family = which >= 0 && which < 4 ? which : 0;
   const char (*const entries)[15] = menus[family];
 
@@ -88,9 +88,9 @@ int del_m(char which) {
     for (int i = 0; i < 5; ++i) {
       gotoxy(2, 2 + i);
       cprintf("%s", entries[i]);
-      line[i] = entries[i];
+      menu_entries[i] = entries[i];
     }
-    choice = r_men(2, 2, 4, 7, 1);
+    choice = run_menu(2, 2, 4, 7, 1);
     puttext(60, 4, 74, 12, saved);
     if (choice == 0) return 0;
 
@@ -110,11 +110,11 @@ int del_m(char which) {
     textcolor(4);
     clrscr();
     gotoxy(2, 2);
-    cprintf("%s", chicken_out[0]);
+    cprintf("%s", reset_confirm_menu_entries[0]);
     gotoxy(2, 3);
-    cprintf("%s", chicken_out[1]);
-    point_line(chicken_out);
-    if (r_men(2, 2, 1, 7, 4) == 1) break;
+    cprintf("%s", reset_confirm_menu_entries[1]);
+    set_menu_entries(reset_confirm_menu_entries);
+    if (run_menu(2, 2, 1, 7, 4) == 1) break;
   }
 
   const int first = choice == 4 ? 0 : choice - 1;
@@ -125,6 +125,6 @@ int del_m(char which) {
   }
 
   puttext(60, 4, 74, 12, saved);
-  getesc();
+  read_key();
   return 0;
 }

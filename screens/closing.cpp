@@ -10,6 +10,7 @@
 #include "screens/screens.h"
 
 using namespace con;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -19,7 +20,7 @@ void grow(int left, int right, int top, int bottom, int steps) {
   for (int k = 0; k < steps; ++k) {
     window(left - k, top, right + k, bottom);
     clrscr();
-    w_a_c(20000);
+    pause_answering_keys(20ms);
   }
 }
 
@@ -36,7 +37,7 @@ void share_screen() {
   window(1, 1, 80, 25);
   textbackground(0);
   clrscr();
-  c_o();
+  hide_cursor();
   window(1, 1, 80, 25);
   textbackground(1);
   textcolor(7);

@@ -27,9 +27,9 @@ namespace {
 std::uintptr_t lowest_frame = UINTPTR_MAX;
 std::uintptr_t highest_frame = 0;
 // Screens started by the dispatcher, by screen, and the one running now.
-constexpr std::size_t kScreens = static_cast<std::size_t>(Screen::inst) + 1;
+constexpr std::size_t kScreens = static_cast<std::size_t>(Screen::instructions) + 1;
 std::uint64_t screen_runs[kScreens] = {};
-Screen running = Screen::b_o_n;
+Screen running = Screen::title;
 }  // namespace
 
 // Lowest stack address seen at a screen's start.
@@ -49,13 +49,13 @@ void reset_program_state() {
   reset_pause_state();
   reset_game_record();
   reset_records_state();
-  std::fill(std::begin(line), std::end(line), nullptr);
+  std::fill(std::begin(menu_entries), std::end(menu_entries), nullptr);
   std::fill(std::begin(shire), std::end(shire), 0);
   existing_system = con::text_info{};
   lowest_frame = UINTPTR_MAX;
   highest_frame = 0;
   std::fill(std::begin(screen_runs), std::end(screen_runs), 0);
-  running = Screen::b_o_n;
+  running = Screen::title;
 }
 
 // Runs one screen; it ends by navigating or by the exit path.
@@ -66,47 +66,47 @@ void run_screen(Screen screen) {
   ++screen_runs[static_cast<std::size_t>(screen)];
   running = screen;
   switch (screen) {
-    case Screen::b_o_n:
+    case Screen::title:
       b_o_n();
       // The title ends in the main menu; should it return, a game starts.
       window(1, 1, 80, 25);
       textbackground(0);
       clrscr();
-      go(Screen::p_a_p);
-    case Screen::s_w:
+      go(Screen::game);
+    case Screen::main_menu:
       s_w();
       break;
-    case Screen::p_ag:
+    case Screen::end_of_game:
       p_ag();
       break;
-    case Screen::p_a_p:
+    case Screen::game:
       p_a_p();
       break;
-    case Screen::p_d_e:
+    case Screen::tutorial:
       p_d_e();
       break;
-    case Screen::r_sc:
+    case Screen::score_review:
       r_sc();
       break;
-    case Screen::g_h:
+    case Screen::story:
       g_h();
       break;
-    case Screen::inst:
+    case Screen::instructions:
       inst();
       break;
   }
   // No screen returns on a normal path; one that does leads to the end-of-game screen.
-  go(Screen::p_ag);
+  go(Screen::end_of_game);
 }
 
 // Start-up, then one screen after another until the exit path.
 int run_program() {
   gettextinfo(&existing_system);
   clrscr();
-  c_o();
+  hide_cursor();
   cf(0);
   srnd(static_cast<std::uint32_t>(time_now()));
-  Screen next = Screen::b_o_n;
+  Screen next = Screen::title;
   for (;;) {
     try {
       run_screen(next);

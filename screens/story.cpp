@@ -63,7 +63,7 @@ void hit_enter(int l, int t, int bg) {
   clrscr();
   gotoxy(2, 2);
   cprintf("Hit Enter");
-  getesc();
+  read_key();
 }
 
 // Covers a rectangle with shade 176 in colour fg on black.
@@ -93,5 +93,5 @@ void g_h() {
   page(31, 17, 58, 20, 4, kPage4);
   hit_enter(53, 11, 4);
 
-  go(Screen::s_w);
+  go(Screen::main_menu);
 }

@@ -13,6 +13,7 @@
 #include "screens/screens.h"
 
 using namespace con;
+using namespace std::chrono_literals;
 
 char shire[40];
 
@@ -41,7 +42,7 @@ void grow_boxes() {
     window(44 - c, 14, 44 + c, 19);
     textbackground(4);
     clrscr();
-    j_w(40000);
+    pause(40ms);
   }
 }
 
@@ -55,15 +56,15 @@ void streak(int bottom_row) {
     textcolor(4);
     textbackground(2);
     cprintf("▄▄▄▀▀▀▀"_cp);
-    speaker_sound(static_cast<unsigned>(500 * k));
-    j_w(50000);
+    play_tone(static_cast<unsigned>(500 * k));
+    pause(50ms);
     puttext(col, row, col + 7, row, shire);
   }
 }
 
 // Draws the nine banner letters in one colour, blue behind the strokes.
 void banner(int color) {
-  for (const BannerLetter& letter : kBanner) font(letter.ltr, letter.l, letter.t, letter.r, letter.b, 1, color);
+  for (const BannerLetter& letter : kBanner) draw_letter(letter.ltr, letter.l, letter.t, letter.r, letter.b, 1, color);
 }
 
 // The yellow-on-blue box with the edition's name.
@@ -81,10 +82,10 @@ void edition_box() {
 // The tones of a colour step: a high tone at the start of the first three
 // passes, stopped at their fourth step; a low tone from pass 4 to step 4 of pass 6.
 void banner_tones(int pass, int step) {
-  if (pass <= 3 && step == 1) speaker_sound(3000);
-  if (pass <= 3 && step == 4) speaker_quiet();
-  if (pass == 4 && step == 1) speaker_sound(500);
-  if (pass == 6 && step == 4) speaker_quiet();
+  if (pass <= 3 && step == 1) play_tone(3000);
+  if (pass <= 3 && step == 4) stop_tone();
+  if (pass == 4 && step == 1) play_tone(500);
+  if (pass == 6 && step == 4) stop_tone();
 }
 
 // The two credit lines on row 24: the maker's line after pass 4, the dedication after pass 5.
@@ -177,9 +178,9 @@ void b_o_n() {
   streak(12);
   streak(19);
   nosound();
-  j_w(350000);
+  pause(350ms);
   for (int pass = 1; pass <= 6; ++pass) {
-    trash = static_cast<char>(pass);
+    answered_key = static_cast<char>(pass);
     for (int step = 1; step <= 5; ++step) {
       g.tc = static_cast<std::int16_t>(kBannerColors[step - 1]);
       banner(g.tc);
@@ -188,13 +189,13 @@ void b_o_n() {
       textcolor(7);
       textbackground(5);
       cprintf("(TM)");
-      j_w(60000);
+      pause(60ms);
       if (pass == 1 && step == 1) edition_box();
       banner_tones(pass, step);
       credits(pass, step);
     }
   }
-  w_a_c(1000);
+  pause_answering_keys(1ms);
   getch();
-  go(Screen::s_w);
+  go(Screen::main_menu);
 }

@@ -8,6 +8,7 @@
 #include "setup/setup.h"
 
 using namespace con;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -53,11 +54,11 @@ void w_l(int left, int top, int bg, int text) {
   window(left, top, left + 11, top + 3);
   clrscr();
   gotoxy(2, 2);
-  cprintf("%s", menuL[0]);
+  cprintf("%s", lock_menu_entries[0]);
   gotoxy(2, 3);
-  cprintf("%s", menuL[1]);
-  point_line(menuL);
-  const int call_it = r_men(2, 2, 1, bg, text);
+  cprintf("%s", lock_menu_entries[1]);
+  set_menu_entries(lock_menu_entries);
+  const int call_it = run_menu(2, 2, 1, bg, text);
   puttext(left, top - 1, left + 11, top + 4, saved);
   if (call_it == 1) s_l(left, top - 5);
 }
@@ -85,24 +86,24 @@ void s_l(int left, int top) {
   int value = g.size / 2;
   show_value(value);
   for (;;) {
-    kb();
-    if (KeyCode == 1 && KeyNum == 27) {
+    read_menu_key();
+    if (last_key_kind == 1 && last_key_code == 27) {
       // Leaves as Esc in a menu does, so that a tutorial run left here does
       // not turn the next game into a demonstration.
       g.demo = 0;
       g.review_flag = 0;
-      go(Screen::p_ag);
+      go(Screen::end_of_game);
     }
-    if (KeyCode == 1) break;
-    if (KeyNum == 72) {
+    if (last_key_kind == 1) break;
+    if (last_key_code == 72) {
       if (value != g.size - 1) ++value;
-    } else if (KeyNum == 80) {
+    } else if (last_key_code == 80) {
       if (can_lower(value)) --value;
     }
     show_value(value);
   }
   g.lock_value = static_cast<std::int16_t>(value);
   puttext(left, top, left + 12, top + 3, strip);
-  w_a_c(600000);
+  pause_answering_keys(600ms);
   puttext(left, top - 1, left + 12, top + 8, under);
 }

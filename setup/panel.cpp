@@ -25,7 +25,7 @@ void menu_box(int left, int top, int right, int bottom, int text, const char (&e
     gotoxy(x, 2 + i);
     cprintf("%s", entries[i]);
   }
-  for (int i = 0; i < count; ++i) line[i] = entries[i];
+  for (int i = 0; i < count; ++i) menu_entries[i] = entries[i];
 }
 
 // Clears a cheer box to black and prints a random cheer in blinking colour.
@@ -46,12 +46,12 @@ void m_t() {
   g.lock_flag = 0;
   g.type = p_t_p(11, 3);
   g.size = static_cast<std::int16_t>(p_s(59, 3));
-  c_o();
+  hide_cursor();
   g.max_problems = static_cast<std::int16_t>(p_h(11, 14));
   g.bonus_color = static_cast<std::int16_t>(p_b(60, 15));
   w_l(34, 20, 0, 7);
   g.fabric = p_f(34, 3);
-  getesc();
+  read_key();
 }
 
 // Draws the shaded background of the set-up panel, or of the score review.
@@ -75,8 +75,8 @@ void b_sc() {
 
 // The operation menu: addition or subtraction; sets and returns g.type.
 char p_t_p(int left, int top) {
-  menu_box(left, top, left + 12, top + 3, 5, menuT, 2, 2);
-  const int call_it = r_men(2, 2, 1, 0, 5);
+  menu_box(left, top, left + 12, top + 3, 5, operation_menu_entries, 2, 2);
+  const int call_it = run_menu(2, 2, 1, 0, 5);
   g.type = call_it == 0 ? '+' : '-';
   if (g.demo != 1) cheer_box(left, top + 7, left + 12, top + 9, 5);
   return g.type;
@@ -84,8 +84,8 @@ char p_t_p(int left, int top) {
 
 // The range menu: 0-9, 0-19 or 10-99; sets and returns g.size.
 int p_s(int left, int top) {
-  menu_box(left, top, left + 7, top + 4, 6, menuS, 3, 2);
-  const int call_it = r_men(2, 2, 2, 0, 6);
+  menu_box(left, top, left + 7, top + 4, 6, range_menu_entries, 3, 2);
+  const int call_it = run_menu(2, 2, 2, 0, 6);
   constexpr std::int16_t sizes[3] = {10, 20, 100};
   g.size = sizes[call_it];
   if (g.demo != 1) cheer_box(left - 2, 9, left + 9, 11, 6);
@@ -94,8 +94,8 @@ int p_s(int left, int top) {
 
 // The problems menu: 5, 10, 15 or 20; sets g.max_problems and g.problems and returns the number.
 int p_h(int left, int top) {
-  menu_box(left, top, left + 12, top + 5, 2, menuP, 4, 2);
-  const int call_it = r_men(2, 2, 3, 0, 2);
+  menu_box(left, top, left + 12, top + 5, 2, problem_count_menu_entries, 4, 2);
+  const int call_it = run_menu(2, 2, 3, 0, 2);
   g.max_problems = static_cast<std::int16_t>(5 * (call_it + 1));
   g.problems = g.max_problems;
   if (g.demo != 1) cheer_box(left, top + 7, left + 12, top + 9, 2);
@@ -106,7 +106,7 @@ int p_h(int left, int top) {
 int p_b(int left, int top) {
   char saved[12 * 9 * 2];
   gettext(left - 3, top, left + 8, top + 8, saved);
-  menu_box(left - 3, top, left + 8, top + 8, 15, menuB, 7, 5);
+  menu_box(left - 3, top, left + 8, top + 8, 15, bonus_color_menu_entries, 7, 5);
   for (int k = 1; k <= 7; ++k) {
     window(left - 2, top + k, left, top + k);
     textbackground(k);
@@ -115,7 +115,7 @@ int p_b(int left, int top) {
   window(left - 3, top, left + 8, top + 8);
   textbackground(0);
   textcolor(15);
-  const int call_it = r_men(5, 2, 6, 0, 15);
+  const int call_it = run_menu(5, 2, 6, 0, 15);
   g.bonus_color = static_cast<std::int16_t>(call_it + 1);
   if (g.inst_flag == 1) puttext(left - 3, top, left + 8, top + 8, saved);
   return g.bonus_color;
@@ -124,7 +124,7 @@ int p_b(int left, int top) {
 // The tablecloth menu; returns the chosen index for the caller to keep in g.fabric.
 char p_f(int left, int top) {
   menu_box(left, top, left + 12, top + 7, 4, fabric_names, 6, 2);
-  const int call_it = r_men(2, 2, 5, 0, 4);
+  const int call_it = run_menu(2, 2, 5, 0, 4);
   if (g.inst_flag != 1) cheer_box(left, top + 10, left + 12, top + 12, 4);
   return static_cast<char>(call_it);
 }

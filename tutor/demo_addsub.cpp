@@ -16,7 +16,7 @@ using namespace con;
 void st() {
   // study_pause counts units of 100 us; the product is formed in 32 bits.
   const std::int32_t us = static_cast<std::int32_t>(g.study_pause) * 100;
-  w_a_c(static_cast<std::uint32_t>(us));
+  pause_answering_keys(std::chrono::microseconds(us));
 }
 
 namespace tutor {
@@ -35,7 +35,7 @@ static void frame(int first, int second, char sign) { problem_frame(first, sign,
 // Works first + second on the card: units, carry, tens, hundreds.
 void a_d(int first, int second) {
   using tutor::write_at;
-  c_n();
+  show_cursor();
   g.rdf = static_cast<std::int16_t>(first % 10);
   g.ldf = static_cast<std::int16_t>(first / 10);
   g.rds = static_cast<std::int16_t>(second % 10);
@@ -79,13 +79,13 @@ void a_d(int first, int second) {
   }
 
   st();
-  c_o();
+  hide_cursor();
 }
 
 // Works the larger minus the smaller number on the card, with its borrow.
 void s_d(int first, int second) {
   using tutor::write_at;
-  c_n();
+  show_cursor();
   // With a lock the bottom number is drawn anew so that it never exceeds the top one.
   if (g.lock_flag == 1) second = rnd() % (first + 1);
   if (first < second) {
@@ -123,5 +123,5 @@ void s_d(int first, int second) {
   }
 
   st();
-  c_o();
+  hide_cursor();
 }

@@ -253,7 +253,7 @@ void two_digit_quotient_thousands(int q, int d, int t) {
 
 // Works first x second on the card in the long-multiplication layout.
 void m_d(int first, int second) {
-  c_n();
+  show_cursor();
   // With a lock below 10 the two-digit factor goes on top.
   if (g.lock_flag == 1 && first < 10 && second >= 10) {
     const int t = first;
@@ -307,12 +307,12 @@ void m_d(int first, int second) {
   }
 
   st();
-  c_o();
+  hide_cursor();
 }
 
 // Divides the product of the two numbers by one of them, in the long-division layout.
 void d_d(int first, int second) {
-  c_n();
+  show_cursor();
   g.total = i16(first * second);
   g.reverse = i16(rnd() % 100);
   if (g.reverse < 50) {
@@ -356,5 +356,5 @@ void d_d(int first, int second) {
   }
 
   st();
-  c_o();
+  hide_cursor();
 }

@@ -189,7 +189,7 @@ void shade(const Page& p) { cover_rect(p.shaded.l, p.shaded.t, p.shaded.r, p.sha
 }  // namespace
 
 // The continue-or-return menu of a page: 0 continues, 1 returns to the main menu.
-int t_con(int left, int top, int bg, int text) { return tutor_two_entry_menu(left, top, bg, text, menuC); }
+int t_con(int left, int top, int bg, int text) { return tutor_two_entry_menu(left, top, bg, text, instruction_page_menu_entries); }
 
 // Shows the eight pages one over another, then the tutorial-or-return menu.
 void inst() {
@@ -207,7 +207,7 @@ void inst() {
     if (number == 5) puttext(3, 17, 25, 20, under_menu);
     if (choice == 1) {
       g.inst_flag = 0;
-      go(Screen::s_w);
+      go(Screen::main_menu);
     }
     if (number == 6) puttext(48, 19, 75, 24, under_menu);
     if (number == 7) puttext(10, 6, 35, 12, under_menu);
@@ -217,6 +217,6 @@ void inst() {
   draw_page(pages[7], 8);
   window(1, 1, 80, 25);
   g.inst_flag = 0;
-  if (d_o_e(50, 4, 7, 0) == 0) go(Screen::p_d_e);
-  go(Screen::s_w);
+  if (d_o_e(50, 4, 7, 0) == 0) go(Screen::tutorial);
+  go(Screen::main_menu);
 }

@@ -12,6 +12,7 @@
 #include "tutor/tutor.h"
 
 using namespace con;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -41,17 +42,17 @@ int tutor_two_entry_menu(int left, int top, int bg, int text, const char (&table
   cprintf("%s", table[0]);
   gotoxy(2, 3);
   cprintf("%s", table[1]);
-  point_line(table);
-  return r_men(2, 2, 1, bg, text);
+  set_menu_entries(table);
+  return run_menu(2, 2, 1, bg, text);
 }
 
 // The run-or-return menu: 2 for "Run Tutorial", 1 for "Return to Main Menu".
 int r_e(int left, int top, int bg, int text) {
-  return tutor_two_entry_menu(left, top, bg, text, menuE) == 0 ? 2 : 1;
+  return tutor_two_entry_menu(left, top, bg, text, tutorial_menu_entries) == 0 ? 2 : 1;
 }
 
 // The tutorial-or-return menu: the index of the entry chosen.
-int d_o_e(int left, int top, int bg, int text) { return tutor_two_entry_menu(left, top, bg, text, menuD); }
+int d_o_e(int left, int top, int bg, int text) { return tutor_two_entry_menu(left, top, bg, text, last_instruction_page_menu_entries); }
 
 // The four-operation menu; sets and returns g.type.
 char p_t_d(int left, int top) {
@@ -61,11 +62,11 @@ char p_t_d(int left, int top) {
   clrscr();
   for (int i = 0; i < 4; ++i) {
     gotoxy(2, 2 + i);
-    cprintf("%s", menuT[i]);
+    cprintf("%s", operation_menu_entries[i]);
   }
-  point_line(menuT);
+  set_menu_entries(operation_menu_entries);
   static constexpr char types[4] = {'+', '-', 'x', '/'};
-  g.type = types[r_men(2, 2, 3, 0, 5)];
+  g.type = types[run_menu(2, 2, 3, 0, 5)];
   return g.type;
 }
 
@@ -77,11 +78,11 @@ void d_s(int left, int top) {
   clrscr();
   for (int i = 0; i < 3; ++i) {
     gotoxy(2, 2 + i);
-    cprintf("%s", menuDS[i]);
+    cprintf("%s", tutorial_speed_menu_entries[i]);
   }
-  point_line(menuDS);
+  set_menu_entries(tutorial_speed_menu_entries);
   static constexpr std::int16_t steps[3] = {5000, 10000, 20000};
-  g.study_pause = steps[r_men(2, 2, 2, 0, 5)];
+  g.study_pause = steps[run_menu(2, 2, 2, 0, 5)];
 }
 
 // The tutorial screen: table, growing band and panel, title texts and its menu.
@@ -104,7 +105,7 @@ void p_d_e() {
   for (int k = 0; k <= 39; ++k) {
     puttext(k + 1, 13, k + 1, 17, green);
     puttext(80 - k, 13, 80 - k, 17, red);
-    w_a_c(50000);
+    pause_answering_keys(50ms);
   }
 
   // A brown panel opens from the middle.
@@ -114,7 +115,7 @@ void p_d_e() {
   for (int k = 0; k <= 20; ++k) {
     puttext(40 - k, 12, 40 - k, 19, brown);
     puttext(40 + k, 12, 40 + k, 19, brown);
-    w_a_c(50000);
+    pause_answering_keys(50ms);
   }
 
   window(20, 12, 60, 19);
@@ -134,7 +135,7 @@ void p_d_e() {
 
   if (r_e(29, 21, 6, 0) == 1) {
     g.demo = 0;
-    go(Screen::s_w);
+    go(Screen::main_menu);
   }
   r_p_d();
 }
@@ -174,7 +175,7 @@ void r_p_d() {
 
     if (r_e(29, 21, 6, 0) == 1) {
       g.demo = 0;
-      go(Screen::s_w);
+      go(Screen::main_menu);
     }
   }
 }

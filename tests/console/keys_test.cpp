@@ -26,15 +26,15 @@ TEST_F(KeysTest, KbSortsKeysIntoOrdinaryAndExtended) {
   };
   for (const auto& c : cases) {
     host.key(c.word);
-    kb();
-    EXPECT_EQ(KeyCode, c.code) << std::hex << c.word;
-    EXPECT_EQ(KeyNum, static_cast<char>(c.num)) << std::hex << c.word;
-    EXPECT_EQ(TempKey, static_cast<char>(c.word & 0xFF)) << std::hex << c.word;
-    EXPECT_EQ(static_cast<std::uint16_t>(Keystroke.RawCode), c.word);
-    EXPECT_EQ(Keystroke.Code[0], static_cast<char>(c.word & 0xFF));
-    EXPECT_EQ(Keystroke.Code[1], static_cast<char>(c.word >> 8));
+    read_menu_key();
+    EXPECT_EQ(last_key_kind, c.code) << std::hex << c.word;
+    EXPECT_EQ(last_key_code, static_cast<char>(c.num)) << std::hex << c.word;
+    EXPECT_EQ(last_key_char, static_cast<char>(c.word & 0xFF)) << std::hex << c.word;
+    EXPECT_EQ(static_cast<std::uint16_t>(last_key.RawCode), c.word);
+    EXPECT_EQ(last_key.Code[0], static_cast<char>(c.word & 0xFF));
+    EXPECT_EQ(last_key.Code[1], static_cast<char>(c.word >> 8));
   }
-  EXPECT_EQ(Keystroke.Code[2], 0);  // never written
+  EXPECT_EQ(last_key.Code[2], 0);  // never written
 }
 
 TEST_F(KeysTest, GetchOfAnExtendedKeyGivesZeroThenTheScanCode) {
@@ -49,18 +49,18 @@ TEST_F(KeysTest, GetchOfAnExtendedKeyGivesZeroThenTheScanCode) {
 
 TEST_F(KeysTest, GetescOfAnArrowReturnsZeroAndLeavesTheScanCode) {
   host.key(kw::down);
-  EXPECT_EQ(getesc(), 0);
-  EXPECT_EQ(getesc(), 80);
+  EXPECT_EQ(read_key(), 0);
+  EXPECT_EQ(read_key(), 80);
 }
 
 // A menu read while getch still owes a scan code waits for a new key; the
 // owed scan code stays for the next getch.
 TEST_F(KeysTest, KbWaitsForANewKeyOverAnOwedScanCode) {
   host.keys({kw::up, kw::enter});
-  EXPECT_EQ(getesc(), 0);
-  kb();
-  EXPECT_EQ(KeyCode, 1);
-  EXPECT_EQ(KeyNum, 13);
+  EXPECT_EQ(read_key(), 0);
+  read_menu_key();
+  EXPECT_EQ(last_key_kind, 1);
+  EXPECT_EQ(last_key_code, 13);
   EXPECT_EQ(getch(), 72);
 }
 
@@ -102,11 +102,11 @@ TEST_F(KeysTest, KeysTypedDuringAPauseStayQueuedInOrder) {
 }
 
 TEST_F(KeysTest, CursorSwitch) {
-  c_n();
-  EXPECT_EQ(cursor_flag, 1);
+  show_cursor();
+  EXPECT_EQ(cursor_is_on, 1);
   EXPECT_EQ(screen().cursor, CursorShape::underline);
-  c_o();
-  EXPECT_EQ(cursor_flag, 0);
+  hide_cursor();
+  EXPECT_EQ(cursor_is_on, 0);
   EXPECT_EQ(screen().cursor, CursorShape::hidden);
 }
 

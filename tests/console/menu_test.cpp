@@ -26,7 +26,7 @@ constexpr int kBg = 4, kText = 7;    // red box, light grey entries
 class MenuTest : public test::ProgramTest {
  protected:
   // Draws a menu of the first n entries of menuM the way an owner does and
-  // points `line` at them.
+  // points `menu_entries` at them.
   void draw_menu(int n, int x = 2) {
     window(kLeft, kTop, kLeft + 16, kTop + n + 1);
     textbackground(kBg);
@@ -34,8 +34,8 @@ class MenuTest : public test::ProgramTest {
     clrscr();
     for (int i = 0; i < n; ++i) {
       gotoxy(x, 2 + i);
-      cprintf("%s", menuM[i]);
-      line[i] = menuM[i];
+      cprintf("%s", end_of_game_menu_entries[i]);
+      menu_entries[i] = end_of_game_menu_entries[i];
     }
   }
   // Which entries show highlighted (text colour as background).
@@ -49,7 +49,7 @@ class MenuTest : public test::ProgramTest {
         EXPECT_TRUE(a == plain || a == lit) << "entry " << i << " column " << c << " attr " << int(a);
       }
       if (attr_at(col, row) == lit) out.push_back(i);
-      EXPECT_EQ(row_text(row, col, col + 12), menuM[i]);
+      EXPECT_EQ(row_text(row, col, col + 12), end_of_game_menu_entries[i]);
     }
     return out;
   }
@@ -82,7 +82,7 @@ TEST_F(MenuTest, ArrowsMoveTheHighlightAndWrapAtBothEnds) {
     draw_menu(c.entries);
     for (auto k : c.moves) host.key(k);
     host.key(kw::enter);
-    EXPECT_EQ(r_men(2, 2, c.entries - 1, kBg, kText), c.result);
+    EXPECT_EQ(run_menu(2, 2, c.entries - 1, kBg, kText), c.result);
     EXPECT_EQ(highlighted(c.entries), std::vector<int>{c.result});
     // The colours are the highlight's and the cursor stands just after the entry.
     text_info info{};
@@ -101,9 +101,9 @@ TEST_F(MenuTest, OrdinaryKeysChooseTheHighlightedEntry) {
     SCOPED_TRACE(testing::Message() << std::hex << k);
     draw_menu(4);
     host.keys({kw::down, k});
-    EXPECT_EQ(r_men(2, 2, 3, kBg, kText), 1);
-    EXPECT_EQ(KeyCode, 1);
-    EXPECT_EQ(KeyNum, static_cast<char>(k & 0xFF));  // the key stays in the key state
+    EXPECT_EQ(run_menu(2, 2, 3, kBg, kText), 1);
+    EXPECT_EQ(last_key_kind, 1);
+    EXPECT_EQ(last_key_code, static_cast<char>(k & 0xFF));  // the key stays in the key state
   }
 }
 
@@ -114,7 +114,7 @@ TEST_F(MenuTest, OtherExtendedKeysKeepTheHighlight) {
     SCOPED_TRACE(testing::Message() << std::hex << k);
     draw_menu(4);
     host.keys({kw::down, kw::down, k, k, kw::enter});
-    EXPECT_EQ(r_men(2, 2, 3, kBg, kText), 2);
+    EXPECT_EQ(run_menu(2, 2, 3, kBg, kText), 2);
     EXPECT_EQ(highlighted(4), std::vector<int>{2});
   }
 }
@@ -123,7 +123,7 @@ TEST_F(MenuTest, TheFirstEntryOpensHighlightedAtTheGivenColumn) {
   draw_menu(3, 5);
   std::vector<int> lit;
   host.key_when([&] { lit = highlighted(3, 5); return true; }, kw::enter);
-  EXPECT_EQ(r_men(5, 2, 2, kBg, kText), 0);
+  EXPECT_EQ(run_menu(5, 2, 2, kBg, kText), 0);
   EXPECT_EQ(lit, std::vector<int>{0});
 }
 
@@ -136,9 +136,9 @@ TEST_F(MenuTest, EscLeavesForTheEndOfGameScreen) {
     draw_menu(4);
     for (auto k : moves) host.key(k);
     host.key(kw::esc);
-    const RunResult r = test::run([] { r_men(2, 2, 3, kBg, kText); });
+    const RunResult r = test::run([] { run_menu(2, 2, 3, kBg, kText); });
     ASSERT_EQ(r.end, RunResult::End::navigated);
-    EXPECT_EQ(r.navigated_to, Screen::p_ag);
+    EXPECT_EQ(r.navigated_to, Screen::end_of_game);
     EXPECT_EQ(g.demo, 0);
     EXPECT_EQ(g.review_flag, 0);
     EXPECT_EQ(g.lock_flag, 1);
@@ -146,26 +146,26 @@ TEST_F(MenuTest, EscLeavesForTheEndOfGameScreen) {
 }
 
 TEST_F(MenuTest, TablesHoldTheirEntriesAtTheirWidths) {
-  EXPECT_EQ(sizeof menuT[0], 12u);
-  EXPECT_STREQ(menuT[3], "Divide    \xF6");
-  EXPECT_EQ(sizeof menuQ[0], 11u);
-  EXPECT_STREQ(menuQ[0], " Continue ");
-  EXPECT_STREQ(menuQ[1], "   Quit   ");
-  EXPECT_EQ(sizeof menuFon[0], 14u);
-  EXPECT_STREQ(menuFon[3], "Speaker's OFF");
-  EXPECT_STREQ(menuFoff[3], "Speaker is ON");
-  for (int i : {0, 1, 2, 4}) EXPECT_STREQ(menuFon[i], menuFoff[i]);
-  EXPECT_EQ(sizeof menuC[0], 24u);
-  EXPECT_STREQ(menuE[0], "     Run Tutorial    ");
-  EXPECT_EQ(sizeof chicken_out[0], 12u);
-  EXPECT_STREQ(chicken_out[1], "  Yes   ");
-  EXPECT_STREQ(div_blam[2], "hallfame.d99");
+  EXPECT_EQ(sizeof operation_menu_entries[0], 12u);
+  EXPECT_STREQ(operation_menu_entries[3], "Divide    \xF6");
+  EXPECT_EQ(sizeof escape_prompt_entries[0], 11u);
+  EXPECT_STREQ(escape_prompt_entries[0], " Continue ");
+  EXPECT_STREQ(escape_prompt_entries[1], "   Quit   ");
+  EXPECT_EQ(sizeof main_menu_entries_speaker_off[0], 14u);
+  EXPECT_STREQ(main_menu_entries_speaker_off[3], "Speaker's OFF");
+  EXPECT_STREQ(main_menu_entries_speaker_on[3], "Speaker is ON");
+  for (int i : {0, 1, 2, 4}) EXPECT_STREQ(main_menu_entries_speaker_off[i], main_menu_entries_speaker_on[i]);
+  EXPECT_EQ(sizeof instruction_page_menu_entries[0], 24u);
+  EXPECT_STREQ(tutorial_menu_entries[0], "     Run Tutorial    ");
+  EXPECT_EQ(sizeof reset_confirm_menu_entries[0], 12u);
+  EXPECT_STREQ(reset_confirm_menu_entries[1], "  Yes   ");
+  EXPECT_STREQ(division_fame_files[2], "hallfame.d99");
   // Entries of one menu print to one width, so the highlight is an even bar.
-  for (const auto* t : {menuM[0], menuM[1], menuM[2], menuM[3]}) EXPECT_EQ(std::strlen(t), 13u);
-  for (const auto& e : menuB) EXPECT_EQ(std::strlen(e), 7u);
-  for (const auto& e : menuD2) EXPECT_EQ(std::strlen(e), 10u);
-  point_line(menuI);
-  EXPECT_EQ(line[2], menuI[2]);
+  for (const auto* t : {end_of_game_menu_entries[0], end_of_game_menu_entries[1], end_of_game_menu_entries[2], end_of_game_menu_entries[3]}) EXPECT_EQ(std::strlen(t), 13u);
+  for (const auto& e : bonus_color_menu_entries) EXPECT_EQ(std::strlen(e), 7u);
+  for (const auto& e : reset_multiplication_menu_entries) EXPECT_EQ(std::strlen(e), 10u);
+  set_menu_entries(instructions_question_entries);
+  EXPECT_EQ(menu_entries[2], instructions_question_entries[2]);
 }
 
 }  // namespace

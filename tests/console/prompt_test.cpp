@@ -24,7 +24,7 @@ struct Snapshot {
 };
 
 Snapshot snapshot() {
-  Snapshot s{screen(), {}, cursor_flag};
+  Snapshot s{screen(), {}, cursor_is_on};
   gettextinfo(&s.info);
   return s;
 }
@@ -85,11 +85,11 @@ class PromptTest : public test::ProgramTest {
 
 TEST_F(PromptTest, TheBoxShowsSureAndTwoEntriesWithContinueHighlighted) {
   busy_screen();
-  c_n();
+  show_cursor();
   PromptView view;
   host.key(kw::esc);
   host.key_when(watch_prompt(view), kw::enter);
-  EXPECT_EQ(getesc(), 27);
+  EXPECT_EQ(read_key(), 27);
   ASSERT_TRUE(view.seen);
   EXPECT_EQ(view.title, "SURE ?");
   EXPECT_EQ(view.title_attr, 0x9F);  // blinking white on blue
@@ -117,15 +117,15 @@ TEST_F(PromptTest, ContinueRestoresScreenWindowAttributeAndCursor) {
     SCOPED_TRACE(c.name);
     busy_screen();
     if (c.cursor_on)
-      c_n();
+      show_cursor();
     else
-      c_o();
+      hide_cursor();
     const Snapshot before = snapshot();
     PromptView view;
     host.key(kw::esc);
     host.key_when(watch_prompt(view), *c.keys.begin());
     for (auto k = c.keys.begin() + 1; k != c.keys.end(); ++k) host.key(*k);
-    EXPECT_EQ(getesc(), 27);
+    EXPECT_EQ(read_key(), 27);
     EXPECT_TRUE(view.seen);
     EXPECT_EQ(view.cursor, CursorShape::hidden);
     expect_same(before, snapshot());
@@ -141,16 +141,16 @@ TEST_F(PromptTest, ContinueRestoresACursorPlacedOutsideTheWindow) {
   bios_set_cursor(0, 2, 4);  // row 3, column 5: outside the window (28,8)-(60,22)
   const Snapshot before = snapshot();
   host.keys({kw::esc, kw::enter});
-  EXPECT_EQ(getesc(), 27);
+  EXPECT_EQ(read_key(), 27);
   expect_same(before, snapshot());
 }
 
 TEST_F(PromptTest, OrdinaryKeysPassThroughGetesc) {
   host.keys({kw::ch('d'), kw::ch('D'), kw::enter, kw::space});
-  EXPECT_EQ(getesc(), 'd');
-  EXPECT_EQ(getesc(), 'D');
-  EXPECT_EQ(getesc(), 13);
-  EXPECT_EQ(getesc(), ' ');
+  EXPECT_EQ(read_key(), 'd');
+  EXPECT_EQ(read_key(), 'D');
+  EXPECT_EQ(read_key(), 13);
+  EXPECT_EQ(read_key(), ' ');
   EXPECT_FALSE(host::screen_contains("SURE ?"));
 }
 
@@ -162,17 +162,17 @@ TEST_F(PromptTest, QuitClearsTheModesAndGoesToTheEndOfGameScreen) {
     g.lock_value = 7;
     g.review_flag = 1;
     busy_screen();
-    cursor_on ? c_n() : c_o();
+    cursor_on ? show_cursor() : hide_cursor();
     host.keys({kw::esc, kw::down, kw::enter});
-    const RunResult r = test::run([] { getesc(); });
+    const RunResult r = test::run([] { read_key(); });
     ASSERT_EQ(r.end, RunResult::End::navigated);
-    EXPECT_EQ(r.navigated_to, Screen::p_ag);
+    EXPECT_EQ(r.navigated_to, Screen::end_of_game);
     EXPECT_EQ(g.demo, 0);
     EXPECT_EQ(g.lock_flag, 0);
     EXPECT_EQ(g.review_flag, 0);
     EXPECT_EQ(g.lock_value, 7);
     // The cursor is shown again before leaving when it was on.
-    EXPECT_EQ(cursor_flag, cursor_on ? 1 : 0);
+    EXPECT_EQ(cursor_is_on, cursor_on ? 1 : 0);
     EXPECT_EQ(host.script_left(), 0u);
   }
 }
@@ -184,15 +184,15 @@ TEST_F(PromptTest, EscInsideThePromptKeepsTheLockAndTheHiddenCursor) {
     g.lock_flag = 1;
     g.review_flag = 1;
     busy_screen();
-    cursor_on ? c_n() : c_o();
+    cursor_on ? show_cursor() : hide_cursor();
     host.keys({kw::esc, kw::down, kw::esc});
-    const RunResult r = test::run([] { getesc(); });
+    const RunResult r = test::run([] { read_key(); });
     ASSERT_EQ(r.end, RunResult::End::navigated);
-    EXPECT_EQ(r.navigated_to, Screen::p_ag);
+    EXPECT_EQ(r.navigated_to, Screen::end_of_game);
     EXPECT_EQ(g.demo, 0);
     EXPECT_EQ(g.review_flag, 0);
     EXPECT_EQ(g.lock_flag, 1);
-    EXPECT_EQ(cursor_flag, 0);
+    EXPECT_EQ(cursor_is_on, 0);
     EXPECT_EQ(screen().cursor, CursorShape::hidden);
   }
 }
@@ -202,14 +202,14 @@ TEST_F(PromptTest, TheStoreHoldsTheCoveredRectangle) {
   unsigned char expect[21 * 11 * 2];
   gettext(30, 10, 50, 20, expect);
   host.keys({kw::esc, kw::enter});
-  getesc();
-  EXPECT_EQ(std::memcmp(holdtext, expect, sizeof expect), 0);
+  read_key();
+  EXPECT_EQ(std::memcmp(under_escape_prompt, expect, sizeof expect), 0);
 }
 
 TEST_F(PromptTest, QPromptAloneLeavesItsBoxUp) {
   // q_p itself restores nothing: that is getesc's work.
   host.key(kw::enter);
-  q_p();
+  ask_sure_to_quit();
   EXPECT_EQ(row_text(10, 38, 43), "SURE ?");
   text_info info{};
   gettextinfo(&info);

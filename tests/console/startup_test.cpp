@@ -43,12 +43,12 @@ TEST_F(StartupTest, TheTextInformationIsTakenBeforeAnythingIsDrawn) {
 TEST_F(StartupTest, TheScreenIsClearedAndTheCursorHidden) {
   textattr(0x4E);
   for (int i = 0; i < kCols * kRows - 1; ++i) putch('X');
-  c_n();
+  show_cursor();
   run_to_first_wait(host);
   for (int row = 1; row <= kRows; ++row)
     for (int col = 1; col <= kCols; ++col)
       ASSERT_FALSE(host::char_at(col, row) == 'X' && host::attr_at(col, row) == 0x4E) << col << "," << row;
-  EXPECT_EQ(cursor_flag, 0);
+  EXPECT_EQ(cursor_is_on, 0);
   EXPECT_EQ(screen().cursor, CursorShape::hidden);
 }
 

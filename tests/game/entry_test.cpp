@@ -57,7 +57,7 @@ class EntryTest : public test::ProgramTest {
     textcolor(g.tc);
     clrscr();
     // Hidden, so that only an entry that shows the cursor itself gets its places recorded.
-    c_o();
+    hide_cursor();
   }
 
   // Records the card cell under the cursor at every wait for a key while the cursor shows.
@@ -331,7 +331,7 @@ TEST_F(EntryTest, EscapeThenQuitLeavesForTheEndOfGameScreen) {
   host.keys({kw::ch('5'), kw::esc, kw::down, kw::enter});
   const RunResult r = test::run([] { a(47, 38); });
   EXPECT_EQ(r.end, RunResult::End::navigated);
-  EXPECT_EQ(r.navigated_to, Screen::p_ag);
+  EXPECT_EQ(r.navigated_to, Screen::end_of_game);
   EXPECT_EQ(g.demo, 0);
   EXPECT_EQ(g.lock_flag, 0);
   EXPECT_EQ(g.review_flag, 0);

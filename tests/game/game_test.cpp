@@ -103,7 +103,7 @@ class GameTest : public test::ProgramTest {
   // Checks the record and the scoreboard at every card and at the end against the model.
   void check_game(const Game& game, int problems) {
     ASSERT_EQ(game.result.end, RunResult::End::navigated);
-    EXPECT_EQ(game.result.navigated_to, Screen::p_ag);
+    EXPECT_EQ(game.result.navigated_to, Screen::end_of_game);
     ASSERT_EQ(static_cast<int>(game.cards.size()), problems);
     Model m;
     for (std::size_t k = 0; k < game.cards.size(); ++k) {

@@ -136,7 +136,7 @@ TEST_F(JudgeTest, ARightAnswerCheersPlaysTheTuneAndFliesTheCard) {
   EXPECT_EQ(result, 15);
   EXPECT_EQ(g.bonus_total, 0);
   EXPECT_EQ(screen().cursor, CursorShape::underline);
-  EXPECT_EQ(cursor_flag, 1);
+  EXPECT_EQ(cursor_is_on, 1);
   EXPECT_EQ(queued_keys(), 1) << "a pause of the right answer took a key";
 }
 
@@ -246,7 +246,7 @@ TEST_F(JudgeTest, EscapeAtHitEnterOpensThePrompt) {
     EXPECT_EQ(prompt, "   SURE ?   ") << "Esc at Hit Enter did not open the prompt";
     if (c.quit) {
       EXPECT_EQ(r.end, RunResult::End::navigated);
-      EXPECT_EQ(r.navigated_to, Screen::p_ag);
+      EXPECT_EQ(r.navigated_to, Screen::end_of_game);
       EXPECT_EQ(g.lock_flag, 0);
     } else {
       // Continue ends the wait like any key: the card is cleared, the rest of the screen is back.
@@ -468,7 +468,7 @@ TEST_F(JudgeTest, EscapeAtTheFinalScoreOpensThePrompt) {
   host.keys({kw::down, kw::enter});
   const RunResult r = test::run([] { f_sb(); });
   EXPECT_EQ(r.end, RunResult::End::navigated);
-  EXPECT_EQ(r.navigated_to, Screen::p_ag);
+  EXPECT_EQ(r.navigated_to, Screen::end_of_game);
   EXPECT_EQ(g.lock_flag, 0);
 }
 
@@ -550,7 +550,7 @@ TEST_F(FlyingEscapeTest, EscapeDuringTheLastFlightOpensThePromptBeforeTheHallOfF
   EXPECT_EQ(problems_at_prompt, 0);
   EXPECT_FALSE(final_board_before_prompt) << "the final board was drawn although a key was waiting";
   EXPECT_EQ(r.end, RunResult::End::navigated);
-  EXPECT_EQ(r.navigated_to, Screen::p_ag);
+  EXPECT_EQ(r.navigated_to, Screen::end_of_game);
   EXPECT_EQ(host.script_left(), 0u);
   EXPECT_EQ(g.right, 5);
 }

@@ -139,7 +139,7 @@ TEST_F(HonorRollTest, ThePicture) {
   for (int row = 19; row <= 23; ++row) EXPECT_EQ(bg_at(30, row), 4);
   EXPECT_FALSE(host::screen_contains("YOUR NAME:"));
   EXPECT_EQ(con::screen().cursor, con::CursorShape::hidden);
-  EXPECT_EQ(cursor_flag, 0);
+  EXPECT_EQ(cursor_is_on, 0);
 }
 
 TEST_F(HonorRollTest, TheNamePromptStandsBelowTheTable) {
@@ -198,7 +198,7 @@ TEST_F(HonorRollTest, QuitFromTheHonorRollLeavesTheFileAsItWasAndClosed) {
     host.keys({kw::down, kw::enter});  // "   Quit   "
     const RunResult r = rank(65);
     ASSERT_EQ(r.end, RunResult::End::navigated);
-    EXPECT_EQ(r.navigated_to, Screen::p_ag);
+    EXPECT_EQ(r.navigated_to, Screen::end_of_game);
     EXPECT_EQ(test::read_file("hallfame.a09"), before);
     EXPECT_EQ(fptr, nullptr);
     EXPECT_EQ(rec::open_descriptors_to("hallfame.a09"), 0);

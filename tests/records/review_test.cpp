@@ -44,7 +44,7 @@ class ReviewTest : public test::ProgramTest {
   void review_to_main_menu() {
     const RunResult r = test::run(r_sc);
     ASSERT_EQ(r.end, RunResult::End::navigated);
-    EXPECT_EQ(r.navigated_to, Screen::s_w);
+    EXPECT_EQ(r.navigated_to, Screen::main_menu);
     EXPECT_EQ(host.script_left(), 0u);
     EXPECT_EQ(g.review_flag, 0);
   }
@@ -226,12 +226,12 @@ TEST_F(ReviewTest, EscapePaths) {
     Screen to;
     bool reset_done;
   } cases[] = {
-      {"Esc, Continue: the main menu as after any key", {kw::esc, kw::enter}, Screen::s_w, false},
-      {"Esc, Quit: the end-of-game screen", {kw::esc, kw::down, kw::enter}, Screen::p_ag, false},
-      {"Esc in the delete menu", {kw::ch('d'), kw::down, kw::esc}, Screen::p_ag, false},
-      {"Esc in the confirmation", {kw::ch('d'), kw::down, kw::enter, kw::down, kw::esc}, Screen::p_ag, false},
+      {"Esc, Continue: the main menu as after any key", {kw::esc, kw::enter}, Screen::main_menu, false},
+      {"Esc, Quit: the end-of-game screen", {kw::esc, kw::down, kw::enter}, Screen::end_of_game, false},
+      {"Esc in the delete menu", {kw::ch('d'), kw::down, kw::esc}, Screen::end_of_game, false},
+      {"Esc in the confirmation", {kw::ch('d'), kw::down, kw::enter, kw::down, kw::esc}, Screen::end_of_game, false},
       {"Esc at the key after a reset, then Quit",
-       {kw::ch('d'), kw::down, kw::enter, kw::down, kw::enter, kw::esc, kw::down, kw::enter}, Screen::p_ag, true},
+       {kw::ch('d'), kw::down, kw::enter, kw::down, kw::enter, kw::esc, kw::down, kw::enter}, Screen::end_of_game, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -38,7 +38,7 @@ namespace {
 
 using scenario::HallWatch;
 
-constexpr int kAllScreens = static_cast<int>(Screen::inst) + 1;
+constexpr int kAllScreens = static_cast<int>(Screen::instructions) + 1;
 
 // The integer in environment variable `key`, or `fallback` when it is not set.
 int env_int(const char* key, int fallback) {
@@ -88,7 +88,7 @@ class MonkeyHost final : public con::Host {
   // the escape prompt is seen here even when the keys that answer it were
   // typed ahead and no wait happens while it is up.
   void present(const con::ScreenModel& screen) override {
-    if (running_screen() == Screen::p_a_p && !prompt_after_name_ && screen.version != looked_version_) {
+    if (running_screen() == Screen::game && !prompt_after_name_ && screen.version != looked_version_) {
       looked_version_ = screen.version;
       if (!named_this_visit_ && on_screen("CONGRATULATIONS!")) {
         named_this_visit_ = true;
@@ -124,7 +124,7 @@ class MonkeyHost final : public con::Host {
     answers_this_visit_ = 0;
     named_this_visit_ = false;
     prompt_after_name_ = false;
-    last_screen_ = Screen::b_o_n;
+    last_screen_ = Screen::title;
     last_card_ = -1;
     for (auto& v : run_marks_) v = ~0ULL;
   }
@@ -267,7 +267,7 @@ class MonkeyHost final : public con::Host {
   // honor roll; such a game, left with no escape prompt after the name, must
   // have put its entry into the file.
   void end_of_visit(int new_entries) {
-    const bool game = last_screen_ == Screen::p_a_p;
+    const bool game = last_screen_ == Screen::game;
     if (watch_records && new_entries != 0 && (!game || !named_this_visit_))
       fault(std::to_string(new_entries) + " entries ranked in without an honor roll");
     if (watch_records && game && named_this_visit_ && !prompt_after_name_ && new_entries != 1)
@@ -293,7 +293,7 @@ class MonkeyHost final : public con::Host {
       seen_runs_ = screens;
       const int rankings = hall.rankings(), resets = hall.resets();
       check_files("screen change");
-      if (hall.resets() != resets && last_screen_ != Screen::r_sc) fault("a table reset outside the review");
+      if (hall.resets() != resets && last_screen_ != Screen::score_review) fault("a table reset outside the review");
       check_speaker_file();
       end_of_visit(hall.rankings() - rankings);
       last_screen_ = now;
@@ -301,28 +301,28 @@ class MonkeyHost final : public con::Host {
     }
     // Each hub shows itself while its menu waits, the speaker entry telling the switch.
     if (key_wait && !on_screen("SURE ?")) {
-      if (now == Screen::p_ag && !text_at(7, 28, "Want to quit now....") && !on_screen(" Thanks for Trying:"))
+      if (now == Screen::end_of_game && !text_at(7, 28, "Want to quit now....") && !on_screen(" Thanks for Trying:"))
         fault("the end-of-game menu waits without its screen");
-      if (now == Screen::s_w && !text_at(1, 3, "SHIRE WISE (TM) v. 1.21"))
+      if (now == Screen::main_menu && !text_at(1, 3, "SHIRE WISE (TM) v. 1.21"))
         fault("the main menu waits without its screen");
-      if (now == Screen::s_w && on_screen("Where to?") &&
+      if (now == Screen::main_menu && on_screen("Where to?") &&
           !text_at(21, 54, g.pcspkr == 1 ? "Speaker is ON" : "Speaker's OFF"))
         fault("the speaker entry does not tell the switch " + std::to_string(g.pcspkr));
     }
-    if (key_wait && now == Screen::r_sc && watch_records) check_review();
-    if (key_wait && now == Screen::p_a_p && watch_records && on_screen("YOUR NAME:") && !on_screen("SURE ?"))
+    if (key_wait && now == Screen::score_review && watch_records) check_review();
+    if (key_wait && now == Screen::game && watch_records && on_screen("YOUR NAME:") && !on_screen("SURE ?"))
       check_honor_roll();
     // The mode switches are set only while their screen runs.
-    if (g.demo != 0 && now != Screen::p_d_e)
+    if (g.demo != 0 && now != Screen::tutorial)
       fault("demo set outside the tutorial, in screen " + std::to_string(static_cast<int>(now)));
-    if (g.review_flag != 0 && now != Screen::r_sc) fault("review_flag set outside the review");
+    if (g.review_flag != 0 && now != Screen::score_review) fault("review_flag set outside the review");
     scenario::EntryPlace at;
     if (key_wait) {
       // Nothing sounds on while the program waits for a key, and the cursor
       // shows only where something is typed: the answer entry and the name.
       if (con::sounding_hz() != 0) fault("a tone sounds on at a key wait");
       if (con::screen().cursor != con::CursorShape::hidden && !scenario::entry_waits(&at) &&
-          !(now == Screen::p_a_p && on_screen("YOUR NAME:")))
+          !(now == Screen::game && on_screen("YOUR NAME:")))
         fault("the cursor shows at a key wait of screen " + std::to_string(static_cast<int>(now)));
     }
     if (answer_entry_waits(key_wait, &at)) {
@@ -353,14 +353,14 @@ class MonkeyHost final : public con::Host {
       if (board.substr(49, 10) != "   Score: " || number_in(board.substr(59, 6)) != g.score)
         fault("scoreboard '" + host::row_utf8(25) + "' for score " + std::to_string(g.score));
     }
-    if (now == Screen::p_a_p && text_at(25, 1, " Your Final Score: ") &&
+    if (now == Screen::game && text_at(25, 1, " Your Final Score: ") &&
         number_in(host::row_text(25, 20, 23)) != g.score)
       fault("final board '" + host::row_utf8(25) + "' for score " + std::to_string(g.score));
-    if (now == Screen::p_a_p && on_screen("HONOR * ROLL")) mark(kHonorRoll, now, tally.honor_rolls);
-    if (now == Screen::r_sc && on_screen("DELETE ?")) mark(kDelete, now, tally.reviews_d);
-    if (now == Screen::p_d_e && g.demo == 1) mark(kTutorialRun, now, tally.tutorial_runs);
-    if (now == Screen::inst && on_screen(" 8. REVIEW YOUR PAST SCORES")) mark(kPageEight, now, tally.instructions_done);
-    if (now == Screen::g_h && on_screen("born to satisfy all of us.")) mark(kStoryEnd, now, tally.stories_done);
+    if (now == Screen::game && on_screen("HONOR * ROLL")) mark(kHonorRoll, now, tally.honor_rolls);
+    if (now == Screen::score_review && on_screen("DELETE ?")) mark(kDelete, now, tally.reviews_d);
+    if (now == Screen::tutorial && g.demo == 1) mark(kTutorialRun, now, tally.tutorial_runs);
+    if (now == Screen::instructions && on_screen(" 8. REVIEW YOUR PAST SCORES")) mark(kPageEight, now, tally.instructions_done);
+    if (now == Screen::story && on_screen("born to satisfy all of us.")) mark(kStoryEnd, now, tally.stories_done);
     if (on_screen("SURE ?")) {
       if (!prompt_up_) ++tally.prompts;
       prompt_up_ = true;
@@ -428,10 +428,10 @@ class MonkeyHost final : public con::Host {
     };
     scenario::EntryPlace at;
     const bool answering = answer_entry_waits(key_wait, &at);
-    const bool in_main = key_wait && running_screen() == Screen::s_w && !on_screen("SURE ?");
+    const bool in_main = key_wait && running_screen() == Screen::main_menu && !on_screen("SURE ?");
     const bool reviewing =
-        key_wait && running_screen() == Screen::r_sc && !on_screen("DELETE ?") && !on_screen("SURE ?");
-    const bool deleting = key_wait && running_screen() == Screen::r_sc && on_screen("DELETE ?") && !on_screen("SURE ?");
+        key_wait && running_screen() == Screen::score_review && !on_screen("DELETE ?") && !on_screen("SURE ?");
+    const bool deleting = key_wait && running_screen() == Screen::score_review && on_screen("DELETE ?") && !on_screen("SURE ?");
     if (answering && rng_() % 100 < 80) {
       type(kw::ch(static_cast<char>('0' + scenario::place_digit(at, g.total))));
     } else if (reviewing && rng_() % 100 < 50) {
@@ -461,7 +461,7 @@ class MonkeyHost final : public con::Host {
   std::uint64_t seen_runs_ = 0;
   std::uint64_t run_marks_[kMarks] = {};
   bool prompt_up_ = false;
-  Screen last_screen_ = Screen::b_o_n;
+  Screen last_screen_ = Screen::title;
   int answers_this_visit_ = 0;
   bool named_this_visit_ = false;
   bool prompt_after_name_ = false;

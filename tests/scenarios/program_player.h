@@ -50,7 +50,7 @@ struct EntryPlace {
 // stands on an answer place (row 5, columns 5-7) or a carry or borrow cell
 // (row 1, columns 5, 6, 8, 9).
 inline bool entry_waits(EntryPlace* at) {
-  if (running_screen() != Screen::p_a_p || g.demo != 0 || cursor_flag != 1) return false;
+  if (running_screen() != Screen::game || g.demo != 0 || cursor_is_on != 1) return false;
   if (g.l1 < 1 || g.t1 < 1) return false;
   const int col = con::screen().cursor_col - g.l1 + 1;
   const int row = con::screen().cursor_row - g.t1 + 1;
@@ -130,7 +130,7 @@ class AnswerHost final : public con::Host {
   std::uint16_t answer_key() {
     EntryPlace at;
     if (entry_waits(&at)) return entry_key(at);
-    if (con::screen().cursor == con::CursorShape::hidden && running_screen() == Screen::p_a_p && g.l1 >= 1 &&
+    if (con::screen().cursor == con::CursorShape::hidden && running_screen() == Screen::game && g.l1 >= 1 &&
         text_at(g.t1 + 8, g.l1, " Hit  Enter"))
       return kw::enter;
     return 0;
@@ -139,7 +139,7 @@ class AnswerHost final : public con::Host {
   // The key for an answer place of the current card.
   std::uint16_t entry_key(const EntryPlace& at) {
     const int index = g.max_problems - g.problems;
-    if (cards.empty() || cards.back().index != index || game_ != screens_run(Screen::p_a_p)) start_card(index);
+    if (cards.empty() || cards.back().index != index || game_ != screens_run(Screen::game)) start_card(index);
     CardSeen& card = cards.back();
     int digit = place_digit(at, card.total);
     std::uint16_t key = 0;
@@ -157,7 +157,7 @@ class AnswerHost final : public con::Host {
 
   // Notes a new card when its first place is asked.
   void start_card(int index) {
-    game_ = screens_run(Screen::p_a_p);
+    game_ = screens_run(Screen::game);
     CardSeen c;
     c.index = index;
     c.color = g.this_color;

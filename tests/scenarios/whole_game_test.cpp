@@ -123,7 +123,7 @@ TEST_F(WholeGameTest, TitleToExitWithAGameOfFiveAndTheHonorRoll) {
   // Cheers and "It's" lines on the cards, as they stand while the card is judged.
   std::map<int, std::string> cheer_on_card, its_on_card;
   answers_.on_wait = [&](bool) {
-    if (running_screen() != Screen::p_a_p || g.demo != 0 || g.l1 < 1 || answers_.cards.empty()) return;
+    if (running_screen() != Screen::game || g.demo != 0 || g.l1 < 1 || answers_.cards.empty()) return;
     const int index = answers_.cards.back().index;
     const std::string row7 = host::row_text(g.t1 + 6, g.l1 + 1, g.l1 + 10);
     if (is_cheer(row7)) cheer_on_card[index] = row7;

@@ -47,17 +47,17 @@ TEST_F(HubTest, MainMenuChoicesLeadToTheirScreens) {
     std::vector<std::uint16_t> keys;
     Screen to;
   } cases[] = {
-      {"instructions", {kw::enter}, Screen::inst},
-      {"instructions by a letter", {kw::ch('y')}, Screen::inst},
-      {"quit now", {kw::down, kw::down, kw::enter}, Screen::p_ag},
-      {"quit now by wrapping up", {kw::up, kw::enter}, Screen::p_ag},
-      {"start game", {kw::down, kw::enter, kw::enter}, Screen::p_a_p},
-      {"tutorial", {kw::down, kw::enter, kw::down, kw::enter}, Screen::p_d_e},
-      {"review scores", {kw::down, kw::enter, kw::down, kw::down, kw::enter}, Screen::r_sc},
-      {"story", {kw::down, kw::enter, kw::down, kw::down, kw::down, kw::down, kw::enter}, Screen::g_h},
-      {"story by wrapping up", {kw::down, kw::enter, kw::up, kw::enter}, Screen::g_h},
-      {"esc in the question", {kw::esc}, Screen::p_ag},
-      {"esc in where to", {kw::down, kw::enter, kw::esc}, Screen::p_ag},
+      {"instructions", {kw::enter}, Screen::instructions},
+      {"instructions by a letter", {kw::ch('y')}, Screen::instructions},
+      {"quit now", {kw::down, kw::down, kw::enter}, Screen::end_of_game},
+      {"quit now by wrapping up", {kw::up, kw::enter}, Screen::end_of_game},
+      {"start game", {kw::down, kw::enter, kw::enter}, Screen::game},
+      {"tutorial", {kw::down, kw::enter, kw::down, kw::enter}, Screen::tutorial},
+      {"review scores", {kw::down, kw::enter, kw::down, kw::down, kw::enter}, Screen::score_review},
+      {"story", {kw::down, kw::enter, kw::down, kw::down, kw::down, kw::down, kw::enter}, Screen::story},
+      {"story by wrapping up", {kw::down, kw::enter, kw::up, kw::enter}, Screen::story},
+      {"esc in the question", {kw::esc}, Screen::end_of_game},
+      {"esc in where to", {kw::down, kw::enter, kw::esc}, Screen::end_of_game},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -161,7 +161,7 @@ TEST_F(HubTest, StartUpNotesTheScreenHidesTheCursorLoadsTheSwitchAndSeedsFromThe
   window(5, 4, 60, 20);
   textattr(0x1E);
   gotoxy(7, 9);
-  c_n();
+  show_cursor();
   host.set_wall_base(1234567);
   title_keys();
   ASSERT_EQ(run_whole().end, End::script_exhausted);  // the main menu's question waits
@@ -172,7 +172,7 @@ TEST_F(HubTest, StartUpNotesTheScreenHidesTheCursorLoadsTheSwitchAndSeedsFromThe
   EXPECT_EQ(existing_system.curx, 7);  // taken before the screen was cleared
   EXPECT_EQ(existing_system.cury, 9);
   EXPECT_EQ(screen().cursor, CursorShape::hidden);
-  EXPECT_EQ(cursor_flag, 0);
+  EXPECT_EQ(cursor_is_on, 0);
   EXPECT_EQ(test::read_file("setup.dat"), (std::vector<unsigned char>{1}));
   // Nothing up to the main menu draws a random number: the generator stands
   // just after its seeding with the clock's seconds at start-up.
@@ -205,7 +205,7 @@ TEST_F(HubTest, SpeakerEntrySwitchesAndSavesAndRedrawsTheMenu) {
   host.keys({kw::down, kw::enter, kw::up, kw::up, kw::enter, kw::enter});
   const auto r = test::run(s_w);
   ASSERT_EQ(r.end, End::navigated);
-  EXPECT_EQ(r.navigated_to, Screen::p_a_p);
+  EXPECT_EQ(r.navigated_to, Screen::game);
   EXPECT_EQ(g.pcspkr, 1);
   EXPECT_EQ(test::read_file("setup.dat"), (std::vector<unsigned char>{1}));
 }
@@ -216,10 +216,10 @@ TEST_F(HubTest, EndOfGameScreenAndItsMenu) {
     std::vector<std::uint16_t> keys;
     Screen to;
   } cases[] = {
-      {"more", {kw::enter}, Screen::p_a_p},
-      {"main menu", {kw::down, kw::enter}, Screen::s_w},
-      {"tutorial", {kw::down, kw::down, kw::enter}, Screen::p_d_e},
-      {"esc shows it again", {kw::esc}, Screen::p_ag},
+      {"more", {kw::enter}, Screen::game},
+      {"main menu", {kw::down, kw::enter}, Screen::main_menu},
+      {"tutorial", {kw::down, kw::down, kw::enter}, Screen::tutorial},
+      {"esc shows it again", {kw::esc}, Screen::end_of_game},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -231,7 +231,7 @@ TEST_F(HubTest, EndOfGameScreenAndItsMenu) {
   }
 
   reset_program_state();
-  c_n();
+  show_cursor();
   ASSERT_EQ(test::run(p_ag).end, End::script_exhausted);
   EXPECT_EQ(screen().cursor, CursorShape::hidden);
   EXPECT_EQ(attr_at(1, 1), 0x67);
@@ -306,7 +306,7 @@ TEST_F(HubTest, ExitPathEndsTheProgramOnACleanScreen) {
       ASSERT_EQ(attr_at(col, row), 0x07) << col << "," << row;
     }
   EXPECT_EQ(screen().cursor, CursorShape::underline);
-  EXPECT_EQ(cursor_flag, 1);
+  EXPECT_EQ(cursor_is_on, 1);
   text_info info{};
   gettextinfo(&info);
   EXPECT_EQ(info.attribute, 7);
@@ -335,7 +335,7 @@ TEST_F(HubTest, EscAnsweredByTheLastPauseOpensThePrompt) {
   host.keys({kw::down, kw::enter});  // Quit
   r = test::run([] { w_m(37, 15, 4, 7); });
   ASSERT_EQ(r.end, End::navigated);
-  EXPECT_EQ(r.navigated_to, Screen::p_ag);
+  EXPECT_EQ(r.navigated_to, Screen::end_of_game);
 }
 
 TEST_F(HubTest, SpeakerSwitchIsRememberedFromOneRunToTheNext) {

@@ -69,7 +69,7 @@ TEST_F(StoryTest, FourPagesEachBehindAHitEnterBoxThenTheMainMenu) {
   }
   const auto r = test::run(g_h);
   ASSERT_EQ(r.end, End::navigated);
-  EXPECT_EQ(r.navigated_to, Screen::s_w);
+  EXPECT_EQ(r.navigated_to, Screen::main_menu);
   EXPECT_EQ(page, 4);
 
   // The faded patches: page 1 blue, page 2 green over it, page 3 brown over both,
@@ -152,7 +152,7 @@ TEST_F(StoryTest, EscOnAPageAsksFirstAndCountsAsTheKey) {
   host.keys({kw::esc, kw::enter, kw::enter, kw::enter, kw::enter});  // Esc, Continue, three pages
   r = test::run(g_h);
   ASSERT_EQ(r.end, End::navigated);
-  EXPECT_EQ(r.navigated_to, Screen::s_w);
+  EXPECT_EQ(r.navigated_to, Screen::main_menu);
   EXPECT_EQ(host.script_left(), 0u);
   bool prompt = false;
   for (const Frame& f : frames) prompt = prompt || f.contains("SURE ?");
@@ -164,7 +164,7 @@ TEST_F(StoryTest, EscOnAPageAsksFirstAndCountsAsTheKey) {
   host.keys({kw::enter, kw::esc, kw::down, kw::enter});  // Quit on page 2
   r = test::run(g_h);
   ASSERT_EQ(r.end, End::navigated);
-  EXPECT_EQ(r.navigated_to, Screen::p_ag);
+  EXPECT_EQ(r.navigated_to, Screen::end_of_game);
 }
 
 class ClosingTest : public test::ProgramTest {
@@ -177,11 +177,11 @@ class ClosingTest : public test::ProgramTest {
 int bg_at(int col, int row) { return (attr_at(col, row) >> 4) & 7; }
 
 TEST_F(ClosingTest, FivePanelsGrowThenAKeyEndsIt) {
-  c_n();
+  show_cursor();
   host.key(kw::ch('x'));
   ASSERT_EQ(test::run(sh).end, End::returned);
   EXPECT_EQ(host.now_us(), 111 * 20000);
-  EXPECT_EQ(cursor_flag, 0);
+  EXPECT_EQ(cursor_is_on, 0);
 
   // Shade 177 in light grey on blue on rows 2-23; rows 1, 24 and 25 plain blue.
   EXPECT_EQ(char_at(1, 2), 177);

@@ -34,7 +34,7 @@ TEST_F(TitleTest, TonesAreExactlyTheStreaksAndTheBannerPasses) {
   host.keys({kw::enter, kw::enter});
   const auto r = test::run(b_o_n);
   ASSERT_EQ(r.end, test::RunResult::End::navigated);
-  EXPECT_EQ(r.navigated_to, Screen::s_w);
+  EXPECT_EQ(r.navigated_to, Screen::main_menu);
 
   struct Tone {
     std::int64_t t_ms;
@@ -294,7 +294,7 @@ TEST_F(TitleTest, EscIsAnOrdinaryKeyOnTheNoticeScreenAndAtTheLastWait) {
   host.keys({kw::esc, kw::esc});
   const auto r = test::run(b_o_n);
   ASSERT_EQ(r.end, test::RunResult::End::navigated);
-  EXPECT_EQ(r.navigated_to, Screen::s_w);
+  EXPECT_EQ(r.navigated_to, Screen::main_menu);
   for (const Frame& f : frames) EXPECT_FALSE(f.contains("SURE ?")) << "at " << f.t_us;
 }
 
@@ -307,9 +307,9 @@ TEST_F(TitleTest, KeysTypedDuringTheAnimationWaitForTheEnd) {
   if (event) host.key(kw::ch('c'));
   const auto r = test::run(b_o_n);
   ASSERT_EQ(r.end, test::RunResult::End::navigated);
-  EXPECT_EQ(r.navigated_to, Screen::s_w);
+  EXPECT_EQ(r.navigated_to, Screen::main_menu);
   // The calibrated-delay pause answers the first key and the final wait takes the second at once.
-  EXPECT_EQ(trash, event ? 'b' : 'a');
+  EXPECT_EQ(answered_key, event ? 'b' : 'a');
   EXPECT_EQ(host.now_us(), 3971000);
   EXPECT_EQ(queued_keys(), 0);
 }
@@ -321,7 +321,7 @@ TEST_F(TitleTest, EscDuringTheAnimationOpensThePromptAtTheEnd) {
   host.key(kw::ch('x'));
   const auto r = test::run(b_o_n);
   ASSERT_EQ(r.end, test::RunResult::End::navigated);
-  EXPECT_EQ(r.navigated_to, Screen::s_w);
+  EXPECT_EQ(r.navigated_to, Screen::main_menu);
   // Nothing was shown before the animation ended; then the prompt; then the title as it was.
   std::size_t prompt = frames.size();
   for (std::size_t i = 0; i < frames.size(); ++i)
@@ -342,7 +342,7 @@ TEST_F(TitleTest, QuitFromThePromptAtTheEndLeavesForTheEndOfGameScreen) {
   host.keys({kw::down, kw::enter});  // Quit
   const auto r = test::run(b_o_n);
   ASSERT_EQ(r.end, test::RunResult::End::navigated);
-  EXPECT_EQ(r.navigated_to, Screen::p_ag);
+  EXPECT_EQ(r.navigated_to, Screen::end_of_game);
 }
 
 }  // namespace

@@ -251,12 +251,12 @@ TEST_F(LockTest, EscapeLeavesForTheEndOfGameScreen) {
   host.keys({kw::up, kw::esc});
   RunResult r = test::run([] { s_l(34, 15); });
   EXPECT_EQ(r.end, RunResult::End::navigated);
-  EXPECT_EQ(r.navigated_to, Screen::p_ag);
+  EXPECT_EQ(r.navigated_to, Screen::end_of_game);
   g.demo = 1;
   host.key(kw::esc);
   r = test::run([] { w_l(34, 20, 0, 7); });
   EXPECT_EQ(r.end, RunResult::End::navigated);
-  EXPECT_EQ(r.navigated_to, Screen::p_ag);
+  EXPECT_EQ(r.navigated_to, Screen::end_of_game);
   EXPECT_EQ(g.demo, 0);
 }
 

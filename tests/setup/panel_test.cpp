@@ -116,7 +116,7 @@ TEST_F(PanelTest, TheBoxesStandWhereTheyBelongInTheirColours) {
   const int cheer_cloth = (rnd() % 90) % 10;
   const int after = rnd();
   srnd(777);
-  c_n();
+  show_cursor();
   // Subtract, 0 - 19, 15 Problems, Cyan, no lock, Charleston.
   host.keys({kw::down, kw::enter, kw::down, kw::enter, kw::down, kw::down, kw::enter, kw::down, kw::down, kw::enter,
              kw::enter, kw::down, kw::down, kw::down, kw::enter, kw::enter});
@@ -329,7 +329,7 @@ TEST_F(PanelTest, EscapeInAnOptionMenuLeavesTheSetUp) {
     host.key(kw::esc);
     const RunResult r = test::run([] { m_t(); });
     EXPECT_EQ(r.end, RunResult::End::navigated);
-    EXPECT_EQ(r.navigated_to, Screen::p_ag);
+    EXPECT_EQ(r.navigated_to, Screen::end_of_game);
     EXPECT_EQ(g.demo, 0);
     EXPECT_EQ(g.review_flag, 0);
   }

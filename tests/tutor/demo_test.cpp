@@ -148,7 +148,7 @@ TEST_P(DemoTest, WritesTheWorkingStepByStep) {
   EXPECT_EQ(trace.text(), c.trace);
   EXPECT_TRUE(trace.cursor_on_throughout());
   EXPECT_EQ(con::screen().cursor, con::CursorShape::hidden);
-  EXPECT_EQ(cursor_flag, 0);
+  EXPECT_EQ(cursor_is_on, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DemoTest, ::testing::ValuesIn(kCases), [](const auto& param_info) {

@@ -251,7 +251,7 @@ TEST_F(InstructionsTest, AllPagesContinuedToTheEnd) {
   g.bonus_color = 5;
   const RunResult result = walk(kToTheEnd);
   ASSERT_EQ(result.end, RunResult::End::navigated);
-  EXPECT_EQ(result.navigated_to, Screen::s_w);
+  EXPECT_EQ(result.navigated_to, Screen::main_menu);
   EXPECT_EQ(host.script_left(), 0u);
   EXPECT_EQ(g.inst_flag, 0);
 
@@ -318,7 +318,7 @@ TEST_F(InstructionsTest, FinalMenuOpensTheTutorial) {
   steps.back().keys = {kw::enter};
   const RunResult result = walk(steps);
   ASSERT_EQ(result.end, RunResult::End::navigated);
-  EXPECT_EQ(result.navigated_to, Screen::p_d_e);
+  EXPECT_EQ(result.navigated_to, Screen::tutorial);
   EXPECT_EQ(g.inst_flag, 0);
 }
 
@@ -327,7 +327,7 @@ TEST_F(InstructionsTest, ReturnFromPageThree) {
   const RunResult result =
       walk({{"page1", {kw::enter}}, {"page2", {kw::left, kw::enter}}, {"page3", {kw::down, kw::enter}}});
   ASSERT_EQ(result.end, RunResult::End::navigated);
-  EXPECT_EQ(result.navigated_to, Screen::s_w);
+  EXPECT_EQ(result.navigated_to, Screen::main_menu);
   EXPECT_EQ(g.inst_flag, 0);
   EXPECT_EQ(host::char_at(34, 8), ' ');  // page 3's shadow, not shaded
   EXPECT_EQ(host::row_text(22, 16, 36), " Return to Main Menu ");
@@ -345,7 +345,7 @@ TEST_F(InstructionsTest, EscapeLeavesTheFlagSet) {
       kw::esc);
   const RunResult result = test::run(inst);
   ASSERT_EQ(result.end, RunResult::End::navigated);
-  EXPECT_EQ(result.navigated_to, Screen::p_ag);
+  EXPECT_EQ(result.navigated_to, Screen::end_of_game);
   EXPECT_TRUE(set_on_page2);
   EXPECT_EQ(g.inst_flag, 1);
 }
@@ -401,7 +401,7 @@ TEST_F(InstructionsTest, ReturnFromEveryPage) {
     steps.back().keys = {kw::down, kw::enter};
     const RunResult result = walk(steps);
     ASSERT_EQ(result.end, RunResult::End::navigated);
-    EXPECT_EQ(result.navigated_to, Screen::s_w);
+    EXPECT_EQ(result.navigated_to, Screen::main_menu);
     EXPECT_EQ(host.script_left(), 0u);
     EXPECT_EQ(g.inst_flag, 0);
 
@@ -442,7 +442,7 @@ TEST_F(InstructionsTest, EscapeInATryOutLeavesTheFlagSet) {
     steps.back().keys = {kw::esc};
     const RunResult result = walk(steps);
     ASSERT_EQ(result.end, RunResult::End::navigated);
-    EXPECT_EQ(result.navigated_to, Screen::p_ag);
+    EXPECT_EQ(result.navigated_to, Screen::end_of_game);
     EXPECT_EQ(host.script_left(), 0u);
     EXPECT_EQ(g.inst_flag, 1);
   }

@@ -30,7 +30,7 @@ TEST_F(TutorialTest, OpeningGrowsTheBandThenThePanel) {
   host.keys({kw::down, kw::enter});
   const RunResult result = test::run(p_d_e);
   ASSERT_EQ(result.end, RunResult::End::navigated);
-  EXPECT_EQ(result.navigated_to, Screen::s_w);
+  EXPECT_EQ(result.navigated_to, Screen::main_menu);
   EXPECT_EQ(g.demo, 0);
   EXPECT_EQ(g.fabric, 0);
 
@@ -183,7 +183,7 @@ TEST_F(TutorialTest, EscapeWhileTheOpeningGrowsBringsUpThePrompt) {
     host.keys({kw::down, kw::enter});
     con::srnd(1);
     const RunResult result = test::run(p_d_e);
-    EXPECT_EQ(result.navigated_to, Screen::s_w);
+    EXPECT_EQ(result.navigated_to, Screen::main_menu);
     EXPECT_TRUE(prompted);
     EXPECT_EQ(host.script_left(), 0u);
     const con::ScreenModel* at_menu = log.waiting_with(2);
@@ -199,7 +199,7 @@ TEST_F(TutorialTest, EscapeInTheMenuGoesToTheEndOfGameScreen) {
   host.key(kw::esc);
   const RunResult result = test::run(p_d_e);
   EXPECT_EQ(result.end, RunResult::End::navigated);
-  EXPECT_EQ(result.navigated_to, Screen::p_ag);
+  EXPECT_EQ(result.navigated_to, Screen::end_of_game);
   EXPECT_EQ(g.demo, 0);
 }
 
@@ -248,14 +248,14 @@ class TutorialRunTest : public test::ProgramTest {
 // cards one after the other, each a new colour, each with 7 on top; then the
 // menus and the card vanish and the tutorial menu is back.
 TEST_F(TutorialRunTest, FiveCardsWithALock) {
-  c_o();  // the cursor is off outside the cards, as the program keeps it from start-up
+  hide_cursor();  // the cursor is off outside the cards, as the program keeps it from start-up
   Walk walk(host);
   walk.step("tutorial menu", {kw::enter});
   run_keys(walk, "run", 0, 1, 0, 3);
   walk.step("after the run", {kw::down, kw::enter});
   const RunResult result = walk.run(p_d_e);
   ASSERT_EQ(result.end, RunResult::End::navigated);
-  EXPECT_EQ(result.navigated_to, Screen::s_w);
+  EXPECT_EQ(result.navigated_to, Screen::main_menu);
   EXPECT_EQ(host.script_left(), 0u);
 
   EXPECT_EQ(g.type, '+');
@@ -318,7 +318,7 @@ TEST_F(TutorialRunTest, FiveCardsWithALock) {
 // Two runs in a row (a locked addition, then a division in 10-99 without a
 // lock) leave the tutorial screen exactly as one run does, and as before them.
 TEST_F(TutorialRunTest, TwoRunsInARowLeaveTheScreenAsOneRun) {
-  c_o();  // the cursor is off outside the cards, as the program keeps it from start-up
+  hide_cursor();  // the cursor is off outside the cards, as the program keeps it from start-up
   Walk walk(host);
   walk.step("tutorial menu", {kw::enter});
   run_keys(walk, "first", 0, 1, 0, 3);
@@ -327,7 +327,7 @@ TEST_F(TutorialRunTest, TwoRunsInARowLeaveTheScreenAsOneRun) {
   walk.step("after the second run", {kw::down, kw::enter});
   const RunResult result = walk.run(p_d_e);
   ASSERT_EQ(result.end, RunResult::End::navigated);
-  EXPECT_EQ(result.navigated_to, Screen::s_w);
+  EXPECT_EQ(result.navigated_to, Screen::main_menu);
   EXPECT_EQ(host.script_left(), 0u);
 
   EXPECT_EQ(tutor_test::screen_diff(walk.at("tutorial menu"), walk.at("after the first run")), "");
@@ -350,7 +350,7 @@ TEST_F(TutorialRunTest, TwoRunsInARowLeaveTheScreenAsOneRun) {
 // Esc during a worked card and "   Quit   " in the prompt end the run for the
 // end-of-game screen with demo and the lock cleared.
 TEST_F(TutorialRunTest, QuitDuringACardEndsTheRun) {
-  c_o();
+  hide_cursor();
   host.key(kw::enter);                                   // "     Run Tutorial    "
   host.keys({kw::enter, kw::enter, kw::enter, kw::enter});  // +, 0-9, 5 problems, fast
   host.keys({kw::down, kw::enter, kw::enter});           // "Lock Value", lock 5
@@ -359,7 +359,7 @@ TEST_F(TutorialRunTest, QuitDuringACardEndsTheRun) {
   host.key(kw::enter);
   const RunResult result = test::run(p_d_e);
   ASSERT_EQ(result.end, RunResult::End::navigated);
-  EXPECT_EQ(result.navigated_to, Screen::p_ag);
+  EXPECT_EQ(result.navigated_to, Screen::end_of_game);
   EXPECT_EQ(host.script_left(), 0u);
   EXPECT_EQ(g.demo, 0);
   EXPECT_EQ(g.lock_flag, 0);
@@ -372,7 +372,7 @@ TEST_F(TutorialRunTest, ReturnWithoutARun) {
   host.keys({kw::down, kw::enter});
   const RunResult result = test::run(p_d_e);
   ASSERT_EQ(result.end, RunResult::End::navigated);
-  EXPECT_EQ(result.navigated_to, Screen::s_w);
+  EXPECT_EQ(result.navigated_to, Screen::main_menu);
   EXPECT_EQ(g.demo, 0);
 }
 
