@@ -43,9 +43,9 @@ void cover_rect(int l, int t, int r, int b, unsigned char ch, int attr) {
 }
 
 void play_tone(unsigned hz) {
-  if (g.pcspkr == 1) sound(hz);
+  if (g.speaker_on == 1) sound(hz);
 }
 
 void stop_tone() {
-  if (g.pcspkr == 1) nosound();
+  if (g.speaker_on == 1) nosound();
 }

@@ -91,9 +91,9 @@ void ask_sure_to_quit() {
   const int call_it = run_menu(2, 2, 1, 1, 15);
   if (cursor_was_on) show_cursor();
   if (call_it == 1) {
-    g.demo = 0;
-    g.lock_flag = 0;
-    g.review_flag = 0;
+    g.demonstrating = 0;
+    g.lock_on = 0;
+    g.reviewing_scores = 0;
     go(Screen::end_of_game);
   }
 }

@@ -45,8 +45,8 @@ int run_menu(int x, int y, int hi_entry, int bg, int text) {
   for (;;) {
     read_menu_key();
     if (last_key_kind == 1 && last_key_code == 27) {
-      g.demo = 0;
-      g.review_flag = 0;
+      g.demonstrating = 0;
+      g.reviewing_scores = 0;
       go(Screen::end_of_game);
     }
     if (last_key_kind == 1) return index;

@@ -151,7 +151,7 @@ bool choose_file(const char** file, int* title) {
   const char (*const families[])[15] = {addition_fame_files, subtraction_fame_files, multiplication_fame_files, division_fame_files};
   for (int op = 0; op < 4; ++op)
     for (int range = 0; range < 3; ++range)
-      if (g.type == ops[op] && g.size == sizes[range]) {
+      if (g.operation == ops[op] && g.range == sizes[range]) {
         *file = families[op][range];
         *title = 3 * op + range;
         return true;
@@ -231,7 +231,7 @@ int h_r(std::int16_t score) {
     if (!open_locked(file, "rb+", LOCK_SH)) return 0;
     read_table();
   }
-  const int place = rank_entry(score, g.right, g.max_problems, "    ");
+  const int place = rank_entry(score, g.right_answers, g.problem_count, "    ");
   if (place < 0) return 0;
   here = static_cast<std::int16_t>(place);
   d_h(title);
@@ -244,7 +244,7 @@ int h_r(std::int16_t score) {
   if (!open_locked(file, "rb+", LOCK_EX)) return 0;
   clear_table();
   read_table();
-  const int final_place = rank_entry(score, g.right, g.max_problems, typed);
+  const int final_place = rank_entry(score, g.right_answers, g.problem_count, typed);
   if (final_place < 0) return 0;
   here = static_cast<std::int16_t>(final_place);
   write_table();

@@ -84,7 +84,7 @@ void print_place(int place) {
 
 // Draws one table: heading, ten places and (on the honor roll) the footer.
 void tab(int l, int t, int r, int b, int title) {
-  const bool review = g.review_flag == 1;
+  const bool review = g.reviewing_scores == 1;
   if (!review) {
     window(l, t, r, b);
     textbackground(7);

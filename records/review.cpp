@@ -13,22 +13,22 @@ using namespace con;
 // Shows the three addition tables, offers the delete menu on 'd' or 'D', and
 // goes back to the main menu.
 void r_sc() {
-  g.review_flag = 1;
+  g.reviewing_scores = 1;
   b_sc();
   window(1, 1, 80, 25);
-  textbackground(g.first_sb);
-  textcolor(g.first_sb == 1 ? 7 : 0);
+  textbackground(g.backdrop_color);
+  textcolor(g.backdrop_color == 1 ? 7 : 0);
   gotoxy(15, 25);
   cprintf("Hit 'D' for menu to start fresh records, else hit Enter");
 
-  g.type = '+';
-  g.size = 10;
+  g.operation = '+';
+  g.range = 10;
   g_s_c();
   tab(3, 13, 32, 13, 0);
-  g.size = 20;
+  g.range = 20;
   g_s_c();
   tab(49, 13, 78, 13, 1);
-  g.size = 100;
+  g.range = 100;
   g_s_c();
   tab(26, 1, 55, 1, 2);
 
@@ -52,7 +52,7 @@ void r_sc() {
   window(1, 1, 80, 25);
   textbackground(0);
   clrscr();
-  g.review_flag = 0;
+  g.reviewing_scores = 0;
   go(Screen::main_menu);
 }
 

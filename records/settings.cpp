@@ -17,7 +17,7 @@ namespace {
 // Reads the first byte of the open file into the switch; an empty file gives nothing.
 void load_switch() {
   const int byte = std::fgetc(fptr);
-  if (byte != EOF) g.pcspkr = byte != 0 ? 1 : 0;
+  if (byte != EOF) g.speaker_on = byte != 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ void cf(char rd_wr) {
     if (rd_wr == 0) {
       load_switch();
     } else if (rd_wr == 1) {
-      std::fputc(static_cast<unsigned char>(g.pcspkr), fptr);
+      std::fputc(static_cast<unsigned char>(g.speaker_on), fptr);
     }
   } else {
     // Create only a file that is not there: "x" refuses to replace one that
@@ -38,7 +38,7 @@ void cf(char rd_wr) {
     fptr = std::fopen("setup.dat", "wb+x");
     if (fptr != nullptr) {
       std::fseek(fptr, 0, SEEK_SET);
-      std::fputc(static_cast<unsigned char>(g.pcspkr), fptr);
+      std::fputc(static_cast<unsigned char>(g.speaker_on), fptr);
     } else if (rd_wr == 0) {
       fptr = std::fopen("setup.dat", "rb");
       if (fptr == nullptr) return;

@@ -80,7 +80,7 @@ void run_screen(Screen screen) {
       p_ag();
       break;
     case Screen::game:
-      p_a_p();
+      play_games();
       break;
     case Screen::tutorial:
       p_d_e();

@@ -112,11 +112,11 @@ void s_w() {
       case 2:
         go(Screen::score_review);
       case 3:
-        g.pcspkr = 0;
+        g.speaker_on = 0;
         cf(1);
         break;
       case 13:
-        g.pcspkr = 1;
+        g.speaker_on = 1;
         cf(1);
         break;
       case 4:
@@ -140,7 +140,7 @@ int inst_p(int left, int top, int bg, int text) {
 int g_d_s(int left, int top, int bg, int text) {
   draw_box(left, top, left + 14, top + 6, bg, text);
   // The switch holds 0 or 1 (the settings file loads any other byte as 1).
-  if (g.pcspkr == 0) {
+  if (g.speaker_on == 0) {
     put_entries(main_menu_entries_speaker_off);
     const int call_it = run_menu(2, 2, 4, bg, text);
     return call_it == 3 ? 13 : call_it;

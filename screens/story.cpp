@@ -73,7 +73,7 @@ void cover(int l, int t, int r, int b, int fg) { cover_rect(l, t, r, b, 176, fg)
 
 // Shows the four story pages one after another, then the main menu.
 void g_h() {
-  c_t();
+  draw_tablecloth();
   movetext(1, 20, 80, 23, 1, 22);
 
   page(6, 4, 45, 17, 1, kPage1);

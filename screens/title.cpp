@@ -182,8 +182,8 @@ void b_o_n() {
   for (int pass = 1; pass <= 6; ++pass) {
     answered_key = static_cast<char>(pass);
     for (int step = 1; step <= 5; ++step) {
-      g.tc = static_cast<std::int16_t>(kBannerColors[step - 1]);
-      banner(g.tc);
+      g.card.text_color = static_cast<std::int16_t>(kBannerColors[step - 1]);
+      banner(g.card.text_color);
       window(1, 1, 80, 25);
       gotoxy(67, 21);
       textcolor(7);

@@ -32,8 +32,8 @@ void show_value(int value) {
 
 // Whether Down may lower the value any further.
 bool can_lower(int value) {
-  if (g.size == 100 && value == 10) return false;
-  if (g.type == '-' && value == 1) return false;
+  if (g.range == 100 && value == 10) return false;
+  if (g.operation == '-' && value == 1) return false;
   return value != 0;
 }
 
@@ -66,7 +66,7 @@ void w_l(int left, int top, int bg, int text) {
 // Draws the open padlock, lets the arrows choose the value, snaps the shackle shut
 // and takes the padlock away again.
 void s_l(int left, int top) {
-  g.lock_flag = 1;
+  g.lock_on = 1;
   char under[13 * 10 * 2];
   gettext(left, top - 1, left + 12, top + 8, under);
   window(left, top, left + 12, top + 8);
@@ -83,20 +83,20 @@ void s_l(int left, int top) {
   gettext(left, top - 1, left + 12, top + 2, strip);
   gotoxy(5, 6);
   cprintf("YALL");
-  int value = g.size / 2;
+  int value = g.range / 2;
   show_value(value);
   for (;;) {
     read_menu_key();
     if (last_key_kind == 1 && last_key_code == 27) {
       // Leaves as Esc in a menu does, so that a tutorial run left here does
       // not turn the next game into a demonstration.
-      g.demo = 0;
-      g.review_flag = 0;
+      g.demonstrating = 0;
+      g.reviewing_scores = 0;
       go(Screen::end_of_game);
     }
     if (last_key_kind == 1) break;
     if (last_key_code == 72) {
-      if (value != g.size - 1) ++value;
+      if (value != g.range - 1) ++value;
     } else if (last_key_code == 80) {
       if (can_lower(value)) --value;
     }

@@ -43,33 +43,33 @@ void cheer_box(int left, int top, int right, int bottom, int text) {
 // The whole set-up panel: the five option menus and the lock question, then one more key.
 void m_t() {
   b_sc();
-  g.lock_flag = 0;
-  g.type = p_t_p(11, 3);
-  g.size = static_cast<std::int16_t>(p_s(59, 3));
+  g.lock_on = 0;
+  g.operation = p_t_p(11, 3);
+  g.range = static_cast<std::int16_t>(p_s(59, 3));
   hide_cursor();
-  g.max_problems = static_cast<std::int16_t>(p_h(11, 14));
+  g.problem_count = static_cast<std::int16_t>(p_h(11, 14));
   g.bonus_color = static_cast<std::int16_t>(p_b(60, 15));
   w_l(34, 20, 0, 7);
-  g.fabric = p_f(34, 3);
+  g.tablecloth = p_f(34, 3);
   read_key();
 }
 
 // Draws the shaded background of the set-up panel, or of the score review.
 void b_sc() {
   window(1, 1, 80, 25);
-  if (g.review_flag == 0) {
+  if (g.reviewing_scores == 0) {
     textbackground(4);
     textcolor(7);
     clrscr();
     fill_rows(0xB1, 2, 24);
     return;
   }
-  g.first_sb = 0;
-  g.first_sb = static_cast<std::int16_t>((rnd() % 70) % 7 + 1);
-  textbackground(g.first_sb);
+  g.backdrop_color = 0;
+  g.backdrop_color = static_cast<std::int16_t>((rnd() % 70) % 7 + 1);
+  textbackground(g.backdrop_color);
   clrscr();
   textbackground(0);
-  textcolor(g.first_sb);
+  textcolor(g.backdrop_color);
   fill_rows(0xB1, 2, 24);
 }
 
@@ -77,9 +77,9 @@ void b_sc() {
 char p_t_p(int left, int top) {
   menu_box(left, top, left + 12, top + 3, 5, operation_menu_entries, 2, 2);
   const int call_it = run_menu(2, 2, 1, 0, 5);
-  g.type = call_it == 0 ? '+' : '-';
-  if (g.demo != 1) cheer_box(left, top + 7, left + 12, top + 9, 5);
-  return g.type;
+  g.operation = call_it == 0 ? '+' : '-';
+  if (g.demonstrating != 1) cheer_box(left, top + 7, left + 12, top + 9, 5);
+  return g.operation;
 }
 
 // The range menu: 0-9, 0-19 or 10-99; sets and returns g.size.
@@ -87,19 +87,19 @@ int p_s(int left, int top) {
   menu_box(left, top, left + 7, top + 4, 6, range_menu_entries, 3, 2);
   const int call_it = run_menu(2, 2, 2, 0, 6);
   constexpr std::int16_t sizes[3] = {10, 20, 100};
-  g.size = sizes[call_it];
-  if (g.demo != 1) cheer_box(left - 2, 9, left + 9, 11, 6);
-  return g.size;
+  g.range = sizes[call_it];
+  if (g.demonstrating != 1) cheer_box(left - 2, 9, left + 9, 11, 6);
+  return g.range;
 }
 
 // The problems menu: 5, 10, 15 or 20; sets g.max_problems and g.problems and returns the number.
 int p_h(int left, int top) {
   menu_box(left, top, left + 12, top + 5, 2, problem_count_menu_entries, 4, 2);
   const int call_it = run_menu(2, 2, 3, 0, 2);
-  g.max_problems = static_cast<std::int16_t>(5 * (call_it + 1));
-  g.problems = g.max_problems;
-  if (g.demo != 1) cheer_box(left, top + 7, left + 12, top + 9, 2);
-  return g.max_problems;
+  g.problem_count = static_cast<std::int16_t>(5 * (call_it + 1));
+  g.problems_left = g.problem_count;
+  if (g.demonstrating != 1) cheer_box(left, top + 7, left + 12, top + 9, 2);
+  return g.problem_count;
 }
 
 // The bonus colour menu with a swatch beside each name; sets and returns g.bonus_color.
@@ -117,7 +117,7 @@ int p_b(int left, int top) {
   textcolor(15);
   const int call_it = run_menu(5, 2, 6, 0, 15);
   g.bonus_color = static_cast<std::int16_t>(call_it + 1);
-  if (g.inst_flag == 1) puttext(left - 3, top, left + 8, top + 8, saved);
+  if (g.showing_instructions == 1) puttext(left - 3, top, left + 8, top + 8, saved);
   return g.bonus_color;
 }
 
@@ -125,6 +125,6 @@ int p_b(int left, int top) {
 char p_f(int left, int top) {
   menu_box(left, top, left + 12, top + 7, 4, fabric_names, 6, 2);
   const int call_it = run_menu(2, 2, 5, 0, 4);
-  if (g.inst_flag != 1) cheer_box(left, top + 10, left + 12, top + 12, 4);
+  if (g.showing_instructions != 1) cheer_box(left, top + 10, left + 12, top + 12, 4);
   return static_cast<char>(call_it);
 }

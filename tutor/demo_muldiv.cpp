@@ -18,18 +18,18 @@ std::int16_t i16(int v) { return static_cast<std::int16_t>(v); }
 
 // Writes value at (col, row) in the carry colour and goes back to the text colour.
 void write_carry(int col, int row, int value) {
-  textcolor(g.tcC);
+  textcolor(g.card.carry_color);
   write_at(col, row, value);
   st();
-  textcolor(g.tc);
+  textcolor(g.card.text_color);
 }
 
 // Long multiplication of two two-digit factors: two partial products and their sum.
 void two_by_two(int first) {
-  const int top_by_units = first * g.rds;
-  write_at(8, 5, g.total % 10);
+  const int top_by_units = first * g.card.second_ones;
+  write_at(8, 5, g.card.answer % 10);
   st();
-  if (g.rdf * g.rds >= 10) write_carry(7, 1, (g.rdf * g.rds) / 10);
+  if (g.card.first_ones * g.card.second_ones >= 10) write_carry(7, 1, (g.card.first_ones * g.card.second_ones) / 10);
   write_at(7, 5, (top_by_units / 10) % 10);
   st();
   // The hundreds step pauses whether or not it has a digit to write.
@@ -39,62 +39,62 @@ void two_by_two(int first) {
   // The first carry goes; the place-holder 0 opens the second partial product.
   gotoxy(7, 1);
   cprintf(" ");
-  textcolor(g.tcC);
+  textcolor(g.card.carry_color);
   gotoxy(8, 6);
   cprintf("0");
-  textcolor(g.tc);
+  textcolor(g.card.text_color);
   st();
 
-  write_at(7, 6, (g.lds * g.rdf) % 10);
+  write_at(7, 6, (g.card.second_tens * g.card.first_ones) % 10);
   st();
   g.carry = 0;
-  if (g.rdf * g.lds >= 10) {
-    g.carry = i16((g.rdf * g.lds) / 10);
+  if (g.card.first_ones * g.card.second_tens >= 10) {
+    g.carry = i16((g.card.first_ones * g.card.second_tens) / 10);
     write_carry(7, 1, g.carry);
   }
-  g.hold_it = i16(g.lds * g.ldf + g.carry);
-  write_at(6, 6, g.hold_it % 10);
+  g.partial_product = i16(g.card.second_tens * g.card.first_tens + g.carry);
+  write_at(6, 6, g.partial_product % 10);
   st();
   // Likewise the thousands step of the second partial product.
-  if (first * g.lds >= 100) write_at(5, 6, g.hold_it / 10);
+  if (first * g.card.second_tens >= 100) write_at(5, 6, g.partial_product / 10);
   st();
 
   gotoxy(5, 7);
   cprintf("────"_cp);
 
-  write_at(8, 8, g.total % 10);
+  write_at(8, 8, g.card.answer % 10);
   st();
-  write_at(7, 8, (g.total / 10) % 10);
+  write_at(7, 8, (g.card.answer / 10) % 10);
   st();
-  write_at(6, 8, (g.total / 100) % 10);
+  write_at(6, 8, (g.card.answer / 100) % 10);
   st();
-  if (g.total >= 1000) {
-    write_at(5, 8, g.total / 1000);
+  if (g.card.answer >= 1000) {
+    write_at(5, 8, g.card.answer / 1000);
     st();
   }
 }
 
 // A two-digit top factor times a one-digit bottom factor, on one row.
 void two_by_one() {
-  write_at(8, 5, g.total % 10);
+  write_at(8, 5, g.card.answer % 10);
   st();
-  if (g.total < 10) st();
-  if (g.rdf * g.rds >= 10) write_carry(7, 1, (g.rdf * g.rds) / 10);
+  if (g.card.answer < 10) st();
+  if (g.card.first_ones * g.card.second_ones >= 10) write_carry(7, 1, (g.card.first_ones * g.card.second_ones) / 10);
   // The tens digit stands even when it is 0, so a product of 0 reads "00".
-  write_at(7, 5, (g.total / 10) % 10);
+  write_at(7, 5, (g.card.answer / 10) % 10);
   st();
-  if (g.total < 100) {
+  if (g.card.answer < 100) {
     st();
   } else {
-    write_at(6, 5, g.total / 100);
+    write_at(6, 5, g.card.answer / 100);
     st();
   }
 }
 
 // The one-digit quotient: its product, the rule and the remainder 0.
 void one_digit_quotient(int q, int d, int t) {
-  g.hold_it = i16(q * d);
-  const int h = g.hold_it;
+  g.partial_product = i16(q * d);
+  const int h = g.partial_product;
   if (t >= 100) {
     write_at(9, 1, q);
     st();
@@ -135,21 +135,21 @@ void one_digit_quotient(int q, int d, int t) {
 void two_digit_quotient_small(int q, int d, int t) {
   write_at(7, 1, q / 10);
   st();
-  g.hold_it = i16((q / 10) * d);
-  write_at(7, 4, g.hold_it);
+  g.partial_product = i16((q / 10) * d);
+  write_at(7, 4, g.partial_product);
   st();
   gotoxy(7, 5);
   cprintf("──"_cp);
-  write_at(7, 6, t / 10 - g.hold_it);
+  write_at(7, 6, t / 10 - g.partial_product);
   st();
   write_at(8, 6, t % 10);
   st();
   write_at(8, 1, q % 10);
   st();
-  g.hold_it = i16((q % 10) * d);
-  write_at(8, 7, g.hold_it % 10);
+  g.partial_product = i16((q % 10) * d);
+  write_at(8, 7, g.partial_product % 10);
   st();
-  write_at(7, 7, g.hold_it / 10);
+  write_at(7, 7, g.partial_product / 10);
   st();
   gotoxy(7, 8);
   cprintf("──"_cp);
@@ -159,8 +159,8 @@ void two_digit_quotient_small(int q, int d, int t) {
 
 // The second quotient digit's product under the brought-down difference, then the remainder.
 void second_product(int q, int d) {
-  g.hold_it = i16((q % 10) * d);
-  const int h = g.hold_it;
+  g.partial_product = i16((q % 10) * d);
+  const int h = g.partial_product;
   write_at(9, 7, h % 10);
   st();
   if (h >= 10) {
@@ -181,8 +181,8 @@ void second_product(int q, int d) {
 void two_digit_quotient_hundreds(int q, int d, int t) {
   write_at(8, 1, q / 10);
   st();
-  g.hold_it = i16((q / 10) * d);
-  const int h = g.hold_it;
+  g.partial_product = i16((q / 10) * d);
+  const int h = g.partial_product;
   write_at(8, 4, h % 10);
   st();
   if (h >= 10) {
@@ -209,8 +209,8 @@ void two_digit_quotient_hundreds(int q, int d, int t) {
 void two_digit_quotient_thousands(int q, int d, int t) {
   write_at(8, 1, q / 10);
   st();
-  g.hold_it = i16((q / 10) * d);
-  const int h = g.hold_it;
+  g.partial_product = i16((q / 10) * d);
+  const int h = g.partial_product;
   write_at(8, 4, h % 10);
   st();
   if (h >= 10) {
@@ -255,18 +255,18 @@ void two_digit_quotient_thousands(int q, int d, int t) {
 void m_d(int first, int second) {
   show_cursor();
   // With a lock below 10 the two-digit factor goes on top.
-  if (g.lock_flag == 1 && first < 10 && second >= 10) {
+  if (g.lock_on == 1 && first < 10 && second >= 10) {
     const int t = first;
     first = second;
     second = t;
   }
-  g.rdf = i16(first % 10);
-  g.ldf = i16(first / 10);
-  g.rds = i16(second % 10);
-  g.lds = i16(second / 10);
-  g.total = i16(first * second);
+  g.card.first_ones = i16(first % 10);
+  g.card.first_tens = i16(first / 10);
+  g.card.second_ones = i16(second % 10);
+  g.card.second_tens = i16(second / 10);
+  g.card.answer = i16(first * second);
 
-  textcolor(g.tc);
+  textcolor(g.card.text_color);
   gotoxy(7, 2);
   cprintf("%2d", first);
   gotoxy(6, 3);
@@ -276,26 +276,26 @@ void m_d(int first, int second) {
   st();
   st();
 
-  if (g.total == 0) {
+  if (g.card.answer == 0) {
     write_at(8, 5, 0);
     st();
     st();
   }
 
-  if (g.size == 10) {
-    if (g.total >= 10) write_at(7, 5, g.total / 10);
-    write_at(8, 5, g.total % 10);
+  if (g.range == 10) {
+    if (g.card.answer >= 10) write_at(7, 5, g.card.answer / 10);
+    write_at(8, 5, g.card.answer % 10);
     st();
     st();
   } else if (first < 10) {
     // Reached only through a lock below 10 with a one-digit second number.
-    if (g.total != 0) {
-      write_at(8, 5, g.total % 10);
+    if (g.card.answer != 0) {
+      write_at(8, 5, g.card.answer % 10);
       st();
-      if (g.total < 10) {
+      if (g.card.answer < 10) {
         st();
       } else {
-        write_at(7, 5, g.total / 10);
+        write_at(7, 5, g.card.answer / 10);
         st();
         st();
       }
@@ -313,9 +313,9 @@ void m_d(int first, int second) {
 // Divides the product of the two numbers by one of them, in the long-division layout.
 void d_d(int first, int second) {
   show_cursor();
-  g.total = i16(first * second);
-  g.reverse = i16(rnd() % 100);
-  if (g.reverse < 50) {
+  g.card.answer = i16(first * second);
+  g.divisor_pick = i16(rnd() % 100);
+  if (g.divisor_pick < 50) {
     g.divisor = i16(first);
     g.dividend = i16(second);
   } else {
@@ -329,19 +329,19 @@ void d_d(int first, int second) {
     g.divisor = g.dividend != 0 ? g.dividend : i16(1);
     g.dividend = 0;
   }
-  g.x = i16(g.total >= 1000 ? 2 : 3);
+  g.division_column = i16(g.card.answer >= 1000 ? 2 : 3);
 
-  textcolor(g.tc);
-  gotoxy(g.x, 3);
-  cprintf("%3d│%d"_cp, g.divisor, g.total);
-  gotoxy(g.x + 3, 2);
-  cprintf(g.total >= 1000 ? "┌────"_cp : "┌───"_cp);
+  textcolor(g.card.text_color);
+  gotoxy(g.division_column, 3);
+  cprintf("%3d│%d"_cp, g.divisor, g.card.answer);
+  gotoxy(g.division_column + 3, 2);
+  cprintf(g.card.answer >= 1000 ? "┌────"_cp : "┌───"_cp);
   st();
   st();
 
   const int q = g.dividend;
   const int d = g.divisor;
-  const int t = g.total;
+  const int t = g.card.answer;
   if (t == 0) {
     write_at(7, 1, 0);
     st();

@@ -166,9 +166,9 @@ void draw_page(const Page& p, int number) {
 // Runs the live try-out of pages 4, 5 and 6.
 void try_out(const Page& p, int number) {
   if (number == 4) {
-    g.size = 20;
+    g.range = 20;
     s_l(54, 8);
-    g.lock_flag = 0;
+    g.lock_on = 0;
   } else if (number == 5) {
     p_b(21, 4);
     window(p.panel.l, p.panel.t, p.panel.r, p.panel.b);
@@ -193,8 +193,8 @@ int t_con(int left, int top, int bg, int text) { return tutor_two_entry_menu(lef
 
 // Shows the eight pages one over another, then the tutorial-or-return menu.
 void inst() {
-  g.inst_flag = 1;
-  c_t();
+  g.showing_instructions = 1;
+  draw_tablecloth();
   movetext(1, 20, 80, 23, 1, 22);
 
   for (int number = 1; number <= 7; ++number) {
@@ -206,7 +206,7 @@ void inst() {
     const int choice = t_con(p.menu_l, p.menu_t, p.colour, 0);
     if (number == 5) puttext(3, 17, 25, 20, under_menu);
     if (choice == 1) {
-      g.inst_flag = 0;
+      g.showing_instructions = 0;
       go(Screen::main_menu);
     }
     if (number == 6) puttext(48, 19, 75, 24, under_menu);
@@ -216,7 +216,7 @@ void inst() {
 
   draw_page(pages[7], 8);
   window(1, 1, 80, 25);
-  g.inst_flag = 0;
+  g.showing_instructions = 0;
   if (d_o_e(50, 4, 7, 0) == 0) go(Screen::tutorial);
   go(Screen::main_menu);
 }

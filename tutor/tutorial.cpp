@@ -66,8 +66,8 @@ char p_t_d(int left, int top) {
   }
   set_menu_entries(operation_menu_entries);
   static constexpr char types[4] = {'+', '-', 'x', '/'};
-  g.type = types[run_menu(2, 2, 3, 0, 5)];
-  return g.type;
+  g.operation = types[run_menu(2, 2, 3, 0, 5)];
+  return g.operation;
 }
 
 // The speed menu; sets the step pause g.study_pause.
@@ -82,7 +82,7 @@ void d_s(int left, int top) {
   }
   set_menu_entries(tutorial_speed_menu_entries);
   static constexpr std::int16_t steps[3] = {5000, 10000, 20000};
-  g.study_pause = steps[run_menu(2, 2, 2, 0, 5)];
+  g.tutorial_step_100us = steps[run_menu(2, 2, 2, 0, 5)];
 }
 
 // The tutorial screen: table, growing band and panel, title texts and its menu.
@@ -90,8 +90,8 @@ void p_d_e() {
   window(1, 1, 80, 25);
   textbackground(0);
   clrscr();
-  g.fabric = 0;
-  c_t();
+  g.tablecloth = 0;
+  draw_tablecloth();
   // The cloth covers rows 1-24; this carries it down to the bottom row.
   movetext(1, 20, 80, 23, 1, 22);
 
@@ -134,7 +134,7 @@ void p_d_e() {
   cprintf("will appear in a different color.");
 
   if (r_e(29, 21, 6, 0) == 1) {
-    g.demo = 0;
+    g.demonstrating = 0;
     go(Screen::main_menu);
   }
   r_p_d();
@@ -144,28 +144,28 @@ void p_d_e() {
 void r_p_d() {
   // Each pass is one run; "Run Tutorial" at its end starts the next pass.
   for (;;) {
-    g.demo = 1;
-    g.lock_flag = 0;
+    g.demonstrating = 1;
+    g.lock_on = 0;
 
     gettext(10, 4, 22, 9, under_operation);
-    g.type = p_t_d(10, 4);
+    g.operation = p_t_d(10, 4);
     gettext(60, 4, 69, 9, under_range);
-    g.size = static_cast<std::int16_t>(p_s(60, 4));
+    g.range = static_cast<std::int16_t>(p_s(60, 4));
     gettext(5, 19, 17, 24, under_number);
-    g.max_problems = static_cast<std::int16_t>(p_h(5, 19));
-    g.problems = g.max_problems;
+    g.problem_count = static_cast<std::int16_t>(p_h(5, 19));
+    g.problems_left = g.problem_count;
     gettext(63, 19, 77, 24, under_speed);
     d_s(63, 19);
     w_l(35, 7, 0, 7);
     gettext(35, 1, 46, 10, under_card);
 
-    while (g.problems > 0) {
-      s_c_a_v();
-      --g.problems;
+    while (g.problems_left > 0) {
+      deal_card();
+      --g.problems_left;
     }
 
-    g.demo = 0;
-    g.problems = g.max_problems;
+    g.demonstrating = 0;
+    g.problems_left = g.problem_count;
 
     puttext(10, 4, 22, 9, under_operation);
     puttext(60, 4, 69, 9, under_range);
@@ -174,7 +174,7 @@ void r_p_d() {
     puttext(63, 19, 77, 24, under_speed);
 
     if (r_e(29, 21, 6, 0) == 1) {
-      g.demo = 0;
+      g.demonstrating = 0;
       go(Screen::main_menu);
     }
   }

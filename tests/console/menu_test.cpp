@@ -130,18 +130,18 @@ TEST_F(MenuTest, TheFirstEntryOpensHighlightedAtTheGivenColumn) {
 TEST_F(MenuTest, EscLeavesForTheEndOfGameScreen) {
   const std::vector<std::uint16_t> before_esc[] = {{}, {kw::down}, {kw::up, kw::left}};
   for (const auto& moves : before_esc) {
-    g.demo = 1;
-    g.review_flag = 1;
-    g.lock_flag = 1;
+    g.demonstrating = 1;
+    g.reviewing_scores = 1;
+    g.lock_on = 1;
     draw_menu(4);
     for (auto k : moves) host.key(k);
     host.key(kw::esc);
     const RunResult r = test::run([] { run_menu(2, 2, 3, kBg, kText); });
     ASSERT_EQ(r.end, RunResult::End::navigated);
     EXPECT_EQ(r.navigated_to, Screen::end_of_game);
-    EXPECT_EQ(g.demo, 0);
-    EXPECT_EQ(g.review_flag, 0);
-    EXPECT_EQ(g.lock_flag, 1);
+    EXPECT_EQ(g.demonstrating, 0);
+    EXPECT_EQ(g.reviewing_scores, 0);
+    EXPECT_EQ(g.lock_on, 1);
   }
 }
 

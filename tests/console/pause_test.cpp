@@ -177,15 +177,15 @@ TEST_F(PauseTest, EscInAPauseOpensThePromptAndContinueFinishesThePause) {
 
 TEST_F(PauseTest, QuitInAPauseGoesToTheEndOfGameScreen) {
   for (auto pause_answering_keys : {pause_delay::pause_answering_keys, pause_event::pause_answering_keys}) {
-    g.demo = 1;
-    g.lock_flag = 1;
-    g.review_flag = 1;
+    g.demonstrating = 1;
+    g.lock_on = 1;
+    g.reviewing_scores = 1;
     host.key_now(kw::esc);
     host.keys({kw::down, kw::enter});
     const RunResult r = test::run([&] { pause_answering_keys(10ms); });
     ASSERT_EQ(r.end, RunResult::End::navigated);
     EXPECT_EQ(r.navigated_to, Screen::end_of_game);
-    EXPECT_EQ(g.demo + g.lock_flag + g.review_flag, 0);
+    EXPECT_EQ(g.demonstrating + g.lock_on + g.reviewing_scores, 0);
     delay(100);  // let an interval the event pause left behind run out
   }
 }

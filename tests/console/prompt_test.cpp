@@ -157,19 +157,19 @@ TEST_F(PromptTest, OrdinaryKeysPassThroughGetesc) {
 TEST_F(PromptTest, QuitClearsTheModesAndGoesToTheEndOfGameScreen) {
   for (const bool cursor_on : {true, false}) {
     SCOPED_TRACE(cursor_on ? "cursor on" : "cursor off");
-    g.demo = 1;
-    g.lock_flag = 1;
+    g.demonstrating = 1;
+    g.lock_on = 1;
     g.lock_value = 7;
-    g.review_flag = 1;
+    g.reviewing_scores = 1;
     busy_screen();
     cursor_on ? show_cursor() : hide_cursor();
     host.keys({kw::esc, kw::down, kw::enter});
     const RunResult r = test::run([] { read_key(); });
     ASSERT_EQ(r.end, RunResult::End::navigated);
     EXPECT_EQ(r.navigated_to, Screen::end_of_game);
-    EXPECT_EQ(g.demo, 0);
-    EXPECT_EQ(g.lock_flag, 0);
-    EXPECT_EQ(g.review_flag, 0);
+    EXPECT_EQ(g.demonstrating, 0);
+    EXPECT_EQ(g.lock_on, 0);
+    EXPECT_EQ(g.reviewing_scores, 0);
     EXPECT_EQ(g.lock_value, 7);
     // The cursor is shown again before leaving when it was on.
     EXPECT_EQ(cursor_is_on, cursor_on ? 1 : 0);
@@ -180,18 +180,18 @@ TEST_F(PromptTest, QuitClearsTheModesAndGoesToTheEndOfGameScreen) {
 TEST_F(PromptTest, EscInsideThePromptKeepsTheLockAndTheHiddenCursor) {
   for (const bool cursor_on : {true, false}) {
     SCOPED_TRACE(cursor_on ? "cursor on" : "cursor off");
-    g.demo = 1;
-    g.lock_flag = 1;
-    g.review_flag = 1;
+    g.demonstrating = 1;
+    g.lock_on = 1;
+    g.reviewing_scores = 1;
     busy_screen();
     cursor_on ? show_cursor() : hide_cursor();
     host.keys({kw::esc, kw::down, kw::esc});
     const RunResult r = test::run([] { read_key(); });
     ASSERT_EQ(r.end, RunResult::End::navigated);
     EXPECT_EQ(r.navigated_to, Screen::end_of_game);
-    EXPECT_EQ(g.demo, 0);
-    EXPECT_EQ(g.review_flag, 0);
-    EXPECT_EQ(g.lock_flag, 1);
+    EXPECT_EQ(g.demonstrating, 0);
+    EXPECT_EQ(g.reviewing_scores, 0);
+    EXPECT_EQ(g.lock_on, 1);
     EXPECT_EQ(cursor_is_on, 0);
     EXPECT_EQ(screen().cursor, CursorShape::hidden);
   }

@@ -24,10 +24,10 @@ class HallOfFameTest : public test::ProgramTest {
  protected:
   // Sets the game a ranking is for.
   void game(char type, std::int16_t size, std::int16_t right, std::int16_t max_problems) {
-    g.type = type;
-    g.size = size;
-    g.right = right;
-    g.max_problems = max_problems;
+    g.operation = type;
+    g.range = size;
+    g.right_answers = right;
+    g.problem_count = max_problems;
   }
   // Queues a typed name, Enter, and the key that ends the honor roll.
   void name_keys(const char* typed) {
@@ -330,9 +330,9 @@ TEST_F(HallOfFameTest, RandomDamagedFilesNeverBreakLoadingRankingOrDrawing) {
     con::window(1, 1, 80, 25);
     con::textattr(0x07);
     con::clrscr();
-    g.review_flag = 1;
+    g.reviewing_scores = 1;
     tab(49, 13, 78, 13, 1);
-    g.review_flag = 0;
+    g.reviewing_scores = 0;
     for (int row = 1; row <= 25; ++row)
       for (int col = 1; col <= 80; ++col)
         if (col < 49 || col > 78 || row < 14 || row > 24) {

@@ -23,10 +23,10 @@ int bg_at(int col, int row) { return (attr_at(col, row) >> 4) & 7; }
 class HonorRollTest : public test::ProgramTest {
  protected:
   HonorRollTest() {
-    g.type = '+';
-    g.size = 10;
-    g.right = 4;
-    g.max_problems = 5;
+    g.operation = '+';
+    g.range = 10;
+    g.right_answers = 4;
+    g.problem_count = 5;
   }
   // A full table 90, 80, ... 0 in hallfame.a09.
   void full_table() {
@@ -188,7 +188,7 @@ TEST_F(HonorRollTest, QuitFromTheHonorRollLeavesTheFileAsItWasAndClosed) {
     SCOPED_TRACE(c.what);
     full_table();
     const auto before = test::read_file("hallfame.a09");
-    g.lock_flag = 1;
+    g.lock_on = 1;
     if (c.before_name) {
       host.key_at(300000, kw::esc);
     } else {
@@ -202,7 +202,7 @@ TEST_F(HonorRollTest, QuitFromTheHonorRollLeavesTheFileAsItWasAndClosed) {
     EXPECT_EQ(test::read_file("hallfame.a09"), before);
     EXPECT_EQ(fptr, nullptr);
     EXPECT_EQ(rec::open_descriptors_to("hallfame.a09"), 0);
-    EXPECT_EQ(g.lock_flag, 0);
+    EXPECT_EQ(g.lock_on, 0);
   }
 }
 
@@ -224,9 +224,9 @@ TEST_F(HonorRollTest, ControlBytesInNamesShowAsGlyphs) {
   con::textattr(0x07);
   con::clrscr();
   g_s_c();
-  g.review_flag = 1;
+  g.reviewing_scores = 1;
   ASSERT_EQ(test::run([] { tab(3, 13, 32, 13, 0); }).end, RunResult::End::returned);
-  g.review_flag = 0;
+  g.reviewing_scores = 0;
   for (int i = 0; i < 10; ++i) {
     SCOPED_TRACE(i);
     const Place& p = damaged[i];
@@ -405,9 +405,9 @@ TEST_F(HonorRollTest, HeadingsOfAllTwelveTables) {
       con::window(1, 1, 80, 25);
       con::textattr(0x07);
       con::clrscr();
-      g.review_flag = review;
+      g.reviewing_scores = review;
       ASSERT_EQ(test::run([title] { tab(26, 4, 55, 4, title); }).end, RunResult::End::returned);
-      g.review_flag = 0;
+      g.reviewing_scores = 0;
       const int row = review == 1 ? 5 : 4;
       EXPECT_EQ(row_text(row, 26, 55), shown) << "review " << review;
       EXPECT_EQ(attr_at(26, row), 0x74) << "red on light grey";

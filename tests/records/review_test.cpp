@@ -46,7 +46,7 @@ class ReviewTest : public test::ProgramTest {
     ASSERT_EQ(r.end, RunResult::End::navigated);
     EXPECT_EQ(r.navigated_to, Screen::main_menu);
     EXPECT_EQ(host.script_left(), 0u);
-    EXPECT_EQ(g.review_flag, 0);
+    EXPECT_EQ(g.reviewing_scores, 0);
   }
   std::array<std::vector<unsigned char>, 3> old;
 };
@@ -61,7 +61,7 @@ TEST_F(ReviewTest, ShowsTheThreeAdditionTables) {
       [&] {
         if (!review_is_up()) return false;
         for (int row = 1; row <= 25; ++row) rows[row] = row_text(row);
-        review_flag_seen = g.review_flag;
+        review_flag_seen = g.reviewing_scores;
         EXPECT_EQ(attr_at(3, 14), 0x74);
         EXPECT_EQ(attr_at(26, 2), 0x74);
         for (int row = 15; row <= 24; ++row) EXPECT_EQ(attr_at(3, row), 0x71) << row;
@@ -69,8 +69,8 @@ TEST_F(ReviewTest, ShowsTheThreeAdditionTables) {
         EXPECT_EQ(attr_at(5, 5), 0x71);
         EXPECT_EQ(attr_at(10, 5), 0x74) << "SUM in red";
         EXPECT_EQ(attr_at(13, 5), 0x71);
-        const int fg = g.first_sb == 1 ? 7 : 0;
-        EXPECT_EQ(attr_at(15, 25), ((g.first_sb & 7) << 4) | fg);
+        const int fg = g.backdrop_color == 1 ? 7 : 0;
+        EXPECT_EQ(attr_at(15, 25), ((g.backdrop_color & 7) << 4) | fg);
         return true;
       },
       kw::enter);
@@ -96,8 +96,8 @@ TEST_F(ReviewTest, ShowsTheThreeAdditionTables) {
   // Afterwards: a black screen, the addition 10-99 table last loaded.
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(row_text(row), std::string(80, ' '));
   EXPECT_EQ(attr_at(1, 1) >> 4, 0) << "black";
-  EXPECT_EQ(g.type, '+');
-  EXPECT_EQ(g.size, 100);
+  EXPECT_EQ(g.operation, '+');
+  EXPECT_EQ(g.range, 100);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(test::read_file(kFiles[i]), old[i]) << "viewing never writes";
 }
 
@@ -241,7 +241,7 @@ TEST_F(ReviewTest, EscapePaths) {
     ASSERT_EQ(r.end, RunResult::End::navigated);
     EXPECT_EQ(r.navigated_to, c.to);
     EXPECT_EQ(host.script_left(), 0u);
-    EXPECT_EQ(g.review_flag, 0);
+    EXPECT_EQ(g.reviewing_scores, 0);
     EXPECT_EQ(test::read_file(kFiles[0]), c.reset_done ? rec::bytes_of({}) : old[0]);
     for (int i = 1; i < 3; ++i) EXPECT_EQ(test::read_file(kFiles[i]), old[i]);
   }
@@ -287,7 +287,7 @@ TEST_F(ReviewTest, PromptColoursForEveryBackground) {
     host.key_when(
         [&] {
           if (!review_is_up()) return false;
-          first_sb = g.first_sb;
+          first_sb = g.backdrop_color;
           for (int col = 15; col <= 69; ++col) attrs.push_back(attr_at(col, 25));
           return true;
         },

@@ -23,7 +23,7 @@ TEST_F(EscapePathsTest, EscOnTheTutorialPadlockLeavesNoDemonstrationForTheNextGa
   AnswerHost answers(host);
   bool demo_in_game = false;
   answers.on_wait = [&](bool) {
-    if (running_screen() == Screen::game && g.demo != 0) demo_in_game = true;
+    if (running_screen() == Screen::game && g.demonstrating != 0) demo_in_game = true;
   };
   host.keys({kw::enter, kw::enter});                        // notice, title
   host.keys({kw::down, kw::enter});                         // "No, Let's Go"

@@ -50,10 +50,10 @@ struct EntryPlace {
 // stands on an answer place (row 5, columns 5-7) or a carry or borrow cell
 // (row 1, columns 5, 6, 8, 9).
 inline bool entry_waits(EntryPlace* at) {
-  if (running_screen() != Screen::game || g.demo != 0 || cursor_is_on != 1) return false;
-  if (g.l1 < 1 || g.t1 < 1) return false;
-  const int col = con::screen().cursor_col - g.l1 + 1;
-  const int row = con::screen().cursor_row - g.t1 + 1;
+  if (running_screen() != Screen::game || g.demonstrating != 0 || cursor_is_on != 1) return false;
+  if (g.card.left < 1 || g.card.top < 1) return false;
+  const int col = con::screen().cursor_col - g.card.left + 1;
+  const int row = con::screen().cursor_row - g.card.top + 1;
   const bool answer = row == 5 && col >= 5 && col <= 7;
   const bool helper = row == 1 && (col == 5 || col == 6 || col == 8 || col == 9);
   if (!answer && !helper) return false;
@@ -130,15 +130,15 @@ class AnswerHost final : public con::Host {
   std::uint16_t answer_key() {
     EntryPlace at;
     if (entry_waits(&at)) return entry_key(at);
-    if (con::screen().cursor == con::CursorShape::hidden && running_screen() == Screen::game && g.l1 >= 1 &&
-        text_at(g.t1 + 8, g.l1, " Hit  Enter"))
+    if (con::screen().cursor == con::CursorShape::hidden && running_screen() == Screen::game && g.card.left >= 1 &&
+        text_at(g.card.top + 8, g.card.left, " Hit  Enter"))
       return kw::enter;
     return 0;
   }
 
   // The key for an answer place of the current card.
   std::uint16_t entry_key(const EntryPlace& at) {
-    const int index = g.max_problems - g.problems;
+    const int index = g.problem_count - g.problems_left;
     if (cards.empty() || cards.back().index != index || game_ != screens_run(Screen::game)) start_card(index);
     CardSeen& card = cards.back();
     int digit = place_digit(at, card.total);
@@ -160,18 +160,18 @@ class AnswerHost final : public con::Host {
     game_ = screens_run(Screen::game);
     CardSeen c;
     c.index = index;
-    c.color = g.this_color;
-    c.total = g.total;
-    c.sign = static_cast<char>(host::char_at(g.l1 + 4, g.t1 + 2));
-    c.upper = std::atoi(host::row_text(g.t1 + 1, g.l1 + 5, g.l1 + 6).c_str());
-    c.lower = std::atoi(host::row_text(g.t1 + 2, g.l1 + 5, g.l1 + 6).c_str());
-    c.bonus = g.this_color == g.bonus_color;
+    c.color = g.card.color;
+    c.total = g.card.answer;
+    c.sign = static_cast<char>(host::char_at(g.card.left + 4, g.card.top + 2));
+    c.upper = std::atoi(host::row_text(g.card.top + 1, g.card.left + 5, g.card.left + 6).c_str());
+    c.lower = std::atoi(host::row_text(g.card.top + 2, g.card.left + 5, g.card.left + 6).c_str());
+    c.bonus = g.card.color == g.bonus_color;
     c.answer = index < static_cast<int>(plan.size()) ? plan[static_cast<std::size_t>(index)] : Answer::right;
-    c.l1 = g.l1;
-    c.t1 = g.t1;
+    c.l1 = g.card.left;
+    c.t1 = g.card.top;
     c.score = g.score;
-    c.right = g.right;
-    c.wrong = g.wrong;
+    c.right = g.right_answers;
+    c.wrong = g.wrong_answers;
     c.board = host::row_text(25);
     cards.push_back(c);
   }

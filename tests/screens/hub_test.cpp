@@ -182,7 +182,7 @@ TEST_F(HubTest, StartUpNotesTheScreenHidesTheCursorLoadsTheSwitchAndSeedsFromThe
 }
 
 TEST_F(HubTest, SpeakerEntrySwitchesAndSavesAndRedrawsTheMenu) {
-  g.pcspkr = 1;
+  g.speaker_on = 1;
   host.keys({kw::down, kw::enter, kw::down});
   ASSERT_EQ(test::run(s_w).end, End::script_exhausted);
   EXPECT_EQ(row_text(16, 35, 37), "Ok,");
@@ -190,10 +190,10 @@ TEST_F(HubTest, SpeakerEntrySwitchesAndSavesAndRedrawsTheMenu) {
   EXPECT_EQ(row_text(where_row(3), 54, 66), "Speaker is ON");
 
   reset_program_state();
-  g.pcspkr = 1;
+  g.speaker_on = 1;
   host.keys({kw::down, kw::enter, kw::down, kw::down, kw::down, kw::enter});
   ASSERT_EQ(test::run(s_w).end, End::script_exhausted);
-  EXPECT_EQ(g.pcspkr, 0);
+  EXPECT_EQ(g.speaker_on, 0);
   EXPECT_EQ(test::read_file("setup.dat"), (std::vector<unsigned char>{0}));
   EXPECT_EQ(row_text(where_row(3), 54, 66), "Speaker's OFF");
   EXPECT_EQ(attr_at(54, where_row(0)), 0x06);  // the highlight is back on " Start  Game "
@@ -201,12 +201,12 @@ TEST_F(HubTest, SpeakerEntrySwitchesAndSavesAndRedrawsTheMenu) {
   EXPECT_EQ(row_text(17, 37, 45), "Where to?");
 
   reset_program_state();
-  g.pcspkr = 0;
+  g.speaker_on = 0;
   host.keys({kw::down, kw::enter, kw::up, kw::up, kw::enter, kw::enter});
   const auto r = test::run(s_w);
   ASSERT_EQ(r.end, End::navigated);
   EXPECT_EQ(r.navigated_to, Screen::game);
-  EXPECT_EQ(g.pcspkr, 1);
+  EXPECT_EQ(g.speaker_on, 1);
   EXPECT_EQ(test::read_file("setup.dat"), (std::vector<unsigned char>{1}));
 }
 
@@ -263,16 +263,16 @@ TEST_F(HubTest, EscInEveryMenuShowsTheEndOfGameScreen) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     reset_program_state();
-    g.demo = 1;
-    g.review_flag = 1;
-    g.lock_flag = 1;
+    g.demonstrating = 1;
+    g.reviewing_scores = 1;
+    g.lock_on = 1;
     title_keys();
     for (auto k : c.keys) host.key(k);
     ASSERT_EQ(run_whole().end, End::script_exhausted);
     EXPECT_TRUE(host::screen_contains("Want to quit now...."));
-    EXPECT_EQ(g.demo, 0);
-    EXPECT_EQ(g.review_flag, 0);
-    EXPECT_EQ(g.lock_flag, 1);
+    EXPECT_EQ(g.demonstrating, 0);
+    EXPECT_EQ(g.reviewing_scores, 0);
+    EXPECT_EQ(g.lock_on, 1);
   }
 }
 

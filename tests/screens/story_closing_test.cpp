@@ -96,13 +96,13 @@ TEST_F(StoryTest, FinalPictureIsTheClothWithThePatchesAndTheLastPage) {
     SCOPED_TRACE(testing::Message() << "fabric " << int(fabric));
     // The cloth as the story draws it: the same generator state, the same copy.
     reset_program_state();
-    g.fabric = fabric;
-    c_t();
+    g.tablecloth = fabric;
+    draw_tablecloth();
     movetext(1, 20, 80, 23, 1, 22);
     ScreenModel want = screen();
 
     reset_program_state();
-    g.fabric = fabric;
+    g.tablecloth = fabric;
     host.keys({kw::enter, kw::enter, kw::enter, kw::enter});
     ASSERT_EQ(test::run(g_h).end, End::navigated);
 

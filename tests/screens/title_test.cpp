@@ -67,7 +67,7 @@ TEST_F(TitleTest, TonesAreExactlyTheStreaksAndTheBannerPasses) {
 }
 
 TEST_F(TitleTest, SpeakerOffIsSilentButKeepsTheTiming) {
-  g.pcspkr = 0;
+  g.speaker_on = 0;
   host.keys({kw::enter, kw::enter});
   ASSERT_EQ(test::run(b_o_n).end, test::RunResult::End::navigated);
   for (const auto& tone : host.tones()) EXPECT_EQ(tone.hz, 0) << "at " << tone.t_us;

@@ -93,16 +93,16 @@ TEST_F(PanelTest, EachMenuSetsItsValue) {
   for (const auto& c : cases) {
     reset_program_state();
     con::attach(&watch);
-    g.lock_flag = 1;
+    g.lock_on = 1;
     for (auto k : c.keys) host.key(k);
     ASSERT_EQ(test::run([] { m_t(); }).end, RunResult::End::returned);
-    EXPECT_EQ(g.type, c.type);
-    EXPECT_EQ(g.size, c.size);
-    EXPECT_EQ(g.max_problems, c.problems);
-    EXPECT_EQ(g.problems, c.problems);
+    EXPECT_EQ(g.operation, c.type);
+    EXPECT_EQ(g.range, c.size);
+    EXPECT_EQ(g.problem_count, c.problems);
+    EXPECT_EQ(g.problems_left, c.problems);
     EXPECT_EQ(g.bonus_color, c.bonus);
-    EXPECT_EQ(g.fabric, c.fabric);
-    EXPECT_EQ(g.lock_flag, 0) << "the panel does not clear the lock";
+    EXPECT_EQ(g.tablecloth, c.fabric);
+    EXPECT_EQ(g.lock_on, 0) << "the panel does not clear the lock";
     EXPECT_EQ(host.script_left(), 0u);
   }
 }
@@ -256,7 +256,7 @@ TEST_F(PanelTest, TheTutorialAndTheInstructionPagesLeaveOutSomeExtras) {
   textattr(0x1E);
   clrscr();
   const ScreenModel before = screen();
-  g.demo = 1;
+  g.demonstrating = 1;
   srnd(5);
   const int next = rnd();
   srnd(5);
@@ -270,8 +270,8 @@ TEST_F(PanelTest, TheTutorialAndTheInstructionPagesLeaveOutSomeExtras) {
   EXPECT_EQ(rnd(), next);
   EXPECT_EQ(screen().cells[10][12], before.cells[10][12]) << "operation cheer drawn in the tutorial";
   EXPECT_EQ(screen().cells[9][59], before.cells[9][59]) << "range cheer drawn in the tutorial";
-  EXPECT_EQ(g.size, 10);
-  EXPECT_EQ(g.problems, 5);
+  EXPECT_EQ(g.range, 10);
+  EXPECT_EQ(g.problems_left, 5);
   // In the instruction pages: the colour menu takes its box away, the cloth menu has no cheer.
   reset_program_state();
   con::attach(&watch);
@@ -279,8 +279,8 @@ TEST_F(PanelTest, TheTutorialAndTheInstructionPagesLeaveOutSomeExtras) {
   textattr(0x1E);
   clrscr();
   const ScreenModel plain = screen();
-  g.inst_flag = 1;
-  g.fabric = 2;
+  g.showing_instructions = 1;
+  g.tablecloth = 2;
   host.keys({kw::down, kw::down, kw::down, kw::enter});
   int bonus = 0;
   ASSERT_EQ(test::run([&] { bonus = p_b(21, 4); }).end, RunResult::End::returned);
@@ -292,7 +292,7 @@ TEST_F(PanelTest, TheTutorialAndTheInstructionPagesLeaveOutSomeExtras) {
   char fabric = 0;
   ASSERT_EQ(test::run([&] { fabric = p_f(55, 4); }).end, RunResult::End::returned);
   EXPECT_EQ(fabric, 1);
-  EXPECT_EQ(g.fabric, 2) << "the cloth menu stored its choice itself";
+  EXPECT_EQ(g.tablecloth, 2) << "the cloth menu stored its choice itself";
   for (int row = 14; row <= 16; ++row)
     for (int col = 55; col <= 67; ++col)
       EXPECT_EQ(screen().cells[row - 1][col - 1], plain.cells[row - 1][col - 1]) << "cloth cheer drawn";
@@ -300,12 +300,12 @@ TEST_F(PanelTest, TheTutorialAndTheInstructionPagesLeaveOutSomeExtras) {
 
 TEST_F(PanelTest, TheReviewBackgroundHasARandomColour) {
   for (std::uint32_t seed = 1; seed <= 30; ++seed) {
-    g.review_flag = 1;
+    g.reviewing_scores = 1;
     srnd(seed);
     const int color = (rnd() % 70) % 7 + 1;
     srnd(seed);
     b_sc();
-    EXPECT_EQ(g.first_sb, color);
+    EXPECT_EQ(g.backdrop_color, color);
     for (int col = 1; col <= 80; ++col) {
       EXPECT_EQ(char_at(col, 1), ' ');
       EXPECT_EQ((attr_at(col, 1) >> 4) & 7, color);
@@ -322,23 +322,23 @@ TEST_F(PanelTest, EscapeInAnOptionMenuLeavesTheSetUp) {
   for (int menus_before = 0; menus_before < 5; ++menus_before) {
     reset_program_state();
     con::attach(&watch);
-    g.demo = 1;
-    g.review_flag = 1;
+    g.demonstrating = 1;
+    g.reviewing_scores = 1;
     for (int i = 0; i < menus_before; ++i) host.key(kw::enter);
     if (menus_before == 4) host.key(kw::enter);  // "No, Thanks"
     host.key(kw::esc);
     const RunResult r = test::run([] { m_t(); });
     EXPECT_EQ(r.end, RunResult::End::navigated);
     EXPECT_EQ(r.navigated_to, Screen::end_of_game);
-    EXPECT_EQ(g.demo, 0);
-    EXPECT_EQ(g.review_flag, 0);
+    EXPECT_EQ(g.demonstrating, 0);
+    EXPECT_EQ(g.reviewing_scores, 0);
   }
 }
 
 TEST_F(PanelTest, AfterTheClothNothingHappensUntilOneMoreKey) {
   host.keys({kw::enter, kw::enter, kw::enter, kw::enter, kw::enter, kw::down, kw::enter});
   EXPECT_EQ(test::run([] { m_t(); }).end, RunResult::End::script_exhausted);
-  EXPECT_EQ(g.fabric, 1);
+  EXPECT_EQ(g.tablecloth, 1);
   // Esc at that key opens the prompt; after Continue the panel is over.
   reset_program_state();
   con::attach(&watch);

@@ -55,8 +55,8 @@ TEST_F(TutorFlowTest, InstructionsLeadToTheTutorialAndBack) {
   const std::vector<Screen> expected = {Screen::main_menu, Screen::instructions, Screen::tutorial, Screen::main_menu, Screen::tutorial};
   EXPECT_EQ(visited, expected);
   EXPECT_EQ(host.script_left(), 0u);
-  EXPECT_EQ(g.inst_flag, 0);
-  EXPECT_EQ(g.demo, 0);
+  EXPECT_EQ(g.showing_instructions, 0);
+  EXPECT_EQ(g.demonstrating, 0);
   EXPECT_EQ(lowest_screen_frame(), highest_screen_frame());
 }
 

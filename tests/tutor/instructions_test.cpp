@@ -247,13 +247,13 @@ const std::vector<Step> kToTheEnd = {
 // try-outs leave their traces only in the game record, the passed pages pile
 // up as shaded rectangles, and the final menu leads back to the main menu.
 TEST_F(InstructionsTest, AllPagesContinuedToTheEnd) {
-  g.size = 100;
+  g.range = 100;
   g.bonus_color = 5;
   const RunResult result = walk(kToTheEnd);
   ASSERT_EQ(result.end, RunResult::End::navigated);
   EXPECT_EQ(result.navigated_to, Screen::main_menu);
   EXPECT_EQ(host.script_left(), 0u);
-  EXPECT_EQ(g.inst_flag, 0);
+  EXPECT_EQ(g.showing_instructions, 0);
 
   const char* labels[8] = {"page1", "page2", "page3", "page4", "page5", "page6", "page7", "final"};
   for (int i = 0; i < 8; ++i) {
@@ -263,9 +263,9 @@ TEST_F(InstructionsTest, AllPagesContinuedToTheEnd) {
 
   // The try-outs: the lock in the range 0-19 started at 10, went up to 11 and
   // left no lock set; the bonus colour is the second one picked.
-  EXPECT_EQ(g.size, 20);
+  EXPECT_EQ(g.range, 20);
   EXPECT_EQ(g.lock_value, 11);
-  EXPECT_EQ(g.lock_flag, 0);
+  EXPECT_EQ(g.lock_on, 0);
   EXPECT_EQ(g.bonus_color, 2);
   EXPECT_EQ(text_at(at("lock"), 59, 15, 2), "10");
   // Page 5's try-it line stands while the bonus menu waits; the blinking line covers it afterwards.
@@ -319,7 +319,7 @@ TEST_F(InstructionsTest, FinalMenuOpensTheTutorial) {
   const RunResult result = walk(steps);
   ASSERT_EQ(result.end, RunResult::End::navigated);
   EXPECT_EQ(result.navigated_to, Screen::tutorial);
-  EXPECT_EQ(g.inst_flag, 0);
+  EXPECT_EQ(g.showing_instructions, 0);
 }
 
 // Leaving from page 3 goes straight to the main menu; page 3 stays unshaded.
@@ -328,7 +328,7 @@ TEST_F(InstructionsTest, ReturnFromPageThree) {
       walk({{"page1", {kw::enter}}, {"page2", {kw::left, kw::enter}}, {"page3", {kw::down, kw::enter}}});
   ASSERT_EQ(result.end, RunResult::End::navigated);
   EXPECT_EQ(result.navigated_to, Screen::main_menu);
-  EXPECT_EQ(g.inst_flag, 0);
+  EXPECT_EQ(g.showing_instructions, 0);
   EXPECT_EQ(host::char_at(34, 8), ' ');  // page 3's shadow, not shaded
   EXPECT_EQ(host::row_text(22, 16, 36), " Return to Main Menu ");
 }
@@ -339,7 +339,7 @@ TEST_F(InstructionsTest, EscapeLeavesTheFlagSet) {
   host.key(kw::enter);
   host.key_when(
       [&] {
-        set_on_page2 = g.inst_flag == 1 && host::screen_contains("2. TUTORIAL");
+        set_on_page2 = g.showing_instructions == 1 && host::screen_contains("2. TUTORIAL");
         return set_on_page2;
       },
       kw::esc);
@@ -347,7 +347,7 @@ TEST_F(InstructionsTest, EscapeLeavesTheFlagSet) {
   ASSERT_EQ(result.end, RunResult::End::navigated);
   EXPECT_EQ(result.navigated_to, Screen::end_of_game);
   EXPECT_TRUE(set_on_page2);
-  EXPECT_EQ(g.inst_flag, 1);
+  EXPECT_EQ(g.showing_instructions, 1);
 }
 
 // The page menus of pages 5, 6 and 7 are taken away again; the try-outs of
@@ -403,7 +403,7 @@ TEST_F(InstructionsTest, ReturnFromEveryPage) {
     ASSERT_EQ(result.end, RunResult::End::navigated);
     EXPECT_EQ(result.navigated_to, Screen::main_menu);
     EXPECT_EQ(host.script_left(), 0u);
-    EXPECT_EQ(g.inst_flag, 0);
+    EXPECT_EQ(g.showing_instructions, 0);
 
     const PageCase& p = kPages[n - 1];
     const con::ScreenModel& s = con::screen();
@@ -444,7 +444,7 @@ TEST_F(InstructionsTest, EscapeInATryOutLeavesTheFlagSet) {
     ASSERT_EQ(result.end, RunResult::End::navigated);
     EXPECT_EQ(result.navigated_to, Screen::end_of_game);
     EXPECT_EQ(host.script_left(), 0u);
-    EXPECT_EQ(g.inst_flag, 1);
+    EXPECT_EQ(g.showing_instructions, 1);
   }
 }
 

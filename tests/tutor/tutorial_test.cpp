@@ -31,8 +31,8 @@ TEST_F(TutorialTest, OpeningGrowsTheBandThenThePanel) {
   const RunResult result = test::run(p_d_e);
   ASSERT_EQ(result.end, RunResult::End::navigated);
   EXPECT_EQ(result.navigated_to, Screen::main_menu);
-  EXPECT_EQ(g.demo, 0);
-  EXPECT_EQ(g.fabric, 0);
+  EXPECT_EQ(g.demonstrating, 0);
+  EXPECT_EQ(g.tablecloth, 0);
 
   ASSERT_GE(log.shots.size(), 61u);
   const con::ScreenModel cloth = log.shots[0].screen;
@@ -135,7 +135,7 @@ TEST_F(TutorialTest, MenusReturnTheirValues) {
     for (int d = 0; d < i; ++d) host.key(kw::down);
     host.key(kw::enter);
     EXPECT_EQ(p_t_d(10, 4), types[i]);
-    EXPECT_EQ(g.type, types[i]);
+    EXPECT_EQ(g.operation, types[i]);
   }
   EXPECT_EQ(row_text(5, 11, 21), "Add       +");
   EXPECT_EQ(row_text(8, 11, 21), "Divide    \xF6");
@@ -147,7 +147,7 @@ TEST_F(TutorialTest, MenusReturnTheirValues) {
     for (int u = 0; u < 3 - i; ++u) host.key(kw::up);  // Up wraps from the first entry to the last
     host.key(kw::enter);
     d_s(63, 19);
-    EXPECT_EQ(g.study_pause, speeds[i]) << i;
+    EXPECT_EQ(g.tutorial_step_100us, speeds[i]) << i;
   }
   EXPECT_EQ(row_text(20, 64, 75), "Faster Speed");
   EXPECT_EQ(row_text(21, 64, 75), "Medium Speed");
@@ -195,12 +195,12 @@ TEST_F(TutorialTest, EscapeWhileTheOpeningGrowsBringsUpThePrompt) {
 
 // Esc in the tutorial's first menu leaves for the end-of-game screen with demo cleared.
 TEST_F(TutorialTest, EscapeInTheMenuGoesToTheEndOfGameScreen) {
-  g.demo = 1;
+  g.demonstrating = 1;
   host.key(kw::esc);
   const RunResult result = test::run(p_d_e);
   EXPECT_EQ(result.end, RunResult::End::navigated);
   EXPECT_EQ(result.navigated_to, Screen::end_of_game);
-  EXPECT_EQ(g.demo, 0);
+  EXPECT_EQ(g.demonstrating, 0);
 }
 
 }  // namespace
@@ -258,14 +258,14 @@ TEST_F(TutorialRunTest, FiveCardsWithALock) {
   EXPECT_EQ(result.navigated_to, Screen::main_menu);
   EXPECT_EQ(host.script_left(), 0u);
 
-  EXPECT_EQ(g.type, '+');
-  EXPECT_EQ(g.size, 20);
-  EXPECT_EQ(g.study_pause, 5000);
+  EXPECT_EQ(g.operation, '+');
+  EXPECT_EQ(g.range, 20);
+  EXPECT_EQ(g.tutorial_step_100us, 5000);
   EXPECT_EQ(g.lock_value, 7);
-  EXPECT_EQ(g.lock_flag, 1);  // cleared when the next run starts
-  EXPECT_EQ(g.demo, 0);
-  EXPECT_EQ(g.max_problems, 5);
-  EXPECT_EQ(g.problems, 5);
+  EXPECT_EQ(g.lock_on, 1);  // cleared when the next run starts
+  EXPECT_EQ(g.demonstrating, 0);
+  EXPECT_EQ(g.problem_count, 5);
+  EXPECT_EQ(g.problems_left, 5);
 
   const std::vector<int> colours = card_colours(walk.log());
   ASSERT_EQ(colours.size(), 5u);
@@ -332,9 +332,9 @@ TEST_F(TutorialRunTest, TwoRunsInARowLeaveTheScreenAsOneRun) {
 
   EXPECT_EQ(tutor_test::screen_diff(walk.at("tutorial menu"), walk.at("after the first run")), "");
   EXPECT_EQ(tutor_test::screen_diff(walk.at("after the first run"), walk.at("after the second run")), "");
-  EXPECT_EQ(g.lock_flag, 0);
-  EXPECT_EQ(g.type, '/');
-  EXPECT_EQ(g.size, 100);
+  EXPECT_EQ(g.lock_on, 0);
+  EXPECT_EQ(g.operation, '/');
+  EXPECT_EQ(g.range, 100);
 
   // The second run's menus stand while its cards are worked: the operation
   // menu shows the division chosen, and the division card reaches row 10.
@@ -354,26 +354,26 @@ TEST_F(TutorialRunTest, QuitDuringACardEndsTheRun) {
   host.key(kw::enter);                                   // "     Run Tutorial    "
   host.keys({kw::enter, kw::enter, kw::enter, kw::enter});  // +, 0-9, 5 problems, fast
   host.keys({kw::down, kw::enter, kw::enter});           // "Lock Value", lock 5
-  host.key_when([] { return g.demo == 1 && host::screen_contains("\xC4\xC4\xC4"); }, kw::esc);
+  host.key_when([] { return g.demonstrating == 1 && host::screen_contains("\xC4\xC4\xC4"); }, kw::esc);
   host.key_when([] { return host::screen_contains("SURE ?"); }, kw::down);
   host.key(kw::enter);
   const RunResult result = test::run(p_d_e);
   ASSERT_EQ(result.end, RunResult::End::navigated);
   EXPECT_EQ(result.navigated_to, Screen::end_of_game);
   EXPECT_EQ(host.script_left(), 0u);
-  EXPECT_EQ(g.demo, 0);
-  EXPECT_EQ(g.lock_flag, 0);
+  EXPECT_EQ(g.demonstrating, 0);
+  EXPECT_EQ(g.lock_on, 0);
   EXPECT_EQ(g.lock_value, 5);
 }
 
 // " Return to Main Menu " straight away: no run, demo 0.
 TEST_F(TutorialRunTest, ReturnWithoutARun) {
-  g.demo = 1;
+  g.demonstrating = 1;
   host.keys({kw::down, kw::enter});
   const RunResult result = test::run(p_d_e);
   ASSERT_EQ(result.end, RunResult::End::navigated);
   EXPECT_EQ(result.navigated_to, Screen::main_menu);
-  EXPECT_EQ(g.demo, 0);
+  EXPECT_EQ(g.demonstrating, 0);
 }
 
 }  // namespace
