@@ -8,7 +8,7 @@
 // problem with its judging and scoreboard, the final score, the end-of-game screen.
 void play_games() {
   for (;;) {
-    m_t();
+    run_setup_panel();
     g.problems_left = g.problem_count;
     g.wrong_answers = 0;
     g.right_answers = 0;

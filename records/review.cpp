@@ -14,7 +14,7 @@ using namespace con;
 // goes back to the main menu.
 void r_sc() {
   g.reviewing_scores = 1;
-  b_sc();
+  draw_panel_background();
   window(1, 1, 80, 25);
   textbackground(g.backdrop_color);
   textcolor(g.backdrop_color == 1 ? 7 : 0);

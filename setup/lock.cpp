@@ -40,7 +40,7 @@ bool can_lower(int value) {
 }  // namespace
 
 // Asks "Set  Lock?" and, on "Lock Value", runs the padlock.
-void w_l(int left, int top, int bg, int text) {
+void ask_lock(int left, int top, int bg, int text) {
   char saved[12 * 6 * 2];
   gettext(left, top - 1, left + 11, top + 4, saved);
   window(left, top - 1, left + 11, top - 1);
@@ -60,12 +60,12 @@ void w_l(int left, int top, int bg, int text) {
   set_menu_entries(lock_menu_entries);
   const int call_it = run_menu(2, 2, 1, bg, text);
   puttext(left, top - 1, left + 11, top + 4, saved);
-  if (call_it == 1) s_l(left, top - 5);
+  if (call_it == 1) set_lock_value(left, top - 5);
 }
 
 // Draws the open padlock, lets the arrows choose the value, snaps the shackle shut
 // and takes the padlock away again.
-void s_l(int left, int top) {
+void set_lock_value(int left, int top) {
   g.lock_on = 1;
   char under[13 * 10 * 2];
   gettext(left, top - 1, left + 12, top + 8, under);

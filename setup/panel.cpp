@@ -9,7 +9,7 @@
 
 using namespace con;
 
-const char fabric_names[6][12] = {"Smooth Felt", "   Draped  ", "  Corduroy ",
+const char tablecloth_names[6][12] = {"Smooth Felt", "   Draped  ", "  Corduroy ",
                                   " Charleston", " Light Knit", "Wild Weaver"};
 
 namespace {
@@ -41,21 +41,21 @@ void cheer_box(int left, int top, int right, int bottom, int text) {
 }  // namespace
 
 // The whole set-up panel: the five option menus and the lock question, then one more key.
-void m_t() {
-  b_sc();
+void run_setup_panel() {
+  draw_panel_background();
   g.lock_on = 0;
-  g.operation = p_t_p(11, 3);
-  g.range = static_cast<std::int16_t>(p_s(59, 3));
+  g.operation = choose_operation(11, 3);
+  g.range = static_cast<std::int16_t>(choose_range(59, 3));
   hide_cursor();
-  g.problem_count = static_cast<std::int16_t>(p_h(11, 14));
-  g.bonus_color = static_cast<std::int16_t>(p_b(60, 15));
-  w_l(34, 20, 0, 7);
-  g.tablecloth = p_f(34, 3);
+  g.problem_count = static_cast<std::int16_t>(choose_problem_count(11, 14));
+  g.bonus_color = static_cast<std::int16_t>(choose_bonus_color(60, 15));
+  ask_lock(34, 20, 0, 7);
+  g.tablecloth = choose_tablecloth(34, 3);
   read_key();
 }
 
 // Draws the shaded background of the set-up panel, or of the score review.
-void b_sc() {
+void draw_panel_background() {
   window(1, 1, 80, 25);
   if (g.reviewing_scores == 0) {
     textbackground(4);
@@ -74,7 +74,7 @@ void b_sc() {
 }
 
 // The operation menu: addition or subtraction; sets and returns g.type.
-char p_t_p(int left, int top) {
+char choose_operation(int left, int top) {
   menu_box(left, top, left + 12, top + 3, 5, operation_menu_entries, 2, 2);
   const int call_it = run_menu(2, 2, 1, 0, 5);
   g.operation = call_it == 0 ? '+' : '-';
@@ -83,7 +83,7 @@ char p_t_p(int left, int top) {
 }
 
 // The range menu: 0-9, 0-19 or 10-99; sets and returns g.size.
-int p_s(int left, int top) {
+int choose_range(int left, int top) {
   menu_box(left, top, left + 7, top + 4, 6, range_menu_entries, 3, 2);
   const int call_it = run_menu(2, 2, 2, 0, 6);
   constexpr std::int16_t sizes[3] = {10, 20, 100};
@@ -93,7 +93,7 @@ int p_s(int left, int top) {
 }
 
 // The problems menu: 5, 10, 15 or 20; sets g.max_problems and g.problems and returns the number.
-int p_h(int left, int top) {
+int choose_problem_count(int left, int top) {
   menu_box(left, top, left + 12, top + 5, 2, problem_count_menu_entries, 4, 2);
   const int call_it = run_menu(2, 2, 3, 0, 2);
   g.problem_count = static_cast<std::int16_t>(5 * (call_it + 1));
@@ -103,7 +103,7 @@ int p_h(int left, int top) {
 }
 
 // The bonus colour menu with a swatch beside each name; sets and returns g.bonus_color.
-int p_b(int left, int top) {
+int choose_bonus_color(int left, int top) {
   char saved[12 * 9 * 2];
   gettext(left - 3, top, left + 8, top + 8, saved);
   menu_box(left - 3, top, left + 8, top + 8, 15, bonus_color_menu_entries, 7, 5);
@@ -122,8 +122,8 @@ int p_b(int left, int top) {
 }
 
 // The tablecloth menu; returns the chosen index for the caller to keep in g.fabric.
-char p_f(int left, int top) {
-  menu_box(left, top, left + 12, top + 7, 4, fabric_names, 6, 2);
+char choose_tablecloth(int left, int top) {
+  menu_box(left, top, left + 12, top + 7, 4, tablecloth_names, 6, 2);
   const int call_it = run_menu(2, 2, 5, 0, 4);
   if (g.showing_instructions != 1) cheer_box(left, top + 10, left + 12, top + 12, 4);
   return static_cast<char>(call_it);

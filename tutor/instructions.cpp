@@ -167,10 +167,10 @@ void draw_page(const Page& p, int number) {
 void try_out(const Page& p, int number) {
   if (number == 4) {
     g.range = 20;
-    s_l(54, 8);
+    set_lock_value(54, 8);
     g.lock_on = 0;
   } else if (number == 5) {
-    p_b(21, 4);
+    choose_bonus_color(21, 4);
     window(p.panel.l, p.panel.t, p.panel.r, p.panel.b);
     textbackground(1);
     textcolor(blinking_yellow);
@@ -178,7 +178,7 @@ void try_out(const Page& p, int number) {
     cprintf("Bonus increases each time it appears.");
   } else if (number == 6) {
     gettext(55, 4, 75, 21, under_tryout);
-    p_f(55, 4);
+    choose_tablecloth(55, 4);
     puttext(55, 4, 75, 21, under_tryout);
   }
 }

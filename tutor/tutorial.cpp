@@ -150,13 +150,13 @@ void r_p_d() {
     gettext(10, 4, 22, 9, under_operation);
     g.operation = p_t_d(10, 4);
     gettext(60, 4, 69, 9, under_range);
-    g.range = static_cast<std::int16_t>(p_s(60, 4));
+    g.range = static_cast<std::int16_t>(choose_range(60, 4));
     gettext(5, 19, 17, 24, under_number);
-    g.problem_count = static_cast<std::int16_t>(p_h(5, 19));
+    g.problem_count = static_cast<std::int16_t>(choose_problem_count(5, 19));
     g.problems_left = g.problem_count;
     gettext(63, 19, 77, 24, under_speed);
     d_s(63, 19);
-    w_l(35, 7, 0, 7);
+    ask_lock(35, 7, 0, 7);
     gettext(35, 1, 46, 10, under_card);
 
     while (g.problems_left > 0) {

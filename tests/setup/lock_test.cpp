@@ -81,7 +81,7 @@ TEST_F(LockTest, TheValueStaysWithinTheBoundsOfTheRangeAndOperation) {
       };
       for (int i = 0; i < run.presses; ++i) host.key(run.key);
       host.key(kw::enter);
-      ASSERT_EQ(test::run([] { s_l(34, 15); }).end, RunResult::End::returned);
+      ASSERT_EQ(test::run([] { set_lock_value(34, 15); }).end, RunResult::End::returned);
       EXPECT_EQ(g.lock_value, run.expected);
       EXPECT_EQ(g.lock_on, 1);
       // The value shown before each key: the start, then after each key.
@@ -100,7 +100,7 @@ TEST_F(LockTest, OtherExtendedKeysChangeNothing) {
   g.range = 20;
   g.operation = '+';
   host.keys({kw::left, kw::right, kw::home, kw::pgup, kw::f(1), kw::up, kw::end, kw::enter});
-  ASSERT_EQ(test::run([] { s_l(54, 8); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([] { set_lock_value(54, 8); }).end, RunResult::End::returned);
   EXPECT_EQ(g.lock_value, 11);
 }
 
@@ -126,7 +126,7 @@ TEST_F(LockTest, ThePadlockIsDrawnThenItsShackleDropsAndItVanishes) {
   };
   host.keys({kw::up, kw::enter});
   const int left = 34, top = 15;
-  ASSERT_EQ(test::run([] { s_l(34, 15); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([] { set_lock_value(34, 15); }).end, RunResult::End::returned);
   // The open padlock, cell by cell: '#' full block, '|' right half block, '.' not drawn.
   const char* picture[9] = {
       "..|#######...", ".|#......|#..", ".|#......|#..", ".........|#..", "|###########.",
@@ -173,7 +173,7 @@ TEST_F(LockTest, TheQuestionAsksAndGoesAway) {
   };
   g.lock_on = 0;
   host.key(kw::enter);
-  ASSERT_EQ(test::run([] { w_l(34, 20, 0, 7); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([] { ask_lock(34, 20, 0, 7); }).end, RunResult::End::returned);
   auto text = [&](int row, int from, int to) {
     std::string out;
     for (int col = from; col <= to; ++col) out.push_back(static_cast<char>(asking.cells[row - 1][col - 1].ch));
@@ -196,7 +196,7 @@ TEST_F(LockTest, TheQuestionAsksAndGoesAway) {
   // "No, Thanks" leaves a lock the caller had set.
   g.lock_on = 1;
   host.key(kw::enter);
-  ASSERT_EQ(test::run([] { w_l(34, 20, 0, 7); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([] { ask_lock(34, 20, 0, 7); }).end, RunResult::End::returned);
   EXPECT_EQ(g.lock_on, 1);
 }
 
@@ -212,7 +212,7 @@ TEST_F(LockTest, LockValueOpensThePadlockAboveTheQuestion) {
     return std::nullopt;
   };
   host.keys({kw::down, kw::enter, kw::down, kw::down, kw::down, kw::down, kw::down, kw::down, kw::enter});
-  ASSERT_EQ(test::run([] { w_l(35, 7, 0, 7); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([] { ask_lock(35, 7, 0, 7); }).end, RunResult::End::returned);
   ASSERT_EQ(waits.size(), 9u);
   const ScreenModel& padlock = waits[2];
   EXPECT_EQ(padlock.cells[1][36].ch, 0xDE);  // (37, 2): the shackle's top starts in its column 3
@@ -240,7 +240,7 @@ TEST_F(LockTest, AKeyTypedAheadIsAnsweredByThePause) {
     return std::nullopt;
   };
   host.key(kw::enter);
-  ASSERT_EQ(test::run([] { s_l(34, 15); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([] { set_lock_value(34, 15); }).end, RunResult::End::returned);
   EXPECT_TRUE(prompt);
   EXPECT_EQ(g.lock_value, 10);
   expect_same_cells(before, screen());
@@ -249,12 +249,12 @@ TEST_F(LockTest, AKeyTypedAheadIsAnsweredByThePause) {
 TEST_F(LockTest, EscapeLeavesForTheEndOfGameScreen) {
   g.range = 20;
   host.keys({kw::up, kw::esc});
-  RunResult r = test::run([] { s_l(34, 15); });
+  RunResult r = test::run([] { set_lock_value(34, 15); });
   EXPECT_EQ(r.end, RunResult::End::navigated);
   EXPECT_EQ(r.navigated_to, Screen::end_of_game);
   g.demonstrating = 1;
   host.key(kw::esc);
-  r = test::run([] { w_l(34, 20, 0, 7); });
+  r = test::run([] { ask_lock(34, 20, 0, 7); });
   EXPECT_EQ(r.end, RunResult::End::navigated);
   EXPECT_EQ(r.navigated_to, Screen::end_of_game);
   EXPECT_EQ(g.demonstrating, 0);
@@ -270,7 +270,7 @@ TEST_F(LockTest, TheSetUpPanelsLockIsHeldForTheGame) {
     if (deadline == kForever && ++waits == 11) padlock = screen();
     return std::nullopt;
   };
-  ASSERT_EQ(test::run([] { m_t(); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([] { run_setup_panel(); }).end, RunResult::End::returned);
   EXPECT_EQ(g.lock_on, 1);
   EXPECT_EQ(g.lock_value, 13);
   // The padlock stood at (34, 15)-(46, 23).
