@@ -317,16 +317,16 @@ void work_card() {
   if (g.demonstrating == 1) {
     switch (g.operation) {
       case '+':
-        a_d(g.card.first, g.card.second);
+        demonstrate_addition(g.card.first, g.card.second);
         break;
       case '-':
-        s_d(g.card.first, g.card.second);
+        demonstrate_subtraction(g.card.first, g.card.second);
         break;
       case 'x':
-        m_d(g.card.first, g.card.second);
+        demonstrate_multiplication(g.card.first, g.card.second);
         break;
       case '/':
-        d_d(g.card.first, g.card.second);
+        demonstrate_division(g.card.first, g.card.second);
         break;
       default:
         break;

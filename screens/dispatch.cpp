@@ -83,7 +83,7 @@ void run_screen(Screen screen) {
       play_games();
       break;
     case Screen::tutorial:
-      p_d_e();
+      show_tutorial();
       break;
     case Screen::score_review:
       r_sc();
@@ -92,7 +92,7 @@ void run_screen(Screen screen) {
       g_h();
       break;
     case Screen::instructions:
-      inst();
+      show_instructions();
       break;
   }
   // No screen returns on a normal path; one that does leads to the end-of-game screen.

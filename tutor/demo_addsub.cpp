@@ -13,7 +13,7 @@
 using namespace con;
 
 // One step pause of the demonstrations, answering keys (Esc opens the prompt).
-void st() {
+void pause_demo_step() {
   // study_pause counts units of 100 us; the product is formed in 32 bits.
   const std::int32_t us = static_cast<std::int32_t>(g.tutorial_step_100us) * 100;
   pause_answering_keys(std::chrono::microseconds(us));
@@ -33,7 +33,7 @@ void write_at(int col, int row, int value) {
 static void frame(int first, int second, char sign) { write_problem(first, sign, second); }
 
 // Works first + second on the card: units, carry, tens, hundreds.
-void a_d(int first, int second) {
+void demonstrate_addition(int first, int second) {
   using tutor::write_at;
   show_cursor();
   g.card.first_ones = static_cast<std::int16_t>(first % 10);
@@ -43,8 +43,8 @@ void a_d(int first, int second) {
   g.card.answer = static_cast<std::int16_t>(first + second);
 
   frame(first, second, '+');
-  st();
-  st();
+  pause_demo_step();
+  pause_demo_step();
 
   // In the range 0-9 the whole sum appears at once.
   if (g.range == 10) {
@@ -54,36 +54,36 @@ void a_d(int first, int second) {
     } else {
       write_at(7, 5, g.card.answer);
     }
-    st();
+    pause_demo_step();
   }
 
   write_at(7, 5, g.card.answer % 10);
-  st();
+  pause_demo_step();
 
   // The carry into the tens column, shown only above a two-digit top number.
   if (g.card.first_ones + g.card.second_ones >= 10 && first >= 10) {
     textcolor(g.card.carry_color);
     write_at(6, 1, (g.card.first_ones + g.card.second_ones) / 10);
-    st();
+    pause_demo_step();
     textcolor(g.card.text_color);
   }
 
   if (g.card.answer >= 10 && g.range != 10) {
     write_at(6, 5, (g.card.answer / 10) % 10);
-    st();
+    pause_demo_step();
   }
 
   if (g.card.answer >= 100) {
     write_at(5, 5, g.card.answer / 100);
-    st();
+    pause_demo_step();
   }
 
-  st();
+  pause_demo_step();
   hide_cursor();
 }
 
 // Works the larger minus the smaller number on the card, with its borrow.
-void s_d(int first, int second) {
+void demonstrate_subtraction(int first, int second) {
   using tutor::write_at;
   show_cursor();
   // With a lock the bottom number is drawn anew so that it never exceeds the top one.
@@ -100,28 +100,28 @@ void s_d(int first, int second) {
   g.card.answer = static_cast<std::int16_t>(first - second);
 
   frame(first, second, '-');
-  st();
-  st();
+  pause_demo_step();
+  pause_demo_step();
 
   // The borrow: one ten taken from the tens digit and added to the units.
   if (second >= 10 && g.card.first_ones < g.card.second_ones) {
     textcolor(g.card.carry_color);
     write_at(5, 1, g.card.first_tens - 1);
-    st();
+    pause_demo_step();
     write_at(8, 1, g.card.first_ones + 10);
-    st();
+    pause_demo_step();
     textcolor(g.card.text_color);
   }
 
   write_at(7, 5, g.card.answer % 10);
-  st();
+  pause_demo_step();
 
   if (g.card.answer >= 10) {
     write_at(6, 5, g.card.answer / 10);
-    st();
-    st();
+    pause_demo_step();
+    pause_demo_step();
   }
 
-  st();
+  pause_demo_step();
   hide_cursor();
 }

@@ -189,10 +189,10 @@ void shade(const Page& p) { cover_rect(p.shaded.l, p.shaded.t, p.shaded.r, p.sha
 }  // namespace
 
 // The continue-or-return menu of a page: 0 continues, 1 returns to the main menu.
-int t_con(int left, int top, int bg, int text) { return tutor_two_entry_menu(left, top, bg, text, instruction_page_menu_entries); }
+int ask_continue_instructions(int left, int top, int bg, int text) { return run_two_entry_menu(left, top, bg, text, instruction_page_menu_entries); }
 
 // Shows the eight pages one over another, then the tutorial-or-return menu.
-void inst() {
+void show_instructions() {
   g.showing_instructions = 1;
   draw_tablecloth();
   movetext(1, 20, 80, 23, 1, 22);
@@ -203,7 +203,7 @@ void inst() {
     try_out(p, number);
     window(1, 1, 80, 25);
     if (number == 6) gettext(48, 19, 75, 24, under_menu);
-    const int choice = t_con(p.menu_l, p.menu_t, p.colour, 0);
+    const int choice = ask_continue_instructions(p.menu_l, p.menu_t, p.colour, 0);
     if (number == 5) puttext(3, 17, 25, 20, under_menu);
     if (choice == 1) {
       g.showing_instructions = 0;
@@ -217,6 +217,6 @@ void inst() {
   draw_page(pages[7], 8);
   window(1, 1, 80, 25);
   g.showing_instructions = 0;
-  if (d_o_e(50, 4, 7, 0) == 0) go(Screen::tutorial);
+  if (ask_tutorial_or_return(50, 4, 7, 0) == 0) go(Screen::tutorial);
   go(Screen::main_menu);
 }

@@ -33,7 +33,7 @@ void colour_strip(int col, int top, int bottom, int bg) {
 }  // namespace
 
 // The two-entry menu shape of the tutorial and the instruction pages; returns the index chosen.
-int tutor_two_entry_menu(int left, int top, int bg, int text, const char (&table)[2][24]) {
+int run_two_entry_menu(int left, int top, int bg, int text, const char (&table)[2][24]) {
   window(left, top, left + 22, top + 3);
   textbackground(bg);
   textcolor(text);
@@ -47,15 +47,15 @@ int tutor_two_entry_menu(int left, int top, int bg, int text, const char (&table
 }
 
 // The run-or-return menu: 2 for "Run Tutorial", 1 for "Return to Main Menu".
-int r_e(int left, int top, int bg, int text) {
-  return tutor_two_entry_menu(left, top, bg, text, tutorial_menu_entries) == 0 ? 2 : 1;
+int ask_run_tutorial(int left, int top, int bg, int text) {
+  return run_two_entry_menu(left, top, bg, text, tutorial_menu_entries) == 0 ? 2 : 1;
 }
 
 // The tutorial-or-return menu: the index of the entry chosen.
-int d_o_e(int left, int top, int bg, int text) { return tutor_two_entry_menu(left, top, bg, text, last_instruction_page_menu_entries); }
+int ask_tutorial_or_return(int left, int top, int bg, int text) { return run_two_entry_menu(left, top, bg, text, last_instruction_page_menu_entries); }
 
 // The four-operation menu; sets and returns g.type.
-char p_t_d(int left, int top) {
+char choose_demo_operation(int left, int top) {
   window(left, top, left + 12, top + 5);
   textbackground(0);
   textcolor(5);
@@ -71,7 +71,7 @@ char p_t_d(int left, int top) {
 }
 
 // The speed menu; sets the step pause g.study_pause.
-void d_s(int left, int top) {
+void choose_demo_speed(int left, int top) {
   window(left, top, left + 13, top + 4);
   textbackground(0);
   textcolor(5);
@@ -86,7 +86,7 @@ void d_s(int left, int top) {
 }
 
 // The tutorial screen: table, growing band and panel, title texts and its menu.
-void p_d_e() {
+void show_tutorial() {
   window(1, 1, 80, 25);
   textbackground(0);
   clrscr();
@@ -133,29 +133,29 @@ void p_d_e() {
   gotoxy(4, 7);
   cprintf("will appear in a different color.");
 
-  if (r_e(29, 21, 6, 0) == 1) {
+  if (ask_run_tutorial(29, 21, 6, 0) == 1) {
     g.demonstrating = 0;
     go(Screen::main_menu);
   }
-  r_p_d();
+  run_tutorials();
 }
 
 // Tutorial runs: the choices, the cards worked one by one, the screen put back, the menu.
-void r_p_d() {
+void run_tutorials() {
   // Each pass is one run; "Run Tutorial" at its end starts the next pass.
   for (;;) {
     g.demonstrating = 1;
     g.lock_on = 0;
 
     gettext(10, 4, 22, 9, under_operation);
-    g.operation = p_t_d(10, 4);
+    g.operation = choose_demo_operation(10, 4);
     gettext(60, 4, 69, 9, under_range);
     g.range = static_cast<std::int16_t>(choose_range(60, 4));
     gettext(5, 19, 17, 24, under_number);
     g.problem_count = static_cast<std::int16_t>(choose_problem_count(5, 19));
     g.problems_left = g.problem_count;
     gettext(63, 19, 77, 24, under_speed);
-    d_s(63, 19);
+    choose_demo_speed(63, 19);
     ask_lock(35, 7, 0, 7);
     gettext(35, 1, 46, 10, under_card);
 
@@ -173,7 +173,7 @@ void r_p_d() {
     puttext(35, 1, 46, 10, under_card);
     puttext(63, 19, 77, 24, under_speed);
 
-    if (r_e(29, 21, 6, 0) == 1) {
+    if (ask_run_tutorial(29, 21, 6, 0) == 1) {
       g.demonstrating = 0;
       go(Screen::main_menu);
     }

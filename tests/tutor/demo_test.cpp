@@ -119,16 +119,16 @@ class DemoTest : public test::ProgramTest, public ::testing::WithParamInterface<
 void run_demo(const DemoCase& c) {
   switch (c.type) {
     case '+':
-      a_d(c.first, c.second);
+      demonstrate_addition(c.first, c.second);
       break;
     case '-':
-      s_d(c.first, c.second);
+      demonstrate_subtraction(c.first, c.second);
       break;
     case 'x':
-      m_d(c.first, c.second);
+      demonstrate_multiplication(c.first, c.second);
       break;
     default:
-      d_d(c.first, c.second);
+      demonstrate_division(c.first, c.second);
   }
 }
 
@@ -167,13 +167,13 @@ class DemoSideTest : public test::ProgramTest {
   }
 };
 
-// The step pause lasts study_pause x 100 us at each of the three speeds, and
+// The step pause lasts tutorial_step_100us x 100 us at each of the three speeds, and
 // the product does not overflow 16 bits.
 TEST_F(DemoSideTest, StepPauseLastsStudyPauseTimesHundredMicroseconds) {
   for (const std::int16_t units : {5000, 10000, 20000}) {
     g.tutorial_step_100us = units;
     const auto before = host.now_us();
-    st();
+    pause_demo_step();
     EXPECT_EQ(host.now_us() - before, std::int64_t{units} * 100);
   }
 }
@@ -202,7 +202,7 @@ TEST_F(DemoSideTest, DivisionNeverShowsADivisorOfZero) {
     const int after_draw = con::rnd();
     con::srnd(seed);
     open(8);
-    d_d(c.first, c.second);
+    demonstrate_division(c.first, c.second);
     EXPECT_EQ(g.divisor, c.divisor);
     EXPECT_EQ(g.dividend, 0);
     EXPECT_EQ(g.card.answer, 0);
@@ -221,7 +221,7 @@ TEST_F(DemoSideTest, EitherFactorBecomesTheDivisorWithEvenOdds) {
     con::srnd(seed);
     open(9);
     g.tutorial_step_100us = 0;
-    d_d(12, 3);
+    demonstrate_division(12, 3);
     ASSERT_TRUE((g.divisor == 12 && g.dividend == 3) || (g.divisor == 3 && g.dividend == 12));
     if (g.divisor == 12) ++by_first;
   }
@@ -238,7 +238,7 @@ TEST_F(DemoSideTest, LockedSubtractionDrawsTheBottomNumberFromZeroToTheLock) {
     const int expected = con::rnd() % 8;
     con::srnd(seed);
     open(8);
-    s_d(7, 19);
+    demonstrate_subtraction(7, 19);
     EXPECT_EQ(host::row_text(3, 35, 46), "      7     ");
     EXPECT_EQ(g.card.answer, 7 - expected);
     EXPECT_EQ(host::row_text(4, 41, 41), std::to_string(expected));
@@ -251,7 +251,7 @@ TEST_F(DemoSideTest, EscapeDuringADemonstrationContinuesWhereItWas) {
   g.range = 100;
   open(8);
   g.tutorial_step_100us = 0;
-  m_d(47, 36);
+  demonstrate_multiplication(47, 36);
   std::string finished[8];
   for (int r = 0; r < 8; ++r) finished[r] = host::row_text(2 + r, 35, 46);
 
@@ -259,7 +259,7 @@ TEST_F(DemoSideTest, EscapeDuringADemonstrationContinuesWhereItWas) {
   g.tutorial_step_100us = 5000;
   host.key_at(3 * kStepUs, kw::esc);
   host.key_when([] { return host::screen_contains("SURE ?"); }, kw::enter);
-  const auto result = test::run([] { m_d(47, 36); });
+  const auto result = test::run([] { demonstrate_multiplication(47, 36); });
   EXPECT_EQ(result.end, test::RunResult::End::returned);
   EXPECT_EQ(host.script_left(), 0u);
   for (int r = 0; r < 8; ++r) EXPECT_EQ(host::row_text(2 + r, 35, 46), finished[r]) << "row " << r + 2;
@@ -291,9 +291,9 @@ TEST_F(DemoSideTest, EscapeAtEveryStepPauseContinuesWhereItWas) {
   };
   for (const auto& c : cases) {
     const auto run_once = [&] {
-      if (c.type == 'x') m_d(c.first, c.second);
-      else if (c.type == '-') s_d(c.first, c.second);
-      else d_d(c.first, c.second);
+      if (c.type == 'x') demonstrate_multiplication(c.first, c.second);
+      else if (c.type == '-') demonstrate_subtraction(c.first, c.second);
+      else demonstrate_division(c.first, c.second);
     };
     g.range = static_cast<std::int16_t>(c.size);
     open(c.rows);

@@ -222,7 +222,7 @@ class InstructionsTest : public test::ProgramTest {
       for (const auto k : s.keys) host.key(k);
       before += s.keys.size();
     }
-    return test::run(inst);
+    return test::run(show_instructions);
   }
   // The screen while the step labelled `at` waited for its first key.
   const con::ScreenModel& at(const char* label) {
@@ -343,7 +343,7 @@ TEST_F(InstructionsTest, EscapeLeavesTheFlagSet) {
         return set_on_page2;
       },
       kw::esc);
-  const RunResult result = test::run(inst);
+  const RunResult result = test::run(show_instructions);
   ASSERT_EQ(result.end, RunResult::End::navigated);
   EXPECT_EQ(result.navigated_to, Screen::end_of_game);
   EXPECT_TRUE(set_on_page2);

@@ -28,7 +28,7 @@ class TutorialTest : public test::ProgramTest {};
 TEST_F(TutorialTest, OpeningGrowsTheBandThenThePanel) {
   ScreenLog log(host);
   host.keys({kw::down, kw::enter});
-  const RunResult result = test::run(p_d_e);
+  const RunResult result = test::run(show_tutorial);
   ASSERT_EQ(result.end, RunResult::End::navigated);
   EXPECT_EQ(result.navigated_to, Screen::main_menu);
   EXPECT_EQ(g.demonstrating, 0);
@@ -75,7 +75,7 @@ TEST_F(TutorialTest, OpeningGrowsTheBandThenThePanel) {
 TEST_F(TutorialTest, TitlePanelAndMenu) {
   host.keys({kw::down, kw::enter});
   ScreenLog log(host);
-  test::run(p_d_e);
+  test::run(show_tutorial);
   const con::ScreenModel* at_menu = log.waiting_with(2);
   ASSERT_NE(at_menu, nullptr);
   const con::ScreenModel& s = *at_menu;
@@ -123,7 +123,7 @@ TEST_F(TutorialTest, MenusReturnTheirValues) {
     for (int pass = 0; pass < 2; ++pass) {
       for (const auto k : c.keys)
         if (k != 0) host.key(k);
-      const int got = pass == 0 ? r_e(29, 21, 6, 0) : d_o_e(50, 4, 7, 0);
+      const int got = pass == 0 ? ask_run_tutorial(29, 21, 6, 0) : ask_tutorial_or_return(50, 4, 7, 0);
       EXPECT_EQ(got, pass == 0 ? c.r_e : c.d_o_e);
     }
   }
@@ -134,7 +134,7 @@ TEST_F(TutorialTest, MenusReturnTheirValues) {
   for (int i = 0; i < 4; ++i) {
     for (int d = 0; d < i; ++d) host.key(kw::down);
     host.key(kw::enter);
-    EXPECT_EQ(p_t_d(10, 4), types[i]);
+    EXPECT_EQ(choose_demo_operation(10, 4), types[i]);
     EXPECT_EQ(g.operation, types[i]);
   }
   EXPECT_EQ(row_text(5, 11, 21), "Add       +");
@@ -146,7 +146,7 @@ TEST_F(TutorialTest, MenusReturnTheirValues) {
   for (int i = 0; i < 3; ++i) {
     for (int u = 0; u < 3 - i; ++u) host.key(kw::up);  // Up wraps from the first entry to the last
     host.key(kw::enter);
-    d_s(63, 19);
+    choose_demo_speed(63, 19);
     EXPECT_EQ(g.tutorial_step_100us, speeds[i]) << i;
   }
   EXPECT_EQ(row_text(20, 64, 75), "Faster Speed");
@@ -163,7 +163,7 @@ TEST_F(TutorialTest, EscapeWhileTheOpeningGrowsBringsUpThePrompt) {
     ScreenLog log(host);
     con::srnd(1);  // the same felt colour for every run
     host.keys({kw::down, kw::enter});
-    test::run(p_d_e);
+    test::run(show_tutorial);
     ASSERT_NE(log.waiting_with(2), nullptr);
     undisturbed = *log.waiting_with(2);
   }
@@ -182,7 +182,7 @@ TEST_F(TutorialTest, EscapeWhileTheOpeningGrowsBringsUpThePrompt) {
         kw::enter);
     host.keys({kw::down, kw::enter});
     con::srnd(1);
-    const RunResult result = test::run(p_d_e);
+    const RunResult result = test::run(show_tutorial);
     EXPECT_EQ(result.navigated_to, Screen::main_menu);
     EXPECT_TRUE(prompted);
     EXPECT_EQ(host.script_left(), 0u);
@@ -197,7 +197,7 @@ TEST_F(TutorialTest, EscapeWhileTheOpeningGrowsBringsUpThePrompt) {
 TEST_F(TutorialTest, EscapeInTheMenuGoesToTheEndOfGameScreen) {
   g.demonstrating = 1;
   host.key(kw::esc);
-  const RunResult result = test::run(p_d_e);
+  const RunResult result = test::run(show_tutorial);
   EXPECT_EQ(result.end, RunResult::End::navigated);
   EXPECT_EQ(result.navigated_to, Screen::end_of_game);
   EXPECT_EQ(g.demonstrating, 0);
@@ -253,7 +253,7 @@ TEST_F(TutorialRunTest, FiveCardsWithALock) {
   walk.step("tutorial menu", {kw::enter});
   run_keys(walk, "run", 0, 1, 0, 3);
   walk.step("after the run", {kw::down, kw::enter});
-  const RunResult result = walk.run(p_d_e);
+  const RunResult result = walk.run(show_tutorial);
   ASSERT_EQ(result.end, RunResult::End::navigated);
   EXPECT_EQ(result.navigated_to, Screen::main_menu);
   EXPECT_EQ(host.script_left(), 0u);
@@ -325,7 +325,7 @@ TEST_F(TutorialRunTest, TwoRunsInARowLeaveTheScreenAsOneRun) {
   walk.step("after the first run", {kw::enter});
   run_keys(walk, "second", 3, 2, 0, -1);
   walk.step("after the second run", {kw::down, kw::enter});
-  const RunResult result = walk.run(p_d_e);
+  const RunResult result = walk.run(show_tutorial);
   ASSERT_EQ(result.end, RunResult::End::navigated);
   EXPECT_EQ(result.navigated_to, Screen::main_menu);
   EXPECT_EQ(host.script_left(), 0u);
@@ -357,7 +357,7 @@ TEST_F(TutorialRunTest, QuitDuringACardEndsTheRun) {
   host.key_when([] { return g.demonstrating == 1 && host::screen_contains("\xC4\xC4\xC4"); }, kw::esc);
   host.key_when([] { return host::screen_contains("SURE ?"); }, kw::down);
   host.key(kw::enter);
-  const RunResult result = test::run(p_d_e);
+  const RunResult result = test::run(show_tutorial);
   ASSERT_EQ(result.end, RunResult::End::navigated);
   EXPECT_EQ(result.navigated_to, Screen::end_of_game);
   EXPECT_EQ(host.script_left(), 0u);
@@ -370,7 +370,7 @@ TEST_F(TutorialRunTest, QuitDuringACardEndsTheRun) {
 TEST_F(TutorialRunTest, ReturnWithoutARun) {
   g.demonstrating = 1;
   host.keys({kw::down, kw::enter});
-  const RunResult result = test::run(p_d_e);
+  const RunResult result = test::run(show_tutorial);
   ASSERT_EQ(result.end, RunResult::End::navigated);
   EXPECT_EQ(result.navigated_to, Screen::main_menu);
   EXPECT_EQ(g.demonstrating, 0);
