@@ -174,7 +174,7 @@ void show_final_score() {
     g.card.color = static_cast<std::int16_t>(g.card.color <= 1 ? 7 : g.card.color - 1);
   }
   read_key();
-  h_r(g.score);
+  rank_new_score(g.score);
   window(1, 1, 80, 25);
   textbackground(0);
   clrscr();

@@ -12,7 +12,7 @@ using namespace con;
 
 // Shows the three addition tables, offers the delete menu on 'd' or 'D', and
 // goes back to the main menu.
-void r_sc() {
+void review_scores() {
   g.reviewing_scores = 1;
   draw_panel_background();
   window(1, 1, 80, 25);
@@ -23,14 +23,14 @@ void r_sc() {
 
   g.operation = '+';
   g.range = 10;
-  g_s_c();
-  tab(3, 13, 32, 13, 0);
+  load_hall_of_fame();
+  draw_fame_table(3, 13, 32, 13, 0);
   g.range = 20;
-  g_s_c();
-  tab(49, 13, 78, 13, 1);
+  load_hall_of_fame();
+  draw_fame_table(49, 13, 78, 13, 1);
   g.range = 100;
-  g_s_c();
-  tab(26, 1, 55, 1, 2);
+  load_hall_of_fame();
+  draw_fame_table(26, 1, 55, 1, 2);
 
   window(4, 4, 21, 8);
   textbackground(7);
@@ -47,7 +47,7 @@ void r_sc() {
   cprintf("Efforts !!'");
 
   const char key = read_key();
-  if (key == 'd' || key == 'D') del_m(0);
+  if (key == 'd' || key == 'D') run_reset_menu(0);
 
   window(1, 1, 80, 25);
   textbackground(0);
@@ -58,8 +58,8 @@ void r_sc() {
 
 // Runs the delete menu of family `which` (0 add, 1 sub, 2 mul, 3 div) with its
 // confirmation, and resets the chosen table or all three.
-int del_m(char which) {
-  fptr = nullptr;
+int run_reset_menu(char which) {
+  record_file = nullptr;
   const char (*const menus[])[15] = {reset_addition_menu_entries, reset_subtraction_menu_entries, reset_multiplication_menu_entries, reset_division_menu_entries};
   const char (*const files[])[15] = {addition_fame_files, subtraction_fame_files, multiplication_fame_files, division_fame_files};
   const int family = which >= 0 && which < 4 ? which : 0;
@@ -120,8 +120,8 @@ int del_m(char which) {
   const int first = choice == 4 ? 0 : choice - 1;
   const int last = choice == 4 ? 2 : choice - 1;
   for (int range = first; range <= last; ++range) {
-    fptr = std::fopen(files[family][range], "wb+");
-    s_a_f();
+    record_file = std::fopen(files[family][range], "wb+");
+    write_fresh_hall_of_fame();
   }
 
   puttext(60, 4, 74, 12, saved);

@@ -86,7 +86,7 @@ void run_screen(Screen screen) {
       show_tutorial();
       break;
     case Screen::score_review:
-      r_sc();
+      review_scores();
       break;
     case Screen::story:
       g_h();
@@ -104,7 +104,7 @@ int run_program() {
   gettextinfo(&existing_system);
   clrscr();
   hide_cursor();
-  cf(0);
+  load_or_save_settings(0);
   srnd(static_cast<std::uint32_t>(time_now()));
   Screen next = Screen::title;
   for (;;) {

@@ -113,11 +113,11 @@ void s_w() {
         go(Screen::score_review);
       case 3:
         g.speaker_on = 0;
-        cf(1);
+        load_or_save_settings(1);
         break;
       case 13:
         g.speaker_on = 1;
-        cf(1);
+        load_or_save_settings(1);
         break;
       case 4:
         go(Screen::story);

@@ -35,7 +35,7 @@ class HonorRollTest : public test::ProgramTest {
   }
   // Runs the ranking of `score`.
   RunResult rank(std::int16_t score) {
-    return test::run([score] { h_r(score); });
+    return test::run([score] { rank_new_score(score); });
   }
   std::vector<Place> table;
 };
@@ -83,7 +83,7 @@ TEST_F(HonorRollTest, TenthPlaceIsHighlightedOnRowFifteenAndTheFooterTurnsCyan) 
   host.type("Last");
   host.keys({kw::enter, kw::enter});
   ASSERT_EQ(rank(5).end, RunResult::End::returned);
-  EXPECT_EQ(here, 9);
+  EXPECT_EQ(new_place, 9);
   EXPECT_EQ(row_text(15, 26, 52), row_of("Last", 4, 5, 5));
   EXPECT_EQ(attr_at(26, 15), 0xB4);
   EXPECT_EQ(attr_at(26, 14), 0x71);
@@ -200,7 +200,7 @@ TEST_F(HonorRollTest, QuitFromTheHonorRollLeavesTheFileAsItWasAndClosed) {
     ASSERT_EQ(r.end, RunResult::End::navigated);
     EXPECT_EQ(r.navigated_to, Screen::end_of_game);
     EXPECT_EQ(test::read_file("hallfame.a09"), before);
-    EXPECT_EQ(fptr, nullptr);
+    EXPECT_EQ(record_file, nullptr);
     EXPECT_EQ(rec::open_descriptors_to("hallfame.a09"), 0);
     EXPECT_EQ(g.lock_on, 0);
   }
@@ -223,9 +223,9 @@ TEST_F(HonorRollTest, ControlBytesInNamesShowAsGlyphs) {
   con::window(1, 1, 80, 25);
   con::textattr(0x07);
   con::clrscr();
-  g_s_c();
+  load_hall_of_fame();
   g.reviewing_scores = 1;
-  ASSERT_EQ(test::run([] { tab(3, 13, 32, 13, 0); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([] { draw_fame_table(3, 13, 32, 13, 0); }).end, RunResult::End::returned);
   g.reviewing_scores = 0;
   for (int i = 0; i < 10; ++i) {
     SCOPED_TRACE(i);
@@ -376,7 +376,7 @@ TEST_F(HonorRollTest, TheNewEntryIsHighlightedWhereItRanks) {
         kw::ch('W'));
     host.keys({kw::enter, kw::enter});
     ASSERT_EQ(rank(c.score).end, RunResult::End::returned);
-    EXPECT_EQ(here, c.place);
+    EXPECT_EQ(new_place, c.place);
     EXPECT_EQ(highlighted_before, (std::vector<int>{6 + c.place}));
     for (int place = 0; place < 10; ++place) {
       SCOPED_TRACE(place);
@@ -406,7 +406,7 @@ TEST_F(HonorRollTest, HeadingsOfAllTwelveTables) {
       con::textattr(0x07);
       con::clrscr();
       g.reviewing_scores = review;
-      ASSERT_EQ(test::run([title] { tab(26, 4, 55, 4, title); }).end, RunResult::End::returned);
+      ASSERT_EQ(test::run([title] { draw_fame_table(26, 4, 55, 4, title); }).end, RunResult::End::returned);
       g.reviewing_scores = 0;
       const int row = review == 1 ? 5 : 4;
       EXPECT_EQ(row_text(row, 26, 55), shown) << "review " << review;

@@ -42,7 +42,7 @@ class ReviewTest : public test::ProgramTest {
   }
   // Runs the review; it must end in the main menu with every key used.
   void review_to_main_menu() {
-    const RunResult r = test::run(r_sc);
+    const RunResult r = test::run(review_scores);
     ASSERT_EQ(r.end, RunResult::End::navigated);
     EXPECT_EQ(r.navigated_to, Screen::main_menu);
     EXPECT_EQ(host.script_left(), 0u);
@@ -53,7 +53,7 @@ class ReviewTest : public test::ProgramTest {
 
 TEST_F(ReviewTest, ShowsTheThreeAdditionTables) {
   three_tables();
-  here = 0;  // the review never highlights
+  new_place = 0;  // the review never highlights
   std::vector<std::string> rows(26);
   std::vector<int> attrs(26);
   int review_flag_seen = -1;
@@ -149,7 +149,7 @@ TEST_F(ReviewTest, DeleteMenuResetsTheChosenTables) {
       review_to_main_menu();
       for (int i = 0; i < 3; ++i)
         EXPECT_EQ(test::read_file(kFiles[i]), c.reset[i] ? rec::bytes_of({}) : old[i]) << kFiles[i];
-      EXPECT_EQ(fptr, nullptr);
+      EXPECT_EQ(record_file, nullptr);
       for (const char* f : kFiles) EXPECT_EQ(rec::open_descriptors_to(f), 0) << f;
     }
   }
@@ -237,7 +237,7 @@ TEST_F(ReviewTest, EscapePaths) {
     SCOPED_TRACE(c.what);
     three_tables();
     for (auto k : c.keys) host.key(k);
-    const RunResult r = test::run(r_sc);
+    const RunResult r = test::run(review_scores);
     ASSERT_EQ(r.end, RunResult::End::navigated);
     EXPECT_EQ(r.navigated_to, c.to);
     EXPECT_EQ(host.script_left(), 0u);
@@ -266,7 +266,7 @@ TEST_F(ReviewTest, DeleteMenusOfTheOtherFamiliesResetTheirOwnFiles) {
         },
         kw::down);
     host.keys({kw::down, kw::enter, kw::down, kw::enter, kAnyKey});
-    ASSERT_EQ(test::run([which] { del_m(which); }).end, RunResult::End::returned);
+    ASSERT_EQ(test::run([which] { run_reset_menu(which); }).end, RunResult::End::returned);
     EXPECT_EQ(shown, second_entry[static_cast<int>(which)]);
     for (int f = 0; f < 4; ++f)
       for (int r = 0; r < 3; ++r)
@@ -359,7 +359,7 @@ TEST_F(ReviewTest, DeleteMenuPutsTheScreenBackOnEveryPath) {
     std::vector<unsigned char> before(80 * 25 * 2), after(80 * 25 * 2);
     con::gettext(1, 1, 80, 25, before.data());
     for (auto k : c.keys) host.key(k);
-    ASSERT_EQ(test::run([] { del_m(0); }).end, RunResult::End::returned);
+    ASSERT_EQ(test::run([] { run_reset_menu(0); }).end, RunResult::End::returned);
     EXPECT_EQ(host.script_left(), 0u);
     con::gettext(1, 1, 80, 25, after.data());
     EXPECT_EQ(after, before);
