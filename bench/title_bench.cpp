@@ -28,7 +28,7 @@ std::uint64_t title_frames() {
   host::HeadlessHost h;
   h.key(kw::enter);  // leaves the notice screen; the run stops at the title's last key wait
   try {
-    b_o_n();
+    play_title();
   } catch (const host::ScriptExhausted&) {
   }
   return h.frames();

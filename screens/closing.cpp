@@ -33,7 +33,7 @@ void put(int x, int y, const char* text) {
 }  // namespace
 
 // Draws the background: blue, rows 2-23 of light grey shade 177.
-void share_screen() {
+void draw_closing_background() {
   window(1, 1, 80, 25);
   textbackground(0);
   clrscr();
@@ -46,8 +46,8 @@ void share_screen() {
 }
 
 // Shows the closing screen and waits for any key (Esc included, not echoed).
-void sh() {
-  share_screen();
+void show_closing() {
+  draw_closing_background();
 
   textbackground(2);
   textcolor(0);

@@ -21,7 +21,7 @@
 
 using namespace con;
 
-con::text_info existing_system;
+con::text_info startup_text_info;
 
 namespace {
 std::uintptr_t lowest_frame = UINTPTR_MAX;
@@ -50,8 +50,8 @@ void reset_program_state() {
   reset_game_record();
   reset_records_state();
   std::fill(std::begin(menu_entries), std::end(menu_entries), nullptr);
-  std::fill(std::begin(shire), std::end(shire), 0);
-  existing_system = con::text_info{};
+  std::fill(std::begin(under_streak), std::end(under_streak), 0);
+  startup_text_info = con::text_info{};
   lowest_frame = UINTPTR_MAX;
   highest_frame = 0;
   std::fill(std::begin(screen_runs), std::end(screen_runs), 0);
@@ -67,17 +67,17 @@ void run_screen(Screen screen) {
   running = screen;
   switch (screen) {
     case Screen::title:
-      b_o_n();
+      play_title();
       // The title ends in the main menu; should it return, a game starts.
       window(1, 1, 80, 25);
       textbackground(0);
       clrscr();
       go(Screen::game);
     case Screen::main_menu:
-      s_w();
+      show_main_menu();
       break;
     case Screen::end_of_game:
-      p_ag();
+      show_end_of_game();
       break;
     case Screen::game:
       play_games();
@@ -89,7 +89,7 @@ void run_screen(Screen screen) {
       review_scores();
       break;
     case Screen::story:
-      g_h();
+      show_story();
       break;
     case Screen::instructions:
       show_instructions();
@@ -101,7 +101,7 @@ void run_screen(Screen screen) {
 
 // Start-up, then one screen after another until the exit path.
 int run_program() {
-  gettextinfo(&existing_system);
+  gettextinfo(&startup_text_info);
   clrscr();
   hide_cursor();
   load_or_save_settings(0);

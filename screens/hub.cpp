@@ -39,21 +39,21 @@ void put_entries(const char (&table)[N][W]) {
 // light grey on black with the cursor shown and the start-up attribute back.
 [[noreturn]] void exit_path() {
   hide_cursor();
-  sh();
+  show_closing();
   pause_answering_keys(500ms);
   window(1, 1, 80, 25);
   textbackground(0);
   textcolor(7);
   clrscr();
   show_cursor();
-  textattr(existing_system.normattr);
+  textattr(startup_text_info.normattr);
   exit_program(0);
 }
 
 }  // namespace
 
 // The main menu screen: asks about instructions, then "Where to?".
-void s_w() {
+void show_main_menu() {
   window(1, 1, 80, 25);
   textbackground(2);
   textcolor(2);
@@ -88,7 +88,7 @@ void s_w() {
   gotoxy(4, 3);
   cprintf("Instructions?");
 
-  int call_it = inst_p(51, 9, 2, 0);
+  int call_it = ask_instructions(51, 9, 2, 0);
   if (call_it == 0) go(Screen::instructions);
   if (call_it == 2) go(Screen::end_of_game);
 
@@ -103,7 +103,7 @@ void s_w() {
   cprintf("Where to?");
 
   for (;;) {
-    call_it = g_d_s(53, 17, 6, 0);
+    call_it = ask_where_to(53, 17, 6, 0);
     switch (call_it) {
       case 0:
         go(Screen::game);
@@ -128,7 +128,7 @@ void s_w() {
 }
 
 // The instructions question's menu: 0 yes, 1 no, 2 quit.
-int inst_p(int left, int top, int bg, int text) {
+int ask_instructions(int left, int top, int bg, int text) {
   draw_box(left, top, left + 13, top + 4, bg, text);
   put_entries(instructions_question_entries);
   const int call_it = run_menu(2, 2, 2, bg, text);
@@ -137,7 +137,7 @@ int inst_p(int left, int top, int bg, int text) {
 
 // The "Where to?" menu; its speaker entry shows the switch's present state
 // (code 3 switches it off, code 13 on).
-int g_d_s(int left, int top, int bg, int text) {
+int ask_where_to(int left, int top, int bg, int text) {
   draw_box(left, top, left + 14, top + 6, bg, text);
   // The switch holds 0 or 1 (the settings file loads any other byte as 1).
   if (g.speaker_on == 0) {
@@ -150,7 +150,7 @@ int g_d_s(int left, int top, int bg, int text) {
 }
 
 // The end-of-game screen: "Want to quit now...." and its menu.
-void p_ag() {
+void show_end_of_game() {
   hide_cursor();
   window(1, 1, 80, 25);
   textbackground(6);
@@ -175,11 +175,11 @@ void p_ag() {
 
   draw_shadow(35, 16, 49, 21);
 
-  w_m(37, 15, 4, 7);
+  run_end_of_game_menu(37, 15, 4, 7);
 }
 
 // The end-of-game menu: another game, the main menu, the tutorial, or the exit path.
-void w_m(int left, int top, int bg, int text) {
+void run_end_of_game_menu(int left, int top, int bg, int text) {
   draw_box(left, top, left + 14, top + 5, bg, text);
   put_entries(end_of_game_menu_entries);
   const int call_it = run_menu(2, 2, 3, bg, text);

@@ -72,7 +72,7 @@ void cover(int l, int t, int r, int b, int fg) { cover_rect(l, t, r, b, 176, fg)
 }  // namespace
 
 // Shows the four story pages one after another, then the main menu.
-void g_h() {
+void show_story() {
   draw_tablecloth();
   movetext(1, 20, 80, 23, 1, 22);
 

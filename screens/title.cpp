@@ -15,7 +15,7 @@
 using namespace con;
 using namespace std::chrono_literals;
 
-char shire[40];
+char under_streak[40];
 
 namespace {
 
@@ -51,14 +51,14 @@ void streak(int bottom_row) {
   for (int k = 0; k <= 6; ++k) {
     const int col = 5 + 10 * k;
     const int row = bottom_row - k;
-    gettext(col, row, col + 7, row, shire);
+    gettext(col, row, col + 7, row, under_streak);
     gotoxy(col, row);
     textcolor(4);
     textbackground(2);
     cprintf("▄▄▄▀▀▀▀"_cp);
     play_tone(static_cast<unsigned>(500 * k));
     pause(50ms);
-    puttext(col, row, col + 7, row, shire);
+    puttext(col, row, col + 7, row, under_streak);
   }
 }
 
@@ -110,7 +110,7 @@ void credits(int pass, int step) {
 }  // namespace
 
 // Paints the title background: plain rows 1 and 23-25, rows 2-22 of shade 177.
-void tb_s(int bg, int cr) {
+void draw_title_background(int bg, int cr) {
   window(1, 1, 80, 25);
   textbackground(bg);
   textcolor(cr);
@@ -119,8 +119,8 @@ void tb_s(int bg, int cr) {
 }
 
 // Draws the notice screen and waits for one key (echoed; Esc is an ordinary key here).
-void rrs() {
-  tb_s(5, 7);
+void show_notice() {
+  draw_title_background(5, 7);
   window(4, 6, 38, 15);
   textbackground(0);
   clrscr();
@@ -168,9 +168,9 @@ void rrs() {
 }
 
 // Plays the whole title sequence once and goes on to the main menu.
-void b_o_n() {
-  rrs();
-  tb_s(5, 7);
+void play_title() {
+  show_notice();
+  draw_title_background(5, 7);
   grow_boxes();
   window(1, 1, 80, 25);
   // The tone is not stopped between the streaks: the silent first step of the

@@ -37,7 +37,7 @@ TEST_F(StartupTest, TheTextInformationIsTakenBeforeAnythingIsDrawn) {
   gotoxy(3, 4);
   run_to_first_wait(host);
   const std::uint8_t expect[11] = {5, 6, 60, 20, 0x1E, 0x07, 3, 25, 80, 3, 4};
-  EXPECT_EQ(std::memcmp(&existing_system, expect, sizeof expect), 0);
+  EXPECT_EQ(std::memcmp(&startup_text_info, expect, sizeof expect), 0);
 }
 
 TEST_F(StartupTest, TheScreenIsClearedAndTheCursorHidden) {

@@ -63,7 +63,7 @@ TEST_F(HubTest, MainMenuChoicesLeadToTheirScreens) {
     SCOPED_TRACE(c.what);
     reset_program_state();
     for (auto k : c.keys) host.key(k);
-    const auto r = test::run(s_w);
+    const auto r = test::run(show_main_menu);
     ASSERT_EQ(r.end, End::navigated);
     EXPECT_EQ(r.navigated_to, c.to);
     EXPECT_EQ(host.script_left(), 0u);
@@ -72,7 +72,7 @@ TEST_F(HubTest, MainMenuChoicesLeadToTheirScreens) {
 
 TEST_F(HubTest, MainMenuScreenLayout) {
   host.key(kw::down);  // the question's menu then waits for more
-  ASSERT_EQ(test::run(s_w).end, End::script_exhausted);
+  ASSERT_EQ(test::run(show_main_menu).end, End::script_exhausted);
   EXPECT_EQ(row_text(1, 3, 25), "SHIRE WISE (TM) v. 1.21");
   EXPECT_EQ(attr_at(3, 1), 0x20);
   EXPECT_EQ(row_text(1, 79, 80), "  ");  // the maker's notice ends by column 78
@@ -113,7 +113,7 @@ screens_test::StrokeMap monogram() {
 TEST_F(HubTest, MainMenuBoxesStandWhereTheyBelongAndTheMonogramIsWhole) {
   host.key(kw::down);
   host.key(kw::enter);  // "No, Let's Go": the "Where to?" menu then waits
-  ASSERT_EQ(test::run(s_w).end, End::script_exhausted);
+  ASSERT_EQ(test::run(show_main_menu).end, End::script_exhausted);
   EXPECT_TRUE(screens_test::strokes_match(screen(), monogram(), 0x1E));
   // Right of the monogram, rows 2-24: the shade 176 on black around the
   // question box on its shadow, the question's menu with "No, Let's Go"
@@ -141,7 +141,7 @@ TEST_F(HubTest, MainMenuBoxesStandWhereTheyBelongAndTheMonogramIsWhole) {
 }
 
 TEST_F(HubTest, EndOfGameBoxesStandWhereTheyBelongAndTheMonogramIsWhole) {
-  ASSERT_EQ(test::run(p_ag).end, End::script_exhausted);
+  ASSERT_EQ(test::run(show_end_of_game).end, End::script_exhausted);
   EXPECT_TRUE(screens_test::strokes_match(screen(), monogram(), 0x1E));
   // Right of the monogram and the (TM), rows 2-24: the shade 177 on brown
   // around the question box on its shadow and the red menu on its shadow,
@@ -165,12 +165,12 @@ TEST_F(HubTest, StartUpNotesTheScreenHidesTheCursorLoadsTheSwitchAndSeedsFromThe
   host.set_wall_base(1234567);
   title_keys();
   ASSERT_EQ(run_whole().end, End::script_exhausted);  // the main menu's question waits
-  EXPECT_EQ(existing_system.winleft, 5);
-  EXPECT_EQ(existing_system.wintop, 4);
-  EXPECT_EQ(existing_system.winright, 60);
-  EXPECT_EQ(existing_system.attribute, 0x1E);
-  EXPECT_EQ(existing_system.curx, 7);  // taken before the screen was cleared
-  EXPECT_EQ(existing_system.cury, 9);
+  EXPECT_EQ(startup_text_info.winleft, 5);
+  EXPECT_EQ(startup_text_info.wintop, 4);
+  EXPECT_EQ(startup_text_info.winright, 60);
+  EXPECT_EQ(startup_text_info.attribute, 0x1E);
+  EXPECT_EQ(startup_text_info.curx, 7);  // taken before the screen was cleared
+  EXPECT_EQ(startup_text_info.cury, 9);
   EXPECT_EQ(screen().cursor, CursorShape::hidden);
   EXPECT_EQ(cursor_is_on, 0);
   EXPECT_EQ(test::read_file("setup.dat"), (std::vector<unsigned char>{1}));
@@ -184,7 +184,7 @@ TEST_F(HubTest, StartUpNotesTheScreenHidesTheCursorLoadsTheSwitchAndSeedsFromThe
 TEST_F(HubTest, SpeakerEntrySwitchesAndSavesAndRedrawsTheMenu) {
   g.speaker_on = 1;
   host.keys({kw::down, kw::enter, kw::down});
-  ASSERT_EQ(test::run(s_w).end, End::script_exhausted);
+  ASSERT_EQ(test::run(show_main_menu).end, End::script_exhausted);
   EXPECT_EQ(row_text(16, 35, 37), "Ok,");
   EXPECT_EQ(row_text(17, 37, 45), "Where to?");
   EXPECT_EQ(row_text(where_row(3), 54, 66), "Speaker is ON");
@@ -192,7 +192,7 @@ TEST_F(HubTest, SpeakerEntrySwitchesAndSavesAndRedrawsTheMenu) {
   reset_program_state();
   g.speaker_on = 1;
   host.keys({kw::down, kw::enter, kw::down, kw::down, kw::down, kw::enter});
-  ASSERT_EQ(test::run(s_w).end, End::script_exhausted);
+  ASSERT_EQ(test::run(show_main_menu).end, End::script_exhausted);
   EXPECT_EQ(g.speaker_on, 0);
   EXPECT_EQ(test::read_file("setup.dat"), (std::vector<unsigned char>{0}));
   EXPECT_EQ(row_text(where_row(3), 54, 66), "Speaker's OFF");
@@ -203,7 +203,7 @@ TEST_F(HubTest, SpeakerEntrySwitchesAndSavesAndRedrawsTheMenu) {
   reset_program_state();
   g.speaker_on = 0;
   host.keys({kw::down, kw::enter, kw::up, kw::up, kw::enter, kw::enter});
-  const auto r = test::run(s_w);
+  const auto r = test::run(show_main_menu);
   ASSERT_EQ(r.end, End::navigated);
   EXPECT_EQ(r.navigated_to, Screen::game);
   EXPECT_EQ(g.speaker_on, 1);
@@ -225,14 +225,14 @@ TEST_F(HubTest, EndOfGameScreenAndItsMenu) {
     SCOPED_TRACE(c.what);
     reset_program_state();
     for (auto k : c.keys) host.key(k);
-    const auto r = test::run(p_ag);
+    const auto r = test::run(show_end_of_game);
     ASSERT_EQ(r.end, End::navigated);
     EXPECT_EQ(r.navigated_to, c.to);
   }
 
   reset_program_state();
   show_cursor();
-  ASSERT_EQ(test::run(p_ag).end, End::script_exhausted);
+  ASSERT_EQ(test::run(show_end_of_game).end, End::script_exhausted);
   EXPECT_EQ(screen().cursor, CursorShape::hidden);
   EXPECT_EQ(attr_at(1, 1), 0x67);
   EXPECT_EQ(char_at(1, 2), 177);
@@ -322,7 +322,7 @@ TEST_F(HubTest, EscAnsweredByTheLastPauseOpensThePrompt) {
   host.keys({kw::up, kw::enter, kw::ch('x')});
   host.key_when([] { return true; }, kw::esc);
   host.key(kw::enter);
-  auto r = test::run([] { w_m(37, 15, 4, 7); });
+  auto r = test::run([] { run_end_of_game_menu(37, 15, 4, 7); });
   ASSERT_EQ(r.end, End::exited);
   EXPECT_EQ(r.exit_code, 0);
   bool prompt = false;
@@ -333,7 +333,7 @@ TEST_F(HubTest, EscAnsweredByTheLastPauseOpensThePrompt) {
   host.keys({kw::up, kw::enter, kw::ch('x')});
   host.key_when([] { return true; }, kw::esc);
   host.keys({kw::down, kw::enter});  // Quit
-  r = test::run([] { w_m(37, 15, 4, 7); });
+  r = test::run([] { run_end_of_game_menu(37, 15, 4, 7); });
   ASSERT_EQ(r.end, End::navigated);
   EXPECT_EQ(r.navigated_to, Screen::end_of_game);
 }
