@@ -17,12 +17,12 @@ extern char last_key_char;
 extern char last_key_kind;
 // Class 1: the character code; class 2: the scan code.
 extern char last_key_code;
-// 1 after c_n (cursor shown), 0 after c_o (hidden).
+// 1 after show_cursor (cursor shown), 0 after hide_cursor (hidden).
 extern char cursor_is_on;
 // Screen cells under the escape prompt: columns 30-50, rows 10-20.
 extern char under_escape_prompt[510];
 
-// Waits for one key and classifies it into Keystroke, TempKey, KeyCode, KeyNum.
+// Waits for one key and classifies it into last_key, last_key_char, last_key_kind, last_key_code.
 void read_menu_key();
 // Reads one key without echo; Esc first runs the escape prompt (and returns 27
 // after Continue). An extended key gives 0 and leaves its scan code for the next read.

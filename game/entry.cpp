@@ -148,7 +148,7 @@ std::int16_t read_subtraction_answer(std::int16_t first, std::int16_t second) {
   return g.card.typed_answer;
 }
 
-// Turns the typed digit characters into g.ans_num, as many places as the right answer has.
+// Turns the typed digit characters into g.card.typed_answer, as many places as the right answer has.
 void combine_answer_digits() {
   g.card.ones_digit = static_cast<std::int16_t>(g.card.ones_key - '0');
   g.card.typed_answer = g.card.ones_digit;

@@ -5,14 +5,14 @@
 #include <cstdint>
 
 // The game loop: set-up panel, cloth, one card per problem, final score,
-// end-of-game screen; for ever. Run by the dispatcher (go(Screen::p_a_p)).
+// end-of-game screen; for ever. Run by the dispatcher (go(Screen::game)).
 void play_games();
 
-// Draws the tablecloth of g.fabric over rows 1-24; row 25 stays black.
+// Draws the tablecloth of g.tablecloth over rows 1-24; row 25 stays black.
 void draw_tablecloth();
 // Deals one problem card and runs its answer entry (or, in the tutorial, its demonstration).
 void deal_card();
-// Hands the dealt card to the answer entry or to the demonstration of g.type.
+// Hands the dealt card to the answer entry or to the demonstration of g.operation.
 void work_card();
 
 // Addition entry on the current card; returns the typed answer.
@@ -24,7 +24,7 @@ char read_answer_key();
 // Writes the upper number, the sign with the lower number and the rule on
 // rows 2-4 of the card, in the card's text colour (shared with the tutorial).
 void write_problem(int first, char sign, int second);
-// Turns the typed digit characters into g.ans_num.
+// Turns the typed digit characters into g.card.typed_answer.
 void combine_answer_digits();
 
 // Judges the card on the table; returns the new score.

@@ -249,7 +249,7 @@ void deal_tutorial_card() {
 
 }  // namespace
 
-// Draws the tablecloth of g.fabric over rows 1-24, leaving row 25 black.
+// Draws the tablecloth of g.tablecloth over rows 1-24, leaving row 25 black.
 void draw_tablecloth() {
   window(1, 1, 80, 25);
   textbackground(0);
@@ -312,7 +312,7 @@ void deal_card() {
   work_card();
 }
 
-// Hands the dealt card to the demonstration (tutorial) or the answer entry of g.type.
+// Hands the dealt card to the demonstration (tutorial) or the answer entry of g.operation.
 void work_card() {
   if (g.demonstrating == 1) {
     switch (g.operation) {

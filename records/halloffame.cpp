@@ -48,14 +48,14 @@ constexpr int kPlaces = 10;
 constexpr int kSlot = 21;
 constexpr int kMaxNameChars = kSlot - 1;
 
-// Closes fptr if it is open and clears the handle.
+// Closes record_file if it is open and clears the handle.
 void close_fptr() {
   if (record_file == nullptr) return;
   std::fclose(record_file);
   record_file = nullptr;
 }
 
-// Closes fptr however the block that holds it is left.
+// Closes record_file however the block that holds it is left.
 struct StreamGuard {
   StreamGuard() = default;
   StreamGuard(const StreamGuard&) = delete;
@@ -115,7 +115,7 @@ bool read_slot(char* slot) {
   return n == kSlot;
 }
 
-// Reads the table from fptr in file order; values past the end keep their values.
+// Reads the table from record_file in file order; values past the end keep their values.
 void read_table() {
   std::rewind(record_file);
   std::int16_t* const columns[] = {fame_points, fame_rights, fame_problems};
@@ -133,7 +133,7 @@ void write_int(std::int16_t value) {
   std::fputc(bits >> 8, record_file);
 }
 
-// Writes the table to fptr from offset 0 in file order: 270 bytes.
+// Writes the table to record_file from offset 0 in file order: 270 bytes.
 void write_table() {
   std::fseek(record_file, 0, SEEK_SET);
   const std::int16_t* const columns[] = {fame_points, fame_rights, fame_problems};
@@ -144,7 +144,7 @@ void write_table() {
   std::fflush(record_file);
 }
 
-// Finds the file and title number of g.type and g.size; false for no such table.
+// Finds the file and title number of g.operation and g.range; false for no such table.
 bool choose_file(const char** file, int* title) {
   const char ops[] = {'+', '-', 'x', '/'};
   const std::int16_t sizes[] = {10, 20, 100};
@@ -159,7 +159,7 @@ bool choose_file(const char** file, int* title) {
   return false;
 }
 
-// Opens `file` in `mode` into fptr, creating it empty ("wb+") only when it does
+// Opens `file` in `mode` into record_file, creating it empty ("wb+") only when it does
 // not exist; then takes the advisory lock `lock_op`, which closing releases.
 // The "x" of the creation refuses a file that another program created since
 // the first open failed (that one may already hold a table): it is opened in
@@ -195,7 +195,7 @@ int rank_entry(std::int16_t score, std::int16_t right, std::int16_t problems, co
 
 }  // namespace
 
-// Loads the table of the file for g.type and g.size (creating an empty file).
+// Loads the table of the file for g.operation and g.range (creating an empty file).
 void load_hall_of_fame() {
   record_file = nullptr;
   clear_table();
@@ -208,7 +208,7 @@ void load_hall_of_fame() {
   std::rewind(record_file);
 }
 
-// Writes a fresh table through fptr, which the caller opened with truncation.
+// Writes a fresh table through record_file, which the caller opened with truncation.
 void write_fresh_hall_of_fame() {
   clear_table();
   if (record_file == nullptr) return;

@@ -18,9 +18,9 @@ extern std::int16_t new_place;
 // The one stream of all record operations.
 extern std::FILE* record_file;
 
-// Loads the table for g.type and g.size.
+// Loads the table for g.operation and g.range.
 void load_hall_of_fame();
-// Writes a fresh table through fptr (opened "wb+" by the caller), then closes it.
+// Writes a fresh table through record_file (opened "wb+" by the caller), then closes it.
 void write_fresh_hall_of_fame();
 // Ranks a finished game's score; shows the honor roll when it earns a place.
 int rank_new_score(std::int16_t score);

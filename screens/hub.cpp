@@ -1,4 +1,4 @@
-// The hubs of the program: the main menu s_w and the end-of-game screen p_ag
+// The hubs of the program: the main menu show_main_menu and the end-of-game screen show_end_of_game
 // with its menu and the exit path, the only way the program ends.
 #include <cstring>
 

@@ -73,7 +73,7 @@ void draw_panel_background() {
   fill_rows(0xB1, 2, 24);
 }
 
-// The operation menu: addition or subtraction; sets and returns g.type.
+// The operation menu: addition or subtraction; sets and returns g.operation.
 char choose_operation(int left, int top) {
   menu_box(left, top, left + 12, top + 3, 5, operation_menu_entries, 2, 2);
   const int call_it = run_menu(2, 2, 1, 0, 5);
@@ -82,7 +82,7 @@ char choose_operation(int left, int top) {
   return g.operation;
 }
 
-// The range menu: 0-9, 0-19 or 10-99; sets and returns g.size.
+// The range menu: 0-9, 0-19 or 10-99; sets and returns g.range.
 int choose_range(int left, int top) {
   menu_box(left, top, left + 7, top + 4, 6, range_menu_entries, 3, 2);
   const int call_it = run_menu(2, 2, 2, 0, 6);
@@ -92,7 +92,7 @@ int choose_range(int left, int top) {
   return g.range;
 }
 
-// The problems menu: 5, 10, 15 or 20; sets g.max_problems and g.problems and returns the number.
+// The problems menu: 5, 10, 15 or 20; sets g.problem_count and g.problems_left and returns the number.
 int choose_problem_count(int left, int top) {
   menu_box(left, top, left + 12, top + 5, 2, problem_count_menu_entries, 4, 2);
   const int call_it = run_menu(2, 2, 3, 0, 2);
@@ -121,7 +121,7 @@ int choose_bonus_color(int left, int top) {
   return g.bonus_color;
 }
 
-// The tablecloth menu; returns the chosen index for the caller to keep in g.fabric.
+// The tablecloth menu; returns the chosen index for the caller to keep in g.tablecloth.
 char choose_tablecloth(int left, int top) {
   menu_box(left, top, left + 12, top + 7, 4, tablecloth_names, 6, 2);
   const int call_it = run_menu(2, 2, 5, 0, 4);

@@ -23,11 +23,11 @@ void run_tutorials();
 int ask_run_tutorial(int left, int top, int bg, int text);
 // The tutorial-or-return menu: 0 for "       Tutorial      ", 1 for " Return to Main Menu ".
 int ask_tutorial_or_return(int left, int top, int bg, int text);
-// The four-operation menu; sets and returns g.type.
+// The four-operation menu; sets and returns g.operation.
 char choose_demo_operation(int left, int top);
-// The speed menu; sets g.study_pause.
+// The speed menu; sets g.tutorial_step_100us.
 void choose_demo_speed(int left, int top);
-// The two-entry menu box shared by r_e, d_o_e and t_con: (left, top)-(left + 22,
+// The two-entry menu box shared by ask_run_tutorial, ask_tutorial_or_return and ask_continue_instructions: (left, top)-(left + 22,
 // top + 3) in its colours with the two entries of table; returns the index chosen.
 int run_two_entry_menu(int left, int top, int bg, int text, const char (&table)[2][24]);
 

@@ -54,7 +54,7 @@ int ask_run_tutorial(int left, int top, int bg, int text) {
 // The tutorial-or-return menu: the index of the entry chosen.
 int ask_tutorial_or_return(int left, int top, int bg, int text) { return run_two_entry_menu(left, top, bg, text, last_instruction_page_menu_entries); }
 
-// The four-operation menu; sets and returns g.type.
+// The four-operation menu; sets and returns g.operation.
 char choose_demo_operation(int left, int top) {
   window(left, top, left + 12, top + 5);
   textbackground(0);
@@ -70,7 +70,7 @@ char choose_demo_operation(int left, int top) {
   return g.operation;
 }
 
-// The speed menu; sets the step pause g.study_pause.
+// The speed menu; sets the step pause g.tutorial_step_100us.
 void choose_demo_speed(int left, int top) {
   window(left, top, left + 13, top + 4);
   textbackground(0);

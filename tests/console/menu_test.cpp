@@ -25,7 +25,7 @@ constexpr int kBg = 4, kText = 7;    // red box, light grey entries
 
 class MenuTest : public test::ProgramTest {
  protected:
-  // Draws a menu of the first n entries of menuM the way an owner does and
+  // Draws a menu of the first n entries of end_of_game_menu_entries the way an owner does and
   // points `menu_entries` at them.
   void draw_menu(int n, int x = 2) {
     window(kLeft, kTop, kLeft + 16, kTop + n + 1);

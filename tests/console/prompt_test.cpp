@@ -207,7 +207,7 @@ TEST_F(PromptTest, TheStoreHoldsTheCoveredRectangle) {
 }
 
 TEST_F(PromptTest, QPromptAloneLeavesItsBoxUp) {
-  // q_p itself restores nothing: that is getesc's work.
+  // ask_sure_to_quit itself restores nothing: that is read_key's work.
   host.key(kw::enter);
   ask_sure_to_quit();
   EXPECT_EQ(row_text(10, 38, 43), "SURE ?");

@@ -60,7 +60,7 @@ inline std::string to_string(const std::vector<CardCell>& cells) {
   return out;
 }
 
-// The cursor's cell relative to the card g.l1, g.t1.
+// The cursor's cell relative to the card g.card.left, g.card.top.
 inline CardCell cursor_on_card() { return {con::screen().cursor_col - g.card.left + 1, con::screen().cursor_row - g.card.top + 1}; }
 
 // The number written in card columns 6-7 of a card row (-1 when there is none).
@@ -77,7 +77,7 @@ inline int card_number(int row) {
   return any ? value : -1;
 }
 
-// Whether a problem card stands at g.l1, g.t1: the rule under the two numbers.
+// Whether a problem card stands at g.card.left, g.card.top: the rule under the two numbers.
 inline bool card_on_screen() {
   if (g.card.left < 1 || g.card.top < 1) return false;
   return host::row_text(g.card.top + 3, g.card.left + 4, g.card.left + 6) == "\xC4\xC4\xC4";
