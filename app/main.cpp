@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "console/nav.h"
+#include "state/nav.h"
 #include "host/terminal.h"
 #include "screens/screens.h"
 

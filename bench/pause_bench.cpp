@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "bench/stats.h"
-#include "console/conio.h"
-#include "console/nav.h"
-#include "console/pause.h"
+#include "platform/conio.h"
+#include "state/nav.h"
+#include "services/pause.h"
 #include "host/terminal.h"
 #include "tests/host/support/pty_terminal.h"
 

@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "bench/stats.h"
-#include "console/keywords.h"
+#include "platform/keywords.h"
 #include "host/headless.h"
 #include "screens/screens.h"
 #include "tests/host/support/pty_terminal.h"

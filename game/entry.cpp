@@ -1,9 +1,9 @@
 // The answer entry: the player types the answer into the card place by place,
 // with carries and borrows in their own cells.
-#include "console/conio.h"
-#include "console/keys.h"
+#include "platform/conio.h"
+#include "services/keys.h"
 #include "game/game.h"
-#include "game/record.h"
+#include "state/record.h"
 
 using namespace con;
 

@@ -2,12 +2,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/conio.h"
-#include "console/draw.h"
-#include "console/keys.h"
-#include "console/pause.h"
+#include "platform/conio.h"
+#include "services/draw.h"
+#include "services/keys.h"
+#include "services/pause.h"
 #include "game/game.h"
-#include "game/record.h"
+#include "state/record.h"
 #include "records/records.h"
 
 using namespace con;

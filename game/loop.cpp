@@ -1,7 +1,7 @@
 // The game loop.
-#include "console/nav.h"
+#include "state/nav.h"
 #include "game/game.h"
-#include "game/record.h"
+#include "state/record.h"
 #include "setup/setup.h"
 
 // Runs games for ever: set-up panel, fresh counters, the cloth, one card per

@@ -1,11 +1,11 @@
 // The tablecloths and the dealing of one problem card onto them.
 #include <cstdio>
 
-#include "console/conio.h"
-#include "console/keys.h"
-#include "console/pause.h"
+#include "platform/conio.h"
+#include "services/keys.h"
+#include "services/pause.h"
 #include "game/game.h"
-#include "game/record.h"
+#include "state/record.h"
 #include "tutor/tutor.h"
 
 using namespace con;

@@ -2,11 +2,11 @@
 // table drawing it shares with the score review.
 #include <cstring>
 
-#include "console/conio.h"
-#include "console/editor.h"
-#include "console/keys.h"
-#include "console/pause.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "services/editor.h"
+#include "services/keys.h"
+#include "services/pause.h"
+#include "state/record.h"
 #include "records/records.h"
 
 using namespace con;

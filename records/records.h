@@ -15,6 +15,11 @@ extern std::int16_t fame_problems[11];
 extern char fame_names[11][21];
 // Place of the last ranked score (0-9).
 extern std::int16_t new_place;
+// The hall-of-fame file names of each operation, by range (0-9, 0-19, 10-99).
+extern const char addition_fame_files[3][15];
+extern const char subtraction_fame_files[3][15];
+extern const char multiplication_fame_files[3][15];
+extern const char division_fame_files[3][15];
 // The one stream of all record operations.
 extern std::FILE* record_file;
 

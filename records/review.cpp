@@ -1,10 +1,10 @@
 // The score review of the three addition tables, and the delete menu that
 // resets one table or all three of a family.
-#include "console/conio.h"
-#include "console/keys.h"
-#include "console/menu.h"
-#include "console/nav.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "services/keys.h"
+#include "services/menu.h"
+#include "state/nav.h"
+#include "state/record.h"
 #include "records/records.h"
 #include "setup/setup.h"
 

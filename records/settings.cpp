@@ -9,7 +9,7 @@
 // (a write-protected directory), the switch keeps its value in memory.
 #include <cstdio>
 
-#include "game/record.h"
+#include "state/record.h"
 #include "records/records.h"
 
 namespace {

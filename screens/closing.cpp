@@ -3,10 +3,10 @@
 // with the edition's name, and a pointer to the tutorial.
 #include <cstring>
 
-#include "console/conio.h"
-#include "console/draw.h"
-#include "console/keys.h"
-#include "console/pause.h"
+#include "platform/conio.h"
+#include "services/draw.h"
+#include "services/keys.h"
+#include "services/pause.h"
 #include "screens/screens.h"
 
 using namespace con;

@@ -8,13 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/conio.h"
-#include "console/keys.h"
-#include "console/menu.h"
-#include "console/nav.h"
-#include "console/pause.h"
+#include "platform/conio.h"
+#include "services/keys.h"
+#include "services/menu.h"
+#include "state/nav.h"
+#include "services/pause.h"
 #include "game/game.h"
-#include "game/record.h"
+#include "state/record.h"
 #include "records/records.h"
 #include "screens/screens.h"
 #include "tutor/tutor.h"

@@ -2,15 +2,15 @@
 // with its menu and the exit path, the only way the program ends.
 #include <cstring>
 
-#include "console/conio.h"
-#include "console/cp437.h"
-#include "console/draw.h"
-#include "console/font.h"
-#include "console/keys.h"
-#include "console/menu.h"
-#include "console/nav.h"
-#include "console/pause.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "platform/cp437.h"
+#include "services/draw.h"
+#include "services/font.h"
+#include "services/keys.h"
+#include "services/menu.h"
+#include "state/nav.h"
+#include "services/pause.h"
+#include "state/record.h"
 #include "records/records.h"
 #include "screens/screens.h"
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "console/conio.h"
-#include "console/nav.h"
+#include "platform/conio.h"
+#include "state/nav.h"
 
 // The screen's text information as the program found it.
 extern con::text_info startup_text_info;

@@ -1,9 +1,9 @@
 // The story screen: four pages on why SHIRE WISE was made, laid out on the
 // tablecloth; each read page is covered with a faded shade patch.
-#include "console/conio.h"
-#include "console/draw.h"
-#include "console/keys.h"
-#include "console/nav.h"
+#include "platform/conio.h"
+#include "services/draw.h"
+#include "services/keys.h"
+#include "state/nav.h"
 #include "game/game.h"
 #include "screens/screens.h"
 

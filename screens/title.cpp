@@ -2,14 +2,14 @@
 // of light with rising tones, and the SHIRE WISE banner changing colour.
 #include <cstring>
 
-#include "console/conio.h"
-#include "console/cp437.h"
-#include "console/draw.h"
-#include "console/font.h"
-#include "console/keys.h"
-#include "console/nav.h"
-#include "console/pause.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "platform/cp437.h"
+#include "services/draw.h"
+#include "services/font.h"
+#include "services/keys.h"
+#include "state/nav.h"
+#include "services/pause.h"
+#include "state/record.h"
 #include "screens/screens.h"
 
 using namespace con;

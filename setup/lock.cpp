@@ -1,10 +1,10 @@
 // The lock question and the padlock that holds the first number of every problem.
-#include "console/conio.h"
-#include "console/keys.h"
-#include "console/menu.h"
-#include "console/nav.h"
-#include "console/pause.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "services/keys.h"
+#include "services/menu.h"
+#include "state/nav.h"
+#include "services/pause.h"
+#include "state/record.h"
 #include "setup/setup.h"
 
 using namespace con;

@@ -1,10 +1,10 @@
 // The set-up panel before every game and its option menus.
-#include "console/conio.h"
-#include "console/draw.h"
-#include "console/keys.h"
-#include "console/menu.h"
+#include "platform/conio.h"
+#include "services/draw.h"
+#include "services/keys.h"
+#include "services/menu.h"
 #include "game/game.h"
-#include "game/record.h"
+#include "state/record.h"
 #include "setup/setup.h"
 
 using namespace con;

@@ -1,12 +1,12 @@
 // The step pause of the demonstrations and the worked addition and subtraction.
 #include <cstdint>
 
-#include "console/conio.h"
-#include "console/cp437.h"
-#include "console/keys.h"
-#include "console/pause.h"
+#include "platform/conio.h"
+#include "platform/cp437.h"
+#include "services/keys.h"
+#include "services/pause.h"
 #include "game/game.h"
-#include "game/record.h"
+#include "state/record.h"
 #include "tutor/demo_write.h"
 #include "tutor/tutor.h"
 

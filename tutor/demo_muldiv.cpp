@@ -1,10 +1,10 @@
 // The worked multiplication and division of the tutorial.
 #include <cstdint>
 
-#include "console/conio.h"
-#include "console/cp437.h"
-#include "console/keys.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "platform/cp437.h"
+#include "services/keys.h"
+#include "state/record.h"
 #include "tutor/demo_write.h"
 #include "tutor/tutor.h"
 

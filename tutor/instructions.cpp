@@ -2,13 +2,13 @@
 #include <cstdint>
 #include <span>
 
-#include "console/conio.h"
-#include "console/cp437.h"
-#include "console/draw.h"
-#include "console/menu.h"
-#include "console/nav.h"
+#include "platform/conio.h"
+#include "platform/cp437.h"
+#include "services/draw.h"
+#include "services/menu.h"
+#include "state/nav.h"
 #include "game/game.h"
-#include "game/record.h"
+#include "state/record.h"
 #include "setup/setup.h"
 #include "tutor/tutor.h"
 

@@ -1,13 +1,13 @@
 // The tutorial screen, its runs and its menus.
 #include <cstdint>
 
-#include "console/conio.h"
-#include "console/cp437.h"
-#include "console/menu.h"
-#include "console/nav.h"
-#include "console/pause.h"
+#include "platform/conio.h"
+#include "platform/cp437.h"
+#include "services/menu.h"
+#include "state/nav.h"
+#include "services/pause.h"
 #include "game/game.h"
-#include "game/record.h"
+#include "state/record.h"
 #include "setup/setup.h"
 #include "tutor/tutor.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "console/conio.h"
-#include "console/keys.h"
+#include "platform/conio.h"
+#include "services/keys.h"
 #include "game/game.h"
-#include "game/record.h"
+#include "state/record.h"
 #include "screens/screens.h"
 #include "tests/game/player.h"
 #include "tests/support/fixture.h"

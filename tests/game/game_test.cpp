@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "console/conio.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "state/record.h"
 #include "screens/screens.h"
 #include "tests/game/player.h"
 #include "tests/support/fixture.h"

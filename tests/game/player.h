@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "console/conio.h"
-#include "console/host.h"
-#include "console/keywords.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "platform/host.h"
+#include "platform/keywords.h"
+#include "state/record.h"
 #include "host/headless.h"
 
 namespace test {

@@ -2,8 +2,8 @@
 #include <cstring>
 #include <vector>
 
-#include "console/conio.h"
-#include "console/editor.h"
+#include "platform/conio.h"
+#include "services/editor.h"
 #include "tests/support/fixture.h"
 
 using host::attr_at;

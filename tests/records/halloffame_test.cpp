@@ -9,8 +9,8 @@
 #include <optional>
 #include <random>
 
-#include "console/conio.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "state/record.h"
 #include "records/records.h"
 #include "tests/records/support.h"
 #include "tests/support/fixture.h"

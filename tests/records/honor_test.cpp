@@ -1,10 +1,10 @@
 // The honor roll: its picture, the highlighted entry, name entry and leaving it.
 #include <string_view>
 
-#include "console/conio.h"
-#include "console/keys.h"
-#include "console/pause.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "services/keys.h"
+#include "services/pause.h"
+#include "state/record.h"
 #include "records/records.h"
 #include "tests/records/support.h"
 #include "tests/support/fixture.h"

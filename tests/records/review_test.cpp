@@ -2,9 +2,9 @@
 #include <array>
 #include <string_view>
 
-#include "console/conio.h"
-#include "console/pause.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "services/pause.h"
+#include "state/record.h"
 #include "records/records.h"
 #include "tests/records/support.h"
 #include "tests/support/fixture.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "console/keywords.h"
-#include "game/record.h"
+#include "platform/keywords.h"
+#include "state/record.h"
 #include "host/headless.h"
 #include "screens/screens.h"
 #include "tests/scenarios/program_player.h"

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "console/conio.h"
-#include "console/keywords.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "platform/keywords.h"
+#include "state/record.h"
 #include "host/headless.h"
 #include "screens/screens.h"
 #include "tests/scenarios/program_player.h"

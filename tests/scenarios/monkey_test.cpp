@@ -23,11 +23,11 @@
 #include <set>
 #include <string>
 
-#include "console/conio.h"
-#include "console/keys.h"
-#include "console/keywords.h"
-#include "console/nav.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "services/keys.h"
+#include "platform/keywords.h"
+#include "state/nav.h"
+#include "state/record.h"
 #include "host/headless.h"
 #include "screens/screens.h"
 #include "tests/scenarios/program_player.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "console/conio.h"
-#include "console/nav.h"
+#include "platform/conio.h"
+#include "state/nav.h"
 #include "screens/screens.h"
 #include "tests/support/fixture.h"
 

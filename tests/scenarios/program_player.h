@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "console/conio.h"
-#include "console/host.h"
-#include "console/keys.h"
-#include "console/keywords.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "platform/host.h"
+#include "services/keys.h"
+#include "platform/keywords.h"
+#include "state/record.h"
 #include "host/headless.h"
 #include "screens/screens.h"
 

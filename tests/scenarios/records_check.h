@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "console/menu.h"
+#include "records/records.h"
 #include "tests/support/fixture.h"
 
 namespace scenario {

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "console/conio.h"
-#include "console/keys.h"
-#include "console/keywords.h"
+#include "platform/conio.h"
+#include "services/keys.h"
+#include "platform/keywords.h"
 #include "game/game.h"
-#include "game/record.h"
+#include "state/record.h"
 #include "host/headless.h"
 #include "records/records.h"
 #include "screens/screens.h"

@@ -1,6 +1,6 @@
 // The block-letter font: every glyph cell by cell, unwritten cells, and the
 // characters the font does not know.
-#include "console/font.h"
+#include "services/font.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/conio.h"
+#include "platform/conio.h"
 #include "tests/screens/support.h"
 #include "tests/support/fixture.h"
 

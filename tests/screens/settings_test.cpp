@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/record.h"
+#include "state/record.h"
 #include "records/records.h"
 #include "tests/support/fixture.h"
 

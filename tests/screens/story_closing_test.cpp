@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "console/conio.h"
-#include "console/keys.h"
+#include "platform/conio.h"
+#include "services/keys.h"
 #include "game/game.h"
-#include "game/record.h"
+#include "state/record.h"
 #include "screens/screens.h"
 #include "tests/screens/support.h"
 #include "tests/support/fixture.h"

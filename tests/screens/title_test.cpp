@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/conio.h"
-#include "console/cp437.h"
-#include "console/pause.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "platform/cp437.h"
+#include "services/pause.h"
+#include "state/record.h"
 #include "screens/screens.h"
 #include "tests/screens/support.h"
 #include "tests/support/fixture.h"

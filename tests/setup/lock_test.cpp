@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/conio.h"
-#include "console/keys.h"
-#include "console/pause.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "services/keys.h"
+#include "services/pause.h"
+#include "state/record.h"
 #include "screens/screens.h"
 #include "setup/setup.h"
 #include "tests/game/player.h"

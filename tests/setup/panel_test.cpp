@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "console/conio.h"
-#include "console/draw.h"
-#include "console/keys.h"
+#include "platform/conio.h"
+#include "services/draw.h"
+#include "services/keys.h"
 #include "game/game.h"
-#include "game/record.h"
+#include "state/record.h"
 #include "screens/screens.h"
 #include "setup/setup.h"
 #include "tests/game/player.h"

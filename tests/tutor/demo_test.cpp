@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "console/conio.h"
-#include "console/keys.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "services/keys.h"
+#include "state/record.h"
 #include "tests/support/fixture.h"
 #include "tests/tutor/card_trace.h"
 #include "tutor/tutor.h"

@@ -5,8 +5,8 @@
 #include <map>
 #include <vector>
 
-#include "console/keywords.h"
-#include "game/record.h"
+#include "platform/keywords.h"
+#include "state/record.h"
 #include "screens/screens.h"
 #include "tests/support/fixture.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "console/conio.h"
-#include "console/cp437.h"
-#include "console/keywords.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "platform/cp437.h"
+#include "platform/keywords.h"
+#include "state/record.h"
 #include "screens/screens.h"
 #include "tests/support/fixture.h"
 #include "tests/tutor/screen_log.h"

@@ -1,11 +1,11 @@
 // The tutorial screen, its menus and its runs.
 #include <gtest/gtest.h>
 
-#include "console/conio.h"
-#include "console/cp437.h"
-#include "console/keys.h"
-#include "console/keywords.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "platform/cp437.h"
+#include "services/keys.h"
+#include "platform/keywords.h"
+#include "state/record.h"
 #include "tests/support/fixture.h"
 #include "tests/tutor/screen_log.h"
 #include "tutor/tutor.h"

@@ -1,5 +1,5 @@
 // The game record of the run.
-#include "game/record.h"
+#include "state/record.h"
 
 GameRecord g;
 

@@ -2,9 +2,9 @@
 //
 // Keys come straight from the BIOS keyboard read, so Esc is an ordinary key
 // here (it is below 32 and so ignored) and never opens the escape prompt.
-#include "console/editor.h"
+#include "services/editor.h"
 
-#include "console/conio.h"
+#include "platform/conio.h"
 
 using namespace con;
 

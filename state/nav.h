@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "platform/host.h"
+
 enum class Screen : std::uint8_t {
   title,  // title sequence (ends in the main menu)
   main_menu,    // main menu
@@ -21,11 +23,6 @@ enum class Screen : std::uint8_t {
 // Thrown by go(): the dispatcher runs `to` next.
 struct Navigate {
   Screen to;
-};
-
-// Thrown by exit_program(): the dispatcher returns `code` from the program.
-struct ExitProgram {
-  int code;
 };
 
 // Leaves the current screen for `to`; never returns.

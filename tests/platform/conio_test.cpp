@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "console/conio.h"
-#include "console/cp437.h"
+#include "platform/conio.h"
+#include "platform/cp437.h"
 #include "tests/support/fixture.h"
 
 using namespace con;

@@ -1,5 +1,5 @@
 // Binds the pauses of this executable to the calibrated millisecond delay.
-#include "console/pause.h"
+#include "services/pause.h"
 
 // The plain pause of this executable.
 void pause(std::chrono::microseconds duration) { pause_delay::pause(duration); }

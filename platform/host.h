@@ -41,3 +41,10 @@ class Host {
 };
 
 }  // namespace con
+
+// Thrown to end the program with exit code `code` once the stack has unwound:
+// by the program's exit path, or by a host whose terminal went away or that
+// caught a signal. The dispatcher returns `code` from the program.
+struct ExitProgram {
+  int code;
+};

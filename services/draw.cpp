@@ -1,10 +1,10 @@
 // Small drawing steps that many screens share.
-#include "console/draw.h"
+#include "services/draw.h"
 
 #include <cstring>
 
-#include "console/conio.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "state/record.h"
 
 using namespace con;
 

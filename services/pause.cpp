@@ -1,8 +1,8 @@
 // Both pause variants and the event-wait service they rest on.
-#include "console/pause.h"
+#include "services/pause.h"
 
-#include "console/conio.h"
-#include "console/keys.h"
+#include "platform/conio.h"
+#include "services/keys.h"
 
 using namespace con;
 

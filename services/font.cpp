@@ -3,10 +3,10 @@
 // Every stroke is a right half block followed by full blocks, so each one
 // starts with a half-width edge in the background colour. Only the strokes
 // are written: cells between them keep whatever the screen held.
-#include "console/font.h"
+#include "services/font.h"
 
-#include "console/conio.h"
-#include "console/cp437.h"
+#include "platform/conio.h"
+#include "platform/cp437.h"
 
 using namespace con;
 

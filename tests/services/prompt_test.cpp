@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "console/conio.h"
-#include "console/keys.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "services/keys.h"
+#include "state/record.h"
 #include "tests/support/fixture.h"
 
 using namespace con;

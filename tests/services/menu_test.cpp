@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "console/conio.h"
-#include "console/keys.h"
-#include "console/menu.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "services/keys.h"
+#include "records/records.h"
+#include "services/menu.h"
+#include "state/record.h"
 #include "tests/support/fixture.h"
 
 using namespace con;

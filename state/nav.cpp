@@ -1,5 +1,5 @@
 // Navigation by unwinding to the dispatcher.
-#include "console/nav.h"
+#include "state/nav.h"
 
 // Unwinds to the dispatcher, which runs `to` next.
 void go(Screen to) { throw Navigate{to}; }

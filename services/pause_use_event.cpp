@@ -1,5 +1,5 @@
 // Binds the pauses of this executable to the microsecond event wait.
-#include "console/pause.h"
+#include "services/pause.h"
 
 // The plain pause of this executable.
 void pause(std::chrono::microseconds duration) { pause_event::pause(duration); }

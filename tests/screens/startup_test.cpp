@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "console/conio.h"
-#include "console/keys.h"
+#include "platform/conio.h"
+#include "services/keys.h"
 #include "screens/screens.h"
 #include "tests/support/fixture.h"
 

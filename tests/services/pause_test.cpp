@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "console/conio.h"
-#include "console/keys.h"
-#include "console/pause.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "services/keys.h"
+#include "services/pause.h"
+#include "state/record.h"
 #include "screens/screens.h"
 #include "tests/support/fixture.h"
 

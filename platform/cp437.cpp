@@ -1,5 +1,5 @@
 // Code page 437 glyph table.
-#include "console/cp437.h"
+#include "platform/cp437.h"
 
 namespace cp437 {
 const std::array<char32_t, 256> to_unicode = detail::table;

@@ -3,14 +3,14 @@
 // One in-memory 80x25 screen of (CP437 byte, attribute byte) cells with an
 // active text window, a cursor, a current attribute and a cursor shape; the
 // key queue; the speaker state; the clock and the random generator. Pure C++:
-// a Host (console/host.h) shows the model and supplies keys and time.
+// a Host (platform/host.h) shows the model and supplies keys and time.
 #pragma once
 
 #include <cstdint>
 #include <initializer_list>
 #include <type_traits>
 
-#include "console/host.h"
+#include "platform/host.h"
 
 namespace con {
 

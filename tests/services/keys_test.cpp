@@ -2,8 +2,8 @@
 // echo and the keyboard's type-ahead buffer.
 #include <gtest/gtest.h>
 
-#include "console/conio.h"
-#include "console/keys.h"
+#include "platform/conio.h"
+#include "services/keys.h"
 #include "tests/support/fixture.h"
 
 using namespace con;

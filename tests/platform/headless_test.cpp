@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "console/conio.h"
+#include "platform/conio.h"
 #include "tests/support/fixture.h"
 
 using namespace con;

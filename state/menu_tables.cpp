@@ -1,14 +1,5 @@
-// The menu runner and the menu tables.
-#include "console/menu.h"
-
-#include "console/conio.h"
-#include "console/keys.h"
-#include "console/nav.h"
-#include "game/record.h"
-
-using namespace con;
-
-const char* menu_entries[15];
+// The program's menu tables.
+#include "state/menu_tables.h"
 
 const char operation_menu_entries[4][12] = {"Add       +", "Subtract  -", "Multiply  x", "Divide    \xF6"};
 const char range_menu_entries[3][8] = {"0 -  9", "0 - 19", "10--99"};
@@ -29,51 +20,3 @@ const char reset_subtraction_menu_entries[5][15] = {"   NONE   ", "SUB 0 -  9", 
 const char reset_multiplication_menu_entries[5][15] = {"   NONE   ", "MUL 0 -  9", "MUL 0 - 19", "MUL 0 - 99", "All  Above"};
 const char reset_division_menu_entries[5][15] = {"   NONE   ", "DIV 0 -  9", "DIV 0 - 19", "DIV 0 - 99", "All  Above"};
 const char reset_confirm_menu_entries[2][12] = {"  No    ", "  Yes   "};
-const char addition_fame_files[3][15] = {"hallfame.a09", "hallfame.a19", "hallfame.a99"};
-const char subtraction_fame_files[3][15] = {"hallfame.s09", "hallfame.s19", "hallfame.s99"};
-const char multiplication_fame_files[3][15] = {"hallfame.m09", "hallfame.m19", "hallfame.m99"};
-const char division_fame_files[3][15] = {"hallfame.d09", "hallfame.d19", "hallfame.d99"};
-
-// Runs a vertical menu and returns the index chosen with an ordinary key.
-int run_menu(int x, int y, int hi_entry, int bg, int text) {
-  int index = 0;
-  int row = y;
-  textbackground(text);
-  textcolor(bg);
-  gotoxy(x, y);
-  cprintf("%s", menu_entries[0]);
-  for (;;) {
-    read_menu_key();
-    if (last_key_kind == 1 && last_key_code == 27) {
-      g.demonstrating = 0;
-      g.reviewing_scores = 0;
-      go(Screen::end_of_game);
-    }
-    if (last_key_kind == 1) return index;
-    gotoxy(x, row);
-    textbackground(bg);
-    textcolor(text);
-    cprintf("%s", menu_entries[index]);
-    if (last_key_code == 72) {
-      if (index == 0) {
-        index = hi_entry;
-        row = hi_entry + 2;
-      } else {
-        --index;
-        --row;
-      }
-    } else if (last_key_code == 80) {
-      if (index == hi_entry) {
-        index = 0;
-        row = 2;
-      } else {
-        ++index;
-        ++row;
-      }
-    }
-    textbackground(text);
-    textcolor(bg);
-    gotoxy(x, row);
-    cprintf("%s", menu_entries[index]);
-  }
-}

@@ -1,12 +1,12 @@
 // Key reading and the escape prompt.
-#include "console/keys.h"
+#include "services/keys.h"
 
 #include <cstring>
 
-#include "console/conio.h"
-#include "console/menu.h"
-#include "console/nav.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "services/menu.h"
+#include "state/nav.h"
+#include "state/record.h"
 
 using namespace con;
 

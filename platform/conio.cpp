@@ -1,5 +1,5 @@
 // The screen model and the conio-style services over it.
-#include "console/conio.h"
+#include "platform/conio.h"
 
 #include <algorithm>
 #include <cmath>
