@@ -81,14 +81,7 @@ void ask_sure_to_quit() {
   gotoxy(4, 1);
   textcolor(143);
   cprintf("SURE ?");
-  textcolor(15);
-  gotoxy(2, 2);
-  cprintf("%s", escape_prompt_entries[0]);
-  gotoxy(2, 3);
-  cprintf("%s", escape_prompt_entries[1]);
-  menu_entries[0] = escape_prompt_entries[0];
-  menu_entries[1] = escape_prompt_entries[1];
-  const int call_it = run_menu(2, 2, 1, 1, 15);
+  const int call_it = run_menu_table(escape_prompt_entries, 2, 1, 15);
   if (cursor_was_on) show_cursor();
   if (call_it == 1) {
     g.demonstrating = 0;

@@ -53,12 +53,7 @@ void ask_lock(int left, int top, int bg, int text) {
   textcolor(text);
   window(left, top, left + 11, top + 3);
   clrscr();
-  gotoxy(2, 2);
-  cprintf("%s", lock_menu_entries[0]);
-  gotoxy(2, 3);
-  cprintf("%s", lock_menu_entries[1]);
-  set_menu_entries(lock_menu_entries);
-  const int call_it = run_menu(2, 2, 1, bg, text);
+  const int call_it = run_menu_table(lock_menu_entries, 2, bg, text);
   puttext(left, top - 1, left + 11, top + 4, saved);
   if (call_it == 1) set_lock_value(left, top - 5);
 }
