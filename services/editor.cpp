@@ -5,6 +5,7 @@
 #include "services/editor.h"
 
 #include "platform/conio.h"
+#include "platform/keywords.h"
 
 using namespace con;
 
@@ -18,7 +19,7 @@ void read_line(char* bufPtr, std::uint8_t maxLength, std::uint8_t column, std::u
     std::uint8_t charCode = 0;
     std::uint8_t scanCode = 0;
     read_key_codes(&charCode, &scanCode);
-    if (charCode == 8) {
+    if (charCode == kw::character(kw::backspace)) {
       if (currentLength == 0) continue;
       --column;
       gotoxy(column + 1, row + 1);
@@ -28,7 +29,7 @@ void read_line(char* bufPtr, std::uint8_t maxLength, std::uint8_t column, std::u
       --currentLength;
       continue;
     }
-    if (charCode == 13) return;
+    if (charCode == kw::character(kw::enter)) return;
     if (currentLength == maxLength || charCode < 32 || charCode > 126) continue;
     *end++ = static_cast<char>(charCode);
     *end = 0;

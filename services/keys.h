@@ -29,6 +29,9 @@ void read_menu_key();
 char read_key();
 // The escape prompt "SURE ?": returns on Continue; Quit goes to the end-of-game screen.
 void ask_sure_to_quit();
+// Leaves for the end-of-game screen as Esc in a menu does: the tutorial's
+// demonstration and the score review end, so the next game is a real one.
+[[noreturn]] void leave_for_end_of_game();
 // Hides the cursor.
 void hide_cursor();
 // Shows the normal underline cursor.

@@ -1,5 +1,6 @@
 // The lock question and the padlock that holds the first number of every problem.
 #include "platform/conio.h"
+#include "platform/keywords.h"
 #include "services/keys.h"
 #include "services/menu.h"
 #include "state/nav.h"
@@ -82,17 +83,13 @@ void set_lock_value(int left, int top) {
   show_value(value);
   for (;;) {
     read_menu_key();
-    if (last_key_kind == 1 && last_key_code == 27) {
-      // Leaves as Esc in a menu does, so that a tutorial run left here does
-      // not turn the next game into a demonstration.
-      g.demonstrating = 0;
-      g.reviewing_scores = 0;
-      go(Screen::end_of_game);
-    }
+    // Leaves as Esc in a menu does, so that a tutorial run left here does
+    // not turn the next game into a demonstration.
+    if (last_key_kind == 1 && last_key_code == kw::character(kw::esc)) leave_for_end_of_game();
     if (last_key_kind == 1) break;
-    if (last_key_code == 72) {
+    if (last_key_code == kw::scan_code(kw::up)) {
       if (value != g.range - 1) ++value;
-    } else if (last_key_code == 80) {
+    } else if (last_key_code == kw::scan_code(kw::down)) {
       if (can_lower(value)) --value;
     }
     show_value(value);

@@ -1,5 +1,6 @@
 // The step pause of the demonstrations and the worked addition and subtraction.
 #include <cstdint>
+#include <utility>
 
 #include "platform/conio.h"
 #include "platform/cp437.h"
@@ -36,10 +37,7 @@ static void frame(int first, int second, char sign) { write_problem(first, sign,
 void demonstrate_addition(int first, int second) {
   using tutor::write_at;
   show_cursor();
-  g.card.first_ones = static_cast<std::int16_t>(first % 10);
-  g.card.first_tens = static_cast<std::int16_t>(first / 10);
-  g.card.second_ones = static_cast<std::int16_t>(second % 10);
-  g.card.second_tens = static_cast<std::int16_t>(second / 10);
+  split_card_numbers(first, second);
   g.card.answer = static_cast<std::int16_t>(first + second);
 
   frame(first, second, '+');
@@ -88,15 +86,8 @@ void demonstrate_subtraction(int first, int second) {
   show_cursor();
   // With a lock the bottom number is drawn anew so that it never exceeds the top one.
   if (g.lock_on == 1) second = rnd() % (first + 1);
-  if (first < second) {
-    const int t = first;
-    first = second;
-    second = t;
-  }
-  g.card.first_ones = static_cast<std::int16_t>(first % 10);
-  g.card.first_tens = static_cast<std::int16_t>(first / 10);
-  g.card.second_ones = static_cast<std::int16_t>(second % 10);
-  g.card.second_tens = static_cast<std::int16_t>(second / 10);
+  if (first < second) std::swap(first, second);
+  split_card_numbers(first, second);
   g.card.answer = static_cast<std::int16_t>(first - second);
 
   frame(first, second, '-');
