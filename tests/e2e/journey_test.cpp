@@ -2,6 +2,7 @@
 // title, main menu, set-up panel, a game of five problems read from the
 // screen, final score, honor roll, end-of-game menu, closing screen, exit 0;
 // then the records on disk and the terminal as it was before.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -43,10 +44,12 @@ TEST_P(Journey, FromTheNoticeToTheClosingScreenWithAGameOfFive) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&fame[60 + 21 * place])), "  ");
   }
   EXPECT_EQ(file_bytes("setup.dat"), std::vector<unsigned char>{1});
-  // No other file was made.
+  // The practice log holds its header and the five cards; no other file was made.
+  const std::vector<unsigned char> log = file_bytes("practice.csv");
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 6);
   int files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
-  EXPECT_EQ(files, 2);
+  EXPECT_EQ(files, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Executables, Journey, ::testing::Values(Binary::shirewise, Binary::shirewise_evt),
