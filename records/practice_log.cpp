@@ -88,7 +88,10 @@ std::string format_practice_line(const PracticeLine& l) {
 
 bool append_practice_line(const char* path, const std::string& line) {
   // O_NONBLOCK: a pipe in the log's place must not hold the game up.
-  const int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+  // Read access only serves to see whether the last line is whole.
+  constexpr int kFlags = O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  int fd = ::open(path, O_RDWR | kFlags, 0644);
+  if (fd < 0 && errno == EACCES) fd = ::open(path, O_WRONLY | kFlags, 0644);
   if (fd < 0) return false;
   bool written = false;
   struct stat st {};

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +52,17 @@ const char* range_name(int size) {
   return "10&ndash;99";
 }
 
+// A day as a reader writes it: "2 Nov 2026" (or "2 Nov" without the year).
+std::string friendly_day(const std::string& iso_day, bool with_year) {
+  static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  if (iso_day.size() != 10) return escape(iso_day);
+  const int month = std::atoi(iso_day.substr(5, 2).c_str());
+  const int day = std::atoi(iso_day.substr(8, 2).c_str());
+  if (month < 1 || month > 12) return escape(iso_day);
+  std::string out = std::to_string(day) + " " + months[month - 1];
+  return with_year ? out + " " + iso_day.substr(0, 4) : out;
+}
+
 const char* op_name(char op) { return op == '+' ? "Addition" : "Subtraction"; }
 
 // A duration in words: "45 s", "12 min", "2 h 05 min".
@@ -79,7 +91,7 @@ h3{font-size:1rem;margin:1rem 0 .3rem}
 p{margin:.3rem 0 .6rem}
 .lead{color:#4a5266}
 section{background:#fff;border-radius:10px;padding:1rem;margin:1rem 0;box-shadow:0 1px 3px rgba(0,0,0,.12)}
-.tiles{display:grid;grid-template-columns:repeat(auto-fit,minmax(8.5rem,1fr));gap:.6rem;margin-bottom:.8rem}
+.tiles{display:grid;grid-template-columns:repeat(auto-fit,minmax(7.5rem,1fr));gap:.6rem;margin-bottom:.8rem}
 .tile{background:#eef3fb;border-radius:8px;padding:.5rem .7rem}
 .tile b{display:block;font-size:1.35rem;color:#1c3a6e}
 .tile span{font-size:.85rem;color:#4a5266}
@@ -91,14 +103,18 @@ svg{display:block;max-width:100%;height:auto}
 svg text{font-family:inherit}
 .grids{display:flex;flex-wrap:wrap;gap:1.2rem}
 .grid{flex:1 1 18rem}
+.grid.wide{flex-basis:100%}
+.grid svg{width:100%;max-width:22rem}
+.grid.wide svg{max-width:40rem}
+svg.chart{width:100%}
 .key{display:flex;flex-wrap:wrap;gap:.8rem;font-size:.85rem;color:#4a5266;margin:.3rem 0 .6rem}
 .key i{display:inline-block;width:.9rem;height:.9rem;border-radius:2px;vertical-align:-2px;margin-right:.25rem;border:1px solid #bbb}
 .note{background:#fff4d6;border-left:4px solid #e0a800;padding:.4rem .7rem;border-radius:4px}
 .cards{display:flex;flex-wrap:wrap;gap:.8rem}
 .card{width:7.2rem;background:#00a;color:#fff;border-radius:4px;padding:.4rem .5rem;font:1.15rem/1.25 "DejaVu Sans Mono",Consolas,monospace;box-shadow:2px 2px 0 #000}
 .card .n{white-space:pre}
-.card .c{display:inline-block;width:3.2ch;text-align:right}
-.card .rule{border-top:2px solid #fff;margin:.1rem 0 .2rem;width:3.4ch}
+.card .c{display:inline-block;width:4ch;text-align:right}
+.card .rule{border-top:2px solid #fff;margin:.1rem 0 .2rem;width:4ch}
 .card .typed{color:#ff5c5c;font-weight:bold}
 .card .ans{color:#7dff7d;font-size:.85em;margin-left:.6ch}
 .card small{display:block;font:.7rem/1.2 system-ui,sans-serif;color:#d8dcff;margin-top:.25rem;white-space:normal}
@@ -119,8 +135,8 @@ std::string summary(const Figures& f) {
   tile(std::to_string(f.tally.cards), f.tally.cards == 1 ? "card" : "cards");
   tile(percent(f.tally), "answered right");
   tile(duration(f.total_tenths), "spent answering");
-  tile(escape(f.first_day), "first day");
-  tile(escape(f.last_day), "last day");
+  tile(friendly_day(f.first_day, true), "first day");
+  tile(friendly_day(f.last_day, true), "last day");
   out += "</div><div class=\"scroll\"><table><tr><th>Operation</th><th>Numbers</th><th>Cards</th><th>Right</th>"
          "<th>Median time</th></tr>";
   for (const auto& [key, k] : f.kinds)
@@ -137,8 +153,8 @@ std::string summary(const Figures& f) {
 std::string fact_grid(const Figures& f, char op, int size) {
   const bool ones = size == 100;
   int row_lo = 0, row_hi = size == 20 ? 19 : 9, col_hi = size == 20 ? 19 : 9;
-  if (size == 20 && op == '+') {
-    // Addition in 0-19 puts 10-19 on top; other rows only show up with a lock.
+  if (size == 20) {
+    // The 0-19 range puts 10-19 on top; other rows only show up with a lock.
     row_lo = 10;
     for (const auto& [key, t] : f.facts)
       if (std::get<0>(key) == op && std::get<1>(key) == size) row_lo = std::min(row_lo, std::get<2>(key));
@@ -189,7 +205,7 @@ std::string fact_grids(const Figures& f) {
       "<span><i style=\"background:#fff\"></i>not asked yet</span></div><div class=\"grids\">";
   for (const auto& [key, k] : f.kinds) {
     const auto [op, size] = key;
-    out += "<div class=\"grid\">";
+    out += size == 20 ? "<div class=\"grid wide\">" : "<div class=\"grid\">";
     if (size == 100) {
       out += fmt("<h3>%s 10&ndash;99, by the ones digits</h3>", op_name(op));
       const Tally& with = f.regrouped.count(op) ? f.regrouped.at(op) : Tally{};
@@ -207,18 +223,18 @@ std::string fact_grids(const Figures& f) {
 
 // A line chart of one figure over the days played.
 std::string day_chart(const Figures& f, const char* title, const char* colour, bool share) {
-  const int width = 640, height = 200, left = 44, right = 16, top = 14, bottom = 36;
+  const int width = 640, height = 200, left = 44, right = 34, top = 14, bottom = 36;
   const int n = static_cast<int>(f.days.size());
   double top_value = 100;
   if (!share) {
     top_value = 1;
     for (const DayFigures& d : f.days) top_value = std::max(top_value, d.median_seconds);
-    top_value = std::ceil(top_value / 5) * 5;
+    top_value = std::ceil(top_value / 4) * 4;
   }
   auto x_of = [&](int i) { return n == 1 ? (left + width - right) / 2.0 : left + (width - left - right) * i / (n - 1.0); };
   auto y_of = [&](double v) { return top + (height - top - bottom) * (1 - v / top_value); };
-  std::string out = fmt("<h3>%s</h3><svg viewBox=\"0 0 %d %d\" width=\"%d\" role=\"img\" aria-label=\"%s\">", title,
-                        width, height, width, title);
+  std::string out = fmt("<h3>%s</h3><svg class=\"chart\" viewBox=\"0 0 %d %d\" role=\"img\" aria-label=\"%s\">",
+                        title, width, height, title);
   for (int g = 0; g <= 4; ++g) {
     const double v = top_value * g / 4;
     out += fmt("<line x1=\"%d\" x2=\"%d\" y1=\"%.1f\" y2=\"%.1f\" stroke=\"#e1e4ea\"/>", left, width - right,
@@ -232,7 +248,7 @@ std::string day_chart(const Figures& f, const char* title, const char* colour, b
     if (i % step != 0 && i != n - 1) continue;
     if (i != n - 1 && n - 1 - i < step / 2 + 1 && i != 0) continue;
     out += fmt("<text x=\"%.1f\" y=\"%d\" font-size=\"11\" text-anchor=\"middle\" fill=\"#4a5266\">%s</text>",
-               x_of(i), height - bottom + 18, f.days[static_cast<std::size_t>(i)].day.substr(5).c_str());
+               x_of(i), height - bottom + 18, friendly_day(f.days[static_cast<std::size_t>(i)].day, false).c_str());
   }
   std::string points;
   for (int i = 0; i < n; ++i) {
@@ -279,8 +295,8 @@ std::string mistakes(const Figures& f) {
   const int rows = static_cast<int>(f.mistakes.size()) - 1;
   std::string out = "<section><h2>Kinds of mistakes</h2><p>Every wrong answer is put under the first kind that "
                     "fits.</p>";
-  out += fmt("<svg viewBox=\"0 0 %d %d\" width=\"%d\" role=\"img\" aria-label=\"mistake kinds\">", width, rows * row + 4,
-             width);
+  out += fmt("<svg class=\"chart\" viewBox=\"0 0 %d %d\" role=\"img\" aria-label=\"mistake kinds\">", width,
+             rows * row + 4);
   for (int k = 1; k <= rows; ++k) {
     const int count = f.mistakes[static_cast<std::size_t>(k)];
     const int y = (k - 1) * row;
@@ -326,7 +342,7 @@ std::string report_html(const Figures& f) {
     out += "<p class=\"lead\">No cards have been played yet.</p>";
   } else {
     out += fmt("<p class=\"lead\">Every card played from %s to %s, made from practice.csv on this computer.</p>",
-               escape(f.first_day).c_str(), escape(f.last_day).c_str());
+               friendly_day(f.first_day, true).c_str(), friendly_day(f.last_day, true).c_str());
   }
   out += summary(f);
   if (f.tally.cards > 0) out += fact_grids(f) + progress(f) + mistakes(f) + wrong_cards(f);
