@@ -99,7 +99,7 @@ TEST(ReportPage, ShowsTheFiguresTheTooltipsAndTheUnreadableLines) {
   for (const char* part : {
            "2 lines could not be read",
            "<b>2</b><span>games</span>", "<b>8</b><span>cards</span>", "<b>50%</b><span>answered right</span>",
-           "<b>42 s</b><span>spent answering</span>", "<b>2027-01-15</b><span>first day</span>",
+           "<b>42 s</b><span>spent answering</span>", "<b>15 Jan 2027</b><span>first day</span>", "<b>16 Jan 2027</b><span>last day</span>",
            "<td>Addition</td><td>0&ndash;9</td><td>3</td><td>67%</td><td>3.0 s</td>",
            "<td>Subtraction</td><td>10&ndash;99</td><td>3</td><td>67%</td><td>6.0 s</td>",
            "<title>7 + 8 = 15: 1 of 2 right</title>", "<title>3 + 4 = 7: 1 of 1 right</title>",
