@@ -91,9 +91,10 @@ h3{font-size:1rem;margin:1rem 0 .3rem}
 p{margin:.3rem 0 .6rem}
 .lead{color:#4a5266}
 section{background:#fff;border-radius:10px;padding:1rem;margin:1rem 0;box-shadow:0 1px 3px rgba(0,0,0,.12)}
-.tiles{display:grid;grid-template-columns:repeat(auto-fit,minmax(7.5rem,1fr));gap:.6rem;margin-bottom:.8rem}
+.tiles{display:grid;grid-template-columns:repeat(auto-fit,minmax(6.6rem,1fr));gap:.6rem;margin-bottom:.8rem}
 .tile{background:#eef3fb;border-radius:8px;padding:.5rem .7rem}
 .tile b{display:block;font-size:1.35rem;color:#1c3a6e}
+.tile.day b{font-size:1.05rem;line-height:1.75rem}
 .tile span{font-size:.85rem;color:#4a5266}
 table{border-collapse:collapse;width:100%;font-size:.95rem}
 th,td{padding:.3rem .5rem;border-bottom:1px solid #e1e4ea;text-align:right}
@@ -119,7 +120,7 @@ svg.chart{width:100%}
 .card .ans{color:#7dff7d;font-size:.85em;margin-left:.6ch}
 .card small{display:block;font:.7rem/1.2 system-ui,sans-serif;color:#d8dcff;margin-top:.25rem;white-space:normal}
 footer{font-size:.8rem;color:#6b7280;text-align:center;margin:1rem 0 2rem}
-@media (max-width:30rem){main{padding:.5rem}section{padding:.7rem}.card{width:6.4rem}}
+@media (max-width:30rem){main{padding:.5rem}section{padding:.7rem}.card{width:6.4rem}table{font-size:.8rem}th,td{padding:.25rem .25rem}.tile b{font-size:1.15rem}}
 @page{size:A4;margin:14mm}
 @media print{body{background:#fff;font-size:11pt}main{max-width:none;padding:0}section{box-shadow:none;border:1px solid #ccc;break-inside:avoid}
 .card,.tile,i{-webkit-print-color-adjust:exact;print-color-adjust:exact}}
@@ -128,15 +129,16 @@ footer{font-size:.8rem;color:#6b7280;text-align:center;margin:1rem 0 2rem}
 // The summary: tiles, then one row per operation and range.
 std::string summary(const Figures& f) {
   std::string out = "<section><h2>Summary</h2><div class=\"tiles\">";
-  auto tile = [&out](const std::string& value, const char* label) {
-    out += "<div class=\"tile\"><b>" + value + "</b><span>" + label + "</span></div>";
+  auto tile = [&out](const std::string& value, const char* label, bool day = false) {
+    out += std::string(day ? "<div class=\"tile day\"><b>" : "<div class=\"tile\"><b>") + value + "</b><span>" +
+           label + "</span></div>";
   };
   tile(std::to_string(f.games), f.games == 1 ? "game" : "games");
   tile(std::to_string(f.tally.cards), f.tally.cards == 1 ? "card" : "cards");
   tile(percent(f.tally), "answered right");
   tile(duration(f.total_tenths), "spent answering");
-  tile(friendly_day(f.first_day, true), "first day");
-  tile(friendly_day(f.last_day, true), "last day");
+  tile(friendly_day(f.first_day, true), "first day", true);
+  tile(friendly_day(f.last_day, true), "last day", true);
   out += "</div><div class=\"scroll\"><table><tr><th>Operation</th><th>Numbers</th><th>Cards</th><th>Right</th>"
          "<th>Median time</th></tr>";
   for (const auto& [key, k] : f.kinds)
