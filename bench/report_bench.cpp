@@ -32,7 +32,8 @@ double seconds_since(std::chrono::steady_clock::time_point t) {
 void write_log(const fs::path& path, int cards) {
   std::mt19937 rng(2027);
   std::ofstream out(path, std::ios::binary);
-  out << "started,card,operation,range,lock,first,second,answer,typed,right,bonus,seconds,backspaces,carries,mistake\r\n";
+  out << "started,card,operation,range,lock,first,second,answer,typed,right,bonus,seconds,backspaces,carries,"
+         "mistake\r\n";
   const int sizes[] = {10, 20, 100};
   for (int game = 0; game * 10 < cards; ++game) {
     const std::int64_t start = 1800000000 + static_cast<std::int64_t>(game / 3) * 86400 + (game % 3) * 1200;
@@ -82,8 +83,8 @@ int main() {
     times.push_back(seconds_since(t0));
     peak_kb = std::max(peak_kb, usage.ru_maxrss);
   }
-  std::printf("report.html from %d cards: median %.3f s, slowest %.3f s, peak memory %.1f MB, page %.0f KB\n",
-              kCards, bench::median(times), bench::quantile(times, 1.0), peak_kb / 1024.0,
+  std::printf("report.html from %d cards: median %.3f s, slowest %.3f s, peak memory %.1f MB, page %.0f KB\n", kCards,
+              bench::median(times), bench::quantile(times, 1.0), peak_kb / 1024.0,
               fs::file_size(dir / "report.html") / 1024.0);
 
   // One log line at judging: the hook, with the log growing on this disk.

@@ -10,9 +10,9 @@ namespace practice {
 inline constexpr const char* kLogName = "practice.csv";
 
 // The columns, in the order of every line.
-inline constexpr std::array<std::string_view, 15> kColumns = {
-    "started", "card",  "operation", "range",   "lock",       "first",   "second", "answer",
-    "typed",   "right", "bonus",     "seconds", "backspaces", "carries", "mistake"};
+inline constexpr std::array<std::string_view, 15> kColumns = {"started", "card",    "operation",  "range",   "lock",
+                                                              "first",   "second",  "answer",     "typed",   "right",
+                                                              "bonus",   "seconds", "backspaces", "carries", "mistake"};
 
 // The mistake kinds, in their order of precedence.
 enum class Mistake { none, carry_forgotten, borrow_forgotten, smaller_from_larger, digits_swapped, off_by_one, other };

@@ -9,11 +9,11 @@
 
 // What the answer entry saw while the current card was typed.
 struct CardFigures {
-  bool typing = false;         // the entry of a game's card has begun and not yet been judged
-  std::int64_t ready_us = 0;   // the card ready for its first digit
+  bool typing = false;        // the entry of a game's card has begun and not yet been judged
+  std::int64_t ready_us = 0;  // the card ready for its first digit
   std::int64_t last_digit_us = 0;
   int backspaces = 0;
-  std::string carries;         // digits typed into carry and borrow cells, in typing order
+  std::string carries;  // digits typed into carry and borrow cells, in typing order
 };
 
 // One judged card as it goes into the log.
@@ -21,7 +21,7 @@ struct PracticeLine {
   std::string started;  // the game's start, ISO 8601 local time with offset
   int card = 0;         // 1 for the first card of the game
   char operation = '+';
-  int size = 10;        // 10, 20 or 100, as in the game record
+  int size = 10;  // 10, 20 or 100, as in the game record
   bool locked = false;
   int lock_value = 0;
   int upper = 0, lower = 0, answer = 0, typed = 0;

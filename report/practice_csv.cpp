@@ -8,9 +8,9 @@
 // with the typed number. A line cut short or garbled fails one of these.
 #include "report/practice_csv.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdint>
-#include <cctype>
 #include <unordered_map>
 
 namespace report {

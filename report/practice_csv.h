@@ -15,8 +15,8 @@ struct Card {
   int game = 0;  // index into PracticeLog::games
   int card = 0;
   char op = '+';
-  int size = 10;   // 10 (0-9), 20 (0-19) or 100 (10-99)
-  int lock = -1;   // -1: no lock
+  int size = 10;  // 10 (0-9), 20 (0-19) or 100 (10-99)
+  int lock = -1;  // -1: no lock
   int upper = 0, lower = 0, answer = 0, typed = 0;
   bool right = false, bonus = false;
   int tenths = 0;  // seconds, in tenths

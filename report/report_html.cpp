@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,11 +30,20 @@ std::string escape(const std::string& text) {
   std::string out;
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -130,8 +139,8 @@ footer{font-size:.8rem;color:#6b7280;text-align:center;margin:1rem 0 2rem}
 std::string summary(const Figures& f) {
   std::string out = "<section><h2>Summary</h2><div class=\"tiles\">";
   auto tile = [&out](const std::string& value, const char* label, bool day = false) {
-    out += std::string(day ? "<div class=\"tile day\"><b>" : "<div class=\"tile\"><b>") + value + "</b><span>" +
-           label + "</span></div>";
+    out += std::string(day ? "<div class=\"tile day\"><b>" : "<div class=\"tile\"><b>") + value + "</b><span>" + label +
+           "</span></div>";
   };
   tile(std::to_string(f.games), f.games == 1 ? "game" : "games");
   tile(std::to_string(f.tally.cards), f.tally.cards == 1 ? "card" : "cards");
@@ -139,8 +148,9 @@ std::string summary(const Figures& f) {
   tile(duration(f.total_tenths), "spent answering");
   tile(friendly_day(f.first_day, true), "first day", true);
   tile(friendly_day(f.last_day, true), "last day", true);
-  out += "</div><div class=\"scroll\"><table><tr><th>Operation</th><th>Numbers</th><th>Cards</th><th>Right</th>"
-         "<th>Median time</th></tr>";
+  out +=
+      "</div><div class=\"scroll\"><table><tr><th>Operation</th><th>Numbers</th><th>Cards</th><th>Right</th>"
+      "<th>Median time</th></tr>";
   for (const auto& [key, k] : f.kinds)
     out += fmt("<tr><td>%s</td><td>%s</td><td>%d</td><td>%s</td><td>%.1f s</td></tr>", op_name(key.first),
                range_name(key.second), k.tally.cards, percent(k.tally).c_str(), k.median_seconds);
@@ -188,9 +198,10 @@ std::string fact_grid(const Figures& f, char op, int size) {
         what = fmt("ones %d %c %d", upper, op, c);
       else
         what = fmt("%d %c %d = %d", upper, op, c, op == '+' ? upper + c : upper - c);
-      out += fmt("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" rx=\"3\" fill=\"%s\"><title>%s: %d of %d "
-                 "right</title></rect>",
-                 x + 1, y + 1, cell - 2, cell - 2, share_colour(t).c_str(), what.c_str(), t.right, t.cards);
+      out +=
+          fmt("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" rx=\"3\" fill=\"%s\"><title>%s: %d of %d "
+              "right</title></rect>",
+              x + 1, y + 1, cell - 2, cell - 2, share_colour(t).c_str(), what.c_str(), t.right, t.cards);
     }
   }
   return out + "</svg>";
@@ -233,14 +244,16 @@ std::string day_chart(const Figures& f, const char* title, const char* colour, b
     for (const DayFigures& d : f.days) top_value = std::max(top_value, d.median_seconds);
     top_value = std::ceil(top_value / 4) * 4;
   }
-  auto x_of = [&](int i) { return n == 1 ? (left + width - right) / 2.0 : left + (width - left - right) * i / (n - 1.0); };
+  auto x_of = [&](int i) {
+    return n == 1 ? (left + width - right) / 2.0 : left + (width - left - right) * i / (n - 1.0);
+  };
   auto y_of = [&](double v) { return top + (height - top - bottom) * (1 - v / top_value); };
-  std::string out = fmt("<h3>%s</h3><svg class=\"chart\" viewBox=\"0 0 %d %d\" role=\"img\" aria-label=\"%s\">",
-                        title, width, height, title);
+  std::string out = fmt("<h3>%s</h3><svg class=\"chart\" viewBox=\"0 0 %d %d\" role=\"img\" aria-label=\"%s\">", title,
+                        width, height, title);
   for (int g = 0; g <= 4; ++g) {
     const double v = top_value * g / 4;
-    out += fmt("<line x1=\"%d\" x2=\"%d\" y1=\"%.1f\" y2=\"%.1f\" stroke=\"#e1e4ea\"/>", left, width - right,
-               y_of(v), y_of(v));
+    out += fmt("<line x1=\"%d\" x2=\"%d\" y1=\"%.1f\" y2=\"%.1f\" stroke=\"#e1e4ea\"/>", left, width - right, y_of(v),
+               y_of(v));
     out += fmt("<text x=\"%d\" y=\"%.1f\" font-size=\"11\" text-anchor=\"end\" fill=\"#4a5266\">%s</text>", left - 6,
                y_of(v) + 4, share ? fmt("%.0f%%", v).c_str() : fmt("%.0f s", v).c_str());
   }
@@ -249,8 +262,8 @@ std::string day_chart(const Figures& f, const char* title, const char* colour, b
   for (int i = 0; i < n; ++i) {
     if (i % step != 0 && i != n - 1) continue;
     if (i != n - 1 && n - 1 - i < step / 2 + 1 && i != 0) continue;
-    out += fmt("<text x=\"%.1f\" y=\"%d\" font-size=\"11\" text-anchor=\"middle\" fill=\"#4a5266\">%s</text>",
-               x_of(i), height - bottom + 18, friendly_day(f.days[static_cast<std::size_t>(i)].day, false).c_str());
+    out += fmt("<text x=\"%.1f\" y=\"%d\" font-size=\"11\" text-anchor=\"middle\" fill=\"#4a5266\">%s</text>", x_of(i),
+               height - bottom + 18, friendly_day(f.days[static_cast<std::size_t>(i)].day, false).c_str());
   }
   std::string points;
   for (int i = 0; i < n; ++i) {
@@ -274,9 +287,10 @@ std::string day_chart(const Figures& f, const char* title, const char* colour, b
 
 std::string progress(const Figures& f) {
   std::string out = "<section><h2>Progress, day by day</h2>";
-  out += fmt("<p>%zu %s played. A rising green line means more right answers; a falling blue line means faster "
-             "answers.</p>",
-             f.days.size(), f.days.size() == 1 ? "day" : "days");
+  out +=
+      fmt("<p>%zu %s played. A rising green line means more right answers; a falling blue line means faster "
+          "answers.</p>",
+          f.days.size(), f.days.size() == 1 ? "day" : "days");
   out += day_chart(f, "Share of cards right", "#1e9e4a", true);
   out += day_chart(f, "Median seconds per card", "#2563c9", false);
   return out + "</section>";
@@ -295,20 +309,22 @@ std::string mistakes(const Figures& f) {
   for (std::size_t k = 1; k < f.mistakes.size(); ++k) most = std::max(most, f.mistakes[k]);
   const int width = 640, label = 200, row = 30, bar_room = width - label - 60;
   const int rows = static_cast<int>(f.mistakes.size()) - 1;
-  std::string out = "<section><h2>Kinds of mistakes</h2><p>Every wrong answer is put under the first kind that "
-                    "fits.</p>";
+  std::string out =
+      "<section><h2>Kinds of mistakes</h2><p>Every wrong answer is put under the first kind that "
+      "fits.</p>";
   out += fmt("<svg class=\"chart\" viewBox=\"0 0 %d %d\" role=\"img\" aria-label=\"mistake kinds\">", width,
              rows * row + 4);
   for (int k = 1; k <= rows; ++k) {
     const int count = f.mistakes[static_cast<std::size_t>(k)];
     const int y = (k - 1) * row;
     const std::string name(practice::kMistakeNames[static_cast<std::size_t>(k)]);
-    out += fmt("<text x=\"%d\" y=\"%d\" font-size=\"14\" text-anchor=\"end\">%s</text>", label - 10, y + 20,
-               name.c_str());
+    out +=
+        fmt("<text x=\"%d\" y=\"%d\" font-size=\"14\" text-anchor=\"end\">%s</text>", label - 10, y + 20, name.c_str());
     const int w = count == 0 ? 0 : std::max(3, bar_room * count / most);
-    out += fmt("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" rx=\"3\" fill=\"#e8833a\"><title>%s: %s</title>"
-               "</rect>",
-               label, y + 5, w, row - 10, name.c_str(), explain[k]);
+    out +=
+        fmt("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" rx=\"3\" fill=\"#e8833a\"><title>%s: %s</title>"
+            "</rect>",
+            label, y + 5, w, row - 10, name.c_str(), explain[k]);
     out += fmt("<text x=\"%d\" y=\"%d\" font-size=\"14\" font-weight=\"bold\">%d</text>", label + w + 8, y + 20, count);
   }
   return out + "</svg></section>";
@@ -318,15 +334,17 @@ std::string mistakes(const Figures& f) {
 std::string wrong_cards(const Figures& f) {
   std::string out = "<section><h2>The last wrong answers</h2>";
   if (f.last_wrong.empty()) return out + "<p>No wrong answers yet. Well done!</p></section>";
-  out += fmt("<p>The %zu most recent, newest first: the child's answer in red, the right one in green beside it.</p>"
-             "<div class=\"cards\">",
-             f.last_wrong.size());
+  out +=
+      fmt("<p>The %zu most recent, newest first: the child's answer in red, the right one in green beside it.</p>"
+          "<div class=\"cards\">",
+          f.last_wrong.size());
   for (const Card* c : f.last_wrong) {
     const std::string name(practice::mistake_name(c->mistake));
-    out += fmt("<div class=\"card\"><div class=\"n\"><span class=\"c\">%d</span></div><div class=\"n\">"
-               "<span class=\"c\">%c%3d</span></div><div class=\"rule\"></div><div class=\"n\"><span class=\"c "
-               "typed\">%d</span><span class=\"ans\">&#x2713;%d</span></div><small>%s</small></div>",
-               c->upper, c->op, c->lower, c->typed, c->answer, name.c_str());
+    out +=
+        fmt("<div class=\"card\"><div class=\"n\"><span class=\"c\">%d</span></div><div class=\"n\">"
+            "<span class=\"c\">%c%3d</span></div><div class=\"rule\"></div><div class=\"n\"><span class=\"c "
+            "typed\">%d</span><span class=\"ans\">&#x2713;%d</span></div><small>%s</small></div>",
+            c->upper, c->op, c->lower, c->typed, c->answer, name.c_str());
   }
   return out + "</div></section>";
 }
@@ -348,8 +366,9 @@ std::string report_html(const Figures& f) {
   }
   out += summary(f);
   if (f.tally.cards > 0) out += fact_grids(f) + progress(f) + mistakes(f) + wrong_cards(f);
-  out += "<footer>Made by SHIRE WISE from its practice log. Nothing here has left this computer.</footer>"
-         "</main></body></html>\n";
+  out +=
+      "<footer>Made by SHIRE WISE from its practice log. Nothing here has left this computer.</footer>"
+      "</main></body></html>\n";
   return out;
 }
 

@@ -2,6 +2,8 @@
 // and its times, appending to real files in a temporary directory (a fresh
 // log, a damaged one, ones that cannot be written) and two processes
 // appending at once.
+#include "records/practice_log.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -16,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "records/practice_log.h"
 #include "tests/support/fixture.h"
 
 namespace {
@@ -32,13 +33,17 @@ const std::string kHeader =
     "started,card,operation,range,lock,first,second,answer,typed,right,bonus,seconds,backspaces,carries,mistake\r\n";
 
 TEST(PracticeMistakes, TheFirstKindThatFitsByTheTableOfCases) {
-  struct Case { char op; int upper, lower, typed; Mistake kind; };
+  struct Case {
+    char op;
+    int upper, lower, typed;
+    Mistake kind;
+  };
   const Case cases[] = {
       {'+', 47, 38, 85, Mistake::none},
       {'+', 47, 38, 75, Mistake::carry_forgotten},
-      {'+', 7, 8, 5, Mistake::carry_forgotten},       // 0-9: the tens place left at 0
-      {'+', 41, 38, 69, Mistake::other},              // no carry: 10 less is not a forgotten carry
-      {'-', 52, 17, 45, Mistake::borrow_forgotten},   // also 7 - 2 in the ones: the borrow comes first
+      {'+', 7, 8, 5, Mistake::carry_forgotten},      // 0-9: the tens place left at 0
+      {'+', 41, 38, 69, Mistake::other},             // no carry: 10 less is not a forgotten carry
+      {'-', 52, 17, 45, Mistake::borrow_forgotten},  // also 7 - 2 in the ones: the borrow comes first
       {'-', 52, 17, 25, Mistake::smaller_from_larger},
       {'-', 53, 17, 24, Mistake::smaller_from_larger},
       {'-', 15, 7, 2, Mistake::smaller_from_larger},  // one place: 7 - 5
@@ -68,8 +73,10 @@ class TimeZone {
     tzset();
   }
   ~TimeZone() {
-    if (had_) setenv("TZ", saved_.c_str(), 1);
-    else unsetenv("TZ");
+    if (had_)
+      setenv("TZ", saved_.c_str(), 1);
+    else
+      unsetenv("TZ");
     tzset();
   }
 
@@ -80,7 +87,10 @@ class TimeZone {
 
 TEST(PracticeLine, LocalTimeWithItsOffsetAndTheFieldsInOrder) {
   // 1800000000 is 2027-01-15 08:00:00 UTC.
-  struct Zone { const char* tz; const char* text; };
+  struct Zone {
+    const char* tz;
+    const char* text;
+  };
   for (const Zone z : {Zone{"UTC0", "2027-01-15T08:00:00+00:00"}, Zone{"XST-05:30", "2027-01-15T13:30:00+05:30"},
                        Zone{"YST10", "2027-01-14T22:00:00-10:00"}}) {
     TimeZone zone(z.tz);
@@ -101,8 +111,12 @@ TEST(PracticeLine, LocalTimeWithItsOffsetAndTheFieldsInOrder) {
   l.typing_us = 12345678;  // 12.3 s
   l.backspaces = 2;
   l.carries = "4112";
-  EXPECT_EQ(format_practice_line(l), "2027-01-15T13:30:00+05:30,3,-,10-99,52,52,17,35,45,0,1,12.3,2,4112,borrow forgotten");
-  struct Round { std::int64_t us; const char* seconds; };
+  EXPECT_EQ(format_practice_line(l),
+            "2027-01-15T13:30:00+05:30,3,-,10-99,52,52,17,35,45,0,1,12.3,2,4112,borrow forgotten");
+  struct Round {
+    std::int64_t us;
+    const char* seconds;
+  };
   for (const Round r : {Round{0, ",0.0,"}, Round{49999, ",0.0,"}, Round{50000, ",0.1,"}, Round{9950000, ",10.0,"}}) {
     l.typing_us = r.us;
     EXPECT_NE(format_practice_line(l).find(r.seconds), std::string::npos) << r.us;
@@ -123,9 +137,13 @@ TEST(PracticeAppend, HeaderOnceThenOneLineEachAndADamagedLogIsOnlyAppendedTo) {
   EXPECT_TRUE(append_practice_line("practice.csv", "b"));
   EXPECT_EQ(text_of("practice.csv"), kHeader + "a\r\nb\r\n");
 
-  struct Damage { const char* why; std::string bytes, after; };
+  struct Damage {
+    const char* why;
+    std::string bytes, after;
+  };
   const std::vector<Damage> cases = {
-      {"a line cut short", kHeader + "2027-01-15T13:30:00+05:30,1,+,0-", kHeader + "2027-01-15T13:30:00+05:30,1,+,0-\r\nz\r\n"},
+      {"a line cut short", kHeader + "2027-01-15T13:30:00+05:30,1,+,0-",
+       kHeader + "2027-01-15T13:30:00+05:30,1,+,0-\r\nz\r\n"},
       {"random bytes", std::string("\x01\xff\"\x00q", 5), std::string("\x01\xff\"\x00q", 5) + "\r\nz\r\n"},
       {"whole lines, no header", "x\n", "x\nz\r\n"},
       {"empty", "", kHeader + "z\r\n"},
@@ -158,9 +176,13 @@ TEST(PracticeAppend, ALogThatCannotBeWrittenIsSkippedAndLeftAsItWas) {
   namespace fs = std::filesystem;
   test::TempDir dir;
   const std::string full = kHeader + "x\r\n";
-  struct Case { const char* why; std::function<void()> make; };
+  struct Case {
+    const char* why;
+    std::function<void()> make;
+  };
   const std::vector<Case> cases = {
-      {"read-only file", [&] {
+      {"read-only file",
+       [&] {
          test::write_file("practice.csv", std::vector<unsigned char>(full.begin(), full.end()));
          chmod("practice.csv", 0444);
        }},
@@ -199,7 +221,8 @@ TEST(PracticeAppend, TwoProcessesAppendingAtOnceLoseAndSplitNoLine) {
     ASSERT_GE(children[who], 0);
     if (children[who] == 0) {
       for (int i = 0; i < kLines; ++i)
-        if (!append_practice_line("practice.csv", std::to_string(who) + "," + std::to_string(i) + "," + filler)) _exit(2);
+        if (!append_practice_line("practice.csv", std::to_string(who) + "," + std::to_string(i) + "," + filler))
+          _exit(2);
       _exit(0);
     }
   }

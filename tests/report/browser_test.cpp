@@ -28,10 +28,11 @@ std::string text_of(const std::string& name) {
 // Opens `page` in headless Chromium at `width` x `height`; returns its exit
 // status, leaves the screenshot in shot.png and the browser's log in log.txt.
 int open_in_chromium(const std::string& page, int width, int height) {
-  const std::string command = "timeout 120 chromium --headless --no-sandbox --disable-gpu --no-first-run "
-                              "--user-data-dir=profile --enable-logging=stderr --v=0 --screenshot=shot.png "
-                              "--window-size=" + std::to_string(width) + "," + std::to_string(height) + " 'file://" +
-                              page + "' >log.txt 2>&1";
+  const std::string command =
+      "timeout 120 chromium --headless --no-sandbox --disable-gpu --no-first-run "
+      "--user-data-dir=profile --enable-logging=stderr --v=0 --screenshot=shot.png "
+      "--window-size=" +
+      std::to_string(width) + "," + std::to_string(height) + " 'file://" + page + "' >log.txt 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -69,7 +70,10 @@ TEST(ReportInChromium, RendersWithoutAConsoleMessageAndIsNotBlank) {
   test::write_file("practice.csv", std::vector<unsigned char>(kKnownLog.begin(), kKnownLog.end()));
   std::string message;
   ASSERT_EQ(report::make_report(dir.path().string(), &message), 0) << message;
-  struct Size { int width, height; const char* what; };
+  struct Size {
+    int width, height;
+    const char* what;
+  };
   for (const Size s : {Size{390, 2400, "a phone"}, Size{1000, 2000, "a computer"}}) {
     SCOPED_TRACE(s.what);
     std::remove("shot.png");

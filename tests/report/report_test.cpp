@@ -30,8 +30,14 @@ TEST(ReportFigures, AKnownLogGivesTheFiguresWorkedByHand) {
   EXPECT_EQ(f.first_day, "2027-01-15");
   EXPECT_EQ(f.last_day, "2027-01-16");
 
-  struct KindCase { char op; int size; int cards, right; double median; };
-  for (const KindCase k : {KindCase{'+', 10, 3, 2, 3.0}, KindCase{'+', 100, 2, 0, 6.0}, KindCase{'-', 100, 3, 2, 6.0}}) {
+  struct KindCase {
+    char op;
+    int size;
+    int cards, right;
+    double median;
+  };
+  for (const KindCase k :
+       {KindCase{'+', 10, 3, 2, 3.0}, KindCase{'+', 100, 2, 0, 6.0}, KindCase{'-', 100, 3, 2, 6.0}}) {
     SCOPED_TRACE(std::string(1, k.op) + std::to_string(k.size));
     ASSERT_TRUE(f.kinds.count({k.op, k.size}));
     const auto& kind = f.kinds.at({k.op, k.size});
@@ -42,7 +48,10 @@ TEST(ReportFigures, AKnownLogGivesTheFiguresWorkedByHand) {
   EXPECT_EQ(f.kinds.size(), 3u);
 
   // Facts: exact pairs in 0-9, ones digits in 10-99.
-  struct FactCase { char op; int size, upper, lower, cards, right; };
+  struct FactCase {
+    char op;
+    int size, upper, lower, cards, right;
+  };
   for (const FactCase c : {FactCase{'+', 10, 7, 8, 2, 1}, FactCase{'+', 10, 3, 4, 1, 1}, FactCase{'+', 100, 7, 8, 2, 0},
                            FactCase{'-', 100, 2, 7, 2, 1}, FactCase{'-', 100, 4, 1, 1, 1}}) {
     const auto it = f.facts.find({c.op, c.size, c.upper, c.lower});
@@ -81,19 +90,18 @@ TEST(ReportFigures, AKnownLogGivesTheFiguresWorkedByHand) {
 TEST(ReportPage, ShowsTheFiguresTheTooltipsAndTheUnreadableLines) {
   const PracticeLog log = read_practice_log(kKnownLog);
   const std::string page = report::report_html(report::work_out(log));
-  for (const char* part : {
-           "2 lines could not be read",
-           "<b>2</b><span>games</span>", "<b>8</b><span>cards</span>", "<b>50%</b><span>answered right</span>",
-           "<b>42 s</b><span>spent answering</span>", "<b>15 Jan 2027</b><span>first day</span>", "<b>16 Jan 2027</b><span>last day</span>",
-           "<td>Addition</td><td>0&ndash;9</td><td>3</td><td>67%</td><td>3.0 s</td>",
-           "<td>Subtraction</td><td>10&ndash;99</td><td>3</td><td>67%</td><td>6.0 s</td>",
-           "<title>7 + 8 = 15: 1 of 2 right</title>", "<title>3 + 4 = 7: 1 of 1 right</title>",
-           "<title>ones 2 - 7: 1 of 2 right</title>",
-           "With a carry: <b>0%</b> right (2 cards). Without a carry: <b>&ndash;</b> right (0 cards).",
-           "With a borrow: <b>50%</b> right (2 cards). Without a borrow: <b>100%</b> right (1 cards).",
-           "<title>2027-01-15: 2 of 4 right</title>", "<title>2027-01-16: median 5.5 s a card</title>",
-           "<title>carry forgotten:", "The 4 most recent",
-           "typed\">86</span><span class=\"ans\">&#x2713;85</span>"}) {
+  for (const char* part :
+       {"2 lines could not be read", "<b>2</b><span>games</span>", "<b>8</b><span>cards</span>",
+        "<b>50%</b><span>answered right</span>", "<b>42 s</b><span>spent answering</span>",
+        "<b>15 Jan 2027</b><span>first day</span>", "<b>16 Jan 2027</b><span>last day</span>",
+        "<td>Addition</td><td>0&ndash;9</td><td>3</td><td>67%</td><td>3.0 s</td>",
+        "<td>Subtraction</td><td>10&ndash;99</td><td>3</td><td>67%</td><td>6.0 s</td>",
+        "<title>7 + 8 = 15: 1 of 2 right</title>", "<title>3 + 4 = 7: 1 of 1 right</title>",
+        "<title>ones 2 - 7: 1 of 2 right</title>",
+        "With a carry: <b>0%</b> right (2 cards). Without a carry: <b>&ndash;</b> right (0 cards).",
+        "With a borrow: <b>50%</b> right (2 cards). Without a borrow: <b>100%</b> right (1 cards).",
+        "<title>2027-01-15: 2 of 4 right</title>", "<title>2027-01-16: median 5.5 s a card</title>",
+        "<title>carry forgotten:", "The 4 most recent", "typed\">86</span><span class=\"ans\">&#x2713;85</span>"}) {
     EXPECT_NE(page.find(part), std::string::npos) << part;
   }
   // Self-contained: nothing to fetch, nothing to run.
@@ -104,7 +112,10 @@ TEST(ReportPage, ShowsTheFiguresTheTooltipsAndTheUnreadableLines) {
 TEST(ReportReader, RefusesLinesThatDoNotAddUp) {
   const std::string good = "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,5,0,0,4.0,0,,carry forgotten";
   ASSERT_EQ(read_practice_log(good).cards.size(), 1u);
-  struct Case { const char* why; std::string line; };
+  struct Case {
+    const char* why;
+    std::string line;
+  };
   const std::vector<Case> cases = {
       {"cut short", good.substr(0, 40)},
       {"one field too many", good + ",x"},
@@ -130,7 +141,8 @@ TEST(ReportReader, RefusesLinesThatDoNotAddUp) {
   // Quoted fields, a header in another order with a column more, and lines without CR.
   const PracticeLog quoted = read_practice_log(
       "\"started\",mistake,card,operation,range,lock,first,second,answer,typed,right,bonus,seconds,backspaces,"
-      "carries,note\n\"2027-01-15T13:30:00Z\",\"carry forgotten\",1,+,0-9,,7,8,15,5,0,0,4.0,0,\"\",\"a \"\"b\"\", c\"\n");
+      "carries,note\n\"2027-01-15T13:30:00Z\",\"carry forgotten\",1,+,0-9,,7,8,15,5,0,0,4.0,0,\"\",\"a \"\"b\"\", "
+      "c\"\n");
   EXPECT_EQ(quoted.unreadable, 0);
   ASSERT_EQ(quoted.cards.size(), 1u);
   EXPECT_EQ(quoted.cards[0].mistake, practice::Mistake::carry_forgotten);
@@ -144,10 +156,18 @@ TEST(ReportReader, RandomBytesAndMangledLogsNeverCrashIt) {
     for (int e = 0; e < edits; ++e) {
       const std::size_t at = rng() % (text.size() + 1);
       switch (rng() % 4) {
-        case 0: text.insert(at, 1, static_cast<char>(rng())); break;
-        case 1: if (at < text.size()) text.erase(at, 1 + rng() % 30); break;
-        case 2: if (at < text.size()) text[at] = static_cast<char>(rng()); break;
-        default: text.insert(at, std::string(",\"\r\n").substr(rng() % 4, 1)); break;
+        case 0:
+          text.insert(at, 1, static_cast<char>(rng()));
+          break;
+        case 1:
+          if (at < text.size()) text.erase(at, 1 + rng() % 30);
+          break;
+        case 2:
+          if (at < text.size()) text[at] = static_cast<char>(rng());
+          break;
+        default:
+          text.insert(at, std::string(",\"\r\n").substr(rng() % 4, 1));
+          break;
       }
     }
     if (round % 3 == 0) {

@@ -70,13 +70,20 @@ enum class Intent { right, corrected, carry, borrow, smaller, swapped, off_by_on
 
 const char* mistake_text(Intent i) {
   switch (i) {
-    case Intent::carry: return "carry forgotten";
-    case Intent::borrow: return "borrow forgotten";
-    case Intent::smaller: return "smaller from larger";
-    case Intent::swapped: return "digits swapped";
-    case Intent::off_by_one: return "off by one";
-    case Intent::other: return "other";
-    default: return "";
+    case Intent::carry:
+      return "carry forgotten";
+    case Intent::borrow:
+      return "borrow forgotten";
+    case Intent::smaller:
+      return "smaller from larger";
+    case Intent::swapped:
+      return "digits swapped";
+    case Intent::off_by_one:
+      return "off by one";
+    case Intent::other:
+      return "other";
+    default:
+      return "";
   }
 }
 
@@ -90,14 +97,20 @@ int typed_for(Intent intent, char op, int u, int l) {
   const auto fits = [a](int t) { return t >= 0 && places_of(t) <= places_of(a) ? t : -1; };
   switch (intent) {
     case Intent::right:
-    case Intent::corrected: return a;
-    case Intent::carry: return carries ? fits(a - 10) : -1;
-    case Intent::borrow: return borrows && a >= 10 ? fits(a + 10) : -1;
-    case Intent::smaller: return borrows && l % 10 - u % 10 != 5 ? a / 10 * 10 + (l % 10 - u % 10) : -1;
+    case Intent::corrected:
+      return a;
+    case Intent::carry:
+      return carries ? fits(a - 10) : -1;
+    case Intent::borrow:
+      return borrows && a >= 10 ? fits(a + 10) : -1;
+    case Intent::smaller:
+      return borrows && l % 10 - u % 10 != 5 ? a / 10 * 10 + (l % 10 - u % 10) : -1;
     case Intent::swapped:
       return a >= 10 && a <= 99 && a % 10 != 0 && a % 10 != a / 10 ? a % 10 * 10 + a / 10 : -1;
-    case Intent::off_by_one: return fits(a + 1) >= 0 ? a + 1 : a - 1;
-    case Intent::other: return fits(a + 3) >= 0 ? a + 3 : a - 3;
+    case Intent::off_by_one:
+      return fits(a + 1) >= 0 ? a + 1 : a - 1;
+    case Intent::other:
+      return fits(a + 3) >= 0 ? a + 3 : a - 3;
   }
   return -1;
 }
@@ -147,8 +160,7 @@ class TypingHost final : public con::Host {
     EntryPlace at;
     if (scenario::entry_waits(&at)) return entry_key(at);
     if (con::screen().cursor == con::CursorShape::hidden && running_screen() == Screen::p_a_p && g.l1 >= 1 &&
-        scenario::text_at(g.t1 + 8, g.l1, " Hit  Enter"))
-    {
+        scenario::text_at(g.t1 + 8, g.l1, " Hit  Enter")) {
       if (static_cast<int>(cards.size()) - 1 != quit_at_card) return kw::enter;
       if (quit_sent_) return 0;  // the escape prompt is up: its keys come from the script
       quit_sent_ = true;
@@ -262,8 +274,8 @@ TEST(PracticeGame, TwoScriptedGamesWriteExactlyTheirLinesWithEveryMistakeKind) {
                    {Intent::borrow, Intent::smaller, Intent::corrected}};
   scenario::script_into_game(h, {0, 2, 1, 0, 0});  // addition 10-99, 10 problems
   h.key_when(scenario::final_board_up, kw::enter);
-  h.key(kw::enter);                   // " More, more! "
-  script_panel(h, {1, 2, 1, 0, 0});   // subtraction 10-99, 10 problems
+  h.key(kw::enter);                  // " More, more! "
+  script_panel(h, {1, 2, 1, 0, 0});  // subtraction 10-99, 10 problems
   h.key_when(scenario::final_board_up, kw::enter);
   scenario::script_quit(h);
   int code = -1;
