@@ -2,9 +2,10 @@
 // title, main menu, set-up panel, a game of five problems read from the
 // screen, final score, honor roll, end-of-game menu, closing screen, exit 0;
 // then the records on disk and the terminal as it was before.
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+
+#include <algorithm>
 
 #include "tests/e2e/journey.h"
 #include "tests/support/fixture.h"
