@@ -195,7 +195,7 @@ std::string fact_grid(const Figures& f, char op, int size) {
       const Tally& t = it->second;
       std::string what;
       if (ones)
-        what = fmt("ones %d %c %d", upper, op, c);
+        what = fmt("ones digits %d %c %d", upper, op, c);
       else
         what = fmt("%d %c %d = %d", upper, op, c, op == '+' ? upper + c : upper - c);
       out +=

@@ -97,7 +97,7 @@ TEST(ReportPage, ShowsTheFiguresTheTooltipsAndTheUnreadableLines) {
         "<td>Addition</td><td>0&ndash;9</td><td>3</td><td>67%</td><td>3.0 s</td>",
         "<td>Subtraction</td><td>10&ndash;99</td><td>3</td><td>67%</td><td>6.0 s</td>",
         "<title>7 + 8 = 15: 1 of 2 right</title>", "<title>3 + 4 = 7: 1 of 1 right</title>",
-        "<title>ones 2 - 7: 1 of 2 right</title>",
+        "<title>ones digits 2 - 7: 1 of 2 right</title>",
         "With a carry: <b>0%</b> right (2 cards). Without a carry: <b>&ndash;</b> right (0 cards).",
         "With a borrow: <b>50%</b> right (2 cards). Without a borrow: <b>100%</b> right (1 cards).",
         "<title>2027-01-15: 2 of 4 right</title>", "<title>2027-01-16: median 5.5 s a card</title>",
