@@ -7,6 +7,9 @@ cd "$(dirname "$0")"
 sw_install_deps
 jobs=$(nproc)
 
+echo "== layers: every include points down"
+scripts/check_layers.sh
+
 echo "== build and test"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHIREWISE_WERROR=ON >/dev/null
 cmake --build build/test -j "$jobs"

@@ -29,10 +29,9 @@
 #include <ctime>
 #include <string>
 
-#include "console/conio.h"
-#include "console/cp437.h"
-#include "console/keywords.h"
-#include "console/nav.h"
+#include "platform/conio.h"
+#include "platform/cp437.h"
+#include "platform/keywords.h"
 #include "host/clock.h"
 #include "host/keydecode.h"
 #include "host/speaker.h"
