@@ -720,7 +720,9 @@ void TerminalHost::wait_until(std::int64_t deadline_us, bool wake_on_key) {
     d.keys.expire(monotonic_us());
     d.deliver_keys();
     if (!d.held) {
-      if (wake_on_key && con::queued_keys() > 0) return;
+      // Only key words in the buffer end a key wait: a scan code getch still
+      // owes is no new key, and bioskey0 waits on over it.
+      if (wake_on_key && con::buffered_keys() > 0) return;
       if (looked && monotonic_us() >= deadline_us) return;
     }
     // A held game waits for the terminal to grow, whatever the deadline.
