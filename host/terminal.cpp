@@ -36,6 +36,7 @@
 #include "host/clock.h"
 #include "host/keydecode.h"
 #include "host/speaker.h"
+#include "host/termcaps.h"
 
 namespace host {
 namespace {
@@ -308,12 +309,15 @@ void TerminalHost::Impl::give_back_signals() {
 
 // Starts ncursesw on stdout and stdin with the modes the program needs.
 void TerminalHost::Impl::start_curses() {
+  const char* term = std::getenv("TERM");
+  const std::string term_name = std::string("TERM=") + (term != nullptr ? term : "");
+  if (const std::string missing = missing_capabilities(g_tty_fd); !missing.empty())
+    throw TerminalUnavailable("shirewise: this terminal (" + term_name + ") lacks " + missing +
+                              ": run the game in a terminal such as xterm");
   screen = newterm(nullptr, stdout, stdin);
-  if (screen == nullptr) {
-    const char* term = std::getenv("TERM");
-    throw TerminalUnavailable(std::string("shirewise: this terminal (TERM=") + (term != nullptr ? term : "") +
+  if (screen == nullptr)
+    throw TerminalUnavailable("shirewise: this terminal (" + term_name +
                               ") is unknown: run the game in a terminal such as xterm");
-  }
   set_term(screen);
   cbreak();
   noecho();
