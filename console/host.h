@@ -13,7 +13,9 @@
 //   (same version) may cost nothing; what was presented stays shown until the
 //   next present.
 // - wait_until(deadline_us, false), a pause: returns when now_us() has
-//   reached deadline_us, never before, and as soon after as the host can.
+//   reached deadline_us, never before, and as soon after as the host can
+//   (a terminal too small for the screen holds the game in any wait until it
+//   is large enough again).
 //   Keys typed meanwhile are queued (con::push_key) in the order typed but do
 //   not end it; keys already in the buffer do not end it either.
 // - wait_until(deadline_us, true), a key wait: as a pause, but it also returns
