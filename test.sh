@@ -25,10 +25,23 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 echo "== fuzz the hall-of-fame loader for 30 seconds (clang, libFuzzer)"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DSHIREWISE_FUZZ=ON -DSHIREWISE_BENCH=OFF >/dev/null
-cmake --build build/fuzz -j "$jobs" --target fuzz_halloffame
-mkdir -p build/fuzz/corpus
+cmake --build build/fuzz -j "$jobs" --target fuzz_halloffame fuzz_keydecode
+mkdir -p build/fuzz/corpus build/fuzz/corpus-keydecode
 build/fuzz/tests/fuzz/fuzz_halloffame -max_total_time=30 -max_len=1024 -print_final_stats=1 \
   -artifact_prefix=build/fuzz/ build/fuzz/corpus 2>&1 | tail -n 12
+
+echo "== fuzz the terminal's key decoder for 20 seconds: bytes in pieces at random moments"
+build/fuzz/tests/fuzz/fuzz_keydecode -max_total_time=20 -max_len=512 -print_final_stats=1 \
+  -artifact_prefix=build/fuzz/ build/fuzz/corpus-keydecode 2>&1 | tail -n 12
+
+echo "== fuzz the practice log reader for 20 seconds (clang, libFuzzer)"
+cmake --build build/fuzz -j "$jobs" --target fuzz_practice_csv
+mkdir -p build/fuzz/practice_corpus
+printf '%s\r\n' "started,card,operation,range,lock,first,second,answer,typed,right,bonus,seconds,backspaces,carries,mistake" \
+  "2027-01-15T13:30:00+05:30,1,-,10-99,,52,17,35,45,0,1,12.3,2,412,borrow forgotten" \
+  >build/fuzz/practice_corpus/seed.csv
+build/fuzz/tests/fuzz/fuzz_practice_csv -max_total_time=20 -max_len=4096 -print_final_stats=1 \
+  -artifact_prefix=build/fuzz/ build/fuzz/practice_corpus 2>&1 | tail -n 12
 
 # One closing line for both test runs (a failing run has stopped the script already).
 count() { sed -n 's/.* tests failed out of \([0-9]*\).*/\1/p' "$1" | tail -n 1; }

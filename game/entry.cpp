@@ -6,6 +6,7 @@
 #include "platform/keywords.h"
 #include "services/keys.h"
 #include "game/game.h"
+#include "records/practice_log.h"
 #include "state/record.h"
 
 using namespace con;
@@ -35,6 +36,7 @@ struct Place {
 // Asks for the places in order; Backspace goes back to the place before (the
 // first place reads itself again). Returns when the last place has been typed.
 void run_places(const Place* places, int count) {
+  practice_entry_started();
   int i = 0;
   while (i < count) {
     const Place& p = places[i];
@@ -45,6 +47,7 @@ void run_places(const Place* places, int count) {
       gotoxy(p.col, p.row);
     }
     const char key = read_answer_key();
+    practice_key_typed(key, p.helper);
     if (key == kw::character(kw::backspace)) {
       if (i > 0) --i;
       continue;

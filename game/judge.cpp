@@ -7,6 +7,7 @@
 #include "services/keys.h"
 #include "services/pause.h"
 #include "game/game.h"
+#include "records/practice_log.h"
 #include "state/record.h"
 #include "records/records.h"
 
@@ -121,6 +122,7 @@ void decimal_text(char* out, int size, int value) {
 
 // Judges the card on the table and changes the counters and the score; returns the score.
 std::int16_t judge_answer(std::int16_t ans_num, std::int16_t total) {
+  practice_card_judged();
   hide_cursor();
   if (ans_num == total)
     right_answer();

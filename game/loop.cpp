@@ -1,6 +1,7 @@
 // The game loop.
 #include "state/nav.h"
 #include "game/game.h"
+#include "records/practice_log.h"
 #include "state/record.h"
 #include "setup/setup.h"
 
@@ -17,6 +18,7 @@ void play_games() {
     g.score = 0;
     g.card.previous_color = 0;
     g.card.color = 0;
+    practice_game_started();
     draw_tablecloth();
     while (g.problems_left > 0) {
       deal_card();

@@ -14,6 +14,7 @@
 #include "state/nav.h"
 #include "services/pause.h"
 #include "game/game.h"
+#include "records/practice_log.h"
 #include "state/record.h"
 #include "records/records.h"
 #include "screens/screens.h"
@@ -49,6 +50,7 @@ void reset_program_state() {
   reset_pause_state();
   reset_game_record();
   reset_records_state();
+  reset_practice_log_state();
   std::fill(std::begin(menu_entries), std::end(menu_entries), nullptr);
   std::fill(std::begin(under_streak), std::end(under_streak), 0);
   startup_text_info = con::text_info{};

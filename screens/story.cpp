@@ -28,12 +28,12 @@ const char* const kPage2[] = {
 };
 
 const char* const kPage3[] = {
-    "The children wanted variety, colour,",    "sound and a score to show off.  Some",
-    "found arcade-style chasing, shooting",    "and dodging of obstacles distracting.",
-    "Our youngest lost the credit for a hard", "set of problems by failing to jump an",
-    "arcade obstacle.  Our oldest found time", "limits frustrating on harder problems.",
-    "The children wanted their scores to",     "come from their arithmetic.",
-    "So we wrote our own.",
+    "The children wanted variety, colour,",  "sound and a score to show off.",
+    "Some found arcade-style chasing,",      "shooting and dodging of obstacles",
+    "distracting.  Our youngest lost the",   "credit for a hard set of problems by",
+    "failing to jump an arcade obstacle.",   "Our oldest found time limits",
+    "frustrating on harder problems.",       "The children wanted their scores to",
+    "come from their arithmetic.",
 };
 
 const char* const kPage4[] = {"So, SHIRE WISE (TM) was", "born to satisfy all of us."};

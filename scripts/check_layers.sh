@@ -3,7 +3,8 @@
 #   platform/  the screen model, conio-style services, CP437, host interface, key words
 #   state/     the shared game record, the screen list and navigation, the menu tables
 #   services/  key reading, menu runner, pauses, font, line editor, shared drawing steps
-#   game/ setup/ tutor/ records/ screens/   the screens (one layer: they call one another)
+#   game/ setup/ tutor/ records/ screens/   the screens (one layer: they call one another);
+#              report/ beside them reads the practice log the records write
 #   app/       main() of the executables
 # A layer uses only those below it; host/ uses only platform/ (and itself).
 # Tests and benchmarks may use every layer.
@@ -15,7 +16,7 @@ layer_of() {
     platform) echo 0 ;;
     state) echo 1 ;;
     services) echo 2 ;;
-    game | setup | tutor | records | screens) echo 3 ;;
+    game | setup | tutor | records | screens | report) echo 3 ;;
     app) echo 4 ;;
     host) echo host ;;
     *) echo none ;;

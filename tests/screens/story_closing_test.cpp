@@ -41,12 +41,14 @@ TEST_F(StoryTest, FourPagesEachBehindAHitEnterBoxThenTheMainMenu) {
   struct Page {
     int l, t, r, b, bg;
     int hit_l, hit_t;
+    int lines;         // text lines, one a row from the box's row 2
+    const char* last;  // the last of them
   };
   const Page pages[] = {
-      {6, 4, 45, 17, 1, 53, 11},
-      {34, 7, 77, 12, 2, 55, 18},
-      {28, 10, 69, 23, 6, 10, 7},
-      {31, 17, 58, 20, 4, 53, 11},
+      {6, 4, 45, 17, 1, 53, 11, 12, "fit."},
+      {34, 7, 77, 12, 2, 55, 18, 4, "often stress some kind of combat role."},
+      {28, 10, 69, 23, 6, 10, 7, 11, "come from their arithmetic."},
+      {31, 17, 58, 20, 4, 53, 11, 2, "born to satisfy all of us."},
   };
   int page = 0;
   for (const Page& p : pages) {
@@ -62,6 +64,13 @@ TEST_F(StoryTest, FourPagesEachBehindAHitEnterBoxThenTheMainMenu) {
           EXPECT_EQ(attr_at(p.r - 2, p.b + 1) & 0x70, 0);  // shadow two left, one down
           // No line reaches the page's last column, so none wraps.
           EXPECT_TRUE(screens_test::column_blank(p.r, p.t, p.b));
+          // The page's lines, and nothing below the last (page 3 ends where its story does).
+          const std::string last_row = row_text(p.t + p.lines, p.l + 1, p.r - 1);
+          EXPECT_EQ(last_row.substr(0, last_row.find_last_not_of(' ') + 1), p.last);
+          for (int row = p.t + 1; row <= p.b; ++row)
+            EXPECT_EQ(row_text(row, p.l + 1, p.r).find_first_not_of(' ') == std::string::npos,
+                      row > p.t + p.lines)
+                << "row " << row;
           ++page;
           return true;
         },

@@ -1,6 +1,7 @@
 // The tutorial screen, its menus and its runs.
 #include <gtest/gtest.h>
 
+#include "records/practice_log.h"
 #include "platform/conio.h"
 #include "platform/cp437.h"
 #include "services/keys.h"
@@ -248,6 +249,7 @@ class TutorialRunTest : public test::ProgramTest {
 // cards one after the other, each a new colour, each with 7 on top; then the
 // menus and the card vanish and the tutorial menu is back.
 TEST_F(TutorialRunTest, FiveCardsWithALock) {
+  practice_game_started();  // a game was played before: the practice log is live
   hide_cursor();  // the cursor is off outside the cards, as the program keeps it from start-up
   Walk walk(host);
   walk.step("tutorial menu", {kw::enter});
@@ -313,6 +315,7 @@ TEST_F(TutorialRunTest, FiveCardsWithALock) {
   }
 
   EXPECT_EQ(tutor_test::screen_diff(walk.at("tutorial menu"), walk.at("after the run")), "");
+  EXPECT_FALSE(test::file_exists("practice.csv")) << "the tutorial's examples are not practice";
 }
 
 // Two runs in a row (a locked addition, then a division in 10-99 without a
