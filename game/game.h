@@ -30,7 +30,7 @@ void split_card_numbers(int first, int second);
 void combine_answer_digits();
 
 // Judges the card on the table; returns the new score.
-std::int16_t judge_answer(std::int16_t ans_num, std::int16_t total);
+std::int16_t judge_answer(std::int16_t typed_answer, std::int16_t answer);
 // Redraws the scoreboard row after a card and settles the bonus.
 void update_scoreboard();
 // Shows the final score until a key, then the hall of fame; clears the screen.

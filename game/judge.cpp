@@ -121,13 +121,13 @@ void decimal_text(char* out, int size, int value) {
 }
 
 // Judges the card on the table and changes the counters and the score; returns the score.
-std::int16_t judge_answer(std::int16_t ans_num, std::int16_t total) {
+std::int16_t judge_answer(std::int16_t typed_answer, std::int16_t answer) {
   practice_card_judged();
   hide_cursor();
-  if (ans_num == total)
+  if (typed_answer == answer)
     right_answer();
   else
-    wrong_answer(total);
+    wrong_answer(answer);
   show_cursor();
   return g.score;
 }

@@ -266,7 +266,7 @@ void run_setup_panel(Session& s, const SetupChoice& c) {
 
   const std::vector<std::string> cloths = {"Smooth Felt", "   Draped  ", "  Corduroy ",
                                            " Charleston", " Light Knit", "Wild Weaver"};
-  ASSERT_NO_FATAL_FAILURE(choose(s, cloths, 35, 4, c.fabric, 0, 4));
+  ASSERT_NO_FATAL_FAILURE(choose(s, cloths, 35, 4, c.tablecloth, 0, 4));
   ASSERT_NO_FATAL_FAILURE(expect_cheer(s, 35, 14, 4));
   // The lock question has gone and left the panel beneath whole.
   const ScreenShot now = s.shot();
@@ -280,7 +280,7 @@ void run_setup_panel(Session& s, const SetupChoice& c) {
   EXPECT_TRUE(highlighted(s, 60, 4 + c.range, ranges[c.range], 0, 6)) << s.dump();
   EXPECT_TRUE(highlighted(s, 12, 15 + c.problems, problems[c.problems], 0, 2)) << s.dump();
   EXPECT_TRUE(highlighted(s, 61, 16 + c.bonus, colours[c.bonus], 0, 15)) << s.dump();
-  EXPECT_TRUE(highlighted(s, 35, 4 + c.fabric, cloths[c.fabric], 0, 4)) << s.dump();
+  EXPECT_TRUE(highlighted(s, 35, 4 + c.tablecloth, cloths[c.tablecloth], 0, 4)) << s.dump();
   s.keys(kEnter);
 }
 
@@ -511,7 +511,7 @@ void answer_card(Session& s, const Card& card, Answer how, int bonus_colour, Tal
     EXPECT_EQ(s.fg(card.l + 5, card.t), kCardCarry[card.colour]) << "the carry's colour";
   }
 
-  const int stake = tally.bonus_value;
+  const int stake = tally.bonus_points;
   --tally.left;
   if (right) {
     ASSERT_TRUE(s.wait([&] { return is_cheer(s.text(card.l + 1, card.t + 6, 10)); }))
@@ -530,7 +530,7 @@ void answer_card(Session& s, const Card& card, Answer how, int bonus_colour, Tal
     tally.bonus_total -= bonus_card ? stake : 0;
     s.keys(kEnter);
   }
-  if (bonus_card) tally.bonus_value += 3;
+  if (bonus_card) tally.bonus_points += 3;
   EXPECT_EQ(tally.score, 5 * (tally.right - tally.wrong) + tally.bonus_total);
   // The last card's board is drawn over at once by the final score.
   if (tally.left == 0) return;

@@ -267,7 +267,7 @@ TEST_F(JudgeTest, EscapeAtHitEnterOpensThePrompt) {
 TEST_F(JudgeTest, BonusCardsWinAndLoseTheBonusAtStake) {
   struct Case {
     bool right;
-    int bonus_value;
+    int bonus_points;
     int score_change, bonus_total_change;
   } cases[] = {{true, 3, 8, 3}, {false, 6, -11, -6}, {true, 9, 14, 9}, {false, 3, -8, -3}};
   for (const auto& c : cases) {
@@ -276,12 +276,12 @@ TEST_F(JudgeTest, BonusCardsWinAndLoseTheBonusAtStake) {
     lay_card(6, 6);
     g.score = 20;
     g.bonus_total = 4;
-    g.bonus_points = static_cast<std::int16_t>(c.bonus_value);
+    g.bonus_points = static_cast<std::int16_t>(c.bonus_points);
     if (!c.right) host.key(kw::enter);
     ASSERT_EQ(test::run([&] { judge_answer(c.right ? 85 : 84, 85); }).end, RunResult::End::returned);
     EXPECT_EQ(g.score, 20 + c.score_change);
     EXPECT_EQ(g.bonus_total, 4 + c.bonus_total_change);
-    EXPECT_EQ(g.bonus_points, c.bonus_value) << "judging raised the bonus; the scoreboard does that";
+    EXPECT_EQ(g.bonus_points, c.bonus_points) << "judging raised the bonus; the scoreboard does that";
   }
 }
 
@@ -321,7 +321,7 @@ TEST_F(JudgeTest, TheScoreboardRightAlignsItsCountsAndSettlesTheBonus) {
     int problems, right, wrong, score;
     int color, bonus_color;
     bool answer_right;
-    int bonus_value;
+    int bonus_points;
     const char* board;
     double tone_hz;
   } cases[] = {
@@ -350,7 +350,7 @@ TEST_F(JudgeTest, TheScoreboardRightAlignsItsCountsAndSettlesTheBonus) {
     g.bonus_color = static_cast<std::int16_t>(c.bonus_color);
     g.card.answer = 40;
     g.card.typed_answer = c.answer_right ? 40 : 41;
-    g.bonus_points = static_cast<std::int16_t>(c.bonus_value);
+    g.bonus_points = static_cast<std::int16_t>(c.bonus_points);
     host.key_now(kw::ch('3'));  // typed ahead: the bonus tone's pause must leave it
     const std::int64_t t0 = host.now_us();
     ASSERT_EQ(test::run([] { update_scoreboard(); }).end, RunResult::End::returned);
@@ -370,7 +370,7 @@ TEST_F(JudgeTest, TheScoreboardRightAlignsItsCountsAndSettlesTheBonus) {
       }
     }
     const bool bonus = c.color == c.bonus_color;
-    EXPECT_EQ(g.bonus_points, c.bonus_value + (bonus ? 3 : 0));
+    EXPECT_EQ(g.bonus_points, c.bonus_points + (bonus ? 3 : 0));
     const auto got = tones_since(0);
     if (bonus) {
       ASSERT_EQ(got.size(), 2u);

@@ -23,11 +23,11 @@ namespace {
 class HallOfFameTest : public test::ProgramTest {
  protected:
   // Sets the game a ranking is for.
-  void game(char type, std::int16_t size, std::int16_t right, std::int16_t max_problems) {
+  void game(char type, std::int16_t size, std::int16_t right, std::int16_t problem_count) {
     g.operation = type;
     g.range = size;
     g.right_answers = right;
-    g.problem_count = max_problems;
+    g.problem_count = problem_count;
   }
   // Queues a typed name, Enter, and the key that ends the honor roll.
   void name_keys(const char* typed) {

@@ -282,22 +282,22 @@ TEST_F(ReviewTest, PromptColoursForEveryBackground) {
   for (std::uint32_t seed = 1; seed < 400 && !(seen[1] && seen[2] && seen[3] && seen[4] && seen[5] && seen[6] && seen[7]);
        ++seed) {
     con::srnd(seed);
-    int first_sb = -1;
+    int backdrop_color = -1;
     std::vector<int> attrs;
     host.key_when(
         [&] {
           if (!review_is_up()) return false;
-          first_sb = g.backdrop_color;
+          backdrop_color = g.backdrop_color;
           for (int col = 15; col <= 69; ++col) attrs.push_back(attr_at(col, 25));
           return true;
         },
         kw::enter);
     review_to_main_menu();
-    ASSERT_TRUE(first_sb >= 1 && first_sb <= 7) << first_sb;
-    if (seen[first_sb]) continue;
-    seen[first_sb] = true;
-    SCOPED_TRACE(first_sb);
-    for (const int a : attrs) ASSERT_EQ(a, (first_sb << 4) | (first_sb == 1 ? 7 : 0));
+    ASSERT_TRUE(backdrop_color >= 1 && backdrop_color <= 7) << backdrop_color;
+    if (seen[backdrop_color]) continue;
+    seen[backdrop_color] = true;
+    SCOPED_TRACE(backdrop_color);
+    for (const int a : attrs) ASSERT_EQ(a, (backdrop_color << 4) | (backdrop_color == 1 ? 7 : 0));
   }
   for (int c = 1; c <= 7; ++c) EXPECT_TRUE(seen[c]) << c;
 }

@@ -185,7 +185,7 @@ class MonkeyHost final : public con::Host {
       for (int i = 0; i < scenario::kPlaces; ++i) {
         const scenario::Place& p = table[static_cast<std::size_t>(i)];
         char want[64];
-        std::snprintf(want, sizeof want, "  %13s  %2d/%2d  %3d", p.name.c_str(), p.rights, p.maxies, p.points);
+        std::snprintf(want, sizeof want, "  %13s  %2d/%2d  %3d", p.name.c_str(), p.rights, p.problems, p.points);
         if (!text_at(t.first_row + i, t.left, want)) {
           fault(std::string("the review shows '") + host::row_utf8(t.first_row + i, t.left, t.left + 29) + "' for " +
                 t.file + " place " + std::to_string(i) + " '" + want + "'");
@@ -215,7 +215,7 @@ class MonkeyHost final : public con::Host {
     for (int i = 0; i < scenario::kPlaces; ++i) {
       const scenario::Place& p = table[static_cast<std::size_t>(i)];
       char want[64];
-      std::snprintf(want, sizeof want, "  %13s  %2d/%2d  %3d", p.name.c_str(), p.rights, p.maxies, p.points);
+      std::snprintf(want, sizeof want, "  %13s  %2d/%2d  %3d", p.name.c_str(), p.rights, p.problems, p.points);
       if (!text_at(6 + i, 26, want)) {
         fault("the honor roll shows '" + host::row_utf8(6 + i, 26, 55) + "' for place " + std::to_string(i) + " of " +
               file + ", not '" + want + "'");
@@ -315,7 +315,7 @@ class MonkeyHost final : public con::Host {
     // The mode switches are set only while their screen runs.
     if (g.demonstrating != 0 && now != Screen::tutorial)
       fault("demo set outside the tutorial, in screen " + std::to_string(static_cast<int>(now)));
-    if (g.reviewing_scores != 0 && now != Screen::score_review) fault("review_flag set outside the review");
+    if (g.reviewing_scores != 0 && now != Screen::score_review) fault("reviewing_scores set outside the review");
     scenario::EntryPlace at;
     if (key_wait) {
       // Nothing sounds on while the program waits for a key, and the cursor

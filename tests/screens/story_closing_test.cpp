@@ -101,17 +101,17 @@ TEST_F(StoryTest, FourPagesEachBehindAHitEnterBoxThenTheMainMenu) {
 TEST_F(StoryTest, FinalPictureIsTheClothWithThePatchesAndTheLastPage) {
   // Every tablecloth; " Charleston" (3) tells odd rows from even ones, so it
   // shows the cells copied from row 23 onto row 24 at columns 70-71.
-  for (char fabric = 0; fabric <= 5; ++fabric) {
-    SCOPED_TRACE(testing::Message() << "fabric " << int(fabric));
+  for (char tablecloth = 0; tablecloth <= 5; ++tablecloth) {
+    SCOPED_TRACE(testing::Message() << "tablecloth " << int(tablecloth));
     // The cloth as the story draws it: the same generator state, the same copy.
     reset_program_state();
-    g.tablecloth = fabric;
+    g.tablecloth = tablecloth;
     draw_tablecloth();
     movetext(1, 20, 80, 23, 1, 22);
     ScreenModel want = screen();
 
     reset_program_state();
-    g.tablecloth = fabric;
+    g.tablecloth = tablecloth;
     host.keys({kw::enter, kw::enter, kw::enter, kw::enter});
     ASSERT_EQ(test::run(show_story).end, End::navigated);
 

@@ -24,7 +24,7 @@ struct DemoCase {
   const char* name;
   char type;
   int size;
-  int lock_flag;
+  int lock_on;
   int first, second;
   int reverse;  // division: 0 = the generator picks the first number as divisor, 1 = the second
   const char* trace;
@@ -137,7 +137,7 @@ int card_rows(const DemoCase& c) { return c.type == '/' && c.size != 10 ? 9 : 8;
 TEST_P(DemoTest, WritesTheWorkingStepByStep) {
   const DemoCase& c = GetParam();
   g.range = static_cast<std::int16_t>(c.size);
-  g.lock_on = static_cast<std::int16_t>(c.lock_flag);
+  g.lock_on = static_cast<std::int16_t>(c.lock_on);
   g.tutorial_step_100us = 5000;
   g.card.text_color = kTc;
   g.card.carry_color = kTcC;
