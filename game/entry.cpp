@@ -28,7 +28,7 @@ namespace {
 // One cell of the card the entry asks for, in the card's own coordinates.
 struct Place {
   int col, row;
-  bool helper;       // a carry or borrow cell, shown in tcC and not kept
+  bool helper;       // a carry or borrow cell, shown in the carry colour and not kept
   char* keep;        // where the typed digit character goes (nullptr: not kept)
   bool blank_first;  // blanked before it is read
 };

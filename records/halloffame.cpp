@@ -257,7 +257,7 @@ int rank_new_score(std::int16_t score) {
   return 0;
 }
 
-// Puts the table, `here`, the typed name and the stream back to start values.
+// Puts the table, `new_place`, the typed name and the stream back to start values.
 void reset_records_state() {
   close_fptr();
   for (int i = 0; i < 11; ++i) {

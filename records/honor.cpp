@@ -123,7 +123,7 @@ void draw_fame_table(int l, int t, int r, int b, int title) {
 }
 
 // Shows the honor roll for table `title`, takes the player's name into place
-// `here` and waits for a key.
+// `new_place` and waits for a key.
 void show_honor_roll(int title) {
   window(1, 1, 80, 25);
   textbackground(0);

@@ -4,14 +4,14 @@
 
 #include <cstdint>
 
-// The last key word read by kb(): character in Code[0], scan code in Code[1].
+// The last key word read by read_menu_key(): character in Code[0], scan code in Code[1].
 union KeystrokeWord {
   std::int16_t RawCode;
   char Code[3];
 };
 
 extern KeystrokeWord last_key;
-// Character byte of the last key read by kb(); 0 for an extended key.
+// Character byte of the last key read by read_menu_key(); 0 for an extended key.
 extern char last_key_char;
 // 1 = ordinary key, 2 = extended key (arrows, function keys ...).
 extern char last_key_kind;

@@ -15,7 +15,7 @@ using namespace con;
 
 // One step pause of the demonstrations, answering keys (Esc opens the prompt).
 void pause_demo_step() {
-  // study_pause counts units of 100 us; the product is formed in 32 bits.
+  // tutorial_step_100us counts units of 100 us; the product is formed in 32 bits.
   const std::int32_t us = static_cast<std::int32_t>(g.tutorial_step_100us) * 100;
   pause_answering_keys(std::chrono::microseconds(us));
 }

@@ -1,4 +1,4 @@
-// Key reading: kb's classes, getch's two reads of an extended key, getche's
+// Key reading: read_menu_key's classes, getch's two reads of an extended key, getche's
 // echo and the keyboard's type-ahead buffer.
 #include <gtest/gtest.h>
 

@@ -118,14 +118,14 @@ TEST_F(TutorialTest, TitlePanelAndMenu) {
 TEST_F(TutorialTest, MenusReturnTheirValues) {
   const struct {
     std::uint16_t keys[2];
-    int r_e, d_o_e;
+    int run_tutorial_menu, tutorial_or_return_menu;
   } two[] = {{{kw::enter, 0}, 2, 0}, {{kw::down, kw::enter}, 1, 1}, {{kw::up, kw::enter}, 1, 1}};
   for (const auto& c : two) {
     for (int pass = 0; pass < 2; ++pass) {
       for (const auto k : c.keys)
         if (k != 0) host.key(k);
       const int got = pass == 0 ? ask_run_tutorial(29, 21, 6, 0) : ask_tutorial_or_return(50, 4, 7, 0);
-      EXPECT_EQ(got, pass == 0 ? c.r_e : c.d_o_e);
+      EXPECT_EQ(got, pass == 0 ? c.run_tutorial_menu : c.tutorial_or_return_menu);
     }
   }
   EXPECT_EQ(row_text(5, 51, 71), "       Tutorial      ");
