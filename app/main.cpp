@@ -8,10 +8,10 @@
 #include <exception>
 #include <string>
 
-#include "state/nav.h"
 #include "host/terminal.h"
 #include "report/report_html.h"
 #include "screens/screens.h"
+#include "state/nav.h"
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {

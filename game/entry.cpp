@@ -2,11 +2,11 @@
 // with carries and borrows in their own cells.
 #include <utility>
 
+#include "game/game.h"
 #include "platform/conio.h"
 #include "platform/keywords.h"
-#include "services/keys.h"
-#include "game/game.h"
 #include "records/practice_log.h"
+#include "services/keys.h"
 #include "state/record.h"
 
 using namespace con;

@@ -1,13 +1,13 @@
 // The score review of the three addition tables, and the delete menu that
 // resets one table or all three of a family.
 #include "platform/conio.h"
-#include "services/keys.h"
+#include "records/records.h"
 #include "services/draw.h"
+#include "services/keys.h"
 #include "services/menu.h"
+#include "setup/setup.h"
 #include "state/nav.h"
 #include "state/record.h"
-#include "records/records.h"
-#include "setup/setup.h"
 
 using namespace con;
 
@@ -61,11 +61,12 @@ void review_scores() {
 // confirmation, and resets the chosen table or all three.
 int run_reset_menu(char which) {
   record_file = nullptr;
-  const char (*const menus[])[5][15] = {&reset_addition_menu_entries, &reset_subtraction_menu_entries,
-                                        &reset_multiplication_menu_entries, &reset_division_menu_entries};
-  const char (*const files[])[15] = {addition_fame_files, subtraction_fame_files, multiplication_fame_files, division_fame_files};
+  const char(*const menus[])[5][15] = {&reset_addition_menu_entries, &reset_subtraction_menu_entries,
+                                       &reset_multiplication_menu_entries, &reset_division_menu_entries};
+  const char(*const files[])[15] = {addition_fame_files, subtraction_fame_files, multiplication_fame_files,
+                                    division_fame_files};
   const int family = which >= 0 && which < 4 ? which : 0;
-  const char (&entries)[5][15] = *menus[family];
+  const char(&entries)[5][15] = *menus[family];
 
   char saved[15 * 9 * 2];
   gettext(60, 4, 74, 12, saved);

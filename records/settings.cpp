@@ -9,8 +9,8 @@
 // (a write-protected directory), the switch keeps its value in memory.
 #include <cstdio>
 
-#include "state/record.h"
 #include "records/records.h"
+#include "state/record.h"
 
 namespace {
 

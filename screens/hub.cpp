@@ -4,15 +4,15 @@
 
 #include "platform/conio.h"
 #include "platform/cp437.h"
+#include "records/records.h"
+#include "screens/screens.h"
 #include "services/draw.h"
 #include "services/font.h"
 #include "services/keys.h"
 #include "services/menu.h"
-#include "state/nav.h"
 #include "services/pause.h"
+#include "state/nav.h"
 #include "state/record.h"
-#include "records/records.h"
-#include "screens/screens.h"
 
 using namespace con;
 using namespace std::chrono_literals;

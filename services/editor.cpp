@@ -47,4 +47,6 @@ void read_key_codes(std::uint8_t* char_code, std::uint8_t* scan_code) {
 }
 
 // Puts the hardware cursor at a 0-based row and column.
-void set_cursor_position(std::uint8_t video_page, std::uint8_t row, std::uint8_t column) { bios_set_cursor(video_page, row, column); }
+void set_cursor_position(std::uint8_t video_page, std::uint8_t row, std::uint8_t column) {
+  bios_set_cursor(video_page, row, column);
+}

@@ -3,10 +3,10 @@
 #include "platform/keywords.h"
 #include "services/keys.h"
 #include "services/menu.h"
-#include "state/nav.h"
 #include "services/pause.h"
-#include "state/record.h"
 #include "setup/setup.h"
+#include "state/nav.h"
+#include "state/record.h"
 
 using namespace con;
 using namespace std::chrono_literals;

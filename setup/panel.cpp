@@ -1,16 +1,16 @@
 // The set-up panel before every game and its option menus.
+#include "game/game.h"
 #include "platform/conio.h"
 #include "services/draw.h"
 #include "services/keys.h"
 #include "services/menu.h"
-#include "game/game.h"
-#include "state/record.h"
 #include "setup/setup.h"
+#include "state/record.h"
 
 using namespace con;
 
 const char tablecloth_names[6][12] = {"Smooth Felt", "   Draped  ", "  Corduroy ",
-                                  " Charleston", " Light Knit", "Wild Weaver"};
+                                      " Charleston", " Light Knit", "Wild Weaver"};
 
 namespace {
 

@@ -2,11 +2,11 @@
 #include <cstdint>
 #include <utility>
 
+#include "game/game.h"
 #include "platform/conio.h"
 #include "platform/cp437.h"
 #include "services/keys.h"
 #include "services/pause.h"
-#include "game/game.h"
 #include "state/record.h"
 #include "tutor/demo_write.h"
 #include "tutor/tutor.h"

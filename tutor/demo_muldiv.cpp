@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <utility>
 
+#include "game/game.h"
 #include "platform/conio.h"
 #include "platform/cp437.h"
 #include "services/keys.h"
-#include "game/game.h"
 #include "state/record.h"
 #include "tutor/demo_write.h"
 #include "tutor/tutor.h"

@@ -1,15 +1,15 @@
 // The tutorial screen, its runs and its menus.
 #include <cstdint>
 
+#include "game/game.h"
 #include "platform/conio.h"
 #include "platform/cp437.h"
 #include "services/draw.h"
 #include "services/menu.h"
-#include "state/nav.h"
 #include "services/pause.h"
-#include "game/game.h"
-#include "state/record.h"
 #include "setup/setup.h"
+#include "state/nav.h"
+#include "state/record.h"
 #include "tutor/tutor.h"
 
 using namespace con;
@@ -45,7 +45,9 @@ int ask_run_tutorial(int left, int top, int bg, int text) {
 }
 
 // The tutorial-or-return menu: the index of the entry chosen.
-int ask_tutorial_or_return(int left, int top, int bg, int text) { return run_two_entry_menu(left, top, bg, text, last_instruction_page_menu_entries); }
+int ask_tutorial_or_return(int left, int top, int bg, int text) {
+  return run_two_entry_menu(left, top, bg, text, last_instruction_page_menu_entries);
+}
 
 // The four-operation menu; sets and returns g.operation.
 char choose_demo_operation(int left, int top) {

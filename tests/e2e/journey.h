@@ -26,11 +26,11 @@ void open_game(Session& s);
 
 // The choices of the set-up panel, as menu indexes (0 = the first entry).
 struct SetupChoice {
-  int operation = 0;  // "Add       +"
-  int range = 2;      // "10--99"
-  int problems = 0;   // " 5 Problems"
-  int bonus = 2;      // "Cyan   "
-  int tablecloth = 3;     // " Charleston"
+  int operation = 0;   // "Add       +"
+  int range = 2;       // "10--99"
+  int problems = 0;    // " 5 Problems"
+  int bonus = 2;       // "Cyan   "
+  int tablecloth = 3;  // " Charleston"
 };
 // Runs the set-up panel: each menu checked and chosen, "No, Thanks" for the
 // lock, then one more key.

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/conio.h"
-#include "state/record.h"
 #include "screens/screens.h"
+#include "state/record.h"
 #include "tests/game/player.h"
 #include "tests/support/fixture.h"
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/conio.h"
-#include "services/keys.h"
 #include "game/game.h"
-#include "state/record.h"
+#include "platform/conio.h"
 #include "screens/screens.h"
+#include "services/keys.h"
+#include "state/record.h"
 #include "tests/game/player.h"
 #include "tests/support/fixture.h"
 
@@ -124,7 +124,8 @@ TEST_F(JudgeTest, ARightAnswerCheersPlaysTheTuneAndFliesTheCard) {
   const ScreenModel& flying = at_pause[5];  // the pause after the first copy
   for (int row = 0; row < 9; ++row)
     for (int col = 0; col < 12; ++col)
-      EXPECT_EQ(flying.cells[g.card.flight[0].top - 1 + row][g.card.flight[0].left - 1 + col], flying.cells[g.card.top - 1 + row][g.card.left - 1 + col]);
+      EXPECT_EQ(flying.cells[g.card.flight[0].top - 1 + row][g.card.flight[0].left - 1 + col],
+                flying.cells[g.card.top - 1 + row][g.card.left - 1 + col]);
   EXPECT_EQ(flying.cells[g.card.flight[0].top + 3][g.card.flight[0].left + 4].ch, '8');
   // Afterwards all four are plain cards, and the record has the points.
   EXPECT_TRUE(plain_card(g.card.left, g.card.top));
@@ -164,9 +165,12 @@ TEST_F(JudgeTest, TheFlightCopiesEachPlaceFromTheOneBefore) {
   };
   const auto card = image(at_pause[0], g.card.left, g.card.top);
   EXPECT_EQ(image(at_pause[5], g.card.flight[0].left, g.card.flight[0].top), card);
-  EXPECT_EQ(image(at_pause[6], g.card.flight[1].left, g.card.flight[1].top), card) << "place 3 is not a copy of place 2";
-  EXPECT_EQ(image(at_pause[7], g.card.flight[2].left, g.card.flight[2].top), card) << "place 4 is not a copy of place 3";
-  EXPECT_NE(image(at_pause[6], g.card.left, g.card.top), card) << "the overlap left the card whole: the case shows nothing";
+  EXPECT_EQ(image(at_pause[6], g.card.flight[1].left, g.card.flight[1].top), card)
+      << "place 3 is not a copy of place 2";
+  EXPECT_EQ(image(at_pause[7], g.card.flight[2].left, g.card.flight[2].top), card)
+      << "place 4 is not a copy of place 3";
+  EXPECT_NE(image(at_pause[6], g.card.left, g.card.top), card)
+      << "the overlap left the card whole: the case shows nothing";
   EXPECT_TRUE(plain_card(g.card.flight[0].left, g.card.flight[0].top));
   EXPECT_TRUE(plain_card(g.card.flight[1].left, g.card.flight[1].top));
   EXPECT_TRUE(plain_card(g.card.flight[2].left, g.card.flight[2].top));

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "host/headless.h"
 #include "platform/conio.h"
 #include "platform/host.h"
 #include "platform/keywords.h"
 #include "state/record.h"
-#include "host/headless.h"
 
 namespace test {
 
@@ -61,7 +61,9 @@ inline std::string to_string(const std::vector<CardCell>& cells) {
 }
 
 // The cursor's cell relative to the card g.card.left, g.card.top.
-inline CardCell cursor_on_card() { return {con::screen().cursor_col - g.card.left + 1, con::screen().cursor_row - g.card.top + 1}; }
+inline CardCell cursor_on_card() {
+  return {con::screen().cursor_col - g.card.left + 1, con::screen().cursor_row - g.card.top + 1};
+}
 
 // The number written in card columns 6-7 of a card row (-1 when there is none).
 inline int card_number(int row) {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/conio.h"
-#include "services/keys.h"
 #include "game/game.h"
-#include "state/record.h"
+#include "platform/conio.h"
 #include "screens/screens.h"
+#include "services/keys.h"
+#include "state/record.h"
 #include "tests/game/player.h"
 #include "tests/support/fixture.h"
 
@@ -118,7 +118,7 @@ TEST_F(TableTest, EveryClothMatchesItsPatternCellByCell) {
       SCOPED_TRACE("tablecloth " + std::to_string(tablecloth) + " seed " + std::to_string(seed));
       window(1, 1, 80, 25);
       textattr(0x5E);
-      clrscr();  // a screen full of something else
+      clrscr();                // a screen full of something else
       window(34, 13, 46, 15);  // and a small window, as the set-up panel's last cheer leaves it
       srnd(seed);
       const auto cell = expected_cloth(tablecloth);

@@ -2,10 +2,10 @@
 #include <string_view>
 
 #include "platform/conio.h"
+#include "records/records.h"
 #include "services/keys.h"
 #include "services/pause.h"
 #include "state/record.h"
-#include "records/records.h"
 #include "tests/records/support.h"
 #include "tests/support/fixture.h"
 
@@ -128,8 +128,8 @@ TEST_F(HonorRollTest, ThePicture) {
   for (int row : {1, 17, 18, 24, 25}) EXPECT_EQ(bg_at(40, row), 5) << row;
 
   // FAME ends green; the letters stand on the blue bands.
-  for (auto [col, row] : {std::pair{5, 3}, {21, 4}, {19, 8}, {60, 3}, {76, 11}, {68, 8}, {5, 23}, {13, 18}, {76, 23},
-                          {74, 19}})
+  for (auto [col, row] :
+       {std::pair{5, 3}, {21, 4}, {19, 8}, {60, 3}, {76, 11}, {68, 8}, {5, 23}, {13, 18}, {76, 23}, {74, 19}})
     EXPECT_EQ(bg_at(col, row), 2) << col << "," << row;
   for (auto [col, row] : {std::pair{12, 5}, {20, 7}, {64, 8}, {11, 20}, {70, 16}}) EXPECT_EQ(bg_at(col, row), 1);
 

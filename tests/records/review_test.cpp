@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "platform/conio.h"
+#include "records/records.h"
 #include "services/pause.h"
 #include "state/record.h"
-#include "records/records.h"
 #include "tests/records/support.h"
 #include "tests/support/fixture.h"
 
@@ -231,7 +231,9 @@ TEST_F(ReviewTest, EscapePaths) {
       {"Esc in the delete menu", {kw::ch('d'), kw::down, kw::esc}, Screen::end_of_game, false},
       {"Esc in the confirmation", {kw::ch('d'), kw::down, kw::enter, kw::down, kw::esc}, Screen::end_of_game, false},
       {"Esc at the key after a reset, then Quit",
-       {kw::ch('d'), kw::down, kw::enter, kw::down, kw::enter, kw::esc, kw::down, kw::enter}, Screen::end_of_game, true},
+       {kw::ch('d'), kw::down, kw::enter, kw::down, kw::enter, kw::esc, kw::down, kw::enter},
+       Screen::end_of_game,
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -270,8 +272,7 @@ TEST_F(ReviewTest, DeleteMenusOfTheOtherFamiliesResetTheirOwnFiles) {
     EXPECT_EQ(shown, second_entry[static_cast<int>(which)]);
     for (int f = 0; f < 4; ++f)
       for (int r = 0; r < 3; ++r)
-        EXPECT_EQ(test::read_file(families[f][r]), f == which && r == 1 ? rec::bytes_of({}) : filled)
-            << families[f][r];
+        EXPECT_EQ(test::read_file(families[f][r]), f == which && r == 1 ? rec::bytes_of({}) : filled) << families[f][r];
   }
 }
 
@@ -279,8 +280,8 @@ TEST_F(ReviewTest, DeleteMenusOfTheOtherFamiliesResetTheirOwnFiles) {
 // grey on blue and in black on every other colour.
 TEST_F(ReviewTest, PromptColoursForEveryBackground) {
   std::array<bool, 8> seen{};
-  for (std::uint32_t seed = 1; seed < 400 && !(seen[1] && seen[2] && seen[3] && seen[4] && seen[5] && seen[6] && seen[7]);
-       ++seed) {
+  for (std::uint32_t seed = 1;
+       seed < 400 && !(seen[1] && seen[2] && seen[3] && seen[4] && seen[5] && seen[6] && seen[7]); ++seed) {
     con::srnd(seed);
     int backdrop_color = -1;
     std::vector<int> attrs;
@@ -346,7 +347,8 @@ TEST_F(ReviewTest, DeleteMenuPutsTheScreenBackOnEveryPath) {
       {"NONE", {kw::enter}},
       {"No, then NONE", {kw::down, kw::enter, kw::enter, kw::enter}},
       {"No twice, then Yes",
-       {kw::down, kw::enter, kw::enter, kw::up, kw::enter, kw::enter, kw::down, kw::enter, kw::down, kw::enter, kAnyKey}},
+       {kw::down, kw::enter, kw::enter, kw::up, kw::enter, kw::enter, kw::down, kw::enter, kw::down, kw::enter,
+        kAnyKey}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

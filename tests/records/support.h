@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,8 +37,8 @@ inline std::vector<Place> ten(std::vector<Place> places) {
 inline std::vector<Place> numbered(const std::vector<std::int16_t>& pts) {
   std::vector<Place> places;
   for (std::size_t i = 0; i < pts.size(); ++i)
-    places.push_back({pts[i], static_cast<std::int16_t>(i + 1), static_cast<std::int16_t>(20 - i),
-                      "p" + std::to_string(i + 1)});
+    places.push_back(
+        {pts[i], static_cast<std::int16_t>(i + 1), static_cast<std::int16_t>(20 - i), "p" + std::to_string(i + 1)});
   return ten(places);
 }
 

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "host/headless.h"
 #include "platform/conio.h"
 #include "platform/keywords.h"
-#include "state/record.h"
-#include "host/headless.h"
 #include "screens/screens.h"
+#include "state/record.h"
 #include "tests/scenarios/program_player.h"
 #include "tests/support/fixture.h"
 

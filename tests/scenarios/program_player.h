@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "host/headless.h"
 #include "platform/conio.h"
 #include "platform/host.h"
-#include "services/keys.h"
 #include "platform/keywords.h"
-#include "state/record.h"
-#include "host/headless.h"
 #include "screens/screens.h"
+#include "services/keys.h"
+#include "state/record.h"
 
 namespace scenario {
 

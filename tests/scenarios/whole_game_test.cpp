@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/conio.h"
-#include "services/keys.h"
-#include "platform/keywords.h"
 #include "game/game.h"
-#include "state/record.h"
 #include "host/headless.h"
+#include "platform/conio.h"
+#include "platform/keywords.h"
 #include "records/records.h"
 #include "screens/screens.h"
+#include "services/keys.h"
+#include "state/record.h"
 #include "tests/scenarios/program_player.h"
 #include "tests/scenarios/records_check.h"
 #include "tests/support/fixture.h"

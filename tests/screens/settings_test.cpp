@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "state/record.h"
 #include "records/records.h"
+#include "state/record.h"
 #include "tests/support/fixture.h"
 
 namespace {

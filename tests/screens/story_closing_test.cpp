@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/conio.h"
-#include "services/keys.h"
 #include "game/game.h"
-#include "state/record.h"
+#include "platform/conio.h"
 #include "screens/screens.h"
+#include "services/keys.h"
+#include "state/record.h"
 #include "tests/screens/support.h"
 #include "tests/support/fixture.h"
 
@@ -68,8 +68,7 @@ TEST_F(StoryTest, FourPagesEachBehindAHitEnterBoxThenTheMainMenu) {
           const std::string last_row = row_text(p.t + p.lines, p.l + 1, p.r - 1);
           EXPECT_EQ(last_row.substr(0, last_row.find_last_not_of(' ') + 1), p.last);
           for (int row = p.t + 1; row <= p.b; ++row)
-            EXPECT_EQ(row_text(row, p.l + 1, p.r).find_first_not_of(' ') == std::string::npos,
-                      row > p.t + p.lines)
+            EXPECT_EQ(row_text(row, p.l + 1, p.r).find_first_not_of(' ') == std::string::npos, row > p.t + p.lines)
                 << "row " << row;
           ++page;
           return true;

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
 #include "platform/conio.h"
+#include "screens/screens.h"
 #include "services/draw.h"
 #include "services/keys.h"
-#include "game/game.h"
-#include "state/record.h"
-#include "screens/screens.h"
 #include "setup/setup.h"
+#include "state/record.h"
 #include "tests/game/player.h"
 #include "tests/support/fixture.h"
 

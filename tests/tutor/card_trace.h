@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/conio.h"
 #include "host/headless.h"
+#include "platform/conio.h"
 
 namespace tutor_test {
 
