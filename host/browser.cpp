@@ -1,0 +1,124 @@
+// The page's host.
+#include "host/browser.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "console/conio.h"
+#include "host/browser_keys.h"
+#include "host/vga_render.h"
+
+// ---- The JavaScript side (web/host.js defines Module.sw) ----
+
+// Shows pixels (720x400 RGBA bytes) on the canvas; the phases and the model's
+// version are kept with the frame for the page's tests.
+EM_JS(void, sw_js_blit, (const void* rgba, double version, int text_on, int cursor_on),
+      { Module.sw.blit(rgba, version, text_on, cursor_on); });
+
+// Suspends the program until a key arrives or ms have passed (ms < 0: no limit).
+EM_ASYNC_JS(void, sw_js_sleep, (double ms), { await Module.sw.sleep(ms); });
+
+// Takes the oldest keydown the page holds: its code into code (a buffer of
+// code_size bytes), its character, its modifiers (1 Shift, 2 Ctrl, 4 Alt,
+// 8 Num Lock). 0 when there is none.
+EM_JS(int, sw_js_take_key, (char* code, int code_size, int* ch, int* mods),
+      { return Module.sw.takeKey(code, code_size, ch, mods); });
+
+// Wall-clock seconds.
+EM_JS(double, sw_js_wall_seconds, (), { return Module.sw.wallSeconds(); });
+
+// Sounds tone_hz (0 = silence).
+EM_JS(void, sw_js_tone, (double tone_hz), { Module.sw.tone(tone_hz); });
+
+// Tells the page where the screen model lies, for its tests.
+EM_JS(void, sw_js_model, (const void* model, int cells, int cursor_col, int cursor_row, int cursor_shape,
+                          int version),
+      { Module.sw.model(model, cells, cursor_col, cursor_row, cursor_shape, version); });
+
+namespace host {
+
+BrowserHost::BrowserHost() : pixels_(static_cast<std::size_t>(vga::kWidth) * vga::kHeight) {
+  con::attach(this);
+  const con::ScreenModel& m = con::screen();
+  sw_js_model(&m, static_cast<int>(offsetof(con::ScreenModel, cells)),
+              static_cast<int>(offsetof(con::ScreenModel, cursor_col)),
+              static_cast<int>(offsetof(con::ScreenModel, cursor_row)),
+              static_cast<int>(offsetof(con::ScreenModel, cursor)), static_cast<int>(offsetof(con::ScreenModel, version)));
+}
+
+BrowserHost::~BrowserHost() {
+  sw_js_tone(0);
+  if (con::host() == this) con::attach(nullptr);
+}
+
+void BrowserHost::present(const con::ScreenModel& screen) { draw(screen, now_us()); }
+
+// Whether the picture changes with the blink phases: blinking cells, or a
+// shown cursor (cursor_matters).
+bool BrowserHost::phases_matter(const con::ScreenModel& screen, bool& cursor_matters) {
+  if (blink_version_ != screen.version) {
+    blink_version_ = screen.version;
+    blink_cells_ = false;
+    for (const auto& row : screen.cells)
+      for (const con::Cell& cell : row) blink_cells_ = blink_cells_ || (cell.attr & 0x80) != 0;
+  }
+  cursor_matters = screen.cursor != con::CursorShape::hidden;
+  return blink_cells_ || cursor_matters;
+}
+
+// Renders and blits the screen when it or a phase it shows has changed.
+void BrowserHost::draw(const con::ScreenModel& screen, std::int64_t t_us) {
+  const bool text_on = vga::text_visible(t_us);
+  const bool cursor_on = vga::cursor_visible(t_us);
+  bool cursor_matters = false;
+  const bool phased = phases_matter(screen, cursor_matters);
+  if (screen.version == drawn_version_ &&
+      (!phased || (text_on == drawn_text_on_ && (!cursor_matters || cursor_on == drawn_cursor_on_))))
+    return;
+  vga::render(screen, kGlyphSheet, text_on, cursor_on, pixels_.data());
+  // 0xRRGGBB to the canvas's R, G, B, A bytes (little-endian words).
+  for (std::uint32_t& p : pixels_) p = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+  sw_js_blit(pixels_.data(), static_cast<double>(screen.version), text_on ? 1 : 0, cursor_on ? 1 : 0);
+  drawn_version_ = screen.version;
+  drawn_text_on_ = text_on;
+  drawn_cursor_on_ = cursor_on;
+}
+
+// Moves the page's keydowns into the console's key queue, in order.
+void BrowserHost::take_keys() {
+  char code[32];
+  int ch = 0, mods = 0;
+  while (sw_js_take_key(code, sizeof code, &ch, &mods) != 0) {
+    const DomKey key{code, static_cast<char32_t>(ch), (mods & 1) != 0, (mods & 2) != 0, (mods & 4) != 0,
+                     (mods & 8) != 0};
+    if (const std::uint16_t word = bios_word_of(key)) con::push_key(word);
+  }
+}
+
+// Sleeps until the deadline, the next key (with wake_on_key) or the next
+// blink phase change, whichever comes first; the page is idle meanwhile.
+void BrowserHost::wait_until(std::int64_t deadline_us, bool wake_on_key) {
+  for (;;) {
+    take_keys();
+    if (wake_on_key && con::buffered_keys() > 0) return;
+    const std::int64_t t = now_us();
+    if (t >= deadline_us) return;
+    const con::ScreenModel& screen = con::screen();
+    draw(screen, t);
+    std::int64_t until = deadline_us;
+    bool cursor_matters = false;
+    if (phases_matter(screen, cursor_matters)) until = std::min(until, vga::next_phase_change_us(t, cursor_matters));
+    sw_js_sleep(until == con::kForever ? -1.0 : static_cast<double>(until - t) / 1000.0);
+  }
+}
+
+std::int64_t BrowserHost::now_us() { return static_cast<std::int64_t>(std::floor(emscripten_get_now() * 1000.0)); }
+
+std::int64_t BrowserHost::wall_seconds() { return static_cast<std::int64_t>(sw_js_wall_seconds()); }
+
+void BrowserHost::tone(double tone_hz) { sw_js_tone(tone_hz); }
+
+}  // namespace host

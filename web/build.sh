@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Builds the game as web pages with emscripten: build/web/shirewise.html and
+# build/web/shirewise-evt.html, each one self-contained file (the program as
+# inlined WebAssembly, the page, the glyph sheet and the font's credit) that
+# opens from disk or from any web server with no network.
+#   web/build.sh            both pages
+# Installs Debian's emscripten when run as root and it is missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+out=$root/build/web
+jobs=${SW_WEB_JOBS:-$(nproc)}
+
+if ! command -v em++ >/dev/null 2>&1; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "web/build.sh: emscripten is needed: sudo apt-get install -y emscripten" >&2
+    exit 1
+  fi
+  echo "Installing: emscripten" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends emscripten >/dev/null
+fi
+# Debian's emscripten runs its JavaScript optimiser with Debian's node modules.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+mkdir -p "$out/obj" "$out/gen"
+
+# The glyph sheet, made from the VGA font of fonts-pc by a native tool.
+cmake -S . -B "$out/native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHIREWISE_TESTS=OFF -DSHIREWISE_BENCH=OFF >/dev/null
+cmake --build "$out/native" --target sw_glyph_sheet >/dev/null
+"$out/native/web/sw_glyph_sheet" "$out/gen/glyph_sheet.cpp.new"
+if cmp -s "$out/gen/glyph_sheet.cpp.new" "$out/gen/glyph_sheet.cpp"; then
+  rm "$out/gen/glyph_sheet.cpp.new"
+else
+  mv "$out/gen/glyph_sheet.cpp.new" "$out/gen/glyph_sheet.cpp"
+fi
+
+# The shared core (every library of the program but the hosts), the page's
+# host and the VGA renderer; each pause variant is linked into its own page.
+core_dirs=(console platform state services game setup tutor records screens)
+sources=()
+for d in "${core_dirs[@]}"; do
+  [ -d "$d" ] || continue
+  for f in "$d"/*.cpp; do
+    case "$f" in *pause_use_delay.cpp | *pause_use_event.cpp) continue ;; esac
+    sources+=("$f")
+  done
+done
+sources+=(host/browser.cpp host/browser_keys.cpp host/vga_render.cpp app/browser_main.cpp "$out/gen/glyph_sheet.cpp")
+delay_variant=$(find . -path ./build -prune -o -name pause_use_delay.cpp -print | head -n 1)
+event_variant=$(find . -path ./build -prune -o -name pause_use_event.cpp -print | head -n 1)
+sources+=("$delay_variant" "$event_variant")
+
+cxxflags=(-std=c++20 -O2 -fexceptions -Wall -Wextra -Wpedantic -Wshadow -Wno-missing-field-initializers
+          -I"$root" ${SW_WEB_WERROR:+-Werror})
+# One object per source, rebuilt when the source or any header is newer.
+newest_header=$(find . -path ./build -prune -o -name '*.h' -printf '%T@\n' | sort -n | tail -n 1)
+compile_one() {
+  local src=$1 obj
+  obj=$out/obj/$(echo "${src#./}" | sed 's|^/.*/gen/|gen/|; s|/|_|g; s|\.cpp$|.o|')
+  if [ -f "$obj" ] && [ "$obj" -nt "$src" ] && [ "$(stat -c %Y "$obj")" -ge "${newest_header%.*}" ]; then
+    echo "$obj"
+    return 0
+  fi
+  em++ "${cxxflags[@]}" -c "$src" -o "$obj" && echo "$obj"
+}
+export -f compile_one
+export out root newest_header
+export cxxflags_list="${cxxflags[*]}"
+objs=()
+while IFS= read -r o; do objs+=("$o"); done < <(
+  printf '%s\n' "${sources[@]}" |
+    xargs -P "$jobs" -I{} bash -c 'cxxflags=($cxxflags_list); compile_one "$@"' _ {})
+[ "${#objs[@]}" -eq "${#sources[@]}" ] || { echo "web/build.sh: compiling failed" >&2; exit 1; }
+
+common=() delay_obj="" event_obj=""
+for o in "${objs[@]}"; do
+  case "$o" in
+    *pause_use_delay.o) delay_obj=$o ;;
+    *pause_use_event.o) event_obj=$o ;;
+    *) common+=("$o") ;;
+  esac
+done
+
+linkflags=(-O2 -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sSINGLE_FILE -sENVIRONMENT=web
+           -sEXIT_RUNTIME=0 -sINITIAL_MEMORY=16MB -sMINIFY_HTML=0 --pre-js web/host.js --shell-file web/shell.html)
+link_page() {
+  em++ "${linkflags[@]}" "${common[@]}" "$2" -o "$out/$1.html.tmp.html" && mv "$out/$1.html.tmp.html" "$out/$1.html"
+}
+link_page shirewise "$delay_obj" &
+link_page shirewise-evt "$event_obj" &
+wait %1 && wait %2
+ls -l "$out/shirewise.html" "$out/shirewise-evt.html" | awk '{print "built " $NF " (" $5 " bytes)"}'
