@@ -27,6 +27,9 @@ EM_ASYNC_JS(void, sw_js_sleep, (double ms), { await Module.sw.sleep(ms); });
 EM_JS(int, sw_js_take_key, (char* code, int code_size, int* ch, int* mods),
       { return Module.sw.takeKey(code, code_size, ch, mods); });
 
+// Tells the page which key word a key taken in the wait-th wait became (for its tests).
+EM_JS(void, sw_js_key_word, (int word, double wait), { Module.sw.keyWord(word, wait); });
+
 // Wall-clock seconds.
 EM_JS(double, sw_js_wall_seconds, (), { return Module.sw.wallSeconds(); });
 
@@ -94,13 +97,16 @@ void BrowserHost::take_keys() {
   while (sw_js_take_key(code, sizeof code, &ch, &mods) != 0) {
     const DomKey key{code, static_cast<char32_t>(ch), (mods & 1) != 0, (mods & 2) != 0, (mods & 4) != 0,
                      (mods & 8) != 0};
-    if (const std::uint16_t word = bios_word_of(key)) con::push_key(word);
+    const std::uint16_t word = bios_word_of(key);
+    sw_js_key_word(word, static_cast<double>(waits_));
+    if (word != 0) con::push_key(word);
   }
 }
 
 // Sleeps until the deadline, the next key (with wake_on_key) or the next
 // blink phase change, whichever comes first; the page is idle meanwhile.
 void BrowserHost::wait_until(std::int64_t deadline_us, bool wake_on_key) {
+  ++waits_;
   for (;;) {
     take_keys();
     if (wake_on_key && con::buffered_keys() > 0) return;

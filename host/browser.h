@@ -44,6 +44,7 @@ class BrowserHost final : public con::Host {
   bool drawn_cursor_on_ = false;
   std::uint64_t blink_version_ = ~0ULL;  // the version blink_cells_ was counted for
   bool blink_cells_ = false;
+  std::uint64_t waits_ = 0;  // waits so far: a replay of the keys types each in the same wait
 };
 
 }  // namespace host

@@ -260,6 +260,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       if (testing) sw.test.layout = { ptr: ptr, cells: cells, col: col, row: row, shape: shape, version: version };
     },
     ended: showEnded,
+    // The key word the program made of the key it took in its wait-th wait
+    // (kept for the tests).
+    keyWord(word, wait) {
+      if (testing && word !== 0) sw.test.typed.push({ wait: wait, word: word });
+    },
   };
 
   // What the page's tests read (only with ?test in the address).
@@ -281,6 +286,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         };
       },
       keysWaiting() { return keys.length; },
+      // Every key the program took, with the number of the wait it took it in.
+      typed: [],
     };
     window.swTest = sw.test;
   }
