@@ -22,6 +22,7 @@ int main() {
     } catch (const ExitProgram& end) {
       code = end.code;
     }
+    browser.draw_last_frame();
   } catch (const std::exception& e) {
     sw_js_ended(1, e.what());
     return 1;

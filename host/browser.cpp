@@ -81,6 +81,11 @@ void BrowserHost::draw(const con::ScreenModel& screen, std::int64_t t_us) {
   if (screen.version == drawn_version_ &&
       (!phased || (text_on == drawn_text_on_ && (!cursor_matters || cursor_on == drawn_cursor_on_))))
     return;
+  blit(screen, text_on, cursor_on);
+}
+
+// Renders the model in the given phases and puts it on the canvas.
+void BrowserHost::blit(const con::ScreenModel& screen, bool text_on, bool cursor_on) {
   vga::render(screen, kGlyphSheet, text_on, cursor_on, pixels_.data());
   // 0xRRGGBB to the canvas's R, G, B, A bytes (little-endian words).
   for (std::uint32_t& p : pixels_) p = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
@@ -89,6 +94,8 @@ void BrowserHost::draw(const con::ScreenModel& screen, std::int64_t t_us) {
   drawn_text_on_ = text_on;
   drawn_cursor_on_ = cursor_on;
 }
+
+void BrowserHost::draw_last_frame() { blit(con::screen(), true, false); }
 
 // Moves the page's keydowns into the console's key queue, in order.
 void BrowserHost::take_keys() {

@@ -33,8 +33,14 @@ class BrowserHost final : public con::Host {
   std::int64_t wall_seconds() override;
   void tone(double tone_hz) override;
 
+  // Draws the model once more with the cursor in its dark phase: the picture
+  // that stays on the page after the game has ended, when nothing blinks any
+  // more.
+  void draw_last_frame();
+
  private:
   void draw(const con::ScreenModel& screen, std::int64_t t_us);
+  void blit(const con::ScreenModel& screen, bool text_on, bool cursor_on);
   bool phases_matter(const con::ScreenModel& screen, bool& cursor_matters);
   void take_keys();
 

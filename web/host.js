@@ -23,6 +23,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     canvas.style.width = (720 * scale) / ratio + 'px';
     canvas.style.height = (400 * scale) / ratio + 'px';
     sw.scale = scale;
+    // The font's credit stands in the black below the screen where there is
+    // room for it, never over the screen.
+    const credit = document.getElementById('credit');
+    if (credit) credit.hidden = (window.innerHeight - (400 * scale) / ratio) / 2 < 20;
   }
 
   // Full screen on a double click (F11 is the browser's own full screen);
@@ -64,8 +68,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       wake = done;
       if (ms < 0) return;
       const step = () => {
-        const left = due - performance.now();
-        if (left <= 0) return done();
+        const now = performance.now();
+        const left = due - now;
+        if (left <= 0) {
+          if (testing && sw.test.sleeps.length < 100000) sw.test.sleeps.push([ms, now - due]);
+          return done();
+        }
         if (left > 4) {
           timer = setTimeout(step, left - 4);
         } else {
@@ -248,7 +256,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     blit(ptr, version, textOn, cursorOn) {
       image.data.set(HEAPU8.subarray(ptr, ptr + 720 * 400 * 4));
       context.putImageData(image, 0, 0);
-      if (testing) sw.test.frame = { version: version, textOn: !!textOn, cursorOn: !!cursorOn, count: sw.test.frame.count + 1 };
+      if (testing) {
+        const t = sw.test;
+        t.frame = { version: version, textOn: !!textOn, cursorOn: !!cursorOn, count: t.frame.count + 1 };
+        if (t.frameLog.length < 50) t.frameLog.push({ version: version, at: performance.now() });
+      }
     },
     sleep: sleep,
     takeKey: takeKey,
@@ -271,6 +283,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   if (testing) {
     sw.test = {
       frame: { version: -1, textOn: true, cursorOn: true, count: 0 },
+      // The first frames' versions and times (ms since the page was opened).
+      frameLog: [],
+      // Every sleep that ran to its time: what it asked for and how late it ended (ms).
+      sleeps: [],
       ended: null,
       // The screen model now: 4000 bytes of (character, attribute), the cursor and the version.
       model() {

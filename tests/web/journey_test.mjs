@@ -11,7 +11,8 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 
-import { Browser, renderNatively, replay } from './support.mjs';
+import { choose, expectCanvasIsModel, highlighted, kWhereTo, passNotice, passTitle, reachWhereTo } from './steps.mjs';
+import { Browser, replay } from './support.mjs';
 
 const kWall = 1800000000;  // the page's wall clock stands still here (?wall=)
 
@@ -19,64 +20,9 @@ const pad = (s, n) => (s.length < n ? s + ' '.repeat(n - s.length) : s);
 const num = (n, w) => pad('', w - String(n).length) + String(n);
 const le16 = (b, i) => (b[i] | (b[i + 1] << 8)) << 16 >> 16;
 
-// An entry is highlighted when its colours are the menu's swapped.
-function highlighted(s, col, row, entry, bg, text) {
-  return s.at(col, row, entry) && s.bg(col, row) === (text & 7) && s.fg(col, row) === bg;
-}
-
-// Chooses entry `index` of a menu standing from (col, top) down.
-async function choose(s, entries, col, top, index, bg, text) {
-  await s.settle('a menu with "' + entries[0] + '" first', () => highlighted(s, col, top, entries[0], bg, text));
-  for (let i = 1; i < entries.length; i++) assert.ok(s.at(col, top + i, entries[i]), entries[i] + s.dump());
-  for (let i = 0; i < index; i++) await s.press('ArrowDown');
-  await s.wait('the highlight on "' + entries[index] + '"', () => highlighted(s, col, top + index, entries[index], bg, text));
-  await s.press('Enter');
-}
-
 const kCheers = ['WAY TO GO!', 'AW RIGHT !', '   OK !!  ', 'EXCELLENT!', 'YAAAAAY !!', '  YEP !!  ', 'PERFECT-O!',
                  '  COOL !  ', 'AWESOME ! ', '  GREAT ! '];
 const isCheer = (t) => kCheers.includes(t);
-
-// The canvas equals what the shared renderer draws for the model as it
-// stands, in the canvas's blink and cursor phases.
-async function expectCanvasIsModel(s, what) {
-  const c = await s.canvas();
-  assert.equal(c.frame.version, c.model.version, what + ': the canvas shows the model as it stands');
-  const want = renderNatively(c.model, c.frame.textOn, c.frame.cursorOn);
-  if (!c.rgb.equals(want)) {
-    let i = 0;
-    while (c.rgb[i] === want[i]) i++;
-    const px = Math.floor(i / 3);
-    assert.fail(`${what}: canvas pixel (${px % 720}, ${Math.floor(px / 720)}) differs from the model's`);
-  }
-}
-
-async function passNotice(s) {
-  await s.settle('the notice screen', () => s.bg(78, 18) === 3 && s.text(38, 17, 10) !== ' '.repeat(10));
-  assert.ok(s.at(1, 2, '▒'.repeat(80)), s.dump());
-  assert.equal(s.bg(6, 5), 7);
-  assert.equal(s.bg(38, 11), 3);
-  assert.ok(!s.cursorShown());
-  await expectCanvasIsModel(s, 'the notice screen');
-  await s.press('k');
-}
-
-async function passTitle(s) {
-  await s.settle('the end of the title', () => s.bg(2, 24) === 1 && s.fg(44, 24) === 14 && s.at(67, 21, '(TM)') &&
-                                              s.at(61, 5, '"...Bright'), 30000);
-  await s.press('k');
-}
-
-async function reachWhereTo(s) {
-  await s.settle('the main menu', () => s.at(3, 1, 'SHIRE WISE (TM) v. 1.21') && s.at(52, 12, '  Quit Now  '));
-  assert.ok(s.at(3, 25, 'Hit <Esc> to exit at Any Time.'), s.dump());
-  assert.ok(s.blink(3, 25));
-  await expectCanvasIsModel(s, 'the main menu');
-  await choose(s, ['Yes, Please!', "No, Let's Go", '  Quit Now  '], 52, 10, 1, 2, 0);
-  await s.settle('"Where to?"', () => s.at(35, 16, 'Ok,') && s.at(37, 17, 'Where to?') && s.at(54, 22, 'Why Write It?'));
-}
-
-const kWhereTo = [' Start  Game ', '  Tutorial   ', 'Review Scores', 'Speaker is ON', 'Why Write It?'];
 
 async function runSetupPanel(s) {
   const ops = ['Add       +', 'Subtract  -'];
@@ -221,9 +167,9 @@ async function quitFromEndOfGame(s) {
   await expectCanvasIsModel(s, 'the screen given back');
 }
 
-for (const name of ['shirewise', 'shirewise-evt']) {
-  describe(name + '.html', () => {
-    test('a whole game of five, its records byte for byte, and the review after a reload', async (t) => {
+describe('both pages', { concurrency: true }, () => {
+  for (const name of ['shirewise', 'shirewise-evt']) {
+    test(name + '.html: ' + 'a whole game of five, its records byte for byte, and the review after a reload', async (t) => {
       const browser = await new Browser().start();
       t.after(() => browser.close());
       const s = await browser.open(name, 'test&wall=' + kWall);
@@ -272,5 +218,5 @@ for (const name of ['shirewise', 'shirewise-evt']) {
       if (process.env.SW_WEB_SHOTS) await s.page.screenshot({ path: path.join(process.env.SW_WEB_SHOTS, name + '-review.png') });
       assert.deepEqual(s.errors, []);
     });
-  });
-}
+  }
+});
