@@ -13,13 +13,14 @@
 
 // ---- The JavaScript side (web/host.js defines Module.sw) ----
 
-// Shows pixels (720x400 RGBA bytes) on the canvas; the phases and the model's
-// version are kept with the frame for the page's tests.
-EM_JS(void, sw_js_blit, (const void* rgba, double version, int text_on, int cursor_on),
-      { Module.sw.blit(rgba, version, text_on, cursor_on); });
+// Shows pixel rows y0 to y1 - 1 of rgba (720x400 RGBA bytes) on the canvas;
+// the phases and the model's version are kept with the frame for the page's tests.
+EM_JS(void, sw_js_blit, (const void* rgba, int y0, int y1, double version, int text_on, int cursor_on),
+      { Module.sw.blit(rgba, y0, y1, version, text_on, cursor_on); });
 
-// Suspends the program until a key arrives or ms have passed (ms < 0: no limit).
-EM_ASYNC_JS(void, sw_js_sleep, (double ms), { await Module.sw.sleep(ms); });
+// Suspends the program until a key arrives or ms have passed (ms < 0: no
+// limit); exact when the time is a pause's deadline rather than a blink phase.
+EM_ASYNC_JS(void, sw_js_sleep, (double ms, int exact), { await Module.sw.sleep(ms, exact !== 0); });
 
 // Takes the oldest keydown the page holds: its code into code (a buffer of
 // code_size bytes), its character, its modifiers (1 Shift, 2 Ctrl, 4 Alt,
@@ -65,8 +66,15 @@ bool BrowserHost::phases_matter(const con::ScreenModel& screen, bool& cursor_mat
   if (blink_version_ != screen.version) {
     blink_version_ = screen.version;
     blink_cells_ = false;
-    for (const auto& row : screen.cells)
-      for (const con::Cell& cell : row) blink_cells_ = blink_cells_ || (cell.attr & 0x80) != 0;
+    blink_first_row_ = con::kRows + 1;
+    blink_last_row_ = 0;
+    for (int row = 1; row <= con::kRows; ++row)
+      for (const con::Cell& cell : screen.cells[row - 1])
+        if ((cell.attr & 0x80) != 0) {
+          blink_cells_ = true;
+          blink_first_row_ = std::min(blink_first_row_, row);
+          blink_last_row_ = std::max(blink_last_row_, row);
+        }
   }
   cursor_matters = screen.cursor != con::CursorShape::hidden;
   return blink_cells_ || cursor_matters;
@@ -78,24 +86,44 @@ void BrowserHost::draw(const con::ScreenModel& screen, std::int64_t t_us) {
   const bool cursor_on = vga::cursor_visible(t_us);
   bool cursor_matters = false;
   const bool phased = phases_matter(screen, cursor_matters);
-  if (screen.version == drawn_version_ &&
-      (!phased || (text_on == drawn_text_on_ && (!cursor_matters || cursor_on == drawn_cursor_on_))))
+  if (screen.version != drawn_version_) {
+    blit(screen, text_on, cursor_on, 1, con::kRows);
     return;
-  blit(screen, text_on, cursor_on);
+  }
+  // Only a phase has changed: redraw the rows it shows in.
+  int first = con::kRows + 1, last = 0;
+  if (blink_cells_ && text_on != drawn_text_on_) first = blink_first_row_, last = blink_last_row_;
+  if (cursor_matters && cursor_on != drawn_cursor_on_) {
+    first = std::min(first, screen.cursor_row);
+    last = std::max(last, screen.cursor_row);
+  }
+  if (phased && first <= last) blit(screen, text_on, cursor_on, first, last);
 }
 
-// Renders the model in the given phases and puts it on the canvas.
-void BrowserHost::blit(const con::ScreenModel& screen, bool text_on, bool cursor_on) {
-  vga::render(screen, kGlyphSheet, text_on, cursor_on, pixels_.data());
+// Renders screen rows first to last of the model in the given phases and
+// puts them on the canvas.
+void BrowserHost::blit(const con::ScreenModel& screen, bool text_on, bool cursor_on, int first, int last) {
+  for (int row = first; row <= last; ++row)
+    for (int col = 1; col <= con::kCols; ++col)
+      vga::render_cell(screen, kGlyphSheet, col, row, text_on, cursor_on,
+                       pixels_.data() + static_cast<std::ptrdiff_t>(row - 1) * vga::kCellHeight * vga::kWidth +
+                           (col - 1) * vga::kCellWidth,
+                       vga::kWidth);
   // 0xRRGGBB to the canvas's R, G, B, A bytes (little-endian words).
-  for (std::uint32_t& p : pixels_) p = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
-  sw_js_blit(pixels_.data(), static_cast<double>(screen.version), text_on ? 1 : 0, cursor_on ? 1 : 0);
+  const std::size_t begin = static_cast<std::size_t>(first - 1) * vga::kCellHeight * vga::kWidth;
+  const std::size_t end = static_cast<std::size_t>(last) * vga::kCellHeight * vga::kWidth;
+  for (std::size_t i = begin; i < end; ++i) {
+    const std::uint32_t p = pixels_[i];
+    pixels_[i] = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+  }
+  sw_js_blit(pixels_.data(), (first - 1) * vga::kCellHeight, last * vga::kCellHeight,
+             static_cast<double>(screen.version), text_on ? 1 : 0, cursor_on ? 1 : 0);
   drawn_version_ = screen.version;
   drawn_text_on_ = text_on;
   drawn_cursor_on_ = cursor_on;
 }
 
-void BrowserHost::draw_last_frame() { blit(con::screen(), true, false); }
+void BrowserHost::draw_last_frame() { blit(con::screen(), true, false, 1, con::kRows); }
 
 // Moves the page's keydowns into the console's key queue, in order.
 void BrowserHost::take_keys() {
@@ -124,7 +152,7 @@ void BrowserHost::wait_until(std::int64_t deadline_us, bool wake_on_key) {
     std::int64_t until = deadline_us;
     bool cursor_matters = false;
     if (phases_matter(screen, cursor_matters)) until = std::min(until, vga::next_phase_change_us(t, cursor_matters));
-    sw_js_sleep(until == con::kForever ? -1.0 : static_cast<double>(until - t) / 1000.0);
+    sw_js_sleep(until == con::kForever ? -1.0 : static_cast<double>(until - t) / 1000.0, until == deadline_us ? 1 : 0);
   }
 }
 

@@ -25,10 +25,14 @@ fi
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 mkdir -p "$out/obj" "$out/gen"
 
-# The glyph sheet, made from the VGA font of fonts-pc by a native tool.
-cmake -S . -B "$out/native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHIREWISE_TESTS=OFF -DSHIREWISE_BENCH=OFF >/dev/null
-cmake --build "$out/native" --target sw_glyph_sheet >/dev/null
-"$out/native/web/sw_glyph_sheet" "$out/gen/glyph_sheet.cpp.new"
+# The glyph sheet, made from the VGA font of fonts-pc by a native tool (built
+# in SW_WEB_NATIVE_BUILD, a CMake build of the project, when that is given).
+native=${SW_WEB_NATIVE_BUILD:-$out/native}
+if [ ! -f "$native/CMakeCache.txt" ]; then
+  cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHIREWISE_TESTS=OFF -DSHIREWISE_BENCH=OFF >/dev/null
+fi
+cmake --build "$native" --target sw_glyph_sheet >/dev/null
+"$native/web/sw_glyph_sheet" "$out/gen/glyph_sheet.cpp.new"
 if cmp -s "$out/gen/glyph_sheet.cpp.new" "$out/gen/glyph_sheet.cpp"; then
   rm "$out/gen/glyph_sheet.cpp.new"
 else

@@ -51,11 +51,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   let channelStep = null;
   channel.port1.onmessage = () => { if (channelStep) channelStep(); };
 
-  // Resolves after ms (ms < 0: only a key ends it) or at the next key.
-  // Browsers hold back timers nested deeper than five to 4 ms, so the last
-  // few milliseconds of a wait pass in message-loop steps instead, which
-  // still let key events in between.
-  function sleep(ms) {
+  // Resolves after ms (ms < 0: only a key ends it) or at the next key. A
+  // pause (exact) ends on time: browsers hold timers nested deeper than five
+  // back to 4 ms and fire them up to a millisecond or two late, so its last
+  // 2 ms pass in message-loop steps, which still let key events in. A wait
+  // for the next blink phase needs no such care.
+  function sleep(ms, exact) {
     if (keys.length > 0) return Promise.resolve();
     return new Promise((resolve) => {
       const due = performance.now() + ms;
@@ -71,11 +72,13 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         const now = performance.now();
         const left = due - now;
         if (left <= 0) {
-          if (testing && sw.test.sleeps.length < 100000) sw.test.sleeps.push([ms, now - due]);
+          if (testing && exact && sw.test.sleeps.length < 100000) sw.test.sleeps.push([ms, now - due]);
           return done();
         }
-        if (left > 4) {
-          timer = setTimeout(step, left - 4);
+        if (!exact) {
+          timer = setTimeout(done, left);
+        } else if (left > 2) {
+          timer = setTimeout(step, left - 2);
         } else {
           channelStep = step;
           channel.port2.postMessage(0);
@@ -253,9 +256,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
   const sw = {
     scale: 1,
-    blit(ptr, version, textOn, cursorOn) {
-      image.data.set(HEAPU8.subarray(ptr, ptr + 720 * 400 * 4));
-      context.putImageData(image, 0, 0);
+    blit(ptr, y0, y1, version, textOn, cursorOn) {
+      image.data.set(HEAPU8.subarray(ptr + y0 * 720 * 4, ptr + y1 * 720 * 4), y0 * 720 * 4);
+      context.putImageData(image, 0, 0, 0, y0, 720, y1 - y0);
       if (testing) {
         const t = sw.test;
         t.frame = { version: version, textOn: !!textOn, cursorOn: !!cursorOn, count: t.frame.count + 1 };

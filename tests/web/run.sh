@@ -7,25 +7,14 @@
 # npm registry is missing the tests are skipped with a line that says why.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-root=$PWD
 tools=$(cd "$1" && pwd)
 shift
 skip() {
   echo "page tests: SKIPPED: $*"
   exit 0
 }
-chromium=${SW_CHROMIUM:-$(command -v chromium || true)}
-[ -n "$chromium" ] || skip "no Chromium (apt-get install chromium)"
-command -v node >/dev/null || skip "no Node (apt-get install nodejs)"
 [ -f build/web/shirewise.html ] && [ -f build/web/shirewise-evt.html ] || skip "the pages are not built (web/build.sh)"
-modules=build/web/node/node_modules
-if [ ! -f "$modules/puppeteer-core/package.json" ]; then
-  command -v npm >/dev/null || skip "no npm to install puppeteer-core (apt-get install npm)"
-  mkdir -p build/web/node
-  [ -f build/web/node/package.json ] || echo '{"name": "shirewise-page-tests", "private": true}' >build/web/node/package.json
-  npm install --prefix build/web/node --no-audit --no-fund --silent puppeteer-core@22.15.0 >/dev/null 2>&1 ||
-    skip "puppeteer-core could not be installed from npm"
-fi
-export SW_NODE_MODULES=$root/$modules SW_WEB_DIR=$root/build/web SW_WEB_TOOLS=$tools SW_CHROMIUM=$chromium
+. tests/web/setup.sh
+export SW_WEB_TOOLS=$tools
 [ $# -gt 0 ] || set -- tests/web/*_test.mjs
 exec node --test --test-reporter=spec "$@"

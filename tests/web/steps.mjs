@@ -18,9 +18,14 @@ export async function choose(s, entries, col, top, index, bg, text) {
   await s.press('Enter');
 }
 
+// What the steps check besides the screen model (the benchmarks only need
+// the way through).
+export const checks = { canvas: true };
+
 // The canvas equals what the shared renderer draws for the model as it
 // stands, in the canvas's blink and cursor phases.
 export async function expectCanvasIsModel(s, what) {
+  if (!checks.canvas) return;
   const c = await s.canvas();
   assert.equal(c.frame.version, c.model.version, what + ': the canvas shows the model as it stands');
   const want = renderNatively(c.model, c.frame.textOn, c.frame.cursorOn);
