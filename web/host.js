@@ -53,9 +53,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
   // Resolves after ms (ms < 0: only a key ends it) or at the next key. A
   // pause (exact) ends on time: browsers hold timers nested deeper than five
-  // back to 4 ms and fire them up to a millisecond or two late, so its last
-  // 2 ms pass in message-loop steps, which still let key events in. A wait
-  // for the next blink phase needs no such care.
+  // back to 4 ms and fire them a few milliseconds late while they paint, so
+  // its last kTailMs pass in message-loop steps, which still let key events
+  // in. A wait for the next blink phase needs no such care.
+  const kTailMs = 4;
   function sleep(ms, exact) {
     if (keys.length > 0) return Promise.resolve();
     return new Promise((resolve) => {
@@ -77,8 +78,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         }
         if (!exact) {
           timer = setTimeout(done, left);
-        } else if (left > 2) {
-          timer = setTimeout(step, left - 2);
+        } else if (left > kTailMs) {
+          timer = setTimeout(step, left - kTailMs);
         } else {
           channelStep = step;
           channel.port2.postMessage(0);
@@ -143,6 +144,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   }
 
   function tone(hz) {
+    if (testing) sw.test.tones.push(hz);
     if (!audio) return;
     const t = audio.currentTime;
     clearTimeout(silentTimer);
@@ -154,6 +156,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         oscillator.frequency.setValueAtTime(hz, t);
         oscillator.connect(gain);
         oscillator.start(t);
+        if (testing) sw.test.wave = { type: oscillator.type, level: kLevel };
       }
       oscillator.frequency.setValueAtTime(hz, t);
       gain.gain.setValueAtTime(kLevel, t);
@@ -305,6 +308,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         };
       },
       keysWaiting() { return keys.length; },
+      // Every tone the program asked for (Hz, 0 = silence), and the wave it sounded with.
+      tones: [],
+      wave: null,
       // Every key the program took, with the number of the wait it took it in.
       typed: [],
     };

@@ -202,6 +202,15 @@ describe('both pages', { concurrency: true }, () => {
       t.after(() => rmSync(dir, { recursive: true, force: true }));
       const r = replay(await s.typed(), kWall, name.endsWith('-evt'), dir);
       assert.equal(r.status, 0, r.out);
+      // The same tones in the same order, sounded as a square wave at the speaker's level.
+      const tones = r.out.split('\n').filter((l) => l.startsWith('tone ')).map((l) => Number(l.slice(5)));
+      const sounded = await s.page.evaluate(() => window.swTest.tones);
+      assert.ok(tones.length > 20, 'the game played its tunes');
+      assert.deepEqual(sounded.slice(0, tones.length).map((hz) => hz.toFixed(6)), tones.map((hz) => hz.toFixed(6)));
+      assert.ok(sounded.slice(tones.length).every((hz) => hz === 0), 'after the game only silence');
+      assert.ok(sounded.filter((hz) => hz > 0).every((hz) => Math.abs(1193182 / hz - Math.round(1193182 / hz)) < 1e-6),
+                'every tone is the timer\'s frequency over a whole divisor');
+      assert.deepEqual(await s.page.evaluate(() => window.swTest.wave), { type: 'square', level: 3000 / 32768 });
       const written = Object.fromEntries(readdirSync(dir).map((f) => [f, readFileSync(path.join(dir, f))]));
       assert.deepEqual(Object.keys(written).sort(), Object.keys(stored).sort());
       for (const f of Object.keys(written)) assert.ok(written[f].equals(stored[f]), f + ' byte for byte');

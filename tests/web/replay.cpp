@@ -3,7 +3,8 @@
 // the n-th wait here, and the wall clock stands still at the page's ?wall=.
 // The program asks for the same waits whatever the clock, so the run is the
 // same, and the record files it writes in the current directory are what the
-// page's storage must hold.
+// page's storage must hold, and the tones it asks for (printed) are the ones
+// the page sounded.
 //   sw_web_replay WALL_SECONDS < script      script: "WAIT KEY_WORD" (decimal, hex), one key a line
 #include <cstdint>
 #include <cstdio>
@@ -68,11 +69,17 @@ int main(int argc, char** argv) {
   reset_program_state();
   host::HeadlessHost headless;
   PageReplay host(headless, std::atoll(argv[1]), std::move(typed));
+  // The tones of the run, one a line, after the exit line.
+  const auto print_tones = [&headless] {
+    for (const auto& t : headless.tones()) std::printf("tone %.6f\n", t.hz);
+  };
   try {
     const int code = run_program();
     std::printf("exit %d\n", code);
+    print_tones();
   } catch (const ExitProgram& end) {
     std::printf("exit %d\n", end.code);
+    print_tones();
   } catch (const std::exception& e) {
     std::printf("stopped: %s (%zu keys left)\n%s", e.what(), host.keys_left(), host::screen_utf8().c_str());
     return 1;
