@@ -201,7 +201,26 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     return m ? m[1] : null;
   }
 
-  // Puts the stored record files into the program's directory.
+  // What the storage held for each record file when this page last read or
+  // wrote it: a different value means another tab of the game has written it.
+  const synced = {};
+
+  let loading = false;  // a stored file is being put in place, not written by the program
+
+  // Puts a stored record file into the program's directory.
+  function loadRecord(name, text) {
+    synced[name] = text;
+    loading = true;
+    try {
+      FS.writeFile('/' + name, fromBase64(text));
+    } catch (e) {
+      // A damaged entry reads as a missing file.
+    } finally {
+      loading = false;
+    }
+  }
+
+  // Puts every stored record file into the program's directory.
   function loadRecords() {
     if (!storage) return;
     try {
@@ -209,12 +228,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         const key = storage.key(i);
         if (!key || !key.startsWith(kPrefix)) continue;
         const name = key.slice(kPrefix.length);
-        if (!/^[^/]+$/.test(name)) continue;
-        try {
-          FS.writeFile('/' + name, fromBase64(storage.getItem(key)));
-        } catch (e) {
-          // A damaged entry reads as a missing file.
-        }
+        if (/^[^/]+$/.test(name)) loadRecord(name, storage.getItem(key));
       }
     } catch (e) {
       storage = null;
@@ -225,20 +239,38 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   function saveRecord(name) {
     if (!storage) return;
     try {
-      storage.setItem(kPrefix + name, toBase64(FS.readFile('/' + name)));
+      const text = toBase64(FS.readFile('/' + name));
+      storage.setItem(kPrefix + name, text);
+      synced[name] = text;
     } catch (e) {
       // Storage full or refused: the file lasts for this visit.
     }
   }
 
-  // Every file closed after being opened for writing is stored again.
-  function watchCloses() {
+  // Every record file is read again from the storage when the program opens
+  // it, if another tab has written it since (so two games finishing in two
+  // tabs both keep their places, as the program re-reads a table before it
+  // writes it); every file closed after being opened for writing is stored.
+  function watchFiles() {
+    const open = FS.open;
+    FS.open = function (path, flags, mode, fdStart, fdEnd) {
+      const name = typeof path === 'string' ? recordName(path.startsWith('/') ? path : '/' + path) : null;
+      if (name && storage) {
+        try {
+          const text = storage.getItem(kPrefix + name);
+          if (text !== null && text !== synced[name]) loadRecord(name, text);
+        } catch (e) {
+          // Refused now: go on with the copy in memory.
+        }
+      }
+      return open(path, flags, mode, fdStart, fdEnd);
+    };
     const close = FS.close;
     FS.close = function (stream) {
       const name = recordName(stream.path);
       const writable = (stream.flags & 3) !== 0;
       close(stream);
-      if (name && writable) saveRecord(name);
+      if (name && writable && !loading) saveRecord(name);
     };
   }
 
@@ -318,7 +350,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   }
   Module.sw = sw;
 
-  Module.preRun = (Module.preRun || []).concat([() => { loadRecords(); watchCloses(); }]);
+  Module.preRun = (Module.preRun || []).concat([() => { loadRecords(); watchFiles(); }]);
   Module.print = (text) => console.log(text);
   Module.printErr = (text) => console.warn(text);
 

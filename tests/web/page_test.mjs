@@ -131,4 +131,27 @@ describe('the page', { concurrency: true }, () => {
     assert.ok(s.at(54, 21, 'Speaker is ON'), s.dump());
     assert.deepEqual(s.errors, []);
   });
+
+  test('a table another tab of the game has written since is read again when the game opens it', async (t) => {
+    const { browser, s } = await openPage(t, 'test');
+    await passNotice(s);
+    await passTitle(s);
+    await reachWhereTo(s);
+    // Another tab (of the same page, so of the same storage) records a game of BOB's.
+    const other = await browser.browser.newPage();
+    await other.goto(s.page.url().replace('?test', '?other'));
+    await other.evaluate(() => {
+      const fame = new Uint8Array(270);
+      fame[0] = 25;  // points
+      fame[20] = 5;  // right answers
+      fame[40] = 5;  // problems
+      fame.set([66, 79, 66], 60);
+      for (let place = 1; place < 10; place++) fame.set([32, 32], 60 + 21 * place);
+      localStorage.setItem('shirewise/hallfame.a99', btoa(String.fromCharCode(...fame)));
+    });
+    await other.close();
+    await choose(s, kWhereTo, 54, 18, 2, 6, 0);
+    await s.settle('the review with the other tab\'s entry', () => s.contains('BOB'));
+    assert.deepEqual(s.errors, []);
+  });
 });
