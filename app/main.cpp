@@ -1,15 +1,26 @@
 // Entry point of shirewise and shirewise-evt: takes over the terminal and runs
-// the program; arguments are ignored.
+// the program. The one argument it knows is --report, which writes the
+// practice report from practice.csv and needs no terminal; others are ignored.
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <string>
 
 #include "console/nav.h"
 #include "host/terminal.h"
+#include "report/report_html.h"
 #include "screens/screens.h"
 
-int main() {
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--report") != 0) continue;
+    std::string message;
+    const int code = report::make_report(".", &message);
+    std::fprintf(code == 0 ? stdout : stderr, "%s\n", message.c_str());
+    return code;
+  }
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     std::fputs(
         "shirewise: this game needs a terminal: run it in a terminal window, not with redirected input or output\n",

@@ -15,3 +15,5 @@ build/bench/bench/bench_output "$@"
 build/bench/bench/bench_title "$@"
 echo
 build/bench/bench/bench_pause "$@"
+echo
+build/bench/bench/bench_report

@@ -188,7 +188,8 @@ describe('both pages', { concurrency: true }, () => {
 
       // The records in the page's storage.
       const stored = await s.storedRecords();
-      assert.deepEqual(Object.keys(stored).sort(), ['hallfame.a99', 'setup.dat']);
+      assert.deepEqual(Object.keys(stored).sort(), ['hallfame.a99', 'practice.csv', 'setup.dat']);
+      assert.equal(stored['practice.csv'].toString('latin1').trim().split('\n').length, 6, 'the log: its heading and the five cards');
       const fame = stored['hallfame.a99'];
       assert.equal(fame.length, 270);
       assert.equal(le16(fame, 0), tally.score);
