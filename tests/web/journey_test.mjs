@@ -214,7 +214,15 @@ describe('both pages', { concurrency: true }, () => {
       assert.deepEqual(await s.page.evaluate(() => window.swTest.wave), { type: 'square', level: 3000 / 32768 });
       const written = Object.fromEntries(readdirSync(dir).map((f) => [f, readFileSync(path.join(dir, f))]));
       assert.deepEqual(Object.keys(written).sort(), Object.keys(stored).sort());
-      for (const f of Object.keys(written)) assert.ok(written[f].equals(stored[f]), f + ' byte for byte');
+      for (const f of ['hallfame.a99', 'setup.dat']) assert.ok(written[f].equals(stored[f]), f + ' byte for byte');
+      // The practice log the same but for the seconds each card took, which
+      // are the page's real ones and the headless host's virtual ones.
+      const column = (text) => text.toString('latin1').split('\n').map((line) => line.split(','));
+      const seconds = column(stored['practice.csv'])[0].indexOf('seconds');
+      assert.ok(seconds > 0, 'the log has its seconds column');
+      const withoutSeconds = (rows) => rows.map((r) => r.filter((_, i) => i !== seconds).join(','));
+      assert.deepEqual(withoutSeconds(column(stored['practice.csv'])), withoutSeconds(column(written['practice.csv'])));
+      for (const row of column(stored['practice.csv']).slice(1, 6)) assert.match(row[seconds], /^\d+(\.\d+)?$/, 'seconds taken');
 
       // A reload starts the game again with the records: the review shows the entry.
       await s.page.reload();
