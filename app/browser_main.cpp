@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "console/nav.h"
+#include "state/nav.h"
 #include "host/browser.h"
 #include "screens/screens.h"
 

@@ -8,7 +8,7 @@
 #include <exception>
 #include <string>
 
-#include "console/nav.h"
+#include "state/nav.h"
 #include "host/terminal.h"
 #include "report/report_html.h"
 #include "screens/screens.h"

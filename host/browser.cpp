@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "console/conio.h"
+#include "platform/conio.h"
 #include "host/browser_keys.h"
 #include "host/vga_render.h"
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/host.h"
+#include "platform/host.h"
 #include "host/vga_font.h"
 
 namespace host {

@@ -1,8 +1,8 @@
 // Browser keys to BIOS key words.
 #include "host/browser_keys.h"
 
-#include "console/cp437.h"
-#include "console/keywords.h"
+#include "platform/cp437.h"
+#include "platform/keywords.h"
 
 namespace host {
 namespace {

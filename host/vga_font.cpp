@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 
 namespace vga {
 

@@ -2,7 +2,7 @@
 // terminal and the window give for the same key.
 #include <gtest/gtest.h>
 
-#include "console/keywords.h"
+#include "platform/keywords.h"
 #include "host/browser_keys.h"
 
 namespace {

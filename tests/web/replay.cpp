@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "console/conio.h"
-#include "console/nav.h"
+#include "platform/conio.h"
+#include "state/nav.h"
 #include "host/headless.h"
 #include "screens/screens.h"
 
