@@ -11,7 +11,7 @@
 #include <set>
 #include <string_view>
 
-#include "console/keywords.h"
+#include "platform/keywords.h"
 #include "host/keydecode.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/conio.h"
+#include "platform/conio.h"
 #include "host/headless.h"
 #include "tests/host/contract/contract_cases.h"
 

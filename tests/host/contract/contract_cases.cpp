@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "console/conio.h"
-#include "console/keywords.h"
+#include "platform/conio.h"
+#include "platform/keywords.h"
 
 namespace contract {
 namespace {

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "console/host.h"
+#include "platform/host.h"
 
 namespace contract {
 

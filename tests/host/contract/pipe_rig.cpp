@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "console/conio.h"
+#include "platform/conio.h"
 
 namespace contract {
 namespace {

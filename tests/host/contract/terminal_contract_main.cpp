@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "console/nav.h"
+#include "state/nav.h"
 #include "host/terminal.h"
 #include "tests/host/contract/pipe_rig.h"
 
