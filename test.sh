@@ -18,7 +18,7 @@ ctest --test-dir build/test -j "$jobs" --output-on-failure | tee build/test/ctes
 echo "== the page: build it with emscripten, test it in headless Chromium"
 mkdir -p build/web
 if command -v em++ >/dev/null 2>&1 || [ "$(id -u)" -eq 0 ]; then
-  SW_WEB_WERROR=1 SW_WEB_NATIVE_BUILD=build/test web/build.sh
+  SW_WEB_WERROR=1 SW_WEB_NATIVE_BUILD=build/test web/build.sh --tests
   tests/web/run.sh build/test/tests/web 2>&1 | tee build/web/tests.log
 else
   echo "page tests: SKIPPED: no emscripten to build the page (apt-get install emscripten)" | tee build/web/tests.log
@@ -58,7 +58,7 @@ skipped() { grep -c '(Skipped)' "$1" || true; }
 total=$(( $(count build/test/ctest.log) + $(count build/asan/ctest.log) ))
 skips=$(( $(skipped build/test/ctest.log) + $(skipped build/asan/ctest.log) ))
 # The page's tests (node's test runner): its count, or one skip when they could not run.
-web_passed=$(sed -n 's/^ℹ pass \([0-9]*\)$/\1/p' build/web/tests.log | tail -n 1)
+web_passed=$(awk '/^ℹ pass [0-9]+$/ { n += $3 } END { print n + 0 }' build/web/tests.log)
 if grep -q '^page tests: SKIPPED' build/web/tests.log; then skips=$(( skips + 1 )); fi
 total=$(( total + ${web_passed:-0} ))
 echo "tests: $(( total - skips )) passed, 0 failed, $skips skipped"

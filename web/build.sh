@@ -4,12 +4,16 @@
 # inlined WebAssembly, the page, the glyph sheet and the font's credit) that
 # opens from disk or from any web server with no network.
 #   web/build.sh            both pages
+#   web/build.sh --tests    and build/web/contract.html, the Host contract's
+#                           cases on the page's host (for tests/web)
 # Installs Debian's emscripten when run as root and it is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 out=$root/build/web
 jobs=${SW_WEB_JOBS:-$(nproc)}
+with_tests=0
+[ "${1:-}" = --tests ] && with_tests=1
 
 if ! command -v em++ >/dev/null 2>&1; then
   if [ "$(id -u)" -ne 0 ]; then
@@ -54,6 +58,8 @@ sources+=(host/browser.cpp host/browser_keys.cpp host/vga_render.cpp app/browser
 delay_variant=$(find . -path ./build -prune -o -name pause_use_delay.cpp -print | head -n 1)
 event_variant=$(find . -path ./build -prune -o -name pause_use_event.cpp -print | head -n 1)
 sources+=("$delay_variant" "$event_variant")
+contract_sources=(tests/host/contract/contract_cases.cpp tests/web/contract_main.cpp)
+[ $with_tests = 1 ] && sources+=("${contract_sources[@]}")
 
 cxxflags=(-std=c++20 -O2 -fexceptions -Wall -Wextra -Wpedantic -Wshadow -Wno-missing-field-initializers
           -I"$root" ${SW_WEB_WERROR:+-Werror})
@@ -77,21 +83,28 @@ while IFS= read -r o; do objs+=("$o"); done < <(
     xargs -P "$jobs" -I{} bash -c 'cxxflags=($cxxflags_list); compile_one "$@"' _ {})
 [ "${#objs[@]}" -eq "${#sources[@]}" ] || { echo "web/build.sh: compiling failed" >&2; exit 1; }
 
-common=() delay_obj="" event_obj=""
+common=() delay_obj="" event_obj="" contract=()
 for o in "${objs[@]}"; do
   case "$o" in
     *pause_use_delay.o) delay_obj=$o ;;
     *pause_use_event.o) event_obj=$o ;;
+    */tests_*) contract+=("$o") ;;
     *) common+=("$o") ;;
   esac
+  # The contract's page: the platform layer, the page's host and the cases.
+  case "$o" in */platform_* | */host_* | */gen_glyph_sheet.o) contract+=("$o") ;; esac
 done
 
 linkflags=(-O2 -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sSINGLE_FILE -sENVIRONMENT=web
            -sEXIT_RUNTIME=0 -sINITIAL_MEMORY=16MB -sMINIFY_HTML=0 --pre-js web/host.js --shell-file web/shell.html)
 link_page() {
-  em++ "${linkflags[@]}" "${common[@]}" "$2" -o "$out/$1.html.tmp.html" && mv "$out/$1.html.tmp.html" "$out/$1.html"
+  local name=$1
+  shift
+  em++ "${linkflags[@]}" "$@" -o "$out/$name.html.tmp.html" && mv "$out/$name.html.tmp.html" "$out/$name.html"
 }
-link_page shirewise "$delay_obj" &
-link_page shirewise-evt "$event_obj" &
+link_page shirewise "${common[@]}" "$delay_obj" &
+link_page shirewise-evt "${common[@]}" "$event_obj" &
+[ $with_tests = 1 ] && link_page contract "${contract[@]}" &
 wait %1 && wait %2
+[ $with_tests = 1 ] && wait %3
 ls -l "$out/shirewise.html" "$out/shirewise-evt.html" | awk '{print "built " $NF " (" $5 " bytes)"}'

@@ -350,7 +350,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   }
   Module.sw = sw;
 
-  Module.preRun = (Module.preRun || []).concat([() => { loadRecords(); watchFiles(); }]);
+  Module.preRun = (Module.preRun || []).concat([() => {
+    // (A program that keeps no files has no file system.)
+    if (typeof FS === 'undefined') return;
+    loadRecords();
+    watchFiles();
+  }]);
   Module.print = (text) => console.log(text);
   Module.printErr = (text) => console.warn(text);
 

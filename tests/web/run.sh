@@ -16,5 +16,10 @@ skip() {
 [ -f build/web/shirewise.html ] && [ -f build/web/shirewise-evt.html ] || skip "the pages are not built (web/build.sh)"
 . tests/web/setup.sh
 export SW_WEB_TOOLS=$tools
-[ $# -gt 0 ] || set -- tests/web/*_test.mjs
-exec node --test --test-reporter=spec "$@"
+if [ $# -gt 0 ]; then
+  exec node --test --test-reporter=spec "$@"
+fi
+# The Host contract first and alone: its keys are typed by the page's own
+# timers, which a browser starved by the other tests' browsers runs late.
+node --test --test-reporter=spec tests/web/contract_test.mjs
+node --test --test-reporter=spec $(ls tests/web/*_test.mjs | grep -v contract_test)
