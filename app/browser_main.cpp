@@ -9,7 +9,12 @@
 #include "state/nav.h"
 
 // Shows the line under the screen that the game has ended (and how it ended).
-EM_JS(void, sw_js_ended, (int code, const char* error), { Module.sw.ended(code, error ? UTF8ToString(error) : ""); });
+// The JavaScript inside EM_JS is not C++: clang-format would break its operators.
+// clang-format off
+EM_JS(void, sw_js_ended, (int code, const char* error), {
+  Module.sw.ended(code, error ? UTF8ToString(error) : "");
+});
+// clang-format on
 
 int main() {
   int code = 0;

@@ -15,12 +15,14 @@
 
 // Shows pixel rows y0 to y1 - 1 of rgba (720x400 RGBA bytes) on the canvas;
 // the phases and the model's version are kept with the frame for the page's tests.
+// The JavaScript inside EM_JS is not C++: clang-format would break its operators.
+// clang-format off
 EM_JS(void, sw_js_blit, (const void* rgba, int y0, int y1, double version, int text_on, int cursor_on),
       { Module.sw.blit(rgba, y0, y1, version, text_on, cursor_on); });
 
 // Suspends the program until a key arrives or ms have passed (ms < 0: no
 // limit); exact when the time is a pause's deadline rather than a blink phase.
-EM_ASYNC_JS(void, sw_js_sleep, (double ms, int exact), { await Module.sw.sleep(ms, exact != = 0); });
+EM_ASYNC_JS(void, sw_js_sleep, (double ms, int exact), { await Module.sw.sleep(ms, exact !== 0); });
 
 // Takes the oldest keydown the page holds: its code into code (a buffer of
 // code_size bytes), its character, its modifiers (1 Shift, 2 Ctrl, 4 Alt,
@@ -38,8 +40,10 @@ EM_JS(double, sw_js_wall_seconds, (), { return Module.sw.wallSeconds(); });
 EM_JS(void, sw_js_tone, (double tone_hz), { Module.sw.tone(tone_hz); });
 
 // Tells the page where the screen model lies, for its tests.
-EM_JS(void, sw_js_model, (const void* model, int cells, int cursor_col, int cursor_row, int cursor_shape, int version),
+EM_JS(void, sw_js_model, (const void* model, int cells, int cursor_col, int cursor_row, int cursor_shape,
+                          int version),
       { Module.sw.model(model, cells, cursor_col, cursor_row, cursor_shape, version); });
+// clang-format on
 
 namespace host {
 
