@@ -1,0 +1,519 @@
+// The window host: SDL2 loaded at run time, the VGA picture uploaded to a
+// streaming texture and scaled, the event loop that is also the wait for
+// keys and time, and the exit signals.
+#include "host/window.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <thread>
+#include <type_traits>
+
+#include "console/conio.h"
+#include "console/nav.h"
+#include "host/clock.h"
+#include "host/speaker.h"
+#include "host/vga_font.h"
+#include "host/vga_render.h"
+#include "host/window_icon.h"
+#include "host/window_keys.h"
+#include "host/window_x11.h"
+
+namespace host {
+namespace {
+
+// The SDL functions the window uses, loaded with dlopen: linking SDL would
+// make every start, in the terminal too, wait for the libraries it pulls in.
+#define SW_SDL_FUNCTIONS(X)                                                                                   \
+  X(SDL_SetHint)                                                                                              \
+  X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_WasInit) X(SDL_Quit) X(SDL_GetError) X(SDL_TLSCleanup)    \
+  X(SDL_LogSetOutputFunction) X(SDL_GetDisplayUsableBounds) X(SDL_CreateWindow)                                \
+  X(SDL_DestroyWindow) X(SDL_SetWindowMinimumSize)          \
+  X(SDL_SetWindowSize) X(SDL_GetWindowSize) X(SDL_SetWindowFullscreen) X(SDL_GetWindowFlags)                  \
+  X(SDL_SetWindowIcon) X(SDL_ShowWindow) X(SDL_CreateRenderer)      \
+  X(SDL_DestroyRenderer) X(SDL_GetRendererOutputSize) X(SDL_CreateTexture) X(SDL_DestroyTexture)             \
+  X(SDL_UpdateTexture) X(SDL_SetTextureScaleMode) X(SDL_SetRenderDrawColor) X(SDL_RenderClear)               \
+  X(SDL_RenderCopy) X(SDL_RenderPresent) X(SDL_RenderReadPixels) X(SDL_CreateRGBSurfaceWithFormatFrom)      \
+  X(SDL_FreeSurface) X(SDL_WaitEventTimeout) X(SDL_PollEvent) X(SDL_PushEvent) X(SDL_PumpEvents)
+
+struct Sdl {
+  void* lib = nullptr;
+#define SW_SDL_MEMBER(name) decltype(&::name) name = nullptr;
+  SW_SDL_FUNCTIONS(SW_SDL_MEMBER)
+#undef SW_SDL_MEMBER
+
+  // Loads the library and every function; false when any is missing.
+  bool load() {
+    if (lib != nullptr) return true;
+    void* l = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (l == nullptr) return false;
+    bool all = true;
+    const auto get = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(l, name));
+      all = all && fn != nullptr;
+    };
+#define SW_SDL_GET(name) get(name, #name);
+    SW_SDL_FUNCTIONS(SW_SDL_GET)
+#undef SW_SDL_GET
+    if (!all) {
+      dlclose(l);
+      return false;
+    }
+    lib = l;
+    return true;
+  }
+};
+Sdl sdl;
+
+// Swallows SDL's log messages; a desktop game has no one to read them.
+void quiet_log(void*, int, SDL_LogPriority, const char*) {}
+
+// ---- Exit signals ----
+//
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT are blocked in every thread and taken
+// by a watcher thread, which notes the signal and wakes the event wait with
+// an SDL event (SDL_PushEvent may be called from any thread, not from a
+// signal handler). A second signal before the program has acted on the
+// first ends it at once.
+
+constexpr int kExitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+std::atomic<int> g_exit_signal{0};
+std::atomic<bool> g_watcher_stopping{false};
+Uint32 g_wake_event = 0;  // SDL_USEREVENT, pushed to wake the wait
+
+sigset_t exit_signal_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int s : kExitSignals) sigaddset(&set, s);
+  return set;
+}
+
+// The watcher thread's loop.
+void watch_signals() {
+  const sigset_t set = exit_signal_set();
+  for (;;) {
+    int signo = 0;
+    if (sigwait(&set, &signo) != 0) continue;
+    if (g_watcher_stopping) return;
+    if (g_exit_signal.exchange(signo) != 0) _exit(128 + signo);
+    SDL_Event ev{};
+    ev.type = g_wake_event;
+    sdl.SDL_PushEvent(&ev);
+  }
+}
+
+// The whole scale of 720x400 that fits w x h (0 when even 1 does not).
+int whole_scale(int w, int h) { return std::min(w / vga::kWidth, h / vga::kHeight); }
+
+}  // namespace
+
+bool display_available() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wl = std::getenv("WAYLAND_DISPLAY");
+  return (x != nullptr && *x != 0) || (wl != nullptr && *wl != 0);
+}
+
+struct WindowHost::Impl {
+  bool open = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  vga::Font font{};
+  std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(vga::kWidth * vga::kHeight);
+
+  // What the texture holds, so that an unchanged model costs nothing.
+  const con::ScreenModel* model = nullptr;
+  std::uint64_t drawn_version = ~0ULL;
+  bool drawn_text_on = true, drawn_cursor_on = true;
+  bool needs_present = true;  // the window needs its picture again (size, exposure)
+  bool blinks = false;        // a cell of the drawn model blinks
+  std::uint64_t frames = 0;
+
+  sigset_t old_mask{};
+  std::thread watcher;
+  std::unique_ptr<Speaker> speaker;
+  int saved_stderr = -1;  // the real stderr while ours goes to /dev/null
+
+  void quiet_stderr();
+  void restore_stderr();
+  void open_window(const char* font_path);
+  void start_watcher();
+  void stop_watcher();
+  void set_icon();
+  bool cursor_shown() const { return model != nullptr && model->cursor != con::CursorShape::hidden; }
+  void update(bool force_present);
+  void draw_frame();
+  void place_texture(SDL_Rect& dest, int& scale_out);
+  void handle(const SDL_Event& ev);
+  void toggle_fullscreen();
+  void check_exit();
+};
+
+// ---- Opening and closing ----
+
+void WindowHost::Impl::open_window(const char* font_path) {
+  if (font_path == nullptr) font_path = std::getenv("SHIREWISE_FONT");
+  if (font_path == nullptr || *font_path == 0) font_path = vga::kFontPath;
+  std::string error;
+  if (!vga::load_font(font_path, font, error))
+    throw WindowUnavailable("shirewise: cannot open its window: " + error);
+  if (!sdl.load())
+    throw WindowUnavailable("shirewise: cannot open a window: the SDL2 library (libsdl2-2.0-0) is not installed");
+  sdl.SDL_LogSetOutputFunction(quiet_log, nullptr);
+  sdl.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl.SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  sdl.SDL_SetHint(SDL_HINT_APP_NAME, "SHIRE WISE");
+  sdl.SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // SDL's own drawing into the window's shared memory: a few presents a
+  // second of a 720x400 picture need no graphics driver, and loading one
+  // (OpenGL with its shader compiler) would cost 50-100 MB and a slower
+  // start. SDL_RENDER_DRIVER in the environment still chooses another.
+  sdl.SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  sdl.SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (sdl.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw WindowUnavailable(std::string("shirewise: cannot open a window on this display: ") + sdl.SDL_GetError());
+  open = true;
+
+  // The largest whole scale that fits the desktop, borders included.
+  int scale = 1;
+  SDL_Rect usable{};
+  if (sdl.SDL_GetDisplayUsableBounds(0, &usable) == 0) scale = std::max(1, whole_scale(usable.w, usable.h - 48));
+  window = sdl.SDL_CreateWindow("SHIRE WISE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, vga::kWidth * scale,
+                                vga::kHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  if (window != nullptr) renderer = sdl.SDL_CreateRenderer(window, -1, 0);
+  if (renderer == nullptr && window != nullptr) renderer = sdl.SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer != nullptr)
+    texture = sdl.SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, vga::kWidth,
+                                    vga::kHeight);
+  if (texture == nullptr)
+    throw WindowUnavailable(std::string("shirewise: cannot open a window on this display: ") + sdl.SDL_GetError());
+  sdl.SDL_SetWindowMinimumSize(window, vga::kWidth / 4, vga::kHeight / 4);
+  set_icon();
+  // The first picture is a black screen until the program presents.
+  sdl.SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  sdl.SDL_RenderClear(renderer);
+  sdl.SDL_ShowWindow(window);
+  sdl.SDL_RenderPresent(renderer);
+}
+
+// Gives the window the game's icon.
+void WindowHost::Impl::set_icon() {
+  static std::uint32_t icon[kIconSize * kIconSize];
+  for (int y = 0; y < kIconSize; ++y)
+    for (int x = 0; x < kIconSize; ++x) icon[y * kIconSize + x] = icon_colour(kIconRows[y][x]);
+  SDL_Surface* s = sdl.SDL_CreateRGBSurfaceWithFormatFrom(icon, kIconSize, kIconSize, 32, kIconSize * 4,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+  if (s == nullptr) return;
+  sdl.SDL_SetWindowIcon(window, s);
+  sdl.SDL_FreeSurface(s);
+}
+
+// Sends stderr to /dev/null while the window is open: the sound system's
+// libraries print about missing devices, which is no news to a player.
+void WindowHost::Impl::quiet_stderr() {
+  saved_stderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC); null_fd >= 0) {
+    dup2(null_fd, STDERR_FILENO);
+    ::close(null_fd);
+  }
+}
+
+void WindowHost::Impl::restore_stderr() {
+  if (saved_stderr < 0) return;
+  dup2(saved_stderr, STDERR_FILENO);
+  ::close(saved_stderr);
+  saved_stderr = -1;
+}
+
+void WindowHost::Impl::start_watcher() {
+  g_wake_event = SDL_USEREVENT;
+  g_exit_signal = 0;
+  g_watcher_stopping = false;
+  const sigset_t set = exit_signal_set();
+  pthread_sigmask(SIG_BLOCK, &set, &old_mask);
+  watcher = std::thread(watch_signals);
+}
+
+void WindowHost::Impl::stop_watcher() {
+  if (!watcher.joinable()) return;
+  g_watcher_stopping = true;
+  pthread_kill(watcher.native_handle(), SIGQUIT);
+  watcher.join();
+  // A signal that came meanwhile is dropped rather than killing the
+  // program on its way out: the exit is under way already.
+  const sigset_t set = exit_signal_set();
+  const timespec zero{};
+  while (sigtimedwait(&set, nullptr, &zero) > 0) {
+  }
+  pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
+}
+
+WindowHost::WindowHost(const char* font_path) : impl_(std::make_unique<Impl>()) {
+  Impl& d = *impl_;
+  try {
+    d.open_window(font_path);
+  } catch (...) {
+    close();
+    throw;
+  }
+  d.start_watcher();
+  d.quiet_stderr();
+  // The speaker opens its audio device after the video is up: SDL's set-up
+  // must not run on two threads at once.
+  d.speaker = std::make_unique<Speaker>();
+  con::attach(this);
+}
+
+WindowHost::~WindowHost() { close(); }
+
+void WindowHost::close() {
+  if (con::host() == this) con::attach(nullptr);
+  Impl& d = *impl_;
+  d.speaker.reset();
+  d.stop_watcher();
+  if (d.texture != nullptr) sdl.SDL_DestroyTexture(d.texture);
+  if (d.renderer != nullptr) sdl.SDL_DestroyRenderer(d.renderer);
+  if (d.window != nullptr) sdl.SDL_DestroyWindow(d.window);
+  d.texture = nullptr;
+  d.renderer = nullptr;
+  d.window = nullptr;
+  if (d.open) {
+    sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (sdl.SDL_WasInit(0) == 0) sdl.SDL_Quit();
+    sdl.SDL_TLSCleanup();
+  }
+  d.open = false;
+  d.restore_stderr();
+}
+
+// ---- Drawing ----
+
+// Where the 720x400 texture goes in the drawing area: the largest whole scale
+// that fits, centred; a smaller area gets the whole picture scaled down.
+void WindowHost::Impl::place_texture(SDL_Rect& dest, int& scale_out) {
+  int w = 0, h = 0;
+  sdl.SDL_GetRendererOutputSize(renderer, &w, &h);
+  const int scale = whole_scale(w, h);
+  scale_out = scale;
+  if (scale >= 1) {
+    dest = {(w - vga::kWidth * scale) / 2, (h - vga::kHeight * scale) / 2, vga::kWidth * scale, vga::kHeight * scale};
+    sdl.SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    return;
+  }
+  // Below 720x400: keep the proportions, fit the smaller side.
+  int dw = w, dh = w * vga::kHeight / vga::kWidth;
+  if (dh > h) {
+    dh = h;
+    dw = h * vga::kWidth / vga::kHeight;
+  }
+  dest = {(w - dw) / 2, (h - dh) / 2, std::max(dw, 1), std::max(dh, 1)};
+  sdl.SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+}
+
+// Copies the texture into the back buffer on black.
+void WindowHost::Impl::draw_frame() {
+  SDL_Rect dest{};
+  int scale = 0;
+  place_texture(dest, scale);
+  sdl.SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  sdl.SDL_RenderClear(renderer);
+  sdl.SDL_RenderCopy(renderer, texture, nullptr, &dest);
+}
+
+// Renders the model again if it or a blink phase that shows on it changed,
+// and presents the window's picture when anything is new.
+void WindowHost::Impl::update(bool force_present) {
+  if (model == nullptr || renderer == nullptr) return;
+  const std::int64_t t = monotonic_us();
+  const bool text_on = vga::text_visible(t);
+  const bool cursor_on = vga::cursor_visible(t);
+  const bool changed = model->version != drawn_version || (blinks && text_on != drawn_text_on) ||
+                       (cursor_shown() && cursor_on != drawn_cursor_on);
+  if (changed) {
+    vga::render(*model, font, text_on, cursor_on, pixels.data());
+    sdl.SDL_UpdateTexture(texture, nullptr, pixels.data(), vga::kWidth * 4);
+    drawn_version = model->version;
+    drawn_text_on = text_on;
+    drawn_cursor_on = cursor_on;
+    blinks = false;
+    for (const auto& row : model->cells)
+      for (const con::Cell& c : row) blinks = blinks || (c.attr & 0x80) != 0;
+  }
+  if (!changed && !needs_present && !force_present) return;
+  draw_frame();
+  sdl.SDL_RenderPresent(renderer);
+  needs_present = false;
+  ++frames;
+}
+
+void WindowHost::present(const con::ScreenModel& screen) {
+  Impl& d = *impl_;
+  d.model = &screen;
+  d.update(false);
+}
+
+// ---- Events and waiting ----
+
+void WindowHost::Impl::toggle_fullscreen() {
+  const bool full = (sdl.SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  sdl.SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  needs_present = true;
+}
+
+// Ends the program from this wait when the window was closed or an exit
+// signal came, as a hang-up does in the terminal.
+void WindowHost::Impl::check_exit() {
+  if (const int s = g_exit_signal.load(); s != 0) throw ExitProgram{128 + s};
+}
+
+void WindowHost::Impl::handle(const SDL_Event& ev) {
+  switch (ev.type) {
+    case SDL_QUIT:
+      g_exit_signal = SIGHUP;
+      break;
+    case SDL_WINDOWEVENT:
+      if (ev.window.event == SDL_WINDOWEVENT_CLOSE) g_exit_signal = SIGHUP;
+      if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SHOWN)
+        needs_present = true;
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      drawn_version = ~0ULL;  // the texture's contents may be lost
+      needs_present = true;
+      break;
+    case SDL_KEYDOWN: {
+      const WindowKey k = window_key(ev.key.keysym.scancode, ev.key.keysym.sym, ev.key.keysym.mod);
+      switch (k.kind) {
+        case WindowKey::Kind::key:
+          con::push_key(k.word);
+          break;
+        case WindowKey::Kind::toggle_fullscreen:
+          if (ev.key.repeat == 0) toggle_fullscreen();
+          break;
+        case WindowKey::Kind::close:
+          g_exit_signal = SIGHUP;
+          break;
+        case WindowKey::Kind::interrupt:
+          g_exit_signal = SIGINT;
+          break;
+        case WindowKey::Kind::none:
+          break;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void WindowHost::wait_until(std::int64_t deadline_us, bool wake_on_key) {
+  Impl& d = *impl_;
+  if (!d.open) return;
+  bool looked = false;  // the window's events have been taken at least once
+  for (;;) {
+    SDL_Event ev;
+    while (sdl.SDL_PollEvent(&ev) != 0) d.handle(ev);
+    d.check_exit();
+    d.update(false);
+    // Only the type-ahead buffer counts: a scan code getch still owes is
+    // not a new key.
+    if (wake_on_key && con::buffered_keys() > 0) return;
+    const std::int64_t now = monotonic_us();
+    if (looked && now >= deadline_us) return;
+    // Sleep until the deadline or the next blink that shows, whichever is first.
+    std::int64_t until = deadline_us;
+    if (d.blinks || d.cursor_shown()) until = std::min(until, vga::next_phase_change_us(now, d.cursor_shown()));
+    looked = true;
+    if (until <= now) continue;
+    const std::int64_t wait_us = until - now;
+    if (wait_us < 1000) {
+      // Under a millisecond: the event wait cannot time that; sleep to the
+      // exact moment.
+      const std::int64_t until_ns = until * 1000;
+      const timespec ts{static_cast<time_t>(until_ns / 1000000000), static_cast<long>(until_ns % 1000000000)};
+      clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);
+      continue;
+    }
+    // Whole milliseconds short of the moment; the rest is slept above.
+    const int ms = static_cast<int>(std::min<std::int64_t>(wait_us / 1000, 1 << 30));
+    if (sdl.SDL_WaitEventTimeout(&ev, ms) != 0) d.handle(ev);
+  }
+}
+
+std::int64_t WindowHost::now_us() { return monotonic_us(); }
+
+std::int64_t WindowHost::wall_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+void WindowHost::tone(double tone_hz) {
+  if (impl_->speaker) impl_->speaker->tone(monotonic_us(), tone_hz);
+}
+
+// ---- For tests and benchmarks ----
+
+WindowHost::Capture WindowHost::capture(bool text_on, bool cursor_on) {
+  Impl& d = *impl_;
+  Capture c;
+  if (d.renderer == nullptr) return c;
+  SDL_Event ev;
+  while (sdl.SDL_PollEvent(&ev) != 0) d.handle(ev);
+  if (d.model != nullptr) {
+    vga::render(*d.model, d.font, text_on, cursor_on, d.pixels.data());
+    sdl.SDL_UpdateTexture(d.texture, nullptr, d.pixels.data(), vga::kWidth * 4);
+    d.drawn_version = ~0ULL;  // the next update draws the real phases again
+  }
+  SDL_Rect dest{};
+  d.place_texture(dest, c.scale);
+  d.draw_frame();
+  sdl.SDL_GetRendererOutputSize(d.renderer, &c.width, &c.height);
+  c.x0 = dest.x;
+  c.y0 = dest.y;
+  c.pixels.resize(static_cast<std::size_t>(c.width) * c.height);
+  if (sdl.SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, c.pixels.data(), c.width * 4) != 0)
+    c.pixels.clear();
+  sdl.SDL_RenderPresent(d.renderer);
+  return c;
+}
+
+void WindowHost::resize(int width, int height) {
+  Impl& d = *impl_;
+  if (d.window == nullptr) return;
+  sdl.SDL_SetWindowSize(d.window, width, height);
+  // Let the window system answer before the next picture.
+  for (int i = 0; i < 50; ++i) {
+    sdl.SDL_PumpEvents();
+    int w = 0, h = 0;
+    sdl.SDL_GetRendererOutputSize(d.renderer, &w, &h);
+    if (w == width && h == height) break;
+    usleep(2000);
+  }
+  SDL_Event ev;
+  while (sdl.SDL_PollEvent(&ev) != 0) d.handle(ev);
+  d.update(true);
+}
+
+int WindowHost::scale() const {
+  const Impl& d = *impl_;
+  if (d.renderer == nullptr) return 0;
+  int w = 0, h = 0;
+  sdl.SDL_GetRendererOutputSize(d.renderer, &w, &h);
+  return whole_scale(w, h);
+}
+
+unsigned long WindowHost::x11_window() const {
+  const Impl& d = *impl_;
+  return d.window == nullptr ? 0 : x11_window_of(sdl.lib, d.window);
+}
+
+std::uint64_t WindowHost::frames_drawn() const { return impl_->frames; }
+
+}  // namespace host
