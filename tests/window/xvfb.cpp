@@ -1,0 +1,129 @@
+// Xvfb for the window tests, and the X server tools they use.
+#include "tests/window/xvfb.h"
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace wintest {
+
+bool Xvfb::start(int width, int height) {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  pid_ = fork();
+  if (pid_ == 0) {
+    close(fds[0]);
+    const std::string fd = std::to_string(fds[1]);
+    const int null_fd = open("/dev/null", O_WRONLY);
+    dup2(null_fd, STDOUT_FILENO);
+    dup2(null_fd, STDERR_FILENO);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  if (pid_ < 0) {
+    close(fds[0]);
+    return false;
+  }
+  // Xvfb writes the display number once it is ready.
+  std::string number;
+  pollfd p{fds[0], POLLIN, 0};
+  while (poll(&p, 1, 10000) > 0) {
+    char c = 0;
+    if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+    number += c;
+  }
+  close(fds[0]);
+  if (number.empty()) return false;
+  display_ = ":" + number;
+  setenv("DISPLAY", display_.c_str(), 1);
+  unsetenv("WAYLAND_DISPLAY");
+  return true;
+}
+
+Xvfb::~Xvfb() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+}
+
+int run_tool(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+namespace {
+
+// XTest's key function, from libXtst loaded at run time (its headers are not needed).
+using FakeKeyEvent = int (*)(Display*, unsigned int, int, unsigned long);
+
+FakeKeyEvent fake_key_event() {
+  static void* const lib = dlopen("libXtst.so.6", RTLD_NOW);
+  return lib == nullptr ? nullptr : reinterpret_cast<FakeKeyEvent>(dlsym(lib, "XTestFakeKeyEvent"));
+}
+
+}  // namespace
+
+bool press_keys(const std::vector<std::string>& keys) {
+  const FakeKeyEvent fake = fake_key_event();
+  if (fake == nullptr) return false;
+  Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr) return false;
+  bool ok = true;
+  const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
+  for (std::string name : keys) {
+    const bool shifted = name.rfind("shift+", 0) == 0;
+    if (shifted) name = name.substr(6);
+    const KeySym sym = XStringToKeysym(name.c_str());
+    const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
+    if (code == 0) {
+      ok = false;
+      continue;
+    }
+    if (shifted) fake(d, shift, True, CurrentTime);
+    fake(d, code, True, CurrentTime);
+    fake(d, code, False, CurrentTime);
+    if (shifted) fake(d, shift, False, CurrentTime);
+    XSync(d, False);
+  }
+  XCloseDisplay(d);
+  return ok;
+}
+
+bool focus_window(unsigned long window) {
+  Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr) return false;
+  XSetInputFocus(d, window, RevertToParent, CurrentTime);
+  XSync(d, False);
+  XCloseDisplay(d);
+  return true;
+}
+
+bool close_window(unsigned long window) {
+  Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr) return false;
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = window;
+  ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  ev.xclient.data.l[1] = CurrentTime;
+  const bool sent = XSendEvent(d, window, False, NoEventMask, &ev) != 0;
+  XCloseDisplay(d);
+  return sent;
+}
+
+}  // namespace wintest
