@@ -1,0 +1,217 @@
+// The window host's figures under an X server in memory (Xvfb): start-up of
+// shirewise --window to its first frame, CPU while it waits at the notice
+// screen and at the main menu and during the title sequence, the time of one
+// present of a full change, and peak memory.
+//
+//   bench_window [--quick]
+// The console first: the X11 headers define names (Screen, CursorShape) it uses.
+#include "console/conio.h"
+#include "host/window.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/stats.h"
+#include "tests/window/xvfb.h"
+
+namespace {
+
+double now_ms() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The top-level window titled "SHIRE WISE", or 0.
+Window find_window(Display* d) {
+  Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
+  unsigned n = 0;
+  Window found = 0;
+  if (XQueryTree(d, root, &root, &parent, &children, &n) == 0) return 0;
+  for (unsigned i = 0; i < n && found == 0; ++i) {
+    char* name = nullptr;
+    if (XFetchName(d, children[i], &name) != 0 && name != nullptr) {
+      if (std::strcmp(name, "SHIRE WISE") == 0) found = children[i];
+      XFree(name);
+    }
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+// Whether the window shows more than black (the first frame of the game).
+bool shows_picture(Display* d, Window w) {
+  XWindowAttributes a{};
+  if (XGetWindowAttributes(d, w, &a) == 0 || a.map_state != IsViewable) return false;
+  XImage* img = XGetImage(d, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes,
+                          ZPixmap);
+  if (img == nullptr) return false;
+  bool lit = false;
+  for (int y = 0; y < a.height && !lit; y += 7)
+    for (int x = 0; x < a.width && !lit; x += 7) lit = (XGetPixel(img, x, y) & 0xFFFFFF) != 0;
+  XDestroyImage(img);
+  return lit;
+}
+
+// CPU time (user + system) of a process in ms.
+double cpu_ms(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t close = s.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::vector<std::string> f;
+  std::string cur;
+  for (std::size_t i = close + 2; i < s.size(); ++i) {
+    if (s[i] == ' ') {
+      f.push_back(cur);
+      cur.clear();
+    } else {
+      cur += s[i];
+    }
+  }
+  if (f.size() < 13) return 0;
+  return (std::stod(f[11]) + std::stod(f[12])) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Peak resident memory of a process in KB.
+long peak_kb(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
+
+pid_t spawn_window() {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null_fd = open("/dev/null", O_RDWR);
+    dup2(null_fd, STDIN_FILENO);
+    dup2(null_fd, STDOUT_FILENO);
+    dup2(null_fd, STDERR_FILENO);
+    execl(SW_BINARY_DIR "/app/shirewise", "shirewise", "--window", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+void end(pid_t pid) {
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+}
+
+// Presses Return in the window through the X server.
+void press_return(Window w) {
+  wintest::focus_window(w);
+  wintest::press_keys({"Return"});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+  wintest::Xvfb xvfb;
+  if (!xvfb.start(1920, 1080)) {
+    std::printf("window: skipped (%s)\n", wintest::kNoXvfb);
+    return 0;
+  }
+  char dir[] = "/tmp/shirewise-bench-XXXXXX";
+  if (mkdtemp(dir) == nullptr) return 1;
+  std::filesystem::current_path(dir);
+  Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr) return 1;
+
+  // Start-up to the first frame.
+  const int runs = quick ? 5 : 20;
+  std::vector<double> start_ms;
+  long peak = 0;
+  for (int i = 0; i < runs; ++i) {
+    const double t0 = now_ms();
+    const pid_t pid = spawn_window();
+    Window w = 0;
+    while (now_ms() - t0 < 5000) {
+      if (w == 0) w = find_window(d);
+      if (w != 0 && shows_picture(d, w)) break;
+      usleep(500);
+    }
+    start_ms.push_back(now_ms() - t0);
+    end(pid);
+  }
+  std::printf("window (Xvfb 1920x1080, scale 2, SDL's software renderer)\n");
+  std::printf("  start-up, exec to the first frame shown (%d runs): median %.1f ms, p90 %.1f ms\n", runs,
+              bench::median(start_ms), bench::quantile(start_ms, 0.9));
+
+  // CPU at the notice screen, during the title sequence, at the main menu.
+  {
+    const pid_t pid = spawn_window();
+    Window w = 0;
+    for (int i = 0; i < 5000 && (w == 0 || !shows_picture(d, w)); ++i) {
+      if (w == 0) w = find_window(d);
+      usleep(1000);
+    }
+    usleep(300000);
+    const double idle_s = quick ? 2 : 5;
+    double c0 = cpu_ms(pid);
+    usleep(static_cast<useconds_t>(idle_s * 1e6));
+    const double notice = cpu_ms(pid) - c0;
+    press_return(w);
+    c0 = cpu_ms(pid);
+    const double t0 = now_ms();
+    usleep(5000000);  // the title sequence runs about 5 s
+    const double title = cpu_ms(pid) - c0;
+    const double title_ms = now_ms() - t0;
+    press_return(w);
+    usleep(1500000);
+    c0 = cpu_ms(pid);
+    usleep(static_cast<useconds_t>(idle_s * 1e6));
+    const double menu = cpu_ms(pid) - c0;
+    peak = peak_kb(pid);
+    end(pid);
+    std::printf("  CPU at the notice screen: %.1f ms in %.0f s (%.3f %% of one core)\n", notice, idle_s,
+                notice / (idle_s * 10));
+    std::printf("  CPU during the title sequence: %.0f ms in %.1f s (%.1f %% of one core)\n", title, title_ms / 1000,
+                title / title_ms * 100);
+    std::printf("  CPU at the main menu (the highlight and the cursor still): %.1f ms in %.0f s (%.3f %%)\n", menu,
+                idle_s, menu / (idle_s * 10));
+    std::printf("  peak memory: %.1f MB\n", static_cast<double>(peak) / 1024);
+  }
+
+  // One present of a full change, in this process.
+  {
+    con::reset();
+    host::WindowHost window;
+    std::vector<double> ms;
+    std::vector<unsigned char> a(4000), b(4000);
+    for (int i = 0; i < 2000; ++i) {
+      a[2 * i] = static_cast<unsigned char>(i);
+      a[2 * i + 1] = static_cast<unsigned char>(i * 7 & 0x7F);
+      b[2 * i] = static_cast<unsigned char>(255 - (i & 0xFF));
+      b[2 * i + 1] = static_cast<unsigned char>((i * 7 + 0x11) & 0x7F);
+    }
+    for (int i = 0; i < (quick ? 50 : 300); ++i) {
+      con::puttext(1, 1, 80, 25, i % 2 == 0 ? a.data() : b.data());
+      const double t0 = now_ms();
+      con::present();
+      ms.push_back(now_ms() - t0);
+    }
+    std::printf("  one present of a full-screen change (render, upload, scale 2, show): median %.2f ms, p90 %.2f ms\n",
+                bench::median(ms), bench::quantile(ms, 0.9));
+  }
+  XCloseDisplay(d);
+  std::filesystem::current_path("/");
+  std::filesystem::remove_all(dir);
+  return 0;
+}
