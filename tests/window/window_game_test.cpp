@@ -5,8 +5,6 @@
 // the terminal's journey writes it.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <string>
@@ -56,7 +54,6 @@ class KeyboardChild final : public con::Host {
       }
       if (!wintest::press_keys({key})) failure = "the X server took no key " + key;
       typed.push_back(key);
-      if (const char* log = std::getenv("SW_DEBUG_KEYS"); log != nullptr) { FILE* f = std::fopen(log, "a"); std::fprintf(f, "key %s\n%s\n", key.c_str(), host::screen_utf8().c_str()); std::fclose(f); }
     }
     window_.wait_until(deadline_us, wake_on_key);
   }
