@@ -517,3 +517,9 @@ unsigned long WindowHost::x11_window() const {
 std::uint64_t WindowHost::frames_drawn() const { return impl_->frames; }
 
 }  // namespace host
+
+#if defined(__SANITIZE_ADDRESS__)
+// D-Bus, which SDL opens for the desktop's input methods, keeps a buffer to
+// the end of the process: not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
