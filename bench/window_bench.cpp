@@ -65,24 +65,17 @@ bool shows_picture(Display* d, Window w) {
   return lit;
 }
 
-// CPU time (user + system) of a process in ms.
+// CPU time of a process in ms, to the nanosecond (the scheduler's count of
+// its main thread's time on a CPU plus the other threads', /proc/<pid>/task/*/schedstat).
 double cpu_ms(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::size_t close = s.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::vector<std::string> f;
-  std::string cur;
-  for (std::size_t i = close + 2; i < s.size(); ++i) {
-    if (s[i] == ' ') {
-      f.push_back(cur);
-      cur.clear();
-    } else {
-      cur += s[i];
-    }
+  double total = 0;
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::ifstream in(task.path() / "schedstat");
+    double ns = 0;
+    if (in >> ns) total += ns / 1e6;
   }
-  if (f.size() < 13) return 0;
-  return (std::stod(f[11]) + std::stod(f[12])) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  return total;
 }
 
 // Peak resident memory of a process in KB.
@@ -150,7 +143,7 @@ int main(int argc, char** argv) {
     start_ms.push_back(now_ms() - t0);
     end(pid);
   }
-  std::printf("window (Xvfb 1920x1080, scale 2, SDL's software renderer)\n");
+  std::printf("window (Xvfb 1920x1080, scale 2, drawn into the window's surface)\n");
   std::printf("  start-up, exec to the first frame shown (%d runs): median %.1f ms, p90 %.1f ms\n", runs,
               bench::median(start_ms), bench::quantile(start_ms, 0.9));
 
@@ -180,11 +173,11 @@ int main(int argc, char** argv) {
     const double menu = cpu_ms(pid) - c0;
     peak = peak_kb(pid);
     end(pid);
-    std::printf("  CPU at the notice screen: %.1f ms in %.0f s (%.3f %% of one core)\n", notice, idle_s,
+    std::printf("  CPU at the notice screen: %.2f ms in %.0f s (%.3f %% of one core)\n", notice, idle_s,
                 notice / (idle_s * 10));
     std::printf("  CPU during the title sequence: %.0f ms in %.1f s (%.1f %% of one core)\n", title, title_ms / 1000,
                 title / title_ms * 100);
-    std::printf("  CPU at the main menu (the highlight and the cursor still): %.1f ms in %.0f s (%.3f %%)\n", menu,
+    std::printf("  CPU at the main menu (its cursor blinking): %.2f ms in %.0f s (%.3f %% of one core)\n", menu,
                 idle_s, menu / (idle_s * 10));
     std::printf("  peak memory: %.1f MB\n", static_cast<double>(peak) / 1024);
   }

@@ -1,5 +1,6 @@
-// The window host: SDL2 loaded at run time, the VGA picture uploaded to a
-// streaming texture and scaled, the event loop that is also the wait for
+// The window host: SDL2 loaded at run time, the VGA picture drawn cell by
+// cell and scaled into the window's surface (only the changed cells are
+// drawn and sent to the display), the event loop that is also the wait for
 // keys and time, and the exit signals.
 #include "host/window.h"
 
@@ -39,11 +40,9 @@ namespace {
   X(SDL_LogSetOutputFunction) X(SDL_GetDisplayUsableBounds) X(SDL_CreateWindow)                                \
   X(SDL_DestroyWindow) X(SDL_SetWindowMinimumSize)          \
   X(SDL_SetWindowSize) X(SDL_GetWindowSize) X(SDL_SetWindowFullscreen) X(SDL_GetWindowFlags)                  \
-  X(SDL_SetWindowIcon) X(SDL_ShowWindow) X(SDL_CreateRenderer)      \
-  X(SDL_DestroyRenderer) X(SDL_GetRendererOutputSize) X(SDL_CreateTexture) X(SDL_DestroyTexture)             \
-  X(SDL_UpdateTexture) X(SDL_SetTextureScaleMode) X(SDL_SetRenderDrawColor) X(SDL_RenderClear)               \
-  X(SDL_RenderCopy) X(SDL_RenderPresent) X(SDL_RenderReadPixels) X(SDL_CreateRGBSurfaceWithFormatFrom)      \
-  X(SDL_FreeSurface) X(SDL_WaitEventTimeout) X(SDL_PollEvent) X(SDL_PushEvent) X(SDL_PumpEvents)
+  X(SDL_SetWindowIcon) X(SDL_ShowWindow) X(SDL_GetWindowSurface) X(SDL_UpdateWindowSurface)                \
+  X(SDL_UpdateWindowSurfaceRects) X(SDL_FillRect) X(SDL_UpperBlitScaled) X(SDL_SoftStretchLinear)            \
+  X(SDL_ConvertPixels) X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_FreeSurface) X(SDL_WaitEventTimeout) X(SDL_PollEvent) X(SDL_PushEvent) X(SDL_PumpEvents)
 
 struct Sdl {
   void* lib = nullptr;
@@ -125,16 +124,19 @@ bool display_available() {
 struct WindowHost::Impl {
   bool open = false;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
   vga::Font font{};
+  // The VGA picture, 720x400 of 0xRRGGBB, and a surface over it for blitting.
   std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(vga::kWidth * vga::kHeight);
+  SDL_Surface* frame = nullptr;
 
-  // What the texture holds, so that an unchanged model costs nothing.
+  // What the picture shows, so that a present draws only the cells that changed.
   const con::ScreenModel* model = nullptr;
-  std::uint64_t drawn_version = ~0ULL;
+  con::Cell front[con::kRows][con::kCols] = {};
+  int front_cursor_col = 0, front_cursor_row = 0;
+  con::CursorShape front_cursor = con::CursorShape::hidden;
+  bool front_valid = false;   // the picture holds a model at all
   bool drawn_text_on = true, drawn_cursor_on = true;
-  bool needs_present = true;  // the window needs its picture again (size, exposure)
+  bool needs_full = true;     // the window needs all of its picture again (size, exposure)
   bool blinks = false;        // a cell of the drawn model blinks
   std::uint64_t frames = 0;
 
@@ -150,9 +152,10 @@ struct WindowHost::Impl {
   void stop_watcher();
   void set_icon();
   bool cursor_shown() const { return model != nullptr && model->cursor != con::CursorShape::hidden; }
-  void update(bool force_present);
-  void draw_frame();
-  void place_texture(SDL_Rect& dest, int& scale_out);
+  int mark_dirty(bool text_on, bool cursor_on, bool (&dirty)[con::kRows][con::kCols]);
+  void update(bool force_present, const bool* forced_text_on = nullptr, const bool* forced_cursor_on = nullptr);
+  void blit(SDL_Surface* surface, const bool (&dirty)[con::kRows][con::kCols], bool full);
+  void place(int w, int h, SDL_Rect& dest, int& scale_out) const;
   void handle(const SDL_Event& ev);
   void toggle_fullscreen();
   void check_exit();
@@ -173,11 +176,10 @@ void WindowHost::Impl::open_window(const char* font_path) {
   sdl.SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   sdl.SDL_SetHint(SDL_HINT_APP_NAME, "SHIRE WISE");
   sdl.SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  // SDL's own drawing into the window's shared memory: a few presents a
-  // second of a 720x400 picture need no graphics driver, and loading one
-  // (OpenGL with its shader compiler) would cost 50-100 MB and a slower
-  // start. SDL_RENDER_DRIVER in the environment still chooses another.
-  sdl.SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // The picture goes into the window's own surface (shared memory on X11):
+  // a few small updates a second of a 720x400 picture need no graphics
+  // driver, and loading one (OpenGL with its shader compiler) would cost
+  // 50-100 MB and a slower start.
   sdl.SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (sdl.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw WindowUnavailable(std::string("shirewise: cannot open a window on this display: ") + sdl.SDL_GetError());
@@ -188,21 +190,14 @@ void WindowHost::Impl::open_window(const char* font_path) {
   SDL_Rect usable{};
   if (sdl.SDL_GetDisplayUsableBounds(0, &usable) == 0) scale = std::max(1, whole_scale(usable.w, usable.h - 48));
   window = sdl.SDL_CreateWindow("SHIRE WISE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, vga::kWidth * scale,
-                                vga::kHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-  if (window != nullptr) renderer = sdl.SDL_CreateRenderer(window, -1, 0);
-  if (renderer == nullptr && window != nullptr) renderer = sdl.SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer != nullptr)
-    texture = sdl.SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, vga::kWidth,
-                                    vga::kHeight);
-  if (texture == nullptr)
+                                vga::kHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  frame = sdl.SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), vga::kWidth, vga::kHeight, 32, vga::kWidth * 4,
+                                                  SDL_PIXELFORMAT_RGB888);
+  if (window == nullptr || frame == nullptr)
     throw WindowUnavailable(std::string("shirewise: cannot open a window on this display: ") + sdl.SDL_GetError());
   sdl.SDL_SetWindowMinimumSize(window, vga::kWidth / 4, vga::kHeight / 4);
   set_icon();
-  // The first picture is a black screen until the program presents.
-  sdl.SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  sdl.SDL_RenderClear(renderer);
   sdl.SDL_ShowWindow(window);
-  sdl.SDL_RenderPresent(renderer);
 }
 
 // Gives the window the game's icon.
@@ -280,11 +275,9 @@ void WindowHost::close() {
   Impl& d = *impl_;
   d.speaker.reset();
   d.stop_watcher();
-  if (d.texture != nullptr) sdl.SDL_DestroyTexture(d.texture);
-  if (d.renderer != nullptr) sdl.SDL_DestroyRenderer(d.renderer);
+  if (d.frame != nullptr) sdl.SDL_FreeSurface(d.frame);
   if (d.window != nullptr) sdl.SDL_DestroyWindow(d.window);
-  d.texture = nullptr;
-  d.renderer = nullptr;
+  d.frame = nullptr;
   d.window = nullptr;
   if (d.open) {
     sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -297,61 +290,122 @@ void WindowHost::close() {
 
 // ---- Drawing ----
 
-// Where the 720x400 texture goes in the drawing area: the largest whole scale
-// that fits, centred; a smaller area gets the whole picture scaled down.
-void WindowHost::Impl::place_texture(SDL_Rect& dest, int& scale_out) {
-  int w = 0, h = 0;
-  sdl.SDL_GetRendererOutputSize(renderer, &w, &h);
+// Where the 720x400 picture goes in a w x h surface: the largest whole scale
+// that fits, centred; a smaller surface gets the whole picture scaled down
+// (scale 0), its proportions kept.
+void WindowHost::Impl::place(int w, int h, SDL_Rect& dest, int& scale_out) const {
   const int scale = whole_scale(w, h);
   scale_out = scale;
   if (scale >= 1) {
     dest = {(w - vga::kWidth * scale) / 2, (h - vga::kHeight * scale) / 2, vga::kWidth * scale, vga::kHeight * scale};
-    sdl.SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     return;
   }
-  // Below 720x400: keep the proportions, fit the smaller side.
   int dw = w, dh = w * vga::kHeight / vga::kWidth;
   if (dh > h) {
     dh = h;
     dw = h * vga::kWidth / vga::kHeight;
   }
   dest = {(w - dw) / 2, (h - dh) / 2, std::max(dw, 1), std::max(dh, 1)};
-  sdl.SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
 }
 
-// Copies the texture into the back buffer on black.
-void WindowHost::Impl::draw_frame() {
+// Marks the cells whose picture differs from what is shown: changed cells,
+// blinking cells when the text's phase flipped, the cursor's old and new
+// cell when it moved, changed shape or blinked. Returns how many.
+int WindowHost::Impl::mark_dirty(bool text_on, bool cursor_on, bool (&dirty)[con::kRows][con::kCols]) {
+  int count = 0;
+  const bool all = !front_valid;
+  const bool text_flipped = text_on != drawn_text_on;
+  for (int r = 0; r < con::kRows; ++r)
+    for (int c = 0; c < con::kCols; ++c) {
+      const con::Cell& cell = model->cells[r][c];
+      dirty[r][c] = all || !(cell == front[r][c]) || (text_flipped && (cell.attr & 0x80) != 0);
+      count += dirty[r][c] ? 1 : 0;
+    }
+  const bool was_drawn = front_cursor != con::CursorShape::hidden && drawn_cursor_on;
+  const bool is_drawn = model->cursor != con::CursorShape::hidden && cursor_on;
+  const bool moved = model->cursor_col != front_cursor_col || model->cursor_row != front_cursor_row;
+  if (was_drawn != is_drawn || (is_drawn && (moved || model->cursor != front_cursor))) {
+    const auto mark = [&](int col, int row) {
+      if (col < 1 || col > con::kCols || row < 1 || row > con::kRows || dirty[row - 1][col - 1]) return;
+      dirty[row - 1][col - 1] = true;
+      ++count;
+    };
+    if (was_drawn) mark(front_cursor_col, front_cursor_row);
+    if (is_drawn) mark(model->cursor_col, model->cursor_row);
+  }
+  return count;
+}
+
+// Scales the picture into the window's surface and sends it to the display:
+// all of it on black (full), or the changed cells, one span per row.
+void WindowHost::Impl::blit(SDL_Surface* surface, const bool (&dirty)[con::kRows][con::kCols], bool full) {
   SDL_Rect dest{};
   int scale = 0;
-  place_texture(dest, scale);
-  sdl.SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  sdl.SDL_RenderClear(renderer);
-  sdl.SDL_RenderCopy(renderer, texture, nullptr, &dest);
+  place(surface->w, surface->h, dest, scale);
+  if (scale == 0) full = true;  // a scaled-down picture is smoothed over cell edges: all of it
+  if (full) {
+    sdl.SDL_FillRect(surface, nullptr, 0);
+    if (scale == 0 && surface->format->format == frame->format->format) {
+      sdl.SDL_SoftStretchLinear(frame, nullptr, surface, &dest);
+    } else {
+      SDL_Rect src{0, 0, vga::kWidth, vga::kHeight};
+      sdl.SDL_UpperBlitScaled(frame, &src, surface, &dest);
+    }
+    sdl.SDL_UpdateWindowSurface(window);
+    return;
+  }
+  SDL_Rect rects[con::kRows];
+  int n = 0;
+  for (int r = 0; r < con::kRows; ++r) {
+    int first = -1, last = -1;
+    for (int c = 0; c < con::kCols; ++c)
+      if (dirty[r][c]) {
+        if (first < 0) first = c;
+        last = c;
+      }
+    if (first < 0) continue;
+    SDL_Rect src{first * vga::kCellWidth, r * vga::kCellHeight, (last - first + 1) * vga::kCellWidth,
+                 vga::kCellHeight};
+    SDL_Rect dst{dest.x + src.x * scale, dest.y + src.y * scale, src.w * scale, src.h * scale};
+    rects[n++] = dst;
+    sdl.SDL_UpperBlitScaled(frame, &src, surface, &dst);
+  }
+  if (n > 0) sdl.SDL_UpdateWindowSurfaceRects(window, rects, n);
 }
 
-// Renders the model again if it or a blink phase that shows on it changed,
-// and presents the window's picture when anything is new.
-void WindowHost::Impl::update(bool force_present) {
-  if (model == nullptr || renderer == nullptr) return;
+// Draws the cells whose picture changed (the model, a blink phase that shows
+// on it) and sends them to the display; with force_present (or after a
+// resize or exposure) the whole picture. Tests may force the phases.
+void WindowHost::Impl::update(bool force_present, const bool* forced_text_on, const bool* forced_cursor_on) {
+  if (model == nullptr || window == nullptr) return;
   const std::int64_t t = monotonic_us();
-  const bool text_on = vga::text_visible(t);
-  const bool cursor_on = vga::cursor_visible(t);
-  const bool changed = model->version != drawn_version || (blinks && text_on != drawn_text_on) ||
-                       (cursor_shown() && cursor_on != drawn_cursor_on);
-  if (changed) {
-    vga::render(*model, font, text_on, cursor_on, pixels.data());
-    sdl.SDL_UpdateTexture(texture, nullptr, pixels.data(), vga::kWidth * 4);
-    drawn_version = model->version;
-    drawn_text_on = text_on;
-    drawn_cursor_on = cursor_on;
-    blinks = false;
-    for (const auto& row : model->cells)
-      for (const con::Cell& c : row) blinks = blinks || (c.attr & 0x80) != 0;
-  }
-  if (!changed && !needs_present && !force_present) return;
-  draw_frame();
-  sdl.SDL_RenderPresent(renderer);
-  needs_present = false;
+  const bool text_on = forced_text_on != nullptr ? *forced_text_on : vga::text_visible(t);
+  const bool cursor_on = forced_cursor_on != nullptr ? *forced_cursor_on : vga::cursor_visible(t);
+  bool dirty[con::kRows][con::kCols];
+  const int count = mark_dirty(text_on, cursor_on, dirty);
+  const bool full = needs_full || force_present;
+  if (count == 0 && !full) return;
+  SDL_Surface* surface = sdl.SDL_GetWindowSurface(window);
+  if (surface == nullptr) return;
+  blinks = false;
+  for (int r = 0; r < con::kRows; ++r)
+    for (int c = 0; c < con::kCols; ++c) {
+      const con::Cell& cell = model->cells[r][c];
+      blinks = blinks || (cell.attr & 0x80) != 0;
+      if (!dirty[r][c]) continue;
+      vga::render_cell(*model, font, c + 1, r + 1, text_on, cursor_on,
+                       &pixels[static_cast<std::size_t>(r) * vga::kCellHeight * vga::kWidth + c * vga::kCellWidth],
+                       vga::kWidth);
+      front[r][c] = cell;
+    }
+  front_valid = true;
+  front_cursor_col = model->cursor_col;
+  front_cursor_row = model->cursor_row;
+  front_cursor = model->cursor;
+  drawn_text_on = text_on;
+  drawn_cursor_on = cursor_on;
+  blit(surface, dirty, full || count > con::kRows * con::kCols / 2);
+  needs_full = false;
   ++frames;
 }
 
@@ -366,7 +420,7 @@ void WindowHost::present(const con::ScreenModel& screen) {
 void WindowHost::Impl::toggle_fullscreen() {
   const bool full = (sdl.SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
   sdl.SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  needs_present = true;
+  needs_full = true;
 }
 
 // Ends the program from this wait when the window was closed or an exit
@@ -384,12 +438,7 @@ void WindowHost::Impl::handle(const SDL_Event& ev) {
       if (ev.window.event == SDL_WINDOWEVENT_CLOSE) g_exit_signal = SIGHUP;
       if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
           ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SHOWN)
-        needs_present = true;
-      break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      drawn_version = ~0ULL;  // the texture's contents may be lost
-      needs_present = true;
+        needs_full = true;
       break;
     case SDL_KEYDOWN: {
       const WindowKey k = window_key(ev.key.keysym.scancode, ev.key.keysym.sym, ev.key.keysym.mod);
@@ -463,24 +512,24 @@ void WindowHost::tone(double tone_hz) {
 WindowHost::Capture WindowHost::capture(bool text_on, bool cursor_on) {
   Impl& d = *impl_;
   Capture c;
-  if (d.renderer == nullptr) return c;
+  if (d.window == nullptr) return c;
   SDL_Event ev;
   while (sdl.SDL_PollEvent(&ev) != 0) d.handle(ev);
-  if (d.model != nullptr) {
-    vga::render(*d.model, d.font, text_on, cursor_on, d.pixels.data());
-    sdl.SDL_UpdateTexture(d.texture, nullptr, d.pixels.data(), vga::kWidth * 4);
-    d.drawn_version = ~0ULL;  // the next update draws the real phases again
-  }
+  d.front_valid = false;  // every cell drawn again in the asked phases
+  d.update(true, &text_on, &cursor_on);
+  SDL_Surface* surface = sdl.SDL_GetWindowSurface(d.window);
+  if (surface == nullptr) return c;
   SDL_Rect dest{};
-  d.place_texture(dest, c.scale);
-  d.draw_frame();
-  sdl.SDL_GetRendererOutputSize(d.renderer, &c.width, &c.height);
+  d.place(surface->w, surface->h, dest, c.scale);
+  c.width = surface->w;
+  c.height = surface->h;
   c.x0 = dest.x;
   c.y0 = dest.y;
   c.pixels.resize(static_cast<std::size_t>(c.width) * c.height);
-  if (sdl.SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, c.pixels.data(), c.width * 4) != 0)
+  if (sdl.SDL_ConvertPixels(c.width, c.height, surface->format->format, surface->pixels, surface->pitch,
+                            SDL_PIXELFORMAT_ARGB8888, c.pixels.data(), c.width * 4) != 0)
     c.pixels.clear();
-  sdl.SDL_RenderPresent(d.renderer);
+  d.front_valid = false;  // the next present shows the real phases again
   return c;
 }
 
@@ -492,7 +541,7 @@ void WindowHost::resize(int width, int height) {
   for (int i = 0; i < 50; ++i) {
     sdl.SDL_PumpEvents();
     int w = 0, h = 0;
-    sdl.SDL_GetRendererOutputSize(d.renderer, &w, &h);
+    sdl.SDL_GetWindowSize(d.window, &w, &h);
     if (w == width && h == height) break;
     usleep(2000);
   }
@@ -503,9 +552,9 @@ void WindowHost::resize(int width, int height) {
 
 int WindowHost::scale() const {
   const Impl& d = *impl_;
-  if (d.renderer == nullptr) return 0;
+  if (d.window == nullptr) return 0;
   int w = 0, h = 0;
-  sdl.SDL_GetRendererOutputSize(d.renderer, &w, &h);
+  sdl.SDL_GetWindowSize(d.window, &w, &h);
   return whole_scale(w, h);
 }
 

@@ -5,7 +5,8 @@
 // SDL2 is loaded at run time, only when the window is used, so that the
 // terminal's start-up does not wait for it. The window shows the 720x400
 // pixels at the largest whole scale that fits, centred on black (smoothly
-// scaled down in a window smaller than that). Closing the window, or an exit
+// scaled down in a window smaller than that); a present draws and sends to
+// the display only the cells whose picture changed. Closing the window, or an exit
 // signal, ends the program from the next wait as a hang-up does in the
 // terminal: ExitProgram{128 + signal}, so nothing is left half-written.
 #pragma once
@@ -46,9 +47,9 @@ class WindowHost final : public con::Host {
 
   // ---- For tests and benchmarks ----
 
-  // The window's drawing area as the renderer draws it: the last presented
-  // model in the given blink phases, read back from the renderer
-  // (0xAARRGGBB, row by row). x0, y0 and scale say where the screen stands.
+  // The window's picture of the last presented model, drawn again in the
+  // given blink phases and read back from the window's surface (0xAARRGGBB,
+  // row by row). x0, y0 and scale say where the screen stands.
   struct Capture {
     int width = 0, height = 0;
     int x0 = 0, y0 = 0, scale = 0;
@@ -62,8 +63,8 @@ class WindowHost final : public con::Host {
   int scale() const;
   // The X11 window id (0 when not on X11), for tools that type into it.
   unsigned long x11_window() const;
-  // Frames drawn into the window so far: a frame is drawn only when the
-  // model, a blink phase or the window's size changed.
+  // Frames sent to the display so far: one is sent only when a cell, a
+  // visible blink phase or the window's size changed.
   std::uint64_t frames_drawn() const;
 
   struct Impl;

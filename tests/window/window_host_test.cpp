@@ -120,6 +120,56 @@ TEST_F(WindowTest, ShowsTheModelCellForCellAtEveryWholeScaleAndBothBlinkPhases) 
   }
 }
 
+// What the X server shows after each present: only changed cells are sent
+// to it, so every kind of change is read back from the server itself.
+TEST_F(WindowTest, TheXServerShowsEveryChangeCellForCell) {
+  std::vector<unsigned char> cells(con::kCols * con::kRows * 2);
+  for (int i = 0; i < con::kCols * con::kRows; ++i) {
+    cells[2 * i] = static_cast<unsigned char>(i % 256);
+    cells[2 * i + 1] = static_cast<unsigned char>((i * 11) % 128);  // no blinking: the server is read at any moment
+  }
+  const auto check = [&](const char* what) {
+    SCOPED_TRACE(what);
+    con::present();
+    pump(30);
+    int w = 0, h = 0;
+    const std::vector<std::uint32_t> image = wintest::window_image(window->x11_window(), w, h);
+    ASSERT_EQ(w, 2 * vga::kWidth);
+    ASSERT_EQ(h, 2 * vga::kHeight);
+    const con::ScreenModel& m = con::screen();
+    int bad = 0;
+    for (int row = 1; row <= con::kRows; ++row)
+      for (int col = 1; col <= con::kCols; ++col) {
+        const bool cursor_cell = m.cursor != con::CursorShape::hidden && col == m.cursor_col && row == m.cursor_row;
+        // The cursor blinks: its cell shows one of its two phases.
+        const bool ok = vga::cell_matches(image.data(), w, 0, 0, 2, col, row, m, font, true, false) ||
+                        (cursor_cell && vga::cell_matches(image.data(), w, 0, 0, 2, col, row, m, font, true, true));
+        if (!ok && ++bad <= 3) ADD_FAILURE() << "cell " << col << "," << row;
+      }
+    EXPECT_EQ(bad, 0);
+  };
+  con::setcursortype(0);
+  con::puttext(1, 1, con::kCols, con::kRows, cells.data());
+  check("a full screen");
+  con::textattr(0x4E);
+  con::gotoxy(30, 12);
+  con::cputs("SHIRE WISE");
+  con::gotoxy(1, 25);
+  con::putch(0xDB);
+  check("a few cells, in two rows far apart");
+  con::movetext(1, 1, 40, 10, 41, 14);
+  check("a block moved");
+  con::setcursortype(2);
+  con::gotoxy(10, 5);
+  check("the cursor shown");
+  con::gotoxy(70, 20);
+  check("the cursor moved");
+  con::setcursortype(1);
+  check("a block cursor");
+  con::setcursortype(0);
+  check("the cursor hidden again");
+}
+
 TEST_F(WindowTest, AWindowSmallerThanTheScreenShowsAllOfItScaledDown) {
   con::textattr(0x1F);
   con::clrscr();

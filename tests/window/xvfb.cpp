@@ -2,6 +2,7 @@
 #include "tests/window/xvfb.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -109,6 +110,28 @@ bool focus_window(unsigned long window) {
   XSync(d, False);
   XCloseDisplay(d);
   return true;
+}
+
+std::vector<std::uint32_t> window_image(unsigned long window, int& width, int& height) {
+  std::vector<std::uint32_t> out;
+  Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr) return out;
+  XWindowAttributes a{};
+  if (XGetWindowAttributes(d, window, &a) != 0) {
+    XImage* img = XGetImage(d, window, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
+                            AllPlanes, ZPixmap);
+    if (img != nullptr) {
+      width = a.width;
+      height = a.height;
+      out.resize(static_cast<std::size_t>(width) * height);
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+          out[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint32_t>(XGetPixel(img, x, y)) & 0xFFFFFF;
+      XDestroyImage(img);
+    }
+  }
+  XCloseDisplay(d);
+  return out;
 }
 
 bool close_window(unsigned long window) {

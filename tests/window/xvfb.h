@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ int run_tool(const std::string& command);
 bool press_keys(const std::vector<std::string>& keys);
 // Gives the window the input focus.
 bool focus_window(unsigned long window);
+
+// What the X server shows of a window: width x height pixels of 0xRRGGBB,
+// row by row (empty when it cannot be read).
+std::vector<std::uint32_t> window_image(unsigned long window, int& width, int& height);
 
 // Asks the window to close as a desktop's close button does (WM_DELETE_WINDOW).
 bool close_window(unsigned long window);
