@@ -9,7 +9,6 @@
 #include "host/window.h"
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -32,37 +31,6 @@ namespace {
 
 double now_ms() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// The top-level window titled "SHIRE WISE", or 0.
-Window find_window(Display* d) {
-  Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
-  unsigned n = 0;
-  Window found = 0;
-  if (XQueryTree(d, root, &root, &parent, &children, &n) == 0) return 0;
-  for (unsigned i = 0; i < n && found == 0; ++i) {
-    char* name = nullptr;
-    if (XFetchName(d, children[i], &name) != 0 && name != nullptr) {
-      if (std::strcmp(name, "SHIRE WISE") == 0) found = children[i];
-      XFree(name);
-    }
-  }
-  if (children != nullptr) XFree(children);
-  return found;
-}
-
-// Whether the window shows more than black (the first frame of the game).
-bool shows_picture(Display* d, Window w) {
-  XWindowAttributes a{};
-  if (XGetWindowAttributes(d, w, &a) == 0 || a.map_state != IsViewable) return false;
-  XImage* img = XGetImage(d, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes,
-                          ZPixmap);
-  if (img == nullptr) return false;
-  bool lit = false;
-  for (int y = 0; y < a.height && !lit; y += 7)
-    for (int x = 0; x < a.width && !lit; x += 7) lit = (XGetPixel(img, x, y) & 0xFFFFFF) != 0;
-  XDestroyImage(img);
-  return lit;
 }
 
 // CPU time of a process in ms, to the nanosecond (the scheduler's count of
@@ -124,8 +92,6 @@ int main(int argc, char** argv) {
   char dir[] = "/tmp/shirewise-bench-XXXXXX";
   if (mkdtemp(dir) == nullptr) return 1;
   std::filesystem::current_path(dir);
-  Display* d = XOpenDisplay(nullptr);
-  if (d == nullptr) return 1;
 
   // Start-up to the first frame.
   const int runs = quick ? 5 : 20;
@@ -134,13 +100,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < runs; ++i) {
     const double t0 = now_ms();
     const pid_t pid = spawn_window();
-    Window w = 0;
-    while (now_ms() - t0 < 5000) {
-      if (w == 0) w = find_window(d);
-      if (w != 0 && shows_picture(d, w)) break;
-      usleep(500);
-    }
-    start_ms.push_back(now_ms() - t0);
+    if (wintest::wait_for_window("SHIRE WISE", 5000) != 0) start_ms.push_back(now_ms() - t0);
     end(pid);
   }
   std::printf("window (Xvfb 1920x1080, scale 2, drawn into the window's surface)\n");
@@ -150,11 +110,7 @@ int main(int argc, char** argv) {
   // CPU at the notice screen, during the title sequence, at the main menu.
   {
     const pid_t pid = spawn_window();
-    Window w = 0;
-    for (int i = 0; i < 5000 && (w == 0 || !shows_picture(d, w)); ++i) {
-      if (w == 0) w = find_window(d);
-      usleep(1000);
-    }
+    const Window w = wintest::wait_for_window("SHIRE WISE", 5000);
     usleep(300000);
     const double idle_s = quick ? 2 : 5;
     double c0 = cpu_ms(pid);
@@ -203,7 +159,6 @@ int main(int argc, char** argv) {
     std::printf("  one present of a full-screen change (render, upload, scale 2, show): median %.2f ms, p90 %.2f ms\n",
                 bench::median(ms), bench::quantile(ms, 0.9));
   }
-  XCloseDisplay(d);
   std::filesystem::current_path("/");
   std::filesystem::remove_all(dir);
   return 0;

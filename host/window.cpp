@@ -181,6 +181,12 @@ void WindowHost::Impl::open_window(const char* font_path) {
   // driver, and loading one (OpenGL with its shader compiler) would cost
   // 50-100 MB and a slower start.
   sdl.SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Only the display the environment names: when it cannot be reached, SDL
+  // would go on to try the console's graphics devices, which can hang.
+  const char* x = std::getenv("DISPLAY");
+  const char* wl = std::getenv("WAYLAND_DISPLAY");
+  const bool have_x = x != nullptr && *x != 0, have_wl = wl != nullptr && *wl != 0;
+  sdl.SDL_SetHint(SDL_HINT_VIDEODRIVER, have_x && have_wl ? "x11,wayland" : have_wl ? "wayland" : "x11");
   if (sdl.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw WindowUnavailable(std::string("shirewise: cannot open a window on this display: ") + sdl.SDL_GetError());
   open = true;

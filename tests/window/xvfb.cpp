@@ -134,6 +134,55 @@ std::vector<std::uint32_t> window_image(unsigned long window, int& width, int& h
   return out;
 }
 
+namespace {
+
+// The top-level window titled `title`, or 0.
+Window find_window(Display* d, const char* title) {
+  Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
+  unsigned n = 0;
+  Window found = 0;
+  if (XQueryTree(d, root, &root, &parent, &children, &n) == 0) return 0;
+  for (unsigned i = 0; i < n && found == 0; ++i) {
+    char* name = nullptr;
+    if (XFetchName(d, children[i], &name) != 0 && name != nullptr) {
+      if (std::strcmp(name, title) == 0) found = children[i];
+      XFree(name);
+    }
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+// Whether the window is mapped and shows more than black.
+bool shows_picture(Display* d, Window w) {
+  XWindowAttributes a{};
+  if (XGetWindowAttributes(d, w, &a) == 0 || a.map_state != IsViewable) return false;
+  XImage* img = XGetImage(d, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes,
+                          ZPixmap);
+  if (img == nullptr) return false;
+  bool lit = false;
+  for (int y = 0; y < a.height && !lit; y += 7)
+    for (int x = 0; x < a.width && !lit; x += 7) lit = (XGetPixel(img, x, y) & 0xFFFFFF) != 0;
+  XDestroyImage(img);
+  return lit;
+}
+
+}  // namespace
+
+unsigned long wait_for_window(const char* title, int timeout_ms) {
+  Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr) return 0;
+  Window w = 0;
+  for (int waited = 0; waited < timeout_ms; ++waited) {
+    if (w == 0) w = find_window(d, title);
+    if (w != 0 && shows_picture(d, w)) break;
+    usleep(1000);
+  }
+  const bool shown = w != 0 && shows_picture(d, w);
+  XCloseDisplay(d);
+  return shown ? w : 0;
+}
+
 bool close_window(unsigned long window) {
   Display* d = XOpenDisplay(nullptr);
   if (d == nullptr) return false;

@@ -42,6 +42,10 @@ bool focus_window(unsigned long window);
 // row by row (empty when it cannot be read).
 std::vector<std::uint32_t> window_image(unsigned long window, int& width, int& height);
 
+// The top-level window with this title, waited for up to timeout_ms until it
+// is mapped and shows more than black (its first frame); 0 when none came.
+unsigned long wait_for_window(const char* title, int timeout_ms);
+
 // Asks the window to close as a desktop's close button does (WM_DELETE_WINDOW).
 bool close_window(unsigned long window);
 
