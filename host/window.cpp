@@ -206,13 +206,14 @@ void WindowHost::Impl::open_window(const char* font_path) {
   sdl.SDL_ShowWindow(window);
 }
 
-// Gives the window the game's icon.
+// Gives the window the game's icon, at 48x48 (each pixel of the picture a
+// 2x2 square), the size of the launcher's.
 void WindowHost::Impl::set_icon() {
-  static std::uint32_t icon[kIconSize * kIconSize];
-  for (int y = 0; y < kIconSize; ++y)
-    for (int x = 0; x < kIconSize; ++x) icon[y * kIconSize + x] = icon_colour(kIconRows[y][x]);
-  SDL_Surface* s = sdl.SDL_CreateRGBSurfaceWithFormatFrom(icon, kIconSize, kIconSize, 32, kIconSize * 4,
-                                                          SDL_PIXELFORMAT_ARGB8888);
+  constexpr int kSide = 2 * kIconSize;
+  static std::uint32_t icon[kSide * kSide];
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) icon[y * kSide + x] = icon_colour(kIconRows[y / 2][x / 2]);
+  SDL_Surface* s = sdl.SDL_CreateRGBSurfaceWithFormatFrom(icon, kSide, kSide, 32, kSide * 4, SDL_PIXELFORMAT_ARGB8888);
   if (s == nullptr) return;
   sdl.SDL_SetWindowIcon(window, s);
   sdl.SDL_FreeSurface(s);
