@@ -107,7 +107,8 @@ bool load_font(const char* path, Font& font, std::string& error) {
     const char32_t u = cp437::to_unicode[static_cast<std::size_t>(b)];
     if (u == U' ' || u == U'\u00A0') continue;  // 0x00, 0x20 and 0xFF are blank
     const FT_UInt index = ft_api.FT_Get_Char_Index(ft.face, u);
-    if (index == 0 || ft_api.FT_Load_Glyph(ft.face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0 ||
+    constexpr FT_Int32 kMono = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME;
+    if (index == 0 || ft_api.FT_Load_Glyph(ft.face, index, kMono) != 0 ||
         ft.face->glyph->bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
       error = std::string("the font ") + path + " has no glyph for " + code_point(u);
       return false;

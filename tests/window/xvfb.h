@@ -24,7 +24,8 @@ class Xvfb {
 };
 
 // Why a window test is skipped where there is no Xvfb.
-inline constexpr const char* kNoXvfb = "Xvfb is not installed (apt install xvfb): the window tests need an X server in memory";
+inline constexpr const char* kNoXvfb =
+    "Xvfb is not installed (apt install xvfb): the window tests need an X server in memory";
 
 // Runs a shell command line of fixed text (the tests' own tools, xdotool);
 // its exit status.
