@@ -39,6 +39,10 @@ class Program {
       for (auto& a : all) argv.push_back(a.data());
       argv.push_back(nullptr);
       std::vector<std::string> envs = env;
+      // Under the sanitizers: no report of the suppressed leak on stderr.
+      envs.push_back("LSAN_OPTIONS=print_suppressions=0");
+      if (const char* asan = std::getenv("ASAN_OPTIONS"); asan != nullptr)
+        envs.push_back(std::string("ASAN_OPTIONS=") + asan);
       std::vector<char*> envp;
       for (auto& e : envs) envp.push_back(e.data());
       envp.push_back(nullptr);

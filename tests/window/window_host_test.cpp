@@ -190,19 +190,21 @@ TEST_F(WindowTest, AWindowSmallerThanTheScreenShowsAllOfItScaledDown) {
     }
 }
 
-// A frame is drawn only for a change: a still screen costs no frame; blinking
-// text flips about every 0.23 s, the cursor twice as often.
-TEST_F(WindowTest, DrawsAFrameOnlyWhenTheScreenOrAVisibleBlinkChanges) {
+// A frame is sent only for a change: a still screen costs no frame over
+// several blink phases; blinking text costs one frame at each of its flips,
+// a shown cursor one at each of its own (twice as often).
+TEST_F(WindowTest, SendsAFrameOnlyWhenTheScreenOrAVisibleBlinkChanges) {
   struct Case {
     const char* name;
     int attr;
     int cursor_type;
-    int min_frames, max_frames;  // in 1.2 s
+    bool cursor_matters;  // step from one cursor flip to the next (else text flips)
+    int frames_per_step;
   };
   const Case cases[] = {
-      {"still text, no cursor", 0x1F, 0, 0, 0},
-      {"blinking text, no cursor", 0x9F, 0, 4, 7},
-      {"still text, the cursor shown", 0x1F, 2, 9, 12},
+      {"still text, no cursor", 0x1F, 0, true, 0},
+      {"blinking text, no cursor", 0x9F, 0, false, 1},
+      {"still text, the cursor shown", 0x1F, 2, true, 1},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -212,11 +214,12 @@ TEST_F(WindowTest, DrawsAFrameOnlyWhenTheScreenOrAVisibleBlinkChanges) {
     con::setcursortype(k.cursor_type);
     con::present();
     pump();
-    const std::uint64_t before = window->frames_drawn();
-    pump(1200);
-    const auto frames = static_cast<int>(window->frames_drawn() - before);
-    EXPECT_GE(frames, k.min_frames);
-    EXPECT_LE(frames, k.max_frames);
+    for (int step = 0; step < 4; ++step) {
+      const std::uint64_t before = window->frames_drawn();
+      // Just past the next flip.
+      window->wait_until(vga::next_phase_change_us(host::monotonic_us(), k.cursor_matters) + 5000, false);
+      EXPECT_EQ(window->frames_drawn() - before, static_cast<std::uint64_t>(k.frames_per_step)) << "step " << step;
+    }
   }
 }
 
