@@ -27,6 +27,15 @@ mkdir -p build/fuzz/corpus
 build/fuzz/tests/fuzz/fuzz_halloffame -max_total_time=30 -max_len=1024 -print_final_stats=1 \
   -artifact_prefix=build/fuzz/ build/fuzz/corpus 2>&1 | tail -n 12
 
+echo "== fuzz the practice log reader for 20 seconds (clang, libFuzzer)"
+cmake --build build/fuzz -j "$jobs" --target fuzz_practice_csv
+mkdir -p build/fuzz/practice_corpus
+printf '%s\r\n' "started,card,operation,range,lock,first,second,answer,typed,right,bonus,seconds,backspaces,carries,mistake" \
+  "2027-01-15T13:30:00+05:30,1,-,10-99,,52,17,35,45,0,1,12.3,2,412,borrow forgotten" \
+  >build/fuzz/practice_corpus/seed.csv
+build/fuzz/tests/fuzz/fuzz_practice_csv -max_total_time=20 -max_len=4096 -print_final_stats=1 \
+  -artifact_prefix=build/fuzz/ build/fuzz/practice_corpus 2>&1 | tail -n 12
+
 # One closing line for both test runs (a failing run has stopped the script already).
 count() { sed -n 's/.* tests failed out of \([0-9]*\).*/\1/p' "$1" | tail -n 1; }
 skipped() { grep -c '(Skipped)' "$1" || true; }

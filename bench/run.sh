@@ -16,4 +16,6 @@ build/bench/bench/bench_title "$@"
 echo
 build/bench/bench/bench_pause "$@"
 echo
+build/bench/bench/bench_report
+echo
 build/bench/bench/bench_window "$@"

@@ -4,6 +4,7 @@
 #include "console/keys.h"
 #include "game/game.h"
 #include "game/record.h"
+#include "records/practice_log.h"
 
 using namespace con;
 
@@ -32,6 +33,7 @@ struct Place {
 // Asks for the places in order; Backspace goes back to the place before (the
 // first place reads itself again). Returns when the last place has been typed.
 void run_places(const Place* places, int count) {
+  practice_entry_started();
   int i = 0;
   while (i < count) {
     const Place& p = places[i];
@@ -42,6 +44,7 @@ void run_places(const Place* places, int count) {
       gotoxy(p.col, p.row);
     }
     const char key = getesce();
+    practice_key_typed(key, p.helper);
     if (key == 8) {
       if (i > 0) --i;
       continue;

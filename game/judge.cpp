@@ -8,6 +8,7 @@
 #include "console/pause.h"
 #include "game/game.h"
 #include "game/record.h"
+#include "records/practice_log.h"
 #include "records/records.h"
 
 using namespace con;
@@ -120,6 +121,7 @@ void decimal_text(char* out, int size, int value) {
 
 // Judges the card on the table and changes the counters and the score; returns the score.
 std::int16_t ch_b(std::int16_t ans_num, std::int16_t total) {
+  practice_card_judged();
   c_o();
   if (ans_num == total)
     right_answer();

@@ -2,6 +2,7 @@
 #include "console/nav.h"
 #include "game/game.h"
 #include "game/record.h"
+#include "records/practice_log.h"
 #include "setup/setup.h"
 
 // Runs games for ever: set-up panel, fresh counters, the cloth, one card per
@@ -17,6 +18,7 @@ void p_a_p() {
     g.score = 0;
     g.last_color = 0;
     g.this_color = 0;
+    practice_game_started();
     c_t();
     while (g.problems > 0) {
       s_c_a_v();

@@ -15,6 +15,7 @@
 #include "console/pause.h"
 #include "game/game.h"
 #include "game/record.h"
+#include "records/practice_log.h"
 #include "records/records.h"
 #include "screens/screens.h"
 #include "tutor/tutor.h"
@@ -49,6 +50,7 @@ void reset_program_state() {
   reset_pause_state();
   reset_game_record();
   reset_records_state();
+  reset_practice_log_state();
   std::fill(std::begin(line), std::end(line), nullptr);
   std::fill(std::begin(shire), std::end(shire), 0);
   existing_system = con::text_info{};

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+
 #include "tests/e2e/journey.h"
 #include "tests/support/fixture.h"
 
@@ -43,10 +45,12 @@ TEST_P(Journey, FromTheNoticeToTheClosingScreenWithAGameOfFive) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&fame[60 + 21 * place])), "  ");
   }
   EXPECT_EQ(file_bytes("setup.dat"), std::vector<unsigned char>{1});
-  // No other file was made.
+  // The practice log holds its header and the five cards; no other file was made.
+  const std::vector<unsigned char> log = file_bytes("practice.csv");
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 6);
   int files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
-  EXPECT_EQ(files, 2);
+  EXPECT_EQ(files, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Executables, Journey, ::testing::Values(Binary::shirewise, Binary::shirewise_evt),

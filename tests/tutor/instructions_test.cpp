@@ -11,6 +11,7 @@
 #include "console/cp437.h"
 #include "console/keywords.h"
 #include "game/record.h"
+#include "records/practice_log.h"
 #include "screens/screens.h"
 #include "tests/support/fixture.h"
 #include "tests/tutor/screen_log.h"
@@ -247,6 +248,7 @@ const std::vector<Step> kToTheEnd = {
 // try-outs leave their traces only in the game record, the passed pages pile
 // up as shaded rectangles, and the final menu leads back to the main menu.
 TEST_F(InstructionsTest, AllPagesContinuedToTheEnd) {
+  practice_game_started();  // a game was played before: the practice log is live
   g.size = 100;
   g.bonus_color = 5;
   const RunResult result = walk(kToTheEnd);
@@ -300,6 +302,7 @@ TEST_F(InstructionsTest, AllPagesContinuedToTheEnd) {
   EXPECT_EQ(text_at(end, 51, 6, 21), " Return to Main Menu ");
   EXPECT_EQ(end.cells[4][50].attr, 0x07);
   EXPECT_EQ(end.cells[5][50].attr, 0x70);
+  EXPECT_FALSE(test::file_exists("practice.csv")) << "the try-outs are not practice";
 }
 
 // The pages begin on the table with the cloth carried down to row 25.

@@ -6,6 +6,7 @@
 #include "console/keys.h"
 #include "console/keywords.h"
 #include "game/record.h"
+#include "records/practice_log.h"
 #include "tests/support/fixture.h"
 #include "tests/tutor/screen_log.h"
 #include "tutor/tutor.h"
@@ -249,6 +250,7 @@ class TutorialRunTest : public test::ProgramTest {
 // menus and the card vanish and the tutorial menu is back.
 TEST_F(TutorialRunTest, FiveCardsWithALock) {
   c_o();  // the cursor is off outside the cards, as the program keeps it from start-up
+  practice_game_started();  // a game was played before: the practice log is live
   Walk walk(host);
   walk.step("tutorial menu", {kw::enter});
   run_keys(walk, "run", 0, 1, 0, 3);
@@ -313,6 +315,7 @@ TEST_F(TutorialRunTest, FiveCardsWithALock) {
   }
 
   EXPECT_EQ(tutor_test::screen_diff(walk.at("tutorial menu"), walk.at("after the run")), "");
+  EXPECT_FALSE(test::file_exists("practice.csv")) << "the tutorial's examples are not practice";
 }
 
 // Two runs in a row (a locked addition, then a division in 10-99 without a

@@ -1,0 +1,45 @@
+// The practice log's file name, its columns and its mistake kinds, shared by
+// the game that writes the log and the report that reads it.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace practice {
+
+inline constexpr const char* kLogName = "practice.csv";
+
+// The columns, in the order of every line.
+inline constexpr std::array<std::string_view, 15> kColumns = {"started", "card",    "operation",  "range",   "lock",
+                                                              "first",   "second",  "answer",     "typed",   "right",
+                                                              "bonus",   "seconds", "backspaces", "carries", "mistake"};
+
+// The mistake kinds, in their order of precedence.
+enum class Mistake { none, carry_forgotten, borrow_forgotten, smaller_from_larger, digits_swapped, off_by_one, other };
+
+inline constexpr std::array<std::string_view, 7> kMistakeNames = {
+    "", "carry forgotten", "borrow forgotten", "smaller from larger", "digits swapped", "off by one", "other"};
+
+// The name of a mistake kind as the log writes it ("" for none).
+constexpr std::string_view mistake_name(Mistake m) { return kMistakeNames[static_cast<std::size_t>(m)]; }
+
+// The first kind that fits a typed answer to upper `op` lower (op '+' or '-';
+// for '-' the larger number is the upper one).
+constexpr Mistake classify_mistake(char op, int upper, int lower, int typed) {
+  const int answer = op == '+' ? upper + lower : upper - lower;
+  if (typed == answer) return Mistake::none;
+  const int upper_ones = upper % 10, lower_ones = lower % 10;
+  if (op == '+' && upper_ones + lower_ones >= 10 && typed == answer - 10) return Mistake::carry_forgotten;
+  const bool borrows = op == '-' && upper_ones < lower_ones;
+  if (borrows && typed == answer + 10) return Mistake::borrow_forgotten;
+  if (borrows && typed % 10 == lower_ones - upper_ones) return Mistake::smaller_from_larger;
+  if (answer >= 10) {
+    int reversed = 0;
+    for (int rest = answer; rest > 0; rest /= 10) reversed = reversed * 10 + rest % 10;
+    if (reversed != answer && typed == reversed) return Mistake::digits_swapped;
+  }
+  if (typed == answer + 1 || typed == answer - 1) return Mistake::off_by_one;
+  return Mistake::other;
+}
+
+}  // namespace practice

@@ -1,0 +1,172 @@
+// The practice log.
+//
+// - The log is only ever appended to: one write per line, on a descriptor
+//   opened with O_APPEND, under an exclusive flock so that two games in one
+//   directory keep their lines whole and the header is written once.
+// - A file that does not end in a line end (a line cut short) gets one before
+//   the new line, so the damaged line stays apart and the new one is whole.
+// - A log that cannot be written is skipped without a word: not a regular
+//   file (a directory, a pipe), no write permission bits (so making the file
+//   read-only stops the log even for root), a full disk or any failing call.
+// - Only cards of a real game are logged: the game loop has started a game
+//   and the answer entry ran for the card (the tutorial's examples and the
+//   instruction pages' try-outs never reach the entry).
+#include "records/practice_log.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+
+#include "console/conio.h"
+#include "game/record.h"
+
+namespace {
+
+std::string game_started;  // empty while no game has been started
+CardFigures figures;
+
+// A field quoted the RFC 4180 way when it needs it.
+std::string csv_field(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + '"';
+}
+
+// The range column's text for a game record size.
+const char* range_text(int size) {
+  if (size == 10) return "0-9";
+  if (size == 20) return "0-19";
+  return "10-99";
+}
+
+// Writes all of `bytes`; false on any failure.
+bool write_all(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string local_iso8601(std::int64_t seconds) {
+  const auto t = static_cast<std::time_t>(seconds);
+  std::tm local{};
+  if (localtime_r(&t, &local) == nullptr) return {};
+  char text[40];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+  const long offset_min = local.tm_gmtoff / 60;
+  const long magnitude = offset_min < 0 ? -offset_min : offset_min;
+  char zone[48];
+  std::snprintf(zone, sizeof zone, "%c%02ld:%02ld", offset_min < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
+  return std::string(text) + zone;
+}
+
+std::string format_practice_line(const PracticeLine& l) {
+  const int tenths = static_cast<int>((l.typing_us + 50000) / 100000);
+  const practice::Mistake mistake = practice::classify_mistake(l.operation, l.upper, l.lower, l.typed);
+  char numbers[160];
+  std::snprintf(numbers, sizeof numbers, ",%d,%c,%s,%s,%d,%d,%d,%d,%d,%d,%d.%d,%d,", l.card, l.operation,
+                range_text(l.size), l.locked ? std::to_string(l.lock_value).c_str() : "", l.upper, l.lower, l.answer,
+                l.typed, l.typed == l.answer ? 1 : 0, l.bonus ? 1 : 0, tenths / 10, tenths % 10, l.backspaces);
+  return csv_field(l.started) + numbers + csv_field(l.carries) + "," +
+         csv_field(std::string(practice::mistake_name(mistake)));
+}
+
+bool append_practice_line(const char* path, const std::string& line) {
+  // O_NONBLOCK: a pipe in the log's place must not hold the game up.
+  // Read access only serves to see whether the last line is whole.
+  constexpr int kFlags = O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  int fd = ::open(path, O_RDWR | kFlags, 0644);
+  if (fd < 0 && errno == EACCES) fd = ::open(path, O_WRONLY | kFlags, 0644);
+  if (fd < 0) return false;
+  bool written = false;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) != 0) {
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    std::string bytes;
+    if (::fstat(fd, &st) == 0) {
+      if (st.st_size == 0) {
+        for (std::size_t i = 0; i < practice::kColumns.size(); ++i) {
+          if (i > 0) bytes += ',';
+          bytes += practice::kColumns[i];
+        }
+        bytes += "\r\n";
+      } else {
+        char last = '\n';
+        if (::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') bytes += "\r\n";
+      }
+      bytes += line;
+      bytes += "\r\n";
+      written = write_all(fd, bytes);
+    }
+  }
+  ::close(fd);
+  return written;
+}
+
+void practice_game_started() {
+  game_started = local_iso8601(con::time_now());
+  figures = CardFigures{};
+}
+
+void practice_entry_started() {
+  if (game_started.empty() || g.demo != 0 || g.inst_flag != 0) return;
+  figures = CardFigures{};
+  figures.typing = true;
+  figures.ready_us = con::now_us();
+  figures.last_digit_us = figures.ready_us;
+}
+
+void practice_key_typed(char key, bool helper_cell) {
+  if (!figures.typing) return;
+  if (key == 8) {
+    ++figures.backspaces;
+    return;
+  }
+  figures.last_digit_us = con::now_us();
+  if (helper_cell) figures.carries += key;
+}
+
+void practice_card_judged() {
+  if (!figures.typing) return;
+  figures.typing = false;
+  if (game_started.empty() || g.demo != 0 || g.inst_flag != 0) return;
+  PracticeLine l;
+  l.started = game_started;
+  l.card = g.max_problems - g.problems + 1;
+  l.operation = g.type;
+  l.size = g.size;
+  l.locked = g.lock_flag == 1;
+  l.lock_value = g.lock_value;
+  l.upper = g.ldf * 10 + g.rdf;
+  l.lower = g.lds * 10 + g.rds;
+  l.answer = g.total;
+  l.typed = g.ans_num;
+  l.bonus = g.this_color == g.bonus_color;
+  l.typing_us = figures.last_digit_us - figures.ready_us;
+  l.backspaces = figures.backspaces;
+  l.carries = figures.carries;
+  append_practice_line(practice::kLogName, format_practice_line(l));
+}
+
+const CardFigures& practice_card_figures() { return figures; }
+
+void reset_practice_log_state() {
+  game_started.clear();
+  figures = CardFigures{};
+}

@@ -1,0 +1,211 @@
+// The practice report: a small log whose figures were worked out by hand,
+// lines the reader must refuse, random bytes, and the --report command.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "report/practice_csv.h"
+#include "report/practice_stats.h"
+#include "report/report_html.h"
+#include "tests/report/known_log.h"
+#include "tests/support/fixture.h"
+
+namespace {
+
+using report::PracticeLog;
+using report::read_practice_log;
+using report::Tally;
+
+TEST(ReportFigures, AKnownLogGivesTheFiguresWorkedByHand) {
+  const PracticeLog log = read_practice_log(kKnownLog);
+  const report::Figures f = report::work_out(log);
+  EXPECT_EQ(f.unreadable, 2);
+  EXPECT_EQ(f.games, 2);
+  EXPECT_EQ(f.tally.cards, 8);
+  EXPECT_EQ(f.tally.right, 4);
+  EXPECT_EQ(f.total_tenths, 420);  // 4 + 2 + 3 + 10 + 6 + 5 + 7 + 5 seconds
+  EXPECT_EQ(f.first_day, "2027-01-15");
+  EXPECT_EQ(f.last_day, "2027-01-16");
+
+  struct KindCase {
+    char op;
+    int size;
+    int cards, right;
+    double median;
+  };
+  for (const KindCase k :
+       {KindCase{'+', 10, 3, 2, 3.0}, KindCase{'+', 100, 2, 0, 6.0}, KindCase{'-', 100, 3, 2, 6.0}}) {
+    SCOPED_TRACE(std::string(1, k.op) + std::to_string(k.size));
+    ASSERT_TRUE(f.kinds.count({k.op, k.size}));
+    const auto& kind = f.kinds.at({k.op, k.size});
+    EXPECT_EQ(kind.tally.cards, k.cards);
+    EXPECT_EQ(kind.tally.right, k.right);
+    EXPECT_DOUBLE_EQ(kind.median_seconds, k.median);
+  }
+  EXPECT_EQ(f.kinds.size(), 3u);
+
+  // Facts: exact pairs in 0-9, ones digits in 10-99.
+  struct FactCase {
+    char op;
+    int size, upper, lower, cards, right;
+  };
+  for (const FactCase c : {FactCase{'+', 10, 7, 8, 2, 1}, FactCase{'+', 10, 3, 4, 1, 1}, FactCase{'+', 100, 7, 8, 2, 0},
+                           FactCase{'-', 100, 2, 7, 2, 1}, FactCase{'-', 100, 4, 1, 1, 1}}) {
+    const auto it = f.facts.find({c.op, c.size, c.upper, c.lower});
+    ASSERT_NE(it, f.facts.end()) << c.upper << c.op << c.lower;
+    EXPECT_EQ(it->second.cards, c.cards) << c.upper << c.op << c.lower;
+    EXPECT_EQ(it->second.right, c.right) << c.upper << c.op << c.lower;
+  }
+  EXPECT_EQ(f.facts.size(), 5u);
+  EXPECT_EQ(f.regrouped.at('+').cards, 2);
+  EXPECT_EQ(f.regrouped.at('+').right, 0);
+  EXPECT_EQ(f.plain.count('+'), 0u);
+  EXPECT_EQ(f.regrouped.at('-').cards, 2);
+  EXPECT_EQ(f.regrouped.at('-').right, 1);
+  EXPECT_EQ(f.plain.at('-').cards, 1);
+  EXPECT_EQ(f.plain.at('-').right, 1);
+
+  ASSERT_EQ(f.days.size(), 2u);
+  EXPECT_EQ(f.days[0].day, "2027-01-15");
+  EXPECT_EQ(f.days[0].tally.cards, 4);
+  EXPECT_EQ(f.days[0].tally.right, 2);
+  EXPECT_DOUBLE_EQ(f.days[0].median_seconds, 3.5);  // 2 3 | 4 10
+  EXPECT_EQ(f.days[1].tally.cards, 4);
+  EXPECT_EQ(f.days[1].tally.right, 2);
+  EXPECT_DOUBLE_EQ(f.days[1].median_seconds, 5.5);  // 5 5 | 6 7
+
+  using practice::Mistake;
+  const std::vector<int> mistakes(f.mistakes.begin(), f.mistakes.end());
+  EXPECT_EQ(mistakes, (std::vector<int>{4, 1, 1, 0, 1, 1, 0}));
+
+  std::vector<int> wrong_typed;
+  for (const report::Card* c : f.last_wrong) wrong_typed.push_back(c->typed);
+  EXPECT_EQ(wrong_typed, (std::vector<int>{86, 58, 45, 5})) << "newest first";
+  EXPECT_EQ(log.cards[4].carries, "412");
+}
+
+TEST(ReportPage, ShowsTheFiguresTheTooltipsAndTheUnreadableLines) {
+  const PracticeLog log = read_practice_log(kKnownLog);
+  const std::string page = report::report_html(report::work_out(log));
+  for (const char* part :
+       {"2 lines could not be read", "<b>2</b><span>games</span>", "<b>8</b><span>cards</span>",
+        "<b>50%</b><span>answered right</span>", "<b>42 s</b><span>spent answering</span>",
+        "<b>15 Jan 2027</b><span>first day</span>", "<b>16 Jan 2027</b><span>last day</span>",
+        "<td>Addition</td><td>0&ndash;9</td><td>3</td><td>67%</td><td>3.0 s</td>",
+        "<td>Subtraction</td><td>10&ndash;99</td><td>3</td><td>67%</td><td>6.0 s</td>",
+        "<title>7 + 8 = 15: 1 of 2 right</title>", "<title>3 + 4 = 7: 1 of 1 right</title>",
+        "<title>ones digits 2 - 7: 1 of 2 right</title>",
+        "With a carry: <b>0%</b> right (2 cards). Without a carry: <b>&ndash;</b> right (0 cards).",
+        "With a borrow: <b>50%</b> right (2 cards). Without a borrow: <b>100%</b> right (1 cards).",
+        "<title>2027-01-15: 2 of 4 right</title>", "<title>2027-01-16: median 5.5 s a card</title>",
+        "<title>carry forgotten:", "The 4 most recent", "typed\">86</span><span class=\"ans\">&#x2713;85</span>"}) {
+    EXPECT_NE(page.find(part), std::string::npos) << part;
+  }
+  // Self-contained: nothing to fetch, nothing to run.
+  for (const char* banned : {"<script", "http://", "https://", "src=", "@import", "url("})
+    EXPECT_EQ(page.find(banned), std::string::npos) << banned;
+}
+
+TEST(ReportReader, RefusesLinesThatDoNotAddUp) {
+  const std::string good = "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,5,0,0,4.0,0,,carry forgotten";
+  ASSERT_EQ(read_practice_log(good).cards.size(), 1u);
+  struct Case {
+    const char* why;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"cut short", good.substr(0, 40)},
+      {"one field too many", good + ",x"},
+      {"sum does not add up", "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,16,5,0,0,4.0,0,,other"},
+      {"right flag disagrees", "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,15,0,0,4.0,0,,"},
+      {"mistake disagrees", "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,5,0,0,4.0,0,,other"},
+      {"mistake name cut", "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,5,0,0,4.0,0,,carry forg"},
+      {"date cut", "2027-01-15T13:3,1,+,0-9,,7,8,15,5,0,0,4.0,0,,carry forgotten"},
+      {"unknown operation", "2027-01-15T13:30:00+05:30,1,x,0-9,,7,8,56,5,0,0,4.0,0,,other"},
+      {"unknown range", "2027-01-15T13:30:00+05:30,1,+,0-8,,7,8,15,5,0,0,4.0,0,,carry forgotten"},
+      {"negative typed", "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,-5,0,0,4.0,0,,other"},
+      {"seconds without decimal", "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,5,0,0,4,0,,carry forgotten"},
+      {"subtraction upside down", "2027-01-15T13:30:00+05:30,1,-,0-9,,3,8,0,0,1,0,4.0,0,,"},
+      {"letters in the carries", "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,5,0,0,4.0,0,a,carry forgotten"},
+      {"open quote", "\"2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,5,0,0,4.0,0,,carry forgotten"},
+      {"quote inside a field", "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,1\"5,5,0,0,4.0,0,,carry forgotten"},
+  };
+  for (const Case& c : cases) {
+    const PracticeLog log = read_practice_log(std::string(kHeader) + c.line + "\r\n" + good + "\n");
+    EXPECT_EQ(log.unreadable, 1) << c.why;
+    EXPECT_EQ(log.cards.size(), 1u) << c.why << ": the good line after it is kept";
+  }
+  // Quoted fields, a header in another order with a column more, and lines without CR.
+  const PracticeLog quoted = read_practice_log(
+      "\"started\",mistake,card,operation,range,lock,first,second,answer,typed,right,bonus,seconds,backspaces,"
+      "carries,note\n\"2027-01-15T13:30:00Z\",\"carry forgotten\",1,+,0-9,,7,8,15,5,0,0,4.0,0,\"\",\"a \"\"b\"\", "
+      "c\"\n");
+  EXPECT_EQ(quoted.unreadable, 0);
+  ASSERT_EQ(quoted.cards.size(), 1u);
+  EXPECT_EQ(quoted.cards[0].mistake, practice::Mistake::carry_forgotten);
+}
+
+TEST(ReportReader, RandomBytesAndMangledLogsNeverCrashIt) {
+  std::mt19937 rng(20270115);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = kKnownLog;
+    const int edits = static_cast<int>(rng() % 40);
+    for (int e = 0; e < edits; ++e) {
+      const std::size_t at = rng() % (text.size() + 1);
+      switch (rng() % 4) {
+        case 0:
+          text.insert(at, 1, static_cast<char>(rng()));
+          break;
+        case 1:
+          if (at < text.size()) text.erase(at, 1 + rng() % 30);
+          break;
+        case 2:
+          if (at < text.size()) text[at] = static_cast<char>(rng());
+          break;
+        default:
+          text.insert(at, std::string(",\"\r\n").substr(rng() % 4, 1));
+          break;
+      }
+    }
+    if (round % 3 == 0) {
+      text.resize(rng() % 400);
+      for (char& c : text) c = static_cast<char>(rng());
+    }
+    const PracticeLog log = read_practice_log(text);
+    const report::Figures f = report::work_out(log);
+    (void)report::report_html(f);
+    std::size_t lines = 0;
+    for (const char c : text) lines += c == '\n';
+    ASSERT_LE(log.cards.size() + static_cast<std::size_t>(log.unreadable), lines + 1) << round;
+  }
+}
+
+// The --report command of the executable, in a temporary directory.
+int run_report_command(std::string* out) {
+  const std::string command = std::string(SW_BINARY_DIR) + "/app/shirewise --report </dev/null >out.txt 2>&1";
+  const int status = std::system(command.c_str());
+  const auto bytes = test::read_file("out.txt");
+  out->assign(bytes.begin(), bytes.end());
+  return WEXITSTATUS(status);
+}
+
+TEST(ReportCommand, WritesTheReportBesideTheLogOrSaysThereIsNone) {
+  test::TempDir dir;
+  std::string out;
+  EXPECT_EQ(run_report_command(&out), 1);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+  EXPECT_NE(out.find("practice.csv"), std::string::npos) << out;
+  EXPECT_FALSE(test::file_exists("report.html"));
+
+  test::write_file("practice.csv", std::vector<unsigned char>(kKnownLog.begin(), kKnownLog.end()));
+  EXPECT_EQ(run_report_command(&out), 0);
+  EXPECT_EQ(out, (dir.path() / "report.html").string() + "\n");
+  const auto page = test::read_file("report.html");
+  EXPECT_NE(std::string(page.begin(), page.end()).find("2 lines could not be read"), std::string::npos);
+  EXPECT_EQ(test::read_file("practice.csv"), std::vector<unsigned char>(kKnownLog.begin(), kKnownLog.end()));
+}
+
+}  // namespace
