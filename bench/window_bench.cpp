@@ -4,11 +4,6 @@
 // present of a full change, and peak memory.
 //
 //   bench_window [--quick]
-// The console first: the X11 headers define names (Screen, CursorShape) it uses.
-#include "console/conio.h"
-#include "host/window.h"
-
-#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -25,6 +20,8 @@
 #include <vector>
 
 #include "bench/stats.h"
+#include "console/conio.h"
+#include "host/window.h"
 #include "tests/window/xvfb.h"
 
 namespace {
@@ -75,7 +72,7 @@ void end(pid_t pid) {
 }
 
 // Presses Return in the window through the X server.
-void press_return(Window w) {
+void press_return(unsigned long w) {
   wintest::focus_window(w);
   wintest::press_keys({"Return"});
 }
@@ -110,7 +107,7 @@ int main(int argc, char** argv) {
   // CPU at the notice screen, during the title sequence, at the main menu.
   {
     const pid_t pid = spawn_window();
-    const Window w = wintest::wait_for_window("SHIRE WISE", 5000);
+    const unsigned long w = wintest::wait_for_window("SHIRE WISE", 5000);
     usleep(300000);
     const double idle_s = quick ? 2 : 5;
     double c0 = cpu_ms(pid);
@@ -133,8 +130,8 @@ int main(int argc, char** argv) {
                 notice / (idle_s * 10));
     std::printf("  CPU during the title sequence: %.0f ms in %.1f s (%.1f %% of one core)\n", title, title_ms / 1000,
                 title / title_ms * 100);
-    std::printf("  CPU at the main menu (its cursor blinking): %.2f ms in %.0f s (%.3f %% of one core)\n", menu,
-                idle_s, menu / (idle_s * 10));
+    std::printf("  CPU at the main menu (its cursor blinking): %.2f ms in %.0f s (%.3f %% of one core)\n", menu, idle_s,
+                menu / (idle_s * 10));
     std::printf("  peak memory: %.1f MB\n", static_cast<double>(peak) / 1024);
   }
 

@@ -9,7 +9,7 @@ import subprocess
 here = pathlib.Path(__file__).resolve().parent
 header = (here.parent / "host" / "window_icon.h").read_text()
 rows = re.findall(r'^\s*"([.a-z]{24})",$', header, re.M)
-colours = dict(re.findall(r"case '(\w)': return 0xFF([0-9A-F]{6});", header))
+colours = dict(re.findall(r"case '(\w)':\s*return 0xFF([0-9A-F]{6});", header))
 assert len(rows) == 24, "the icon has 24 rows"
 
 rects = []

@@ -34,15 +34,16 @@ namespace {
 
 // The SDL functions the window uses, loaded with dlopen: linking SDL would
 // make every start, in the terminal too, wait for the libraries it pulls in.
-#define SW_SDL_FUNCTIONS(X)                                                                              \
-  X(SDL_SetHint)                                                                                         \
-  X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_WasInit) X(SDL_Quit) X(SDL_GetError) X(SDL_TLSCleanup) \
-  X(SDL_LogSetOutputFunction) X(SDL_GetDisplayUsableBounds) X(SDL_CreateWindow) X(SDL_DestroyWindow)    \
-  X(SDL_SetWindowMinimumSize) X(SDL_SetWindowSize) X(SDL_GetWindowSize) X(SDL_SetWindowFullscreen)     \
-  X(SDL_GetWindowFlags) X(SDL_SetWindowIcon) X(SDL_ShowWindow) X(SDL_GetWindowSurface)                 \
-  X(SDL_UpdateWindowSurface) X(SDL_UpdateWindowSurfaceRects) X(SDL_FillRect) X(SDL_UpperBlitScaled)    \
-  X(SDL_SoftStretchLinear) X(SDL_ConvertPixels) X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_FreeSurface) \
-  X(SDL_WaitEventTimeout) X(SDL_PollEvent) X(SDL_PushEvent) X(SDL_PumpEvents)
+#define SW_SDL_FUNCTIONS(X)                                                                                       \
+  X(SDL_SetHint)                                                                                                  \
+  X(SDL_InitSubSystem)                                                                                            \
+  X(SDL_QuitSubSystem) X(SDL_WasInit) X(SDL_Quit) X(SDL_GetError) X(SDL_TLSCleanup) X(SDL_LogSetOutputFunction)   \
+      X(SDL_GetDisplayUsableBounds) X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_SetWindowMinimumSize)          \
+          X(SDL_SetWindowSize) X(SDL_GetWindowSize) X(SDL_SetWindowFullscreen) X(SDL_GetWindowFlags)              \
+              X(SDL_SetWindowIcon) X(SDL_ShowWindow) X(SDL_GetWindowSurface) X(SDL_UpdateWindowSurface)           \
+                  X(SDL_UpdateWindowSurfaceRects) X(SDL_FillRect) X(SDL_UpperBlitScaled) X(SDL_SoftStretchLinear) \
+                      X(SDL_ConvertPixels) X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_FreeSurface)               \
+                          X(SDL_WaitEventTimeout) X(SDL_PollEvent) X(SDL_PushEvent) X(SDL_PumpEvents)
 
 struct Sdl {
   void* lib = nullptr;
@@ -134,10 +135,10 @@ struct WindowHost::Impl {
   con::Cell front[con::kRows][con::kCols] = {};
   int front_cursor_col = 0, front_cursor_row = 0;
   con::CursorShape front_cursor = con::CursorShape::hidden;
-  bool front_valid = false;   // the picture holds a model at all
+  bool front_valid = false;  // the picture holds a model at all
   bool drawn_text_on = true, drawn_cursor_on = true;
-  bool needs_full = true;     // the window needs all of its picture again (size, exposure)
-  bool blinks = false;        // a cell of the drawn model blinks
+  bool needs_full = true;  // the window needs all of its picture again (size, exposure)
+  bool blinks = false;     // a cell of the drawn model blinks
   std::uint64_t frames = 0;
 
   sigset_t old_mask{};
@@ -167,8 +168,7 @@ void WindowHost::Impl::open_window(const char* font_path) {
   if (font_path == nullptr) font_path = std::getenv("SHIREWISE_FONT");
   if (font_path == nullptr || *font_path == 0) font_path = vga::kFontPath;
   std::string error;
-  if (!vga::load_font(font_path, font, error))
-    throw WindowUnavailable("shirewise: cannot open its window: " + error);
+  if (!vga::load_font(font_path, font, error)) throw WindowUnavailable("shirewise: cannot open its window: " + error);
   if (!sdl.load())
     throw WindowUnavailable("shirewise: cannot open a window: the SDL2 library (libsdl2-2.0-0) is not installed");
   sdl.SDL_LogSetOutputFunction(quiet_log, nullptr);
@@ -198,7 +198,7 @@ void WindowHost::Impl::open_window(const char* font_path) {
   window = sdl.SDL_CreateWindow("SHIRE WISE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, vga::kWidth * scale,
                                 vga::kHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   frame = sdl.SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), vga::kWidth, vga::kHeight, 32, vga::kWidth * 4,
-                                                  SDL_PIXELFORMAT_RGB888);
+                                                 SDL_PIXELFORMAT_RGB888);
   if (window == nullptr || frame == nullptr)
     throw WindowUnavailable(std::string("shirewise: cannot open a window on this display: ") + sdl.SDL_GetError());
   sdl.SDL_SetWindowMinimumSize(window, vga::kWidth / 4, vga::kHeight / 4);
@@ -371,8 +371,7 @@ void WindowHost::Impl::blit(SDL_Surface* surface, const bool (&dirty)[con::kRows
         last = c;
       }
     if (first < 0) continue;
-    SDL_Rect src{first * vga::kCellWidth, r * vga::kCellHeight, (last - first + 1) * vga::kCellWidth,
-                 vga::kCellHeight};
+    SDL_Rect src{first * vga::kCellWidth, r * vga::kCellHeight, (last - first + 1) * vga::kCellWidth, vga::kCellHeight};
     SDL_Rect dst{dest.x + src.x * scale, dest.y + src.y * scale, src.w * scale, src.h * scale};
     rects[n++] = dst;
     sdl.SDL_UpperBlitScaled(frame, &src, surface, &dst);

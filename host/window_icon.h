@@ -10,6 +10,7 @@ namespace host {
 inline constexpr int kIconSize = 24;
 
 // One character per pixel; see icon_colour() for the legend.
+// clang-format off
 inline constexpr const char* kIconRows[kIconSize] = {
     "..gggggggggggggggggggg..",
     ".ggggbbbbbbbbbbbbbbbggg.",
@@ -36,9 +37,11 @@ inline constexpr const char* kIconRows[kIconSize] = {
     ".ggggbbbbbbbbbbbbbbbggg.",
     "..gggggggggggggggggggg..",
 };
+// clang-format on
 
 // The colour of an icon pixel as 0xAARRGGBB (VGA colours; '.' transparent).
 constexpr std::uint32_t icon_colour(char c) {
+  // clang-format off
   switch (c) {
     case 'g': return 0xFF00AA00;  // green tablecloth
     case 'b': return 0xFF0000AA;  // the card's blue edge
@@ -48,6 +51,7 @@ constexpr std::uint32_t icon_colour(char c) {
     case 'r': return 0xFFAA0000;  // the answer
     default: return 0x00000000;
   }
+  // clang-format on
 }
 
 }  // namespace host

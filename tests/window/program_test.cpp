@@ -112,7 +112,9 @@ TEST_F(ProgramTest, WhenItCannotStartItSaysWhyInOneLineAndExitsWith2) {
   const Case cases[] = {
       {"no terminal and no display", {}, {"HOME=/tmp"}, "this game needs a terminal"},
       {"--terminal without a terminal", {"--terminal"}, base_env, "this game needs a terminal"},
-      {"--window, the font missing", {"--window"}, {base_env[0], "SHIREWISE_FONT=/nonexistent/vga.ttf"},
+      {"--window, the font missing",
+       {"--window"},
+       {base_env[0], "SHIREWISE_FONT=/nonexistent/vga.ttf"},
        "install the package fonts-pc"},
       {"--window, the font not a font", {"--window"}, {base_env[0], "SHIREWISE_FONT=/etc/hostname"}, "fonts-pc"},
       {"--window, no X server there", {"--window"}, {"DISPLAY=:9999"}, "cannot open a window"},
@@ -133,9 +135,9 @@ TEST_F(ProgramTest, WhenItCannotStartItSaysWhyInOneLineAndExitsWith2) {
 // terminal, and the records on disk stay exactly as they were.
 TEST_F(ProgramTest, ClosingTheWindowEndsItAtOnceAndKeepsTheRecords) {
   std::vector<unsigned char> fame(270, 0);
-  fame[0] = 40;   // 40 points,
-  fame[20] = 5;   // 5 right,
-  fame[40] = 5;   // of 5 problems,
+  fame[0] = 40;    // 40 points,
+  fame[20] = 5;    // 5 right,
+  fame[40] = 5;    // of 5 problems,
   fame[60] = 'A';  // by "ANN"
   fame[61] = 'N';
   fame[62] = 'N';

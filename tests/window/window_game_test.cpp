@@ -87,22 +87,22 @@ TEST(WindowGame, AGameOfFiveFromTheNoticeToTheClosingScreenKeepsItsPlaceInTheHal
   ASSERT_TRUE(wintest::focus_window(window->x11_window()));
   KeyboardChild child(*window);
   child.script = {
-      "Return",                                   // the notice screen
-      "Return",                                   // the finished title
-      "Down",   "Return",                         // "No, Let's Go"
-      "Return",                                   // " Start  Game "
-      "Return",                                   // "Add       +"
-      "KP_Down", "KP_Down", "KP_Enter",           // "10--99" (the keypad moves: Num Lock is off)
-      "Return",                                   // " 5 Problems"
-      "Up",     "Return",                         // "Gray   "
-      "Return",                                   // "No, Thanks"
-      "Down",   "Down",   "Down", "Return",       // " Charleston"
-      "Return",                                   // the key that starts the game
-      "Return",                                   // the final score (see wait_until)
-      "shift+k", "shift+i", "shift+m", "Return",  // the honor roll: "KIM"
-      "Return",                                   // the FAME letters
-      "Down",   "Down",   "Down", "Return",       // " Whew! Quit! "
-      "Return",                                   // the closing screen
+      "Return",                                    // the notice screen
+      "Return",                                    // the finished title
+      "Down",    "Return",                         // "No, Let's Go"
+      "Return",                                    // " Start  Game "
+      "Return",                                    // "Add       +"
+      "KP_Down", "KP_Down", "KP_Enter",            // "10--99" (the keypad moves: Num Lock is off)
+      "Return",                                    // " 5 Problems"
+      "Up",      "Return",                         // "Gray   "
+      "Return",                                    // "No, Thanks"
+      "Down",    "Down",    "Down",     "Return",  // " Charleston"
+      "Return",                                    // the key that starts the game
+      "Return",                                    // the final score (see wait_until)
+      "shift+k", "shift+i", "shift+m",  "Return",  // the honor roll: "KIM"
+      "Return",                                    // the FAME letters
+      "Down",    "Down",    "Down",     "Return",  // " Whew! Quit! "
+      "Return",                                    // the closing screen
   };
   int code = -1;
   try {

@@ -3,9 +3,9 @@
 // after resizes and in both blink phases; the key words of SDL's and the X
 // server's key events, Num Lock on and off; the way out by closing it.
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -302,8 +302,7 @@ TEST_F(WindowTest, KeyEventsBecomeTheTerminalsKeyWords) {
 
 TEST_F(WindowTest, KeysTypedAheadWaitInTheFifteenKeyBufferInOrder) {
   const char* typed = "1234567890abcdefghij";  // 20 keys while the program is busy
-  for (const char* p = typed; *p != 0; ++p)
-    push_key(SDL_GetScancodeFromKey(*p), static_cast<SDL_Keycode>(*p), 0);
+  for (const char* p = typed; *p != 0; ++p) push_key(SDL_GetScancodeFromKey(*p), static_cast<SDL_Keycode>(*p), 0);
   pump();
   std::vector<std::uint16_t> want;
   for (int i = 0; i < 15; ++i) want.push_back(kw::ch(typed[i]));
@@ -329,8 +328,7 @@ TEST_F(WindowTest, ClosingTheWindowOrCtrlCEndsTheProgramFromTheNextWait) {
     int code;
   };
   const Case cases[] = {
-      {"the desktop's close button",
-       [&] { ASSERT_TRUE(wintest::close_window(window->x11_window())); }, 128 + SIGHUP},
+      {"the desktop's close button", [&] { ASSERT_TRUE(wintest::close_window(window->x11_window())); }, 128 + SIGHUP},
       {"Alt+F4", [] { push_key(SDL_SCANCODE_F4, SDLK_F4, KMOD_LALT); }, 128 + SIGHUP},
       {"Ctrl+C", [] { push_key(SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL); }, 128 + SIGINT},
       {"SIGTERM", [] { kill(getpid(), SIGTERM); }, 128 + SIGTERM},

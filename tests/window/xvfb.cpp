@@ -118,8 +118,8 @@ std::vector<std::uint32_t> window_image(unsigned long window, int& width, int& h
   if (d == nullptr) return out;
   XWindowAttributes a{};
   if (XGetWindowAttributes(d, window, &a) != 0) {
-    XImage* img = XGetImage(d, window, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
-                            AllPlanes, ZPixmap);
+    XImage* img =
+        XGetImage(d, window, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
     if (img != nullptr) {
       width = a.width;
       height = a.height;
@@ -157,8 +157,8 @@ Window find_window(Display* d, const char* title) {
 bool shows_picture(Display* d, Window w) {
   XWindowAttributes a{};
   if (XGetWindowAttributes(d, w, &a) == 0 || a.map_state != IsViewable) return false;
-  XImage* img = XGetImage(d, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes,
-                          ZPixmap);
+  XImage* img =
+      XGetImage(d, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
   if (img == nullptr) return false;
   bool lit = false;
   for (int y = 0; y < a.height && !lit; y += 7)
