@@ -37,7 +37,8 @@ namespace {
 #define SW_SDL_FUNCTIONS(X)                                                                                       \
   X(SDL_SetHint)                                                                                                  \
   X(SDL_InitSubSystem)                                                                                            \
-  X(SDL_QuitSubSystem) X(SDL_WasInit) X(SDL_Quit) X(SDL_GetError) X(SDL_TLSCleanup) X(SDL_LogSetOutputFunction)   \
+  X(SDL_QuitSubSystem)                                                                                            \
+  X(SDL_WasInit) X(SDL_Quit) X(SDL_GetError) X(SDL_TLSCleanup) X(SDL_LogSetOutputFunction)                        \
       X(SDL_GetDisplayUsableBounds) X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_SetWindowMinimumSize)          \
           X(SDL_SetWindowSize) X(SDL_GetWindowSize) X(SDL_SetWindowFullscreen) X(SDL_GetWindowFlags)              \
               X(SDL_SetWindowIcon) X(SDL_ShowWindow) X(SDL_GetWindowSurface) X(SDL_UpdateWindowSurface)           \
