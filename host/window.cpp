@@ -34,17 +34,17 @@ namespace {
 
 // The SDL functions the window uses, loaded with dlopen: linking SDL would
 // make every start, in the terminal too, wait for the libraries it pulls in.
-#define SW_SDL_FUNCTIONS(X)                                                                                       \
-  X(SDL_SetHint)                                                                                                  \
-  X(SDL_InitSubSystem)                                                                                            \
-  X(SDL_QuitSubSystem)                                                                                            \
-  X(SDL_WasInit) X(SDL_Quit) X(SDL_GetError) X(SDL_TLSCleanup) X(SDL_LogSetOutputFunction)                        \
-      X(SDL_GetDisplayUsableBounds) X(SDL_CreateWindow) X(SDL_DestroyWindow) X(SDL_SetWindowMinimumSize)          \
-          X(SDL_SetWindowSize) X(SDL_GetWindowSize) X(SDL_SetWindowFullscreen) X(SDL_GetWindowFlags)              \
-              X(SDL_SetWindowIcon) X(SDL_ShowWindow) X(SDL_GetWindowSurface) X(SDL_UpdateWindowSurface)           \
-                  X(SDL_UpdateWindowSurfaceRects) X(SDL_FillRect) X(SDL_UpperBlitScaled) X(SDL_SoftStretchLinear) \
-                      X(SDL_ConvertPixels) X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_FreeSurface)               \
-                          X(SDL_WaitEventTimeout) X(SDL_PollEvent) X(SDL_PushEvent) X(SDL_PumpEvents)
+// clang-format off
+#define SW_SDL_FUNCTIONS(X)                                                                                \
+  X(SDL_SetHint)                                                                                           \
+  X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_WasInit) X(SDL_Quit) X(SDL_GetError) X(SDL_TLSCleanup)   \
+  X(SDL_LogSetOutputFunction) X(SDL_GetDisplayUsableBounds) X(SDL_CreateWindow) X(SDL_DestroyWindow)      \
+  X(SDL_SetWindowMinimumSize) X(SDL_SetWindowSize) X(SDL_GetWindowSize) X(SDL_SetWindowFullscreen)       \
+  X(SDL_GetWindowFlags) X(SDL_SetWindowIcon) X(SDL_ShowWindow) X(SDL_GetWindowSurface)                   \
+  X(SDL_UpdateWindowSurface) X(SDL_UpdateWindowSurfaceRects) X(SDL_FillRect) X(SDL_UpperBlitScaled)      \
+  X(SDL_SoftStretchLinear) X(SDL_ConvertPixels) X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_FreeSurface)   \
+  X(SDL_WaitEventTimeout) X(SDL_PollEvent) X(SDL_PushEvent) X(SDL_PumpEvents)
+// clang-format on
 
 struct Sdl {
   void* lib = nullptr;
