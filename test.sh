@@ -7,6 +7,9 @@ cd "$(dirname "$0")"
 sw_install_deps
 jobs=$(nproc)
 
+echo "== layers: every include points down"
+scripts/check_layers.sh
+
 echo "== build and test"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHIREWISE_WERROR=ON >/dev/null
 cmake --build build/test -j "$jobs"
@@ -22,10 +25,14 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 echo "== fuzz the hall-of-fame loader for 30 seconds (clang, libFuzzer)"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DSHIREWISE_FUZZ=ON -DSHIREWISE_BENCH=OFF >/dev/null
-cmake --build build/fuzz -j "$jobs" --target fuzz_halloffame
-mkdir -p build/fuzz/corpus
+cmake --build build/fuzz -j "$jobs" --target fuzz_halloffame fuzz_keydecode
+mkdir -p build/fuzz/corpus build/fuzz/corpus-keydecode
 build/fuzz/tests/fuzz/fuzz_halloffame -max_total_time=30 -max_len=1024 -print_final_stats=1 \
   -artifact_prefix=build/fuzz/ build/fuzz/corpus 2>&1 | tail -n 12
+
+echo "== fuzz the terminal's key decoder for 20 seconds: bytes in pieces at random moments"
+build/fuzz/tests/fuzz/fuzz_keydecode -max_total_time=20 -max_len=512 -print_final_stats=1 \
+  -artifact_prefix=build/fuzz/ build/fuzz/corpus-keydecode 2>&1 | tail -n 12
 
 echo "== fuzz the practice log reader for 20 seconds (clang, libFuzzer)"
 cmake --build build/fuzz -j "$jobs" --target fuzz_practice_csv

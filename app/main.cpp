@@ -14,11 +14,11 @@
 #include <exception>
 #include <string>
 
-#include "console/nav.h"
 #include "host/terminal.h"
 #include "host/window.h"
 #include "report/report_html.h"
 #include "screens/screens.h"
+#include "state/nav.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bench/stats.h"
-#include "console/conio.h"
-#include "console/cp437.h"
+#include "platform/conio.h"
+#include "platform/cp437.h"
 #include "host/headless.h"
 #include "tests/host/support/probe_screens.h"
 #include "tests/host/support/pty_terminal.h"

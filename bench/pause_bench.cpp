@@ -1,5 +1,5 @@
 // Pause accuracy and the CPU a wait costs, on the terminal host in a real
-// pseudo-terminal: how late each pause variant's j_w returns for 1, 40, 80 and
+// pseudo-terminal: how late each pause variant's pause returns for 1, 40, 80 and
 // 150 ms, and the CPU time of 5 s pauses and a 5 s key wait.
 //
 //   bench_pause [--quick]
@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "bench/stats.h"
-#include "console/conio.h"
-#include "console/nav.h"
-#include "console/pause.h"
+#include "platform/conio.h"
+#include "state/nav.h"
+#include "services/pause.h"
 #include "host/terminal.h"
 #include "tests/host/support/pty_terminal.h"
 
@@ -36,11 +36,11 @@ double cpu_us() {
 
 struct Variant {
   const char* name;
-  void (*j_w)(std::uint32_t);
-  void (*w_a_c)(std::uint32_t);
+  void (*pause)(std::chrono::microseconds);
+  void (*pause_answering_keys)(std::chrono::microseconds);
 };
-const Variant kVariants[] = {{"delay (shirewise)", pause_delay::j_w, pause_delay::w_a_c},
-                             {"event (shirewise-evt)", pause_event::j_w, pause_event::w_a_c}};
+const Variant kVariants[] = {{"delay (shirewise)", pause_delay::pause, pause_delay::pause_answering_keys},
+                             {"event (shirewise-evt)", pause_event::pause, pause_event::pause_answering_keys}};
 
 // Measures the pauses and waits on the terminal host; runs in the pty.
 int measure(bool quick) {
@@ -50,7 +50,7 @@ int measure(bool quick) {
   con::cputs("measuring pauses ...");
   con::present();
   char line[160];
-  say("pause overshoot: how late j_w returns, in microseconds (terminal host, real clock)");
+  say("pause overshoot: how late pause returns, in microseconds (terminal host, real clock)");
   say("  variant                 pause     n    median       p99       max");
   const struct { int ms, n; } pauses[] = {{1, 200}, {40, 50}, {80, 30}, {150, 20}};
   for (const auto& v : kVariants)
@@ -59,7 +59,7 @@ int measure(bool quick) {
       std::vector<double> late;
       for (int i = 0; i < n; ++i) {
         const std::int64_t t0 = con::now_us();
-        v.j_w(static_cast<std::uint32_t>(p.ms) * 1000);
+        v.pause(std::chrono::milliseconds(p.ms));
         late.push_back(static_cast<double>(con::now_us() - t0 - p.ms * 1000));
       }
       std::snprintf(line, sizeof line, "  %-22s %4d ms %5d %9.1f %9.1f %9.1f", v.name, p.ms, n, bench::median(late),
@@ -82,8 +82,8 @@ int measure(bool quick) {
     say(line);
   };
   for (const auto& v : kVariants) {
-    cpu_of((std::string("w_a_c, ") + v.name).c_str(), [&] { v.w_a_c(wait_us); });
-    cpu_of((std::string("j_w, ") + v.name).c_str(), [&] { v.j_w(wait_us); });
+    cpu_of((std::string("pause_answering_keys, ") + v.name).c_str(), [&] { v.pause_answering_keys(std::chrono::microseconds(wait_us)); });
+    cpu_of((std::string("pause, ") + v.name).c_str(), [&] { v.pause(std::chrono::microseconds(wait_us)); });
   }
   cpu_of("key wait (no key comes)", [&] { con::wait_key_until(con::now_us() + wait_us); });
   terminal.restore();

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench/stats.h"
-#include "game/record.h"
+#include "state/record.h"
 #include "host/headless.h"
 #include "records/practice_log.h"
 #include "report/report_html.h"
@@ -92,13 +92,13 @@ int main() {
   const fs::path previous = fs::current_path();
   fs::current_path(dir);
   fs::remove("practice.csv");
-  g.type = '+';
-  g.size = 100;
-  g.max_problems = 10;
-  g.problems = 4;
-  g.rdf = 7, g.ldf = 4, g.rds = 8, g.lds = 3;
-  g.total = 85;
-  g.ans_num = 75;
+  g.operation = '+';
+  g.range = 100;
+  g.problem_count = 10;
+  g.problems_left = 4;
+  g.card.first_ones = 7, g.card.first_tens = 4, g.card.second_ones = 8, g.card.second_tens = 3;
+  g.card.answer = 85;
+  g.card.typed_answer = 75;
   practice_game_started();
   std::vector<double> us;
   for (int i = 0; i < 5000; ++i) {

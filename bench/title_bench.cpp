@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "bench/stats.h"
-#include "console/keywords.h"
+#include "platform/keywords.h"
 #include "host/headless.h"
 #include "screens/screens.h"
 #include "tests/host/support/pty_terminal.h"
@@ -28,7 +28,7 @@ std::uint64_t title_frames() {
   host::HeadlessHost h;
   h.key(kw::enter);  // leaves the notice screen; the run stops at the title's last key wait
   try {
-    b_o_n();
+    play_title();
   } catch (const host::ScriptExhausted&) {
   }
   return h.frames();

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "bench/stats.h"
-#include "console/conio.h"
 #include "host/window.h"
+#include "platform/conio.h"
 #include "tests/window/xvfb.h"
 
 namespace {

@@ -1,16 +1,16 @@
 // The answer entry: the player types the answer into the card place by place,
 // with carries and borrows in their own cells.
-#include "console/conio.h"
-#include "console/keys.h"
+#include "platform/conio.h"
+#include "services/keys.h"
 #include "game/game.h"
-#include "game/record.h"
 #include "records/practice_log.h"
+#include "state/record.h"
 
 using namespace con;
 
 // Writes the upper number, the sign with the lower number and the rule on rows 2-4 of the card.
-void problem_frame(int first, char sign, int second) {
-  textcolor(g.tc);
+void write_problem(int first, char sign, int second) {
+  textcolor(g.card.text_color);
   gotoxy(1, 2);
   cprintf("     %2d\r\n", first);
   if (sign == '+')
@@ -37,13 +37,13 @@ void run_places(const Place* places, int count) {
   int i = 0;
   while (i < count) {
     const Place& p = places[i];
-    textcolor(p.helper ? g.tcC : g.tc);
+    textcolor(p.helper ? g.card.carry_color : g.card.text_color);
     gotoxy(p.col, p.row);
     if (p.blank_first) {
       cprintf(" ");
       gotoxy(p.col, p.row);
     }
-    const char key = getesce();
+    const char key = read_answer_key();
     practice_key_typed(key, p.helper);
     if (key == 8) {
       if (i > 0) --i;
@@ -52,33 +52,33 @@ void run_places(const Place* places, int count) {
     if (p.keep != nullptr) *p.keep = key;
     ++i;
   }
-  textcolor(g.tc);
+  textcolor(g.card.text_color);
 }
 
 // Writes the two numbers, the sign and the rule on the card, and the bonus label on a bonus card.
 void draw_problem(int first, char sign, int second) {
-  problem_frame(first, sign, second);
-  if (g.this_color == g.bonus_color) {
+  write_problem(first, sign, second);
+  if (g.card.color == g.bonus_color) {
     gotoxy(2, 8);
-    textcolor(g.tc + 128);
+    textcolor(g.card.text_color + 128);
     cprintf("BONUS HERE");
-    textcolor(g.tc);
+    textcolor(g.card.text_color);
   }
 }
 
 // Splits the two numbers into their ones and tens digits.
 void split_digits(int first, int second) {
-  g.rdf = static_cast<std::int16_t>(first % 10);
-  g.ldf = static_cast<std::int16_t>(first / 10);
-  g.rds = static_cast<std::int16_t>(second % 10);
-  g.lds = static_cast<std::int16_t>(second / 10);
+  g.card.first_ones = static_cast<std::int16_t>(first % 10);
+  g.card.first_tens = static_cast<std::int16_t>(first / 10);
+  g.card.second_ones = static_cast<std::int16_t>(second % 10);
+  g.card.second_tens = static_cast<std::int16_t>(second / 10);
 }
 
 }  // namespace
 
 // Reads one answer key: a digit, echoed at the cursor, or Backspace (8);
 // Esc opens the escape prompt and, after Continue, blanks the cell and reads on.
-char getesce() {
+char read_answer_key() {
   for (;;) {
     const int key = getch();
     if (key == 0) {
@@ -91,7 +91,7 @@ char getesce() {
     }
     if (key == 8) return 8;
     if (key == 27) {
-      escape_prompt_over_screen();
+      run_escape_prompt();
       const int x = wherex();
       const int y = wherey();
       putch(' ');
@@ -101,66 +101,66 @@ char getesce() {
 }
 
 // The addition entry on the current card; returns the typed answer.
-std::int16_t a(std::int16_t first, std::int16_t second) {
+std::int16_t read_addition_answer(std::int16_t first, std::int16_t second) {
   split_digits(first, second);
-  c_n();
-  g.total = static_cast<std::int16_t>(first + second);
+  show_cursor();
+  g.card.answer = static_cast<std::int16_t>(first + second);
   draw_problem(first, '+', second);
   Place places[4];
   int count = 0;
-  if (g.size == 10) {
+  if (g.range == 10) {
     // Small sums are written left to right: tens first.
-    if (g.total > 9) places[count++] = {6, 5, false, &g.tens, true};
-    places[count++] = {7, 5, false, &g.ones, false};
+    if (g.card.answer > 9) places[count++] = {6, 5, false, &g.card.tens_key, true};
+    places[count++] = {7, 5, false, &g.card.ones_key, false};
   } else {
-    places[count++] = {7, 5, false, &g.ones, false};
-    if (first > 9 && g.rdf + g.rds >= 10) places[count++] = {6, 1, true, nullptr, false};
-    if (g.total > 9) places[count++] = {6, 5, false, &g.tens, false};
-    if (g.total > 99) places[count++] = {5, 5, false, &g.hundreds, false};
+    places[count++] = {7, 5, false, &g.card.ones_key, false};
+    if (first > 9 && g.card.first_ones + g.card.second_ones >= 10) places[count++] = {6, 1, true, nullptr, false};
+    if (g.card.answer > 9) places[count++] = {6, 5, false, &g.card.tens_key, false};
+    if (g.card.answer > 99) places[count++] = {5, 5, false, &g.card.hundreds_key, false};
   }
   run_places(places, count);
-  s_d_con();
-  c_o();
-  return g.ans_num;
+  combine_answer_digits();
+  hide_cursor();
+  return g.card.typed_answer;
 }
 
 // The subtraction entry on the current card (larger number on top); returns the typed answer.
-std::int16_t s(std::int16_t first, std::int16_t second) {
-  c_n();
-  if (g.lock_flag == 1) second = static_cast<std::int16_t>(rnd() % (first + 1));
+std::int16_t read_subtraction_answer(std::int16_t first, std::int16_t second) {
+  show_cursor();
+  if (g.lock_on == 1) second = static_cast<std::int16_t>(rnd() % (first + 1));
   if (first < second) {
     const std::int16_t t = first;
     first = second;
     second = t;
   }
   split_digits(first, second);
-  g.total = static_cast<std::int16_t>(first - second);
+  g.card.answer = static_cast<std::int16_t>(first - second);
   draw_problem(first, '-', second);
   Place places[5];
   int count = 0;
-  if (second > 9 && g.rdf < g.rds) {
+  if (second > 9 && g.card.first_ones < g.card.second_ones) {
     places[count++] = {5, 1, true, nullptr, false};
     places[count++] = {8, 1, true, nullptr, false};
     places[count++] = {9, 1, true, nullptr, false};
   }
-  places[count++] = {7, 5, false, &g.ones, false};
-  if (g.total > 9) places[count++] = {6, 5, false, &g.tens, false};
+  places[count++] = {7, 5, false, &g.card.ones_key, false};
+  if (g.card.answer > 9) places[count++] = {6, 5, false, &g.card.tens_key, false};
   run_places(places, count);
-  s_d_con();
-  c_o();
-  return g.ans_num;
+  combine_answer_digits();
+  hide_cursor();
+  return g.card.typed_answer;
 }
 
-// Turns the typed digit characters into g.ans_num, as many places as the right answer has.
-void s_d_con() {
-  g.digit1 = static_cast<std::int16_t>(g.ones - '0');
-  g.ans_num = g.digit1;
-  if (g.total > 9) {
-    g.digit10 = static_cast<std::int16_t>(g.tens - '0');
-    g.ans_num = static_cast<std::int16_t>(g.ans_num + 10 * g.digit10);
+// Turns the typed digit characters into g.card.typed_answer, as many places as the right answer has.
+void combine_answer_digits() {
+  g.card.ones_digit = static_cast<std::int16_t>(g.card.ones_key - '0');
+  g.card.typed_answer = g.card.ones_digit;
+  if (g.card.answer > 9) {
+    g.card.tens_digit = static_cast<std::int16_t>(g.card.tens_key - '0');
+    g.card.typed_answer = static_cast<std::int16_t>(g.card.typed_answer + 10 * g.card.tens_digit);
   }
-  if (g.total > 99) {
-    g.digit100 = static_cast<std::int16_t>(g.hundreds - '0');
-    g.ans_num = static_cast<std::int16_t>(g.ans_num + 100 * g.digit100);
+  if (g.card.answer > 99) {
+    g.card.hundreds_digit = static_cast<std::int16_t>(g.card.hundreds_key - '0');
+    g.card.typed_answer = static_cast<std::int16_t>(g.card.typed_answer + 100 * g.card.hundreds_digit);
   }
 }

@@ -5,34 +5,34 @@
 #include <cstdint>
 
 // The game loop: set-up panel, cloth, one card per problem, final score,
-// end-of-game screen; for ever. Run by the dispatcher (go(Screen::p_a_p)).
-void p_a_p();
+// end-of-game screen; for ever. Run by the dispatcher (go(Screen::game)).
+void play_games();
 
-// Draws the tablecloth of g.fabric over rows 1-24; row 25 stays black.
-void c_t();
+// Draws the tablecloth of g.tablecloth over rows 1-24; row 25 stays black.
+void draw_tablecloth();
 // Deals one problem card and runs its answer entry (or, in the tutorial, its demonstration).
-void s_c_a_v();
-// Hands the dealt card to the answer entry or to the demonstration of g.type.
-void r_m();
+void deal_card();
+// Hands the dealt card to the answer entry or to the demonstration of g.operation.
+void work_card();
 
 // Addition entry on the current card; returns the typed answer.
-std::int16_t a(std::int16_t first, std::int16_t second);
+std::int16_t read_addition_answer(std::int16_t first, std::int16_t second);
 // Subtraction entry on the current card; returns the typed answer.
-std::int16_t s(std::int16_t first, std::int16_t second);
+std::int16_t read_subtraction_answer(std::int16_t first, std::int16_t second);
 // Reads one answer key: a digit (echoed) or Backspace (8); Esc opens the escape prompt.
-char getesce();
+char read_answer_key();
 // Writes the upper number, the sign with the lower number and the rule on
 // rows 2-4 of the card, in the card's text colour (shared with the tutorial).
-void problem_frame(int first, char sign, int second);
-// Turns the typed digit characters into g.ans_num.
-void s_d_con();
+void write_problem(int first, char sign, int second);
+// Turns the typed digit characters into g.card.typed_answer.
+void combine_answer_digits();
 
 // Judges the card on the table; returns the new score.
-std::int16_t ch_b(std::int16_t ans_num, std::int16_t total);
+std::int16_t judge_answer(std::int16_t ans_num, std::int16_t total);
 // Redraws the scoreboard row after a card and settles the bonus.
-void sb_ud();
+void update_scoreboard();
 // Shows the final score until a key, then the hall of fame; clears the screen.
-void f_sb();
+void show_final_score();
 
 // Writes the decimal text of value into out (size bytes, always terminated).
 void decimal_text(char* out, int size, int value);

@@ -2,16 +2,17 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/conio.h"
-#include "console/draw.h"
-#include "console/keys.h"
-#include "console/pause.h"
+#include "platform/conio.h"
+#include "services/draw.h"
+#include "services/keys.h"
+#include "services/pause.h"
 #include "game/game.h"
-#include "game/record.h"
 #include "records/practice_log.h"
+#include "state/record.h"
 #include "records/records.h"
 
 using namespace con;
+using namespace std::chrono_literals;
 
 const char cheers[10][13] = {"WAY TO GO!", "AW RIGHT !", "   OK !!  ", "EXCELLENT!", "YAAAAAY !!",
                              "  YEP !!  ", "PERFECT-O!", "  COOL !  ", "AWESOME ! ", "  GREAT ! "};
@@ -19,7 +20,7 @@ const char cheers[10][13] = {"WAY TO GO!", "AW RIGHT !", "   OK !!  ", "EXCELLEN
 namespace {
 
 // A random pause of 50 to 545 ms between the steps of a right answer.
-void random_pause() { j_w(static_cast<std::uint32_t>((rnd() % 100) * 5000 + 50000)); }
+void random_pause() { pause(std::chrono::microseconds((rnd() % 100) * 5000 + 50000)); }
 
 // Copies one card place onto another.
 void copy_place(int left, int top, int right, int bottom, int to_left, int to_top) {
@@ -29,7 +30,7 @@ void copy_place(int left, int top, int right, int bottom, int to_left, int to_to
 // Makes one scoreboard panel of row 25 the window, cleared in the card colour with black text.
 void panel(int left, int right) {
   window(left, 25, right, 25);
-  textbackground(g.this_color);
+  textbackground(g.card.color);
   textcolor(0);
   clrscr();
 }
@@ -53,58 +54,58 @@ void panel_text(const char* text) {
 
 // Plays the right answer's tune, the cheer and the card's flight across the table.
 void right_answer() {
-  textcolor(g.tc);
+  textcolor(g.card.text_color);
   gotoxy(2, 7);
   cprintf("%s", cheers[(rnd() % 90) % 10]);
-  ++g.right;
-  speaker_sound(440);
-  j_w(50000);
-  speaker_sound(660);
-  j_w(70000);
-  speaker_sound(440);
-  j_w(50000);
-  speaker_sound(660);
-  j_w(105000);
-  speaker_quiet();
+  ++g.right_answers;
+  play_tone(440);
+  pause(50ms);
+  play_tone(660);
+  pause(70ms);
+  play_tone(440);
+  pause(50ms);
+  play_tone(660);
+  pause(105ms);
+  stop_tone();
   random_pause();
-  copy_place(g.l1, g.t1, g.r1, g.b1, g.l2, g.t2);
-  speaker_sound(static_cast<unsigned>(rnd() % 1000 + 200));
+  copy_place(g.card.left, g.card.top, g.card.right, g.card.bottom, g.card.flight[0].left, g.card.flight[0].top);
+  play_tone(static_cast<unsigned>(rnd() % 1000 + 200));
   random_pause();
-  copy_place(g.l2, g.t2, g.r2, g.b2, g.l3, g.t3);
-  speaker_sound(static_cast<unsigned>(rnd() % 1000 + 200));
+  copy_place(g.card.flight[0].left, g.card.flight[0].top, g.card.flight[0].right, g.card.flight[0].bottom, g.card.flight[1].left, g.card.flight[1].top);
+  play_tone(static_cast<unsigned>(rnd() % 1000 + 200));
   random_pause();
-  copy_place(g.l3, g.t3, g.r3, g.b3, g.l4, g.t4);
-  speaker_sound(static_cast<unsigned>(rnd() % 1000 + 200));
+  copy_place(g.card.flight[1].left, g.card.flight[1].top, g.card.flight[1].right, g.card.flight[1].bottom, g.card.flight[2].left, g.card.flight[2].top);
+  play_tone(static_cast<unsigned>(rnd() % 1000 + 200));
   random_pause();
-  speaker_quiet();
+  stop_tone();
   clrscr();
-  copy_place(g.l1, g.t1, g.r1, g.b1, g.l2, g.t2);
-  copy_place(g.l2, g.t2, g.r2, g.b2, g.l3, g.t3);
-  copy_place(g.l3, g.t3, g.r3, g.b3, g.l4, g.t4);
+  copy_place(g.card.left, g.card.top, g.card.right, g.card.bottom, g.card.flight[0].left, g.card.flight[0].top);
+  copy_place(g.card.flight[0].left, g.card.flight[0].top, g.card.flight[0].right, g.card.flight[0].bottom, g.card.flight[1].left, g.card.flight[1].top);
+  copy_place(g.card.flight[1].left, g.card.flight[1].top, g.card.flight[1].right, g.card.flight[1].bottom, g.card.flight[2].left, g.card.flight[2].top);
   g.score = static_cast<std::int16_t>(g.score + 5);
-  if (g.this_color == g.bonus_color) {
-    g.score = static_cast<std::int16_t>(g.score + g.bonus_value);
-    g.bonus_total = static_cast<std::int16_t>(g.bonus_total + g.bonus_value);
+  if (g.card.color == g.bonus_color) {
+    g.score = static_cast<std::int16_t>(g.score + g.bonus_points);
+    g.bonus_total = static_cast<std::int16_t>(g.bonus_total + g.bonus_points);
   }
 }
 
 // Sounds the low tones, shows the right result and waits for a key.
 void wrong_answer(int total) {
   gotoxy(1, 8);
-  speaker_sound(200);
-  j_w(200000);
-  speaker_sound(140);
-  j_w(300000);
-  speaker_quiet();
+  play_tone(200);
+  pause(200ms);
+  play_tone(140);
+  pause(300ms);
+  stop_tone();
   cprintf(" It's  %4d \r", total);
   cprintf(" Hit  Enter");
-  ++g.wrong;
+  ++g.wrong_answers;
   g.score = static_cast<std::int16_t>(g.score - 5);
-  if (g.this_color == g.bonus_color) {
-    g.score = static_cast<std::int16_t>(g.score - g.bonus_value);
-    g.bonus_total = static_cast<std::int16_t>(g.bonus_total - g.bonus_value);
+  if (g.card.color == g.bonus_color) {
+    g.score = static_cast<std::int16_t>(g.score - g.bonus_points);
+    g.bonus_total = static_cast<std::int16_t>(g.bonus_total - g.bonus_points);
   }
-  getesc();
+  read_key();
   clrscr();
 }
 
@@ -120,62 +121,62 @@ void decimal_text(char* out, int size, int value) {
 }
 
 // Judges the card on the table and changes the counters and the score; returns the score.
-std::int16_t ch_b(std::int16_t ans_num, std::int16_t total) {
+std::int16_t judge_answer(std::int16_t ans_num, std::int16_t total) {
   practice_card_judged();
-  c_o();
+  hide_cursor();
   if (ans_num == total)
     right_answer();
   else
     wrong_answer(total);
-  c_n();
+  show_cursor();
   return g.score;
 }
 
 // Redraws the scoreboard row after a card and settles the bonus of a bonus card.
-void sb_ud() {
-  decimal_text(g.tried_str, sizeof g.tried_str, g.problems);
+void update_scoreboard() {
+  decimal_text(g.left_to_go_text, sizeof g.left_to_go_text, g.problems_left);
   panel(1, 23);
-  cprintf("     %2s  Left to Go", g.tried_str);
-  decimal_text(g.right_str, sizeof g.right_str, g.right);
+  cprintf("     %2s  Left to Go", g.left_to_go_text);
+  decimal_text(g.right_answers_text, sizeof g.right_answers_text, g.right_answers);
   panel(25, 48);
-  cprintf("  Right: %2s  Wrong: %2d", g.right_str, g.wrong);
-  decimal_text(g.score_str, sizeof g.score_str, g.score);
+  cprintf("  Right: %2s  Wrong: %2d", g.right_answers_text, g.wrong_answers);
+  decimal_text(g.score_text, sizeof g.score_text, g.score);
   panel(50, 80);
-  cprintf("   Score: %2s", g.score_str);
-  if (g.this_color == g.bonus_color) {
+  cprintf("   Score: %2s", g.score_text);
+  if (g.card.color == g.bonus_color) {
     gotoxy(16, 1);
     textcolor(128);
-    if (g.ans_num == g.total) {
-      cprintf("BONUS! of %d", g.bonus_value);
-      speaker_sound(440);
+    if (g.card.typed_answer == g.card.answer) {
+      cprintf("BONUS! of %d", g.bonus_points);
+      play_tone(440);
     } else {
-      cprintf("OW! Lost %d", g.bonus_value);
-      speaker_sound(140);
+      cprintf("OW! Lost %d", g.bonus_points);
+      play_tone(140);
     }
-    j_w(200000);
-    speaker_quiet();
-    g.bonus_value = static_cast<std::int16_t>(g.bonus_value + 3);
+    pause(200ms);
+    stop_tone();
+    g.bonus_points = static_cast<std::int16_t>(g.bonus_points + 3);
   }
 }
 
 // Cycles the final score through the card colours until a key, then runs the hall of fame.
-void f_sb() {
-  c_o();
+void show_final_score() {
+  hide_cursor();
   char text[40];
   while (!kbhit()) {
     panel(1, 23);
     std::snprintf(text, sizeof text, " Your Final Score: %d", g.score);
     panel_text(text);
     panel(25, 48);
-    cprintf("  Right: %2d  Wrong: %2d", g.right, g.wrong);
+    cprintf("  Right: %2d  Wrong: %2d", g.right_answers, g.wrong_answers);
     panel(50, 80);
     std::snprintf(text, sizeof text, "  including %d BONUS Points", g.bonus_total);
     panel_text(text);
-    j_w(150000);
-    g.this_color = static_cast<std::int16_t>(g.this_color <= 1 ? 7 : g.this_color - 1);
+    pause(150ms);
+    g.card.color = static_cast<std::int16_t>(g.card.color <= 1 ? 7 : g.card.color - 1);
   }
-  getesc();
-  h_r(g.score);
+  read_key();
+  rank_new_score(g.score);
   window(1, 1, 80, 25);
   textbackground(0);
   clrscr();

@@ -1,32 +1,32 @@
 // The game loop.
-#include "console/nav.h"
+#include "state/nav.h"
 #include "game/game.h"
-#include "game/record.h"
 #include "records/practice_log.h"
+#include "state/record.h"
 #include "setup/setup.h"
 
 // Runs games for ever: set-up panel, fresh counters, the cloth, one card per
 // problem with its judging and scoreboard, the final score, the end-of-game screen.
-void p_a_p() {
+void play_games() {
   for (;;) {
-    m_t();
-    g.problems = g.max_problems;
-    g.wrong = 0;
-    g.right = 0;
-    g.bonus_value = 3;
+    run_setup_panel();
+    g.problems_left = g.problem_count;
+    g.wrong_answers = 0;
+    g.right_answers = 0;
+    g.bonus_points = 3;
     g.bonus_total = 0;
     g.score = 0;
-    g.last_color = 0;
-    g.this_color = 0;
+    g.card.previous_color = 0;
+    g.card.color = 0;
     practice_game_started();
-    c_t();
-    while (g.problems > 0) {
-      s_c_a_v();
-      ch_b(g.ans_num, g.total);
-      g.problems = static_cast<std::int16_t>(g.problems - 1);
-      sb_ud();
+    draw_tablecloth();
+    while (g.problems_left > 0) {
+      deal_card();
+      judge_answer(g.card.typed_answer, g.card.answer);
+      g.problems_left = static_cast<std::int16_t>(g.problems_left - 1);
+      update_scoreboard();
     }
-    f_sb();
-    go(Screen::p_ag);
+    show_final_score();
+    go(Screen::end_of_game);
   }
 }

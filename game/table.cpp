@@ -1,14 +1,15 @@
 // The tablecloths and the dealing of one problem card onto them.
 #include <cstdio>
 
-#include "console/conio.h"
-#include "console/keys.h"
-#include "console/pause.h"
+#include "platform/conio.h"
+#include "services/keys.h"
+#include "services/pause.h"
 #include "game/game.h"
-#include "game/record.h"
+#include "state/record.h"
 #include "tutor/tutor.h"
 
 using namespace con;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -41,9 +42,9 @@ int draw_nonzero_7() {
 
 // "Smooth Felt": every cell a medium shade in a new colour on black.
 void felt() {
-  g.first_sb = 0;
-  g.first_sb = static_cast<std::int16_t>((rnd() % 70) % 7 + 1);
-  const int attr = attr_of(g.first_sb, 0);
+  g.backdrop_color = 0;
+  g.backdrop_color = static_cast<std::int16_t>((rnd() % 70) % 7 + 1);
+  const int attr = attr_of(g.backdrop_color, 0);
   for (int row = 1; row <= 24; ++row)
     for (int col = 1; col <= 80; ++col) put_cell(col, row, kMedium, attr);
 }
@@ -155,105 +156,105 @@ void wild_weaver() {
 // The first scoreboard of a game: problems to go, a cheer-up, the score.
 void first_scoreboard() {
   textcolor(0);
-  decimal_text(g.tried_str, sizeof g.tried_str, g.problems);
+  decimal_text(g.left_to_go_text, sizeof g.left_to_go_text, g.problems_left);
   window(1, 25, 23, 25);
-  textbackground(g.this_color);
+  textbackground(g.card.color);
   clrscr();
-  cprintf("     %s  Left to Go", g.tried_str);
+  cprintf("     %s  Left to Go", g.left_to_go_text);
   window(25, 25, 48, 25);
-  textbackground(g.this_color);
+  textbackground(g.card.color);
   clrscr();
   cprintf("   You Can DO It !!");
-  decimal_text(g.score_str, sizeof g.score_str, g.score);
+  decimal_text(g.score_text, sizeof g.score_text, g.score);
   window(50, 25, 80, 25);
-  textbackground(g.this_color);
+  textbackground(g.card.color);
   clrscr();
-  cprintf("   Score: %2s", g.score_str);
+  cprintf("   Score: %2s", g.score_text);
 }
 
 // One step of the card's growth: the rectangle becomes the window, cleared in the card colour.
 void grow_step(int left, int top, int right, int bottom) {
   window(left, top, right, bottom);
-  textbackground(g.this_color);
+  textbackground(g.card.color);
   clrscr();
-  j_w(80000);
+  pause(80ms);
 }
 
 // Lets the card unroll onto the cloth in one of four directions.
 void grow_card() {
   const int mode = rnd() % 100;
   if (mode < 25) {
-    for (int k = 8; k >= 0; --k) grow_step(g.l1, g.t1, g.r1, g.b1 - k);
+    for (int k = 8; k >= 0; --k) grow_step(g.card.left, g.card.top, g.card.right, g.card.bottom - k);
   } else if (mode < 50) {
-    for (int k = 8; k >= 0; --k) grow_step(g.l1, g.t1 + k, g.r1, g.b1);
+    for (int k = 8; k >= 0; --k) grow_step(g.card.left, g.card.top + k, g.card.right, g.card.bottom);
   } else if (mode < 75) {
-    for (int k = 11; k >= 0; --k) grow_step(g.l1, g.t1, g.r1 - k, g.b1);
+    for (int k = 11; k >= 0; --k) grow_step(g.card.left, g.card.top, g.card.right - k, g.card.bottom);
   } else {
-    for (int k = 11; k >= 0; --k) grow_step(g.l1 + k, g.t1, g.r1, g.b1);
+    for (int k = 11; k >= 0; --k) grow_step(g.card.left + k, g.card.top, g.card.right, g.card.bottom);
   }
 }
 
 // A new card colour, never the colour of the card before.
 void choose_color() {
-  while (g.this_color == g.last_color) g.this_color = static_cast<std::int16_t>((rnd() % 70) % 7 + 1);
+  while (g.card.color == g.card.previous_color) g.card.color = static_cast<std::int16_t>((rnd() % 70) % 7 + 1);
 }
 
 // Draws the two numbers of the problem for the range, then applies the lock.
 void draw_numbers() {
   srnd(static_cast<std::uint32_t>(time_now()));
-  switch (g.size) {
+  switch (g.range) {
     case 10:
-      g.first = static_cast<std::int16_t>(rnd() % 10);
-      g.second = static_cast<std::int16_t>(rnd() % 10);
+      g.card.first = static_cast<std::int16_t>(rnd() % 10);
+      g.card.second = static_cast<std::int16_t>(rnd() % 10);
       break;
     case 20:
-      g.first = static_cast<std::int16_t>(rnd() % 10 + 10);
-      g.second = static_cast<std::int16_t>(rnd() % 20);
+      g.card.first = static_cast<std::int16_t>(rnd() % 10 + 10);
+      g.card.second = static_cast<std::int16_t>(rnd() % 20);
       break;
     default:
-      g.first = static_cast<std::int16_t>(rnd() % 90 + 10);
-      g.second = static_cast<std::int16_t>(rnd() % 90 + 10);
+      g.card.first = static_cast<std::int16_t>(rnd() % 90 + 10);
+      g.card.second = static_cast<std::int16_t>(rnd() % 90 + 10);
       break;
   }
-  if (g.lock_flag == 1) g.first = g.lock_value;
+  if (g.lock_on == 1) g.card.first = g.lock_value;
 }
 
 // Puts the digit fields of the answer back to their start values.
 void reset_digits() {
-  g.ones = '0';
-  g.tens = '0';
-  g.hundreds = '0';
-  g.digit1 = 0;
-  g.digit10 = 0;
-  g.digit100 = 0;
+  g.card.ones_key = '0';
+  g.card.tens_key = '0';
+  g.card.hundreds_key = '0';
+  g.card.ones_digit = 0;
+  g.card.tens_digit = 0;
+  g.card.hundreds_digit = 0;
 }
 
 // The tutorial's deal: a new colour on a card at a fixed place that appears at once.
 void deal_tutorial_card() {
   reset_digits();
   choose_color();
-  g.tc = static_cast<std::int16_t>(kTutorText[g.this_color]);
-  g.tcC = static_cast<std::int16_t>(kCarryText[g.this_color]);
-  textcolor(g.tc);
-  g.last_color = g.this_color;
-  g.l1 = 35;
-  g.t1 = 2;
-  g.r1 = 46;
-  g.b1 = (g.type == '/' && g.size != 10) ? 10 : 9;
-  window(g.l1, g.t1, g.r1, g.b1);
-  textbackground(g.this_color);
-  textcolor(g.tc);
+  g.card.text_color = static_cast<std::int16_t>(kTutorText[g.card.color]);
+  g.card.carry_color = static_cast<std::int16_t>(kCarryText[g.card.color]);
+  textcolor(g.card.text_color);
+  g.card.previous_color = g.card.color;
+  g.card.left = 35;
+  g.card.top = 2;
+  g.card.right = 46;
+  g.card.bottom = (g.operation == '/' && g.range != 10) ? 10 : 9;
+  window(g.card.left, g.card.top, g.card.right, g.card.bottom);
+  textbackground(g.card.color);
+  textcolor(g.card.text_color);
   clrscr();
 }
 
 }  // namespace
 
-// Draws the tablecloth of g.fabric over rows 1-24, leaving row 25 black.
-void c_t() {
+// Draws the tablecloth of g.tablecloth over rows 1-24, leaving row 25 black.
+void draw_tablecloth() {
   window(1, 1, 80, 25);
   textbackground(0);
   clrscr();
-  switch (g.fabric) {
+  switch (g.tablecloth) {
     case 0:
       felt();
       break;
@@ -278,62 +279,62 @@ void c_t() {
 }
 
 // Deals one problem card, lets it grow onto the cloth and runs its answer entry.
-void s_c_a_v() {
-  if (g.demo == 1) {
+void deal_card() {
+  if (g.demonstrating == 1) {
     deal_tutorial_card();
   } else {
     reset_digits();
-    g.height = 8;
+    g.card.height = 8;
     srnd(static_cast<std::uint32_t>(time_now()));
-    std::int16_t* corners[4][2] = {{&g.l1, &g.t1}, {&g.l2, &g.t2}, {&g.l3, &g.t3}, {&g.l4, &g.t4}};
+    std::int16_t* corners[4][2] = {{&g.card.left, &g.card.top}, {&g.card.flight[0].left, &g.card.flight[0].top}, {&g.card.flight[1].left, &g.card.flight[1].top}, {&g.card.flight[2].left, &g.card.flight[2].top}};
     for (auto& corner : corners) {
-      *corner[0] = static_cast<std::int16_t>(rnd() % (80 - g.width) + 1);
-      *corner[1] = static_cast<std::int16_t>(rnd() % (23 - g.height) + 1);
+      *corner[0] = static_cast<std::int16_t>(rnd() % (80 - g.card.width) + 1);
+      *corner[1] = static_cast<std::int16_t>(rnd() % (23 - g.card.height) + 1);
     }
-    g.r1 = static_cast<std::int16_t>(g.l1 + g.width);
-    g.b1 = static_cast<std::int16_t>(g.t1 + g.height);
-    g.r2 = static_cast<std::int16_t>(g.l2 + g.width);
-    g.b2 = static_cast<std::int16_t>(g.t2 + g.height);
-    g.r3 = static_cast<std::int16_t>(g.l3 + g.width);
-    g.b3 = static_cast<std::int16_t>(g.t3 + g.height);
+    g.card.right = static_cast<std::int16_t>(g.card.left + g.card.width);
+    g.card.bottom = static_cast<std::int16_t>(g.card.top + g.card.height);
+    g.card.flight[0].right = static_cast<std::int16_t>(g.card.flight[0].left + g.card.width);
+    g.card.flight[0].bottom = static_cast<std::int16_t>(g.card.flight[0].top + g.card.height);
+    g.card.flight[1].right = static_cast<std::int16_t>(g.card.flight[1].left + g.card.width);
+    g.card.flight[1].bottom = static_cast<std::int16_t>(g.card.flight[1].top + g.card.height);
     choose_color();
-    if (g.problems == g.max_problems && g.this_color == 1 && g.bonus_color == 1) g.this_color = 2;
-    g.tc = static_cast<std::int16_t>(kGameText[g.this_color]);
-    g.tcC = static_cast<std::int16_t>(kCarryText[g.this_color]);
-    textcolor(g.tc);
-    g.last_color = g.this_color;
-    if (g.problems == g.max_problems) first_scoreboard();
-    c_o();
+    if (g.problems_left == g.problem_count && g.card.color == 1 && g.bonus_color == 1) g.card.color = 2;
+    g.card.text_color = static_cast<std::int16_t>(kGameText[g.card.color]);
+    g.card.carry_color = static_cast<std::int16_t>(kCarryText[g.card.color]);
+    textcolor(g.card.text_color);
+    g.card.previous_color = g.card.color;
+    if (g.problems_left == g.problem_count) first_scoreboard();
+    hide_cursor();
     grow_card();
   }
-  c_n();
+  show_cursor();
   draw_numbers();
-  r_m();
+  work_card();
 }
 
-// Hands the dealt card to the demonstration (tutorial) or the answer entry of g.type.
-void r_m() {
-  if (g.demo == 1) {
-    switch (g.type) {
+// Hands the dealt card to the demonstration (tutorial) or the answer entry of g.operation.
+void work_card() {
+  if (g.demonstrating == 1) {
+    switch (g.operation) {
       case '+':
-        a_d(g.first, g.second);
+        demonstrate_addition(g.card.first, g.card.second);
         break;
       case '-':
-        s_d(g.first, g.second);
+        demonstrate_subtraction(g.card.first, g.card.second);
         break;
       case 'x':
-        m_d(g.first, g.second);
+        demonstrate_multiplication(g.card.first, g.card.second);
         break;
       case '/':
-        d_d(g.first, g.second);
+        demonstrate_division(g.card.first, g.card.second);
         break;
       default:
         break;
     }
-  } else if (g.type == '+') {
-    g.ans_num = a(g.first, g.second);
-  } else if (g.type == '-') {
-    g.ans_num = s(g.first, g.second);
+  } else if (g.operation == '+') {
+    g.card.typed_answer = read_addition_answer(g.card.first, g.card.second);
+  } else if (g.operation == '-') {
+    g.card.typed_answer = read_subtraction_answer(g.card.first, g.card.second);
   }
-  c_o();
+  hide_cursor();
 }

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "console/conio.h"
-#include "console/cp437.h"
-#include "console/keywords.h"
+#include "platform/conio.h"
+#include "platform/cp437.h"
+#include "platform/keywords.h"
 
 namespace host {
 

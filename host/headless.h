@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "console/host.h"
+#include "platform/host.h"
 
 namespace host {
 

@@ -3,8 +3,8 @@
 
 #include <limits>
 
-#include "console/cp437.h"
-#include "console/keywords.h"
+#include "platform/cp437.h"
+#include "platform/keywords.h"
 
 namespace host {
 namespace {

@@ -29,13 +29,13 @@
 #include <ctime>
 #include <string>
 
-#include "console/conio.h"
-#include "console/cp437.h"
-#include "console/keywords.h"
-#include "console/nav.h"
+#include "platform/conio.h"
+#include "platform/cp437.h"
+#include "platform/keywords.h"
 #include "host/clock.h"
 #include "host/keydecode.h"
 #include "host/speaker.h"
+#include "host/termcaps.h"
 
 namespace host {
 namespace {
@@ -308,12 +308,15 @@ void TerminalHost::Impl::give_back_signals() {
 
 // Starts ncursesw on stdout and stdin with the modes the program needs.
 void TerminalHost::Impl::start_curses() {
+  const char* term = std::getenv("TERM");
+  const std::string term_name = std::string("TERM=") + (term != nullptr ? term : "");
+  if (const std::string missing = missing_capabilities(g_tty_fd); !missing.empty())
+    throw TerminalUnavailable("shirewise: this terminal (" + term_name + ") lacks " + missing +
+                              ": run the game in a terminal such as xterm");
   screen = newterm(nullptr, stdout, stdin);
-  if (screen == nullptr) {
-    const char* term = std::getenv("TERM");
-    throw TerminalUnavailable(std::string("shirewise: this terminal (TERM=") + (term != nullptr ? term : "") +
+  if (screen == nullptr)
+    throw TerminalUnavailable("shirewise: this terminal (" + term_name +
                               ") is unknown: run the game in a terminal such as xterm");
-  }
   set_term(screen);
   cbreak();
   noecho();
@@ -720,7 +723,9 @@ void TerminalHost::wait_until(std::int64_t deadline_us, bool wake_on_key) {
     d.keys.expire(monotonic_us());
     d.deliver_keys();
     if (!d.held) {
-      if (wake_on_key && con::queued_keys() > 0) return;
+      // Only key words in the buffer end a key wait: a scan code getch still
+      // owes is no new key, and bioskey0 waits on over it.
+      if (wake_on_key && con::buffered_keys() > 0) return;
       if (looked && monotonic_us() >= deadline_us) return;
     }
     // A held game waits for the terminal to grow, whatever the deadline.

@@ -12,7 +12,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "console/host.h"
+#include "platform/host.h"
 
 namespace host {
 

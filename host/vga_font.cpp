@@ -9,7 +9,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 
 namespace vga {
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "console/conio.h"
+#include "platform/conio.h"
 #include "host/vga_font.h"
 
 namespace vga {

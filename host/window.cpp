@@ -19,8 +19,6 @@
 #include <thread>
 #include <type_traits>
 
-#include "console/conio.h"
-#include "console/nav.h"
 #include "host/clock.h"
 #include "host/speaker.h"
 #include "host/vga_font.h"
@@ -28,6 +26,7 @@
 #include "host/window_icon.h"
 #include "host/window_keys.h"
 #include "host/window_x11.h"
+#include "platform/conio.h"
 
 namespace host {
 namespace {

@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "console/host.h"
+#include "platform/host.h"
 
 namespace host {
 

@@ -3,7 +3,7 @@
 
 #include <SDL_keyboard.h>
 
-#include "console/keywords.h"
+#include "platform/keywords.h"
 
 namespace host {
 namespace {

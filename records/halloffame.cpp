@@ -31,16 +31,21 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console/menu.h"
-#include "game/record.h"
+#include "services/menu.h"
+#include "state/record.h"
 #include "records/records.h"
 
-std::int16_t points[11];
-std::int16_t rights[11];
-std::int16_t maxies[11];
-char name[11][21];
-std::int16_t here;
-std::FILE* fptr;
+const char addition_fame_files[3][15] = {"hallfame.a09", "hallfame.a19", "hallfame.a99"};
+const char subtraction_fame_files[3][15] = {"hallfame.s09", "hallfame.s19", "hallfame.s99"};
+const char multiplication_fame_files[3][15] = {"hallfame.m09", "hallfame.m19", "hallfame.m99"};
+const char division_fame_files[3][15] = {"hallfame.d09", "hallfame.d19", "hallfame.d99"};
+
+std::int16_t fame_points[11];
+std::int16_t fame_rights[11];
+std::int16_t fame_problems[11];
+char fame_names[11][21];
+std::int16_t new_place;
+std::FILE* record_file;
 
 namespace {
 
@@ -48,14 +53,14 @@ constexpr int kPlaces = 10;
 constexpr int kSlot = 21;
 constexpr int kMaxNameChars = kSlot - 1;
 
-// Closes fptr if it is open and clears the handle.
+// Closes record_file if it is open and clears the handle.
 void close_fptr() {
-  if (fptr == nullptr) return;
-  std::fclose(fptr);
-  fptr = nullptr;
+  if (record_file == nullptr) return;
+  std::fclose(record_file);
+  record_file = nullptr;
 }
 
-// Closes fptr however the block that holds it is left.
+// Closes record_file however the block that holds it is left.
 struct StreamGuard {
   StreamGuard() = default;
   StreamGuard(const StreamGuard&) = delete;
@@ -73,28 +78,28 @@ void set_slot(char* slot, const char* text) {
 // Gives places 1 to 10 their fresh values; the overflow slot is left alone.
 void clear_table() {
   for (int i = 0; i < kPlaces; ++i) {
-    points[i] = 0;
-    rights[i] = 0;
-    maxies[i] = 0;
-    set_slot(name[i], "  ");
+    fame_points[i] = 0;
+    fame_rights[i] = 0;
+    fame_problems[i] = 0;
+    set_slot(fame_names[i], "  ");
   }
 }
 
 // Copies place `from` to place `to`, the name as text.
 void copy_place(int from, int to) {
-  points[to] = points[from];
-  rights[to] = rights[from];
-  maxies[to] = maxies[from];
+  fame_points[to] = fame_points[from];
+  fame_rights[to] = fame_rights[from];
+  fame_problems[to] = fame_problems[from];
   char text[kSlot];
-  set_slot(text, name[from]);
-  set_slot(name[to], text);
+  set_slot(text, fame_names[from]);
+  set_slot(fame_names[to], text);
 }
 
 // Reads one 16-bit value into `value`; false (value unchanged) past the end.
 bool read_int(std::int16_t* value) {
-  const int lo = std::fgetc(fptr);
+  const int lo = std::fgetc(record_file);
   if (lo == EOF) return false;
-  const int hi = std::fgetc(fptr);
+  const int hi = std::fgetc(record_file);
   if (hi == EOF) return false;
   *value = static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
   return true;
@@ -105,7 +110,7 @@ bool read_slot(char* slot) {
   char raw[kSlot] = {};
   int n = 0;
   for (; n < kSlot; ++n) {
-    const int c = std::fgetc(fptr);
+    const int c = std::fgetc(record_file);
     if (c == EOF) break;
     raw[n] = static_cast<char>(c);
   }
@@ -115,43 +120,43 @@ bool read_slot(char* slot) {
   return n == kSlot;
 }
 
-// Reads the table from fptr in file order; values past the end keep their values.
+// Reads the table from record_file in file order; values past the end keep their values.
 void read_table() {
-  std::rewind(fptr);
-  std::int16_t* const columns[] = {points, rights, maxies};
+  std::rewind(record_file);
+  std::int16_t* const columns[] = {fame_points, fame_rights, fame_problems};
   for (std::int16_t* column : columns)
     for (int i = 0; i < kPlaces; ++i)
       if (!read_int(&column[i])) return;
   for (int i = 0; i < kPlaces; ++i)
-    if (!read_slot(name[i])) return;
+    if (!read_slot(fame_names[i])) return;
 }
 
 // Writes one 16-bit value, low byte first.
 void write_int(std::int16_t value) {
   const auto bits = static_cast<std::uint16_t>(value);
-  std::fputc(bits & 0xFF, fptr);
-  std::fputc(bits >> 8, fptr);
+  std::fputc(bits & 0xFF, record_file);
+  std::fputc(bits >> 8, record_file);
 }
 
-// Writes the table to fptr from offset 0 in file order: 270 bytes.
+// Writes the table to record_file from offset 0 in file order: 270 bytes.
 void write_table() {
-  std::fseek(fptr, 0, SEEK_SET);
-  const std::int16_t* const columns[] = {points, rights, maxies};
+  std::fseek(record_file, 0, SEEK_SET);
+  const std::int16_t* const columns[] = {fame_points, fame_rights, fame_problems};
   for (const std::int16_t* column : columns)
     for (int i = 0; i < kPlaces; ++i) write_int(column[i]);
   for (int i = 0; i < kPlaces; ++i)
-    for (int k = 0; k < kSlot; ++k) std::fputc(static_cast<unsigned char>(name[i][k]), fptr);
-  std::fflush(fptr);
+    for (int k = 0; k < kSlot; ++k) std::fputc(static_cast<unsigned char>(fame_names[i][k]), record_file);
+  std::fflush(record_file);
 }
 
-// Finds the file and title number of g.type and g.size; false for no such table.
+// Finds the file and title number of g.operation and g.range; false for no such table.
 bool choose_file(const char** file, int* title) {
   const char ops[] = {'+', '-', 'x', '/'};
   const std::int16_t sizes[] = {10, 20, 100};
-  const char (*const families[])[15] = {add_blam, sub_blam, mul_blam, div_blam};
+  const char (*const families[])[15] = {addition_fame_files, subtraction_fame_files, multiplication_fame_files, division_fame_files};
   for (int op = 0; op < 4; ++op)
     for (int range = 0; range < 3; ++range)
-      if (g.type == ops[op] && g.size == sizes[range]) {
+      if (g.operation == ops[op] && g.range == sizes[range]) {
         *file = families[op][range];
         *title = 3 * op + range;
         return true;
@@ -159,19 +164,19 @@ bool choose_file(const char** file, int* title) {
   return false;
 }
 
-// Opens `file` in `mode` into fptr, creating it empty ("wb+") only when it does
+// Opens `file` in `mode` into record_file, creating it empty ("wb+") only when it does
 // not exist; then takes the advisory lock `lock_op`, which closing releases.
 // The "x" of the creation refuses a file that another program created since
 // the first open failed (that one may already hold a table): it is opened in
 // `mode` instead, never truncated.
 bool open_locked(const char* file, const char* mode, int lock_op) {
-  fptr = std::fopen(file, mode);
-  if (fptr == nullptr && errno == ENOENT) {
-    fptr = std::fopen(file, "wb+x");
-    if (fptr == nullptr && errno == EEXIST) fptr = std::fopen(file, mode);
+  record_file = std::fopen(file, mode);
+  if (record_file == nullptr && errno == ENOENT) {
+    record_file = std::fopen(file, "wb+x");
+    if (record_file == nullptr && errno == EEXIST) record_file = std::fopen(file, mode);
   }
-  if (fptr == nullptr) return false;
-  flock(fileno(fptr), lock_op);
+  if (record_file == nullptr) return false;
+  flock(fileno(record_file), lock_op);
   return true;
 }
 
@@ -181,23 +186,23 @@ bool open_locked(const char* file, const char* mode, int lock_op) {
 // place of a table in order). A damaged table out of order may still offer
 // such a place above a tenth place of equal points.
 int rank_entry(std::int16_t score, std::int16_t right, std::int16_t problems, const char* text) {
-  if (score < points[kPlaces - 1]) return -1;
+  if (score < fame_points[kPlaces - 1]) return -1;
   int place = 0;
-  while (place < kPlaces && points[place] >= score) ++place;
+  while (place < kPlaces && fame_points[place] >= score) ++place;
   if (place == kPlaces) return -1;
   for (int i = kPlaces - 1; i >= place; --i) copy_place(i, i + 1);
-  points[place] = score;
-  rights[place] = right;
-  maxies[place] = problems;
-  set_slot(name[place], text);
+  fame_points[place] = score;
+  fame_rights[place] = right;
+  fame_problems[place] = problems;
+  set_slot(fame_names[place], text);
   return place;
 }
 
 }  // namespace
 
-// Loads the table of the file for g.type and g.size (creating an empty file).
-void g_s_c() {
-  fptr = nullptr;
+// Loads the table of the file for g.operation and g.range (creating an empty file).
+void load_hall_of_fame() {
+  record_file = nullptr;
   clear_table();
   const char* file = nullptr;
   int title = 0;
@@ -205,23 +210,23 @@ void g_s_c() {
   StreamGuard guard;
   if (!open_locked(file, "rb", LOCK_SH)) return;
   read_table();
-  std::rewind(fptr);
+  std::rewind(record_file);
 }
 
-// Writes a fresh table through fptr, which the caller opened with truncation.
-void s_a_f() {
+// Writes a fresh table through record_file, which the caller opened with truncation.
+void write_fresh_hall_of_fame() {
   clear_table();
-  if (fptr == nullptr) return;
+  if (record_file == nullptr) return;
   StreamGuard guard;
-  flock(fileno(fptr), LOCK_EX);
+  flock(fileno(record_file), LOCK_EX);
   write_table();
-  std::rewind(fptr);
+  std::rewind(record_file);
 }
 
 // Ranks the score of the game just played; when it earns a place, shows the
 // honor roll for the name and writes the table back.
-int h_r(std::int16_t score) {
-  fptr = nullptr;
+int rank_new_score(std::int16_t score) {
+  record_file = nullptr;
   clear_table();
   const char* file = nullptr;
   int title = 0;
@@ -231,24 +236,24 @@ int h_r(std::int16_t score) {
     if (!open_locked(file, "rb+", LOCK_SH)) return 0;
     read_table();
   }
-  const int place = rank_entry(score, g.right, g.max_problems, "    ");
+  const int place = rank_entry(score, g.right_answers, g.problem_count, "    ");
   if (place < 0) return 0;
-  here = static_cast<std::int16_t>(place);
-  d_h(title);
+  new_place = static_cast<std::int16_t>(place);
+  show_honor_roll(title);
 
   // Rank the entry again into the table as the file holds it now: another
   // program may have ranked into it while the honor roll was up.
   char typed[kSlot];
-  set_slot(typed, name[here]);
+  set_slot(typed, fame_names[new_place]);
   StreamGuard guard;
   if (!open_locked(file, "rb+", LOCK_EX)) return 0;
   clear_table();
   read_table();
-  const int final_place = rank_entry(score, g.right, g.max_problems, typed);
+  const int final_place = rank_entry(score, g.right_answers, g.problem_count, typed);
   if (final_place < 0) return 0;
-  here = static_cast<std::int16_t>(final_place);
+  new_place = static_cast<std::int16_t>(final_place);
   write_table();
-  std::rewind(fptr);
+  std::rewind(record_file);
   return 0;
 }
 
@@ -256,11 +261,11 @@ int h_r(std::int16_t score) {
 void reset_records_state() {
   close_fptr();
   for (int i = 0; i < 11; ++i) {
-    points[i] = 0;
-    rights[i] = 0;
-    maxies[i] = 0;
-    std::memset(name[i], 0, sizeof name[i]);
+    fame_points[i] = 0;
+    fame_rights[i] = 0;
+    fame_problems[i] = 0;
+    std::memset(fame_names[i], 0, sizeof fame_names[i]);
   }
-  here = 0;
-  std::memset(newname, 0, sizeof newname);
+  new_place = 0;
+  std::memset(typed_name, 0, sizeof typed_name);
 }

@@ -2,16 +2,17 @@
 // table drawing it shares with the score review.
 #include <cstring>
 
-#include "console/conio.h"
-#include "console/editor.h"
-#include "console/keys.h"
-#include "console/pause.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "services/editor.h"
+#include "services/keys.h"
+#include "services/pause.h"
+#include "state/record.h"
 #include "records/records.h"
 
 using namespace con;
+using namespace std::chrono_literals;
 
-char newname[22];
+char typed_name[22];
 
 namespace {
 
@@ -71,19 +72,19 @@ void put_glyph(unsigned char ch) {
 // longer than its window (a damaged file's long name or large numbers) wraps
 // and scrolls its one-row window as any output does; nothing else moves.
 void print_place(int place) {
-  const char* text = name[place];
-  const int length = static_cast<int>(strnlen(text, sizeof name[place] - 1));
+  const char* text = fame_names[place];
+  const int length = static_cast<int>(strnlen(text, sizeof fame_names[place] - 1));
   cprintf("  ");
   for (int pad = length; pad < 13; ++pad) putch(' ');
   for (int i = 0; i < length; ++i) put_glyph(static_cast<unsigned char>(text[i]));
-  cprintf(kCountsFormat, rights[place], maxies[place], points[place]);
+  cprintf(kCountsFormat, fame_rights[place], fame_problems[place], fame_points[place]);
 }
 
 }  // namespace
 
 // Draws one table: heading, ten places and (on the honor roll) the footer.
-void tab(int l, int t, int r, int b, int title) {
-  const bool review = g.review_flag == 1;
+void draw_fame_table(int l, int t, int r, int b, int title) {
+  const bool review = g.reviewing_scores == 1;
   if (!review) {
     window(l, t, r, b);
     textbackground(7);
@@ -93,7 +94,7 @@ void tab(int l, int t, int r, int b, int title) {
     cprintf("%s", heading(title));
   }
   for (int k = 0; k <= 10; ++k) {
-    if (!review && k == here + 1) {
+    if (!review && k == new_place + 1) {
       textbackground(3);
       textcolor(132);
     } else {
@@ -103,7 +104,7 @@ void tab(int l, int t, int r, int b, int title) {
     window(l, t + k + 1, r, b + k + 1);
     clrscr();
     if (k >= 1) print_place(k - 1);
-    w_a_c(50000);
+    pause_answering_keys(50ms);
   }
   if (!review) {
     window(l, t + 12, r, b + 12);
@@ -123,7 +124,7 @@ void tab(int l, int t, int r, int b, int title) {
 
 // Shows the honor roll for table `title`, takes the player's name into place
 // `here` and waits for a key.
-void d_h(int title) {
+void show_honor_roll(int title) {
   window(1, 1, 80, 25);
   textbackground(0);
   clrscr();
@@ -135,7 +136,7 @@ void d_h(int title) {
     clrscr();
     window(58, row, 78, row);
     clrscr();
-    w_a_c(70000);
+    pause_answering_keys(70ms);
   }
 
   textbackground(1);
@@ -144,7 +145,7 @@ void d_h(int title) {
     clrscr();
     window(68 - k, 1, 68 + k, 25);
     clrscr();
-    w_a_c(70000);
+    pause_answering_keys(70ms);
   }
 
   window(32, 1, 49, 25);
@@ -154,7 +155,7 @@ void d_h(int title) {
   gotoxy(4, 2);
   cprintf("HONOR * ROLL");
 
-  tab(26, 4, 55, 4, title);
+  draw_fame_table(26, 4, 55, 4, title);
 
   window(30, 19, 51, 23);
   textbackground(5);
@@ -165,12 +166,12 @@ void d_h(int title) {
   setcursortype(1);
   window(1, 1, 80, 25);
   textcolor(0);
-  rKS(newname, 12, 34, 21, 0);
+  read_line(typed_name, 12, 34, 21, 0);
 
   int n = 0;
-  for (; n < 20 && newname[n] != 0; ++n) name[here][n] = newname[n];
-  for (; n < 21; ++n) name[here][n] = 0;
-  c_o();
+  for (; n < 20 && typed_name[n] != 0; ++n) fame_names[new_place][n] = typed_name[n];
+  for (; n < 21; ++n) fame_names[new_place][n] = 0;
+  hide_cursor();
 
   window(30, 19, 51, 23);
   textbackground(4);
@@ -179,11 +180,11 @@ void d_h(int title) {
   gotoxy(4, 3);
   cprintf("CONGRATULATIONS!");
 
-  window(26, here + 6, 55, here + 6);
+  window(26, new_place + 6, 55, new_place + 6);
   textbackground(3);
   textcolor(132);
   gotoxy(1, 1);
-  print_place(here);
+  print_place(new_place);
 
   for (int k = 0; k <= 29; ++k) {
     textbackground(k % 2 == 0 ? 5 : 2);
@@ -191,8 +192,8 @@ void d_h(int title) {
       window(rect.l, rect.t, rect.r, rect.b);
       clrscr();
     }
-    w_a_c(70000);
+    pause_answering_keys(70ms);
   }
 
-  getesc();
+  read_key();
 }

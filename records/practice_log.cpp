@@ -22,8 +22,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "console/conio.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "state/record.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ void practice_game_started() {
 }
 
 void practice_entry_started() {
-  if (game_started.empty() || g.demo != 0 || g.inst_flag != 0) return;
+  if (game_started.empty() || g.demonstrating != 0 || g.showing_instructions != 0) return;
   figures = CardFigures{};
   figures.typing = true;
   figures.ready_us = con::now_us();
@@ -145,19 +145,19 @@ void practice_key_typed(char key, bool helper_cell) {
 void practice_card_judged() {
   if (!figures.typing) return;
   figures.typing = false;
-  if (game_started.empty() || g.demo != 0 || g.inst_flag != 0) return;
+  if (game_started.empty() || g.demonstrating != 0 || g.showing_instructions != 0) return;
   PracticeLine l;
   l.started = game_started;
-  l.card = g.max_problems - g.problems + 1;
-  l.operation = g.type;
-  l.size = g.size;
-  l.locked = g.lock_flag == 1;
+  l.card = g.problem_count - g.problems_left + 1;
+  l.operation = g.operation;
+  l.size = g.range;
+  l.locked = g.lock_on == 1;
   l.lock_value = g.lock_value;
-  l.upper = g.ldf * 10 + g.rdf;
-  l.lower = g.lds * 10 + g.rds;
-  l.answer = g.total;
-  l.typed = g.ans_num;
-  l.bonus = g.this_color == g.bonus_color;
+  l.upper = g.card.first_tens * 10 + g.card.first_ones;
+  l.lower = g.card.second_tens * 10 + g.card.second_ones;
+  l.answer = g.card.answer;
+  l.typed = g.card.typed_answer;
+  l.bonus = g.card.color == g.bonus_color;
   l.typing_us = figures.last_digit_us - figures.ready_us;
   l.backspaces = figures.backspaces;
   l.carries = figures.carries;

@@ -1,10 +1,10 @@
 // The score review of the three addition tables, and the delete menu that
 // resets one table or all three of a family.
-#include "console/conio.h"
-#include "console/keys.h"
-#include "console/menu.h"
-#include "console/nav.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "services/keys.h"
+#include "services/menu.h"
+#include "state/nav.h"
+#include "state/record.h"
 #include "records/records.h"
 #include "setup/setup.h"
 
@@ -12,25 +12,25 @@ using namespace con;
 
 // Shows the three addition tables, offers the delete menu on 'd' or 'D', and
 // goes back to the main menu.
-void r_sc() {
-  g.review_flag = 1;
-  b_sc();
+void review_scores() {
+  g.reviewing_scores = 1;
+  draw_panel_background();
   window(1, 1, 80, 25);
-  textbackground(g.first_sb);
-  textcolor(g.first_sb == 1 ? 7 : 0);
+  textbackground(g.backdrop_color);
+  textcolor(g.backdrop_color == 1 ? 7 : 0);
   gotoxy(15, 25);
   cprintf("Hit 'D' for menu to start fresh records, else hit Enter");
 
-  g.type = '+';
-  g.size = 10;
-  g_s_c();
-  tab(3, 13, 32, 13, 0);
-  g.size = 20;
-  g_s_c();
-  tab(49, 13, 78, 13, 1);
-  g.size = 100;
-  g_s_c();
-  tab(26, 1, 55, 1, 2);
+  g.operation = '+';
+  g.range = 10;
+  load_hall_of_fame();
+  draw_fame_table(3, 13, 32, 13, 0);
+  g.range = 20;
+  load_hall_of_fame();
+  draw_fame_table(49, 13, 78, 13, 1);
+  g.range = 100;
+  load_hall_of_fame();
+  draw_fame_table(26, 1, 55, 1, 2);
 
   window(4, 4, 21, 8);
   textbackground(7);
@@ -46,22 +46,22 @@ void r_sc() {
   gotoxy(7, 4);
   cprintf("Efforts !!'");
 
-  const char key = getesc();
-  if (key == 'd' || key == 'D') del_m(0);
+  const char key = read_key();
+  if (key == 'd' || key == 'D') run_reset_menu(0);
 
   window(1, 1, 80, 25);
   textbackground(0);
   clrscr();
-  g.review_flag = 0;
-  go(Screen::s_w);
+  g.reviewing_scores = 0;
+  go(Screen::main_menu);
 }
 
 // Runs the delete menu of family `which` (0 add, 1 sub, 2 mul, 3 div) with its
 // confirmation, and resets the chosen table or all three.
-int del_m(char which) {
-  fptr = nullptr;
-  const char (*const menus[])[15] = {menuD0, menuD1, menuD2, menuD3};
-  const char (*const files[])[15] = {add_blam, sub_blam, mul_blam, div_blam};
+int run_reset_menu(char which) {
+  record_file = nullptr;
+  const char (*const menus[])[15] = {reset_addition_menu_entries, reset_subtraction_menu_entries, reset_multiplication_menu_entries, reset_division_menu_entries};
+  const char (*const files[])[15] = {addition_fame_files, subtraction_fame_files, multiplication_fame_files, division_fame_files};
   const int family = which >= 0 && which < 4 ? which : 0;
   const char (*const entries)[15] = menus[family];
 
@@ -88,9 +88,9 @@ int del_m(char which) {
     for (int i = 0; i < 5; ++i) {
       gotoxy(2, 2 + i);
       cprintf("%s", entries[i]);
-      line[i] = entries[i];
+      menu_entries[i] = entries[i];
     }
-    choice = r_men(2, 2, 4, 7, 1);
+    choice = run_menu(2, 2, 4, 7, 1);
     puttext(60, 4, 74, 12, saved);
     if (choice == 0) return 0;
 
@@ -110,21 +110,21 @@ int del_m(char which) {
     textcolor(4);
     clrscr();
     gotoxy(2, 2);
-    cprintf("%s", chicken_out[0]);
+    cprintf("%s", reset_confirm_menu_entries[0]);
     gotoxy(2, 3);
-    cprintf("%s", chicken_out[1]);
-    point_line(chicken_out);
-    if (r_men(2, 2, 1, 7, 4) == 1) break;
+    cprintf("%s", reset_confirm_menu_entries[1]);
+    set_menu_entries(reset_confirm_menu_entries);
+    if (run_menu(2, 2, 1, 7, 4) == 1) break;
   }
 
   const int first = choice == 4 ? 0 : choice - 1;
   const int last = choice == 4 ? 2 : choice - 1;
   for (int range = first; range <= last; ++range) {
-    fptr = std::fopen(files[family][range], "wb+");
-    s_a_f();
+    record_file = std::fopen(files[family][range], "wb+");
+    write_fresh_hall_of_fame();
   }
 
   puttext(60, 4, 74, 12, saved);
-  getesc();
+  read_key();
   return 0;
 }

@@ -9,45 +9,45 @@
 // (a write-protected directory), the switch keeps its value in memory.
 #include <cstdio>
 
-#include "game/record.h"
+#include "state/record.h"
 #include "records/records.h"
 
 namespace {
 
 // Reads the first byte of the open file into the switch; an empty file gives nothing.
 void load_switch() {
-  const int byte = std::fgetc(fptr);
-  if (byte != EOF) g.pcspkr = byte != 0 ? 1 : 0;
+  const int byte = std::fgetc(record_file);
+  if (byte != EOF) g.speaker_on = byte != 0 ? 1 : 0;
 }
 
 }  // namespace
 
 // Loads (rd_wr 0) or stores (rd_wr 1) the speaker switch; a missing file is created holding the switch.
-void cf(char rd_wr) {
-  fptr = nullptr;
-  fptr = std::fopen("setup.dat", "rb+");
-  if (fptr != nullptr) {
+void load_or_save_settings(char rd_wr) {
+  record_file = nullptr;
+  record_file = std::fopen("setup.dat", "rb+");
+  if (record_file != nullptr) {
     if (rd_wr == 0) {
       load_switch();
     } else if (rd_wr == 1) {
-      std::fputc(static_cast<unsigned char>(g.pcspkr), fptr);
+      std::fputc(static_cast<unsigned char>(g.speaker_on), record_file);
     }
   } else {
     // Create only a file that is not there: "x" refuses to replace one that
     // could not be opened for another reason (no permission, a directory).
-    fptr = std::fopen("setup.dat", "wb+x");
-    if (fptr != nullptr) {
-      std::fseek(fptr, 0, SEEK_SET);
-      std::fputc(static_cast<unsigned char>(g.pcspkr), fptr);
+    record_file = std::fopen("setup.dat", "wb+x");
+    if (record_file != nullptr) {
+      std::fseek(record_file, 0, SEEK_SET);
+      std::fputc(static_cast<unsigned char>(g.speaker_on), record_file);
     } else if (rd_wr == 0) {
-      fptr = std::fopen("setup.dat", "rb");
-      if (fptr == nullptr) return;
+      record_file = std::fopen("setup.dat", "rb");
+      if (record_file == nullptr) return;
       load_switch();
     } else {
       return;
     }
   }
-  std::rewind(fptr);
-  std::fclose(fptr);
-  fptr = nullptr;
+  std::rewind(record_file);
+  std::fclose(record_file);
+  record_file = nullptr;
 }

@@ -3,13 +3,14 @@
 // with the edition's name, and a pointer to the tutorial.
 #include <cstring>
 
-#include "console/conio.h"
-#include "console/draw.h"
-#include "console/keys.h"
-#include "console/pause.h"
+#include "platform/conio.h"
+#include "services/draw.h"
+#include "services/keys.h"
+#include "services/pause.h"
 #include "screens/screens.h"
 
 using namespace con;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -19,7 +20,7 @@ void grow(int left, int right, int top, int bottom, int steps) {
   for (int k = 0; k < steps; ++k) {
     window(left - k, top, right + k, bottom);
     clrscr();
-    w_a_c(20000);
+    pause_answering_keys(20ms);
   }
 }
 
@@ -32,11 +33,11 @@ void put(int x, int y, const char* text) {
 }  // namespace
 
 // Draws the background: blue, rows 2-23 of light grey shade 177.
-void share_screen() {
+void draw_closing_background() {
   window(1, 1, 80, 25);
   textbackground(0);
   clrscr();
-  c_o();
+  hide_cursor();
   window(1, 1, 80, 25);
   textbackground(1);
   textcolor(7);
@@ -45,8 +46,8 @@ void share_screen() {
 }
 
 // Shows the closing screen and waits for any key (Esc included, not echoed).
-void sh() {
-  share_screen();
+void show_closing() {
+  draw_closing_background();
 
   textbackground(2);
   textcolor(0);

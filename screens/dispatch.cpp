@@ -8,29 +8,29 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/conio.h"
-#include "console/keys.h"
-#include "console/menu.h"
-#include "console/nav.h"
-#include "console/pause.h"
+#include "platform/conio.h"
+#include "services/keys.h"
+#include "services/menu.h"
+#include "state/nav.h"
+#include "services/pause.h"
 #include "game/game.h"
-#include "game/record.h"
 #include "records/practice_log.h"
+#include "state/record.h"
 #include "records/records.h"
 #include "screens/screens.h"
 #include "tutor/tutor.h"
 
 using namespace con;
 
-con::text_info existing_system;
+con::text_info startup_text_info;
 
 namespace {
 std::uintptr_t lowest_frame = UINTPTR_MAX;
 std::uintptr_t highest_frame = 0;
 // Screens started by the dispatcher, by screen, and the one running now.
-constexpr std::size_t kScreens = static_cast<std::size_t>(Screen::inst) + 1;
+constexpr std::size_t kScreens = static_cast<std::size_t>(Screen::instructions) + 1;
 std::uint64_t screen_runs[kScreens] = {};
-Screen running = Screen::b_o_n;
+Screen running = Screen::title;
 }  // namespace
 
 // Lowest stack address seen at a screen's start.
@@ -51,13 +51,13 @@ void reset_program_state() {
   reset_game_record();
   reset_records_state();
   reset_practice_log_state();
-  std::fill(std::begin(line), std::end(line), nullptr);
-  std::fill(std::begin(shire), std::end(shire), 0);
-  existing_system = con::text_info{};
+  std::fill(std::begin(menu_entries), std::end(menu_entries), nullptr);
+  std::fill(std::begin(under_streak), std::end(under_streak), 0);
+  startup_text_info = con::text_info{};
   lowest_frame = UINTPTR_MAX;
   highest_frame = 0;
   std::fill(std::begin(screen_runs), std::end(screen_runs), 0);
-  running = Screen::b_o_n;
+  running = Screen::title;
 }
 
 // Runs one screen; it ends by navigating or by the exit path.
@@ -68,47 +68,47 @@ void run_screen(Screen screen) {
   ++screen_runs[static_cast<std::size_t>(screen)];
   running = screen;
   switch (screen) {
-    case Screen::b_o_n:
-      b_o_n();
+    case Screen::title:
+      play_title();
       // The title ends in the main menu; should it return, a game starts.
       window(1, 1, 80, 25);
       textbackground(0);
       clrscr();
-      go(Screen::p_a_p);
-    case Screen::s_w:
-      s_w();
+      go(Screen::game);
+    case Screen::main_menu:
+      show_main_menu();
       break;
-    case Screen::p_ag:
-      p_ag();
+    case Screen::end_of_game:
+      show_end_of_game();
       break;
-    case Screen::p_a_p:
-      p_a_p();
+    case Screen::game:
+      play_games();
       break;
-    case Screen::p_d_e:
-      p_d_e();
+    case Screen::tutorial:
+      show_tutorial();
       break;
-    case Screen::r_sc:
-      r_sc();
+    case Screen::score_review:
+      review_scores();
       break;
-    case Screen::g_h:
-      g_h();
+    case Screen::story:
+      show_story();
       break;
-    case Screen::inst:
-      inst();
+    case Screen::instructions:
+      show_instructions();
       break;
   }
   // No screen returns on a normal path; one that does leads to the end-of-game screen.
-  go(Screen::p_ag);
+  go(Screen::end_of_game);
 }
 
 // Start-up, then one screen after another until the exit path.
 int run_program() {
-  gettextinfo(&existing_system);
+  gettextinfo(&startup_text_info);
   clrscr();
-  c_o();
-  cf(0);
+  hide_cursor();
+  load_or_save_settings(0);
   srnd(static_cast<std::uint32_t>(time_now()));
-  Screen next = Screen::b_o_n;
+  Screen next = Screen::title;
   for (;;) {
     try {
       run_screen(next);

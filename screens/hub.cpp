@@ -1,27 +1,28 @@
-// The hubs of the program: the main menu s_w and the end-of-game screen p_ag
+// The hubs of the program: the main menu show_main_menu and the end-of-game screen show_end_of_game
 // with its menu and the exit path, the only way the program ends.
 #include <cstring>
 
-#include "console/conio.h"
-#include "console/cp437.h"
-#include "console/draw.h"
-#include "console/font.h"
-#include "console/keys.h"
-#include "console/menu.h"
-#include "console/nav.h"
-#include "console/pause.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "platform/cp437.h"
+#include "services/draw.h"
+#include "services/font.h"
+#include "services/keys.h"
+#include "services/menu.h"
+#include "state/nav.h"
+#include "services/pause.h"
+#include "state/record.h"
 #include "records/records.h"
 #include "screens/screens.h"
 
 using namespace con;
+using namespace std::chrono_literals;
 
 namespace {
 
 // The yellow-on-blue "sw" monogram; the w overlaps the lower right of the s.
 void monogram() {
-  font('s', 4, 10, 12, 19, 1, 14);
-  font('w', 8, 15, 18, 24, 1, 14);
+  draw_letter('s', 4, 10, 12, 19, 1, 14);
+  draw_letter('w', 8, 15, 18, 24, 1, 14);
 }
 
 // Writes the entries of a menu table at (2, 2) and below and points `line` at them.
@@ -31,28 +32,28 @@ void put_entries(const char (&table)[N][W]) {
     gotoxy(2, 2 + i);
     cprintf("%s", table[i]);
   }
-  point_line(table);
+  set_menu_entries(table);
 }
 
 // Leaves the program: closing screen, a short pause, the screen cleared to
 // light grey on black with the cursor shown and the start-up attribute back.
 [[noreturn]] void exit_path() {
-  c_o();
-  sh();
-  w_a_c(500000);
+  hide_cursor();
+  show_closing();
+  pause_answering_keys(500ms);
   window(1, 1, 80, 25);
   textbackground(0);
   textcolor(7);
   clrscr();
-  c_n();
-  textattr(existing_system.normattr);
+  show_cursor();
+  textattr(startup_text_info.normattr);
   exit_program(0);
 }
 
 }  // namespace
 
 // The main menu screen: asks about instructions, then "Where to?".
-void s_w() {
+void show_main_menu() {
   window(1, 1, 80, 25);
   textbackground(2);
   textcolor(2);
@@ -80,18 +81,18 @@ void s_w() {
   textbackground(0);
   cprintf("(TM)");
 
-  shadow(35, 8, 58, 11);
-  box(29, 7, 47, 10, 2, 0);
+  draw_shadow(35, 8, 58, 11);
+  draw_box(29, 7, 47, 10, 2, 0);
   gotoxy(4, 2);
   cprintf(" Do You Need");
   gotoxy(4, 3);
   cprintf("Instructions?");
 
-  int call_it = inst_p(51, 9, 2, 0);
-  if (call_it == 0) go(Screen::inst);
-  if (call_it == 2) go(Screen::p_ag);
+  int call_it = ask_instructions(51, 9, 2, 0);
+  if (call_it == 0) go(Screen::instructions);
+  if (call_it == 2) go(Screen::end_of_game);
 
-  shadow(39, 16, 62, 19);
+  draw_shadow(39, 16, 62, 19);
   window(33, 15, 48, 18);
   textbackground(6);
   clrscr();
@@ -102,24 +103,24 @@ void s_w() {
   cprintf("Where to?");
 
   for (;;) {
-    call_it = g_d_s(53, 17, 6, 0);
+    call_it = ask_where_to(53, 17, 6, 0);
     switch (call_it) {
       case 0:
-        go(Screen::p_a_p);
+        go(Screen::game);
       case 1:
-        go(Screen::p_d_e);
+        go(Screen::tutorial);
       case 2:
-        go(Screen::r_sc);
+        go(Screen::score_review);
       case 3:
-        g.pcspkr = 0;
-        cf(1);
+        g.speaker_on = 0;
+        load_or_save_settings(1);
         break;
       case 13:
-        g.pcspkr = 1;
-        cf(1);
+        g.speaker_on = 1;
+        load_or_save_settings(1);
         break;
       case 4:
-        go(Screen::g_h);
+        go(Screen::story);
       default:
         break;
     }
@@ -127,30 +128,30 @@ void s_w() {
 }
 
 // The instructions question's menu: 0 yes, 1 no, 2 quit.
-int inst_p(int left, int top, int bg, int text) {
-  box(left, top, left + 13, top + 4, bg, text);
-  put_entries(menuI);
-  const int call_it = r_men(2, 2, 2, bg, text);
+int ask_instructions(int left, int top, int bg, int text) {
+  draw_box(left, top, left + 13, top + 4, bg, text);
+  put_entries(instructions_question_entries);
+  const int call_it = run_menu(2, 2, 2, bg, text);
   return call_it == 1 || call_it == 2 ? call_it : 0;
 }
 
 // The "Where to?" menu; its speaker entry shows the switch's present state
 // (code 3 switches it off, code 13 on).
-int g_d_s(int left, int top, int bg, int text) {
-  box(left, top, left + 14, top + 6, bg, text);
+int ask_where_to(int left, int top, int bg, int text) {
+  draw_box(left, top, left + 14, top + 6, bg, text);
   // The switch holds 0 or 1 (the settings file loads any other byte as 1).
-  if (g.pcspkr == 0) {
-    put_entries(menuFon);
-    const int call_it = r_men(2, 2, 4, bg, text);
+  if (g.speaker_on == 0) {
+    put_entries(main_menu_entries_speaker_off);
+    const int call_it = run_menu(2, 2, 4, bg, text);
     return call_it == 3 ? 13 : call_it;
   }
-  put_entries(menuFoff);
-  return r_men(2, 2, 4, bg, text);
+  put_entries(main_menu_entries_speaker_on);
+  return run_menu(2, 2, 4, bg, text);
 }
 
 // The end-of-game screen: "Want to quit now...." and its menu.
-void p_ag() {
-  c_o();
+void show_end_of_game() {
+  hide_cursor();
   window(1, 1, 80, 25);
   textbackground(6);
   textcolor(7);
@@ -165,30 +166,30 @@ void p_ag() {
   textbackground(6);
   cprintf("(TM)");
 
-  shadow(22, 7, 63, 11);
-  box(24, 6, 65, 10, 1, 143);
+  draw_shadow(22, 7, 63, 11);
+  draw_box(24, 6, 65, 10, 1, 143);
   gotoxy(5, 2);
   cprintf("Want to quit now....");
   gotoxy(10, 4);
   cprintf("Or are you hungry for more???");
 
-  shadow(35, 16, 49, 21);
+  draw_shadow(35, 16, 49, 21);
 
-  w_m(37, 15, 4, 7);
+  run_end_of_game_menu(37, 15, 4, 7);
 }
 
 // The end-of-game menu: another game, the main menu, the tutorial, or the exit path.
-void w_m(int left, int top, int bg, int text) {
-  box(left, top, left + 14, top + 5, bg, text);
-  put_entries(menuM);
-  const int call_it = r_men(2, 2, 3, bg, text);
+void run_end_of_game_menu(int left, int top, int bg, int text) {
+  draw_box(left, top, left + 14, top + 5, bg, text);
+  put_entries(end_of_game_menu_entries);
+  const int call_it = run_menu(2, 2, 3, bg, text);
   switch (call_it) {
     case 0:
-      go(Screen::p_a_p);
+      go(Screen::game);
     case 1:
-      go(Screen::s_w);
+      go(Screen::main_menu);
     case 2:
-      go(Screen::p_d_e);
+      go(Screen::tutorial);
     default:
       exit_path();
   }

@@ -4,13 +4,13 @@
 
 #include <cstdint>
 
-#include "console/conio.h"
-#include "console/nav.h"
+#include "platform/conio.h"
+#include "state/nav.h"
 
 // The screen's text information as the program found it.
-extern con::text_info existing_system;
+extern con::text_info startup_text_info;
 // Cells under a streak of the title.
-extern char shire[40];
+extern char under_streak[40];
 
 // Runs the program on the attached host from start-up to the exit path;
 // returns the exit code.
@@ -26,21 +26,21 @@ std::uint64_t screens_run(Screen screen);
 Screen running_screen();
 
 // Title sequence.
-void rrs();
-void tb_s(int bg, int cr);
-void b_o_n();
+void show_notice();
+void draw_title_background(int bg, int cr);
+void play_title();
 
 // Main menu and navigation.
-void s_w();
-int inst_p(int left, int top, int bg, int text);
-int g_d_s(int left, int top, int bg, int text);
-void p_ag();
-void w_m(int left, int top, int bg, int text);
+void show_main_menu();
+int ask_instructions(int left, int top, int bg, int text);
+int ask_where_to(int left, int top, int bg, int text);
+void show_end_of_game();
+void run_end_of_game_menu(int left, int top, int bg, int text);
 
 // Story and closing screens.
-void g_h();
-void sh();
-void share_screen();
+void show_story();
+void show_closing();
+void draw_closing_background();
 
 // Puts every program-wide variable of every subsystem back to its start value.
 void reset_program_state();

@@ -1,9 +1,9 @@
 // The story screen: four pages on why SHIRE WISE was made, laid out on the
 // tablecloth; each read page is covered with a faded shade patch.
-#include "console/conio.h"
-#include "console/draw.h"
-#include "console/keys.h"
-#include "console/nav.h"
+#include "platform/conio.h"
+#include "services/draw.h"
+#include "services/keys.h"
+#include "state/nav.h"
 #include "game/game.h"
 #include "screens/screens.h"
 
@@ -28,12 +28,12 @@ const char* const kPage2[] = {
 };
 
 const char* const kPage3[] = {
-    "The children wanted variety, colour,",    "sound and a score to show off.  Some",
-    "found arcade-style chasing, shooting",    "and dodging of obstacles distracting.",
-    "Our youngest lost the credit for a hard", "set of problems by failing to jump an",
-    "arcade obstacle.  Our oldest found time", "limits frustrating on harder problems.",
-    "The children wanted their scores to",     "come from their arithmetic.",
-    "So we wrote our own.",
+    "The children wanted variety, colour,",  "sound and a score to show off.",
+    "Some found arcade-style chasing,",      "shooting and dodging of obstacles",
+    "distracting.  Our youngest lost the",   "credit for a hard set of problems by",
+    "failing to jump an arcade obstacle.",   "Our oldest found time limits",
+    "frustrating on harder problems.",       "The children wanted their scores to",
+    "come from their arithmetic.",
 };
 
 const char* const kPage4[] = {"So, SHIRE WISE (TM) was", "born to satisfy all of us."};
@@ -63,7 +63,7 @@ void hit_enter(int l, int t, int bg) {
   clrscr();
   gotoxy(2, 2);
   cprintf("Hit Enter");
-  getesc();
+  read_key();
 }
 
 // Covers a rectangle with shade 176 in colour fg on black.
@@ -72,8 +72,8 @@ void cover(int l, int t, int r, int b, int fg) { cover_rect(l, t, r, b, 176, fg)
 }  // namespace
 
 // Shows the four story pages one after another, then the main menu.
-void g_h() {
-  c_t();
+void show_story() {
+  draw_tablecloth();
   movetext(1, 20, 80, 23, 1, 22);
 
   page(6, 4, 45, 17, 1, kPage1);
@@ -93,5 +93,5 @@ void g_h() {
   page(31, 17, 58, 20, 4, kPage4);
   hit_enter(53, 11, 4);
 
-  go(Screen::s_w);
+  go(Screen::main_menu);
 }

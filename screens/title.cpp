@@ -2,19 +2,20 @@
 // of light with rising tones, and the SHIRE WISE banner changing colour.
 #include <cstring>
 
-#include "console/conio.h"
-#include "console/cp437.h"
-#include "console/draw.h"
-#include "console/font.h"
-#include "console/keys.h"
-#include "console/nav.h"
-#include "console/pause.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "platform/cp437.h"
+#include "services/draw.h"
+#include "services/font.h"
+#include "services/keys.h"
+#include "state/nav.h"
+#include "services/pause.h"
+#include "state/record.h"
 #include "screens/screens.h"
 
 using namespace con;
+using namespace std::chrono_literals;
 
-char shire[40];
+char under_streak[40];
 
 namespace {
 
@@ -41,7 +42,7 @@ void grow_boxes() {
     window(44 - c, 14, 44 + c, 19);
     textbackground(4);
     clrscr();
-    j_w(40000);
+    pause(40ms);
   }
 }
 
@@ -50,20 +51,20 @@ void streak(int bottom_row) {
   for (int k = 0; k <= 6; ++k) {
     const int col = 5 + 10 * k;
     const int row = bottom_row - k;
-    gettext(col, row, col + 7, row, shire);
+    gettext(col, row, col + 7, row, under_streak);
     gotoxy(col, row);
     textcolor(4);
     textbackground(2);
     cprintf("▄▄▄▀▀▀▀"_cp);
-    speaker_sound(static_cast<unsigned>(500 * k));
-    j_w(50000);
-    puttext(col, row, col + 7, row, shire);
+    play_tone(static_cast<unsigned>(500 * k));
+    pause(50ms);
+    puttext(col, row, col + 7, row, under_streak);
   }
 }
 
 // Draws the nine banner letters in one colour, blue behind the strokes.
 void banner(int color) {
-  for (const BannerLetter& letter : kBanner) font(letter.ltr, letter.l, letter.t, letter.r, letter.b, 1, color);
+  for (const BannerLetter& letter : kBanner) draw_letter(letter.ltr, letter.l, letter.t, letter.r, letter.b, 1, color);
 }
 
 // The yellow-on-blue box with the edition's name.
@@ -81,10 +82,10 @@ void edition_box() {
 // The tones of a colour step: a high tone at the start of the first three
 // passes, stopped at their fourth step; a low tone from pass 4 to step 4 of pass 6.
 void banner_tones(int pass, int step) {
-  if (pass <= 3 && step == 1) speaker_sound(3000);
-  if (pass <= 3 && step == 4) speaker_quiet();
-  if (pass == 4 && step == 1) speaker_sound(500);
-  if (pass == 6 && step == 4) speaker_quiet();
+  if (pass <= 3 && step == 1) play_tone(3000);
+  if (pass <= 3 && step == 4) stop_tone();
+  if (pass == 4 && step == 1) play_tone(500);
+  if (pass == 6 && step == 4) stop_tone();
 }
 
 // The two credit lines on row 24: the maker's line after pass 4, the dedication after pass 5.
@@ -109,7 +110,7 @@ void credits(int pass, int step) {
 }  // namespace
 
 // Paints the title background: plain rows 1 and 23-25, rows 2-22 of shade 177.
-void tb_s(int bg, int cr) {
+void draw_title_background(int bg, int cr) {
   window(1, 1, 80, 25);
   textbackground(bg);
   textcolor(cr);
@@ -118,8 +119,8 @@ void tb_s(int bg, int cr) {
 }
 
 // Draws the notice screen and waits for one key (echoed; Esc is an ordinary key here).
-void rrs() {
-  tb_s(5, 7);
+void show_notice() {
+  draw_title_background(5, 7);
   window(4, 6, 38, 15);
   textbackground(0);
   clrscr();
@@ -167,9 +168,9 @@ void rrs() {
 }
 
 // Plays the whole title sequence once and goes on to the main menu.
-void b_o_n() {
-  rrs();
-  tb_s(5, 7);
+void play_title() {
+  show_notice();
+  draw_title_background(5, 7);
   grow_boxes();
   window(1, 1, 80, 25);
   // The tone is not stopped between the streaks: the silent first step of the
@@ -177,24 +178,24 @@ void b_o_n() {
   streak(12);
   streak(19);
   nosound();
-  j_w(350000);
+  pause(350ms);
   for (int pass = 1; pass <= 6; ++pass) {
-    trash = static_cast<char>(pass);
+    answered_key = static_cast<char>(pass);
     for (int step = 1; step <= 5; ++step) {
-      g.tc = static_cast<std::int16_t>(kBannerColors[step - 1]);
-      banner(g.tc);
+      g.card.text_color = static_cast<std::int16_t>(kBannerColors[step - 1]);
+      banner(g.card.text_color);
       window(1, 1, 80, 25);
       gotoxy(67, 21);
       textcolor(7);
       textbackground(5);
       cprintf("(TM)");
-      j_w(60000);
+      pause(60ms);
       if (pass == 1 && step == 1) edition_box();
       banner_tones(pass, step);
       credits(pass, step);
     }
   }
-  w_a_c(1000);
+  pause_answering_keys(1ms);
   getch();
-  go(Screen::s_w);
+  go(Screen::main_menu);
 }

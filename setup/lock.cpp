@@ -1,13 +1,14 @@
 // The lock question and the padlock that holds the first number of every problem.
-#include "console/conio.h"
-#include "console/keys.h"
-#include "console/menu.h"
-#include "console/nav.h"
-#include "console/pause.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "services/keys.h"
+#include "services/menu.h"
+#include "state/nav.h"
+#include "services/pause.h"
+#include "state/record.h"
 #include "setup/setup.h"
 
 using namespace con;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -31,15 +32,15 @@ void show_value(int value) {
 
 // Whether Down may lower the value any further.
 bool can_lower(int value) {
-  if (g.size == 100 && value == 10) return false;
-  if (g.type == '-' && value == 1) return false;
+  if (g.range == 100 && value == 10) return false;
+  if (g.operation == '-' && value == 1) return false;
   return value != 0;
 }
 
 }  // namespace
 
 // Asks "Set  Lock?" and, on "Lock Value", runs the padlock.
-void w_l(int left, int top, int bg, int text) {
+void ask_lock(int left, int top, int bg, int text) {
   char saved[12 * 6 * 2];
   gettext(left, top - 1, left + 11, top + 4, saved);
   window(left, top - 1, left + 11, top - 1);
@@ -53,19 +54,19 @@ void w_l(int left, int top, int bg, int text) {
   window(left, top, left + 11, top + 3);
   clrscr();
   gotoxy(2, 2);
-  cprintf("%s", menuL[0]);
+  cprintf("%s", lock_menu_entries[0]);
   gotoxy(2, 3);
-  cprintf("%s", menuL[1]);
-  point_line(menuL);
-  const int call_it = r_men(2, 2, 1, bg, text);
+  cprintf("%s", lock_menu_entries[1]);
+  set_menu_entries(lock_menu_entries);
+  const int call_it = run_menu(2, 2, 1, bg, text);
   puttext(left, top - 1, left + 11, top + 4, saved);
-  if (call_it == 1) s_l(left, top - 5);
+  if (call_it == 1) set_lock_value(left, top - 5);
 }
 
 // Draws the open padlock, lets the arrows choose the value, snaps the shackle shut
 // and takes the padlock away again.
-void s_l(int left, int top) {
-  g.lock_flag = 1;
+void set_lock_value(int left, int top) {
+  g.lock_on = 1;
   char under[13 * 10 * 2];
   gettext(left, top - 1, left + 12, top + 8, under);
   window(left, top, left + 12, top + 8);
@@ -82,27 +83,27 @@ void s_l(int left, int top) {
   gettext(left, top - 1, left + 12, top + 2, strip);
   gotoxy(5, 6);
   cprintf("YALL");
-  int value = g.size / 2;
+  int value = g.range / 2;
   show_value(value);
   for (;;) {
-    kb();
-    if (KeyCode == 1 && KeyNum == 27) {
+    read_menu_key();
+    if (last_key_kind == 1 && last_key_code == 27) {
       // Leaves as Esc in a menu does, so that a tutorial run left here does
       // not turn the next game into a demonstration.
-      g.demo = 0;
-      g.review_flag = 0;
-      go(Screen::p_ag);
+      g.demonstrating = 0;
+      g.reviewing_scores = 0;
+      go(Screen::end_of_game);
     }
-    if (KeyCode == 1) break;
-    if (KeyNum == 72) {
-      if (value != g.size - 1) ++value;
-    } else if (KeyNum == 80) {
+    if (last_key_kind == 1) break;
+    if (last_key_code == 72) {
+      if (value != g.range - 1) ++value;
+    } else if (last_key_code == 80) {
       if (can_lower(value)) --value;
     }
     show_value(value);
   }
   g.lock_value = static_cast<std::int16_t>(value);
   puttext(left, top, left + 12, top + 3, strip);
-  w_a_c(600000);
+  pause_answering_keys(600ms);
   puttext(left, top - 1, left + 12, top + 8, under);
 }

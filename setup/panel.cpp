@@ -1,15 +1,15 @@
 // The set-up panel before every game and its option menus.
-#include "console/conio.h"
-#include "console/draw.h"
-#include "console/keys.h"
-#include "console/menu.h"
+#include "platform/conio.h"
+#include "services/draw.h"
+#include "services/keys.h"
+#include "services/menu.h"
 #include "game/game.h"
-#include "game/record.h"
+#include "state/record.h"
 #include "setup/setup.h"
 
 using namespace con;
 
-const char fabric_names[6][12] = {"Smooth Felt", "   Draped  ", "  Corduroy ",
+const char tablecloth_names[6][12] = {"Smooth Felt", "   Draped  ", "  Corduroy ",
                                   " Charleston", " Light Knit", "Wild Weaver"};
 
 namespace {
@@ -25,7 +25,7 @@ void menu_box(int left, int top, int right, int bottom, int text, const char (&e
     gotoxy(x, 2 + i);
     cprintf("%s", entries[i]);
   }
-  for (int i = 0; i < count; ++i) line[i] = entries[i];
+  for (int i = 0; i < count; ++i) menu_entries[i] = entries[i];
 }
 
 // Clears a cheer box to black and prints a random cheer in blinking colour.
@@ -41,72 +41,72 @@ void cheer_box(int left, int top, int right, int bottom, int text) {
 }  // namespace
 
 // The whole set-up panel: the five option menus and the lock question, then one more key.
-void m_t() {
-  b_sc();
-  g.lock_flag = 0;
-  g.type = p_t_p(11, 3);
-  g.size = static_cast<std::int16_t>(p_s(59, 3));
-  c_o();
-  g.max_problems = static_cast<std::int16_t>(p_h(11, 14));
-  g.bonus_color = static_cast<std::int16_t>(p_b(60, 15));
-  w_l(34, 20, 0, 7);
-  g.fabric = p_f(34, 3);
-  getesc();
+void run_setup_panel() {
+  draw_panel_background();
+  g.lock_on = 0;
+  g.operation = choose_operation(11, 3);
+  g.range = static_cast<std::int16_t>(choose_range(59, 3));
+  hide_cursor();
+  g.problem_count = static_cast<std::int16_t>(choose_problem_count(11, 14));
+  g.bonus_color = static_cast<std::int16_t>(choose_bonus_color(60, 15));
+  ask_lock(34, 20, 0, 7);
+  g.tablecloth = choose_tablecloth(34, 3);
+  read_key();
 }
 
 // Draws the shaded background of the set-up panel, or of the score review.
-void b_sc() {
+void draw_panel_background() {
   window(1, 1, 80, 25);
-  if (g.review_flag == 0) {
+  if (g.reviewing_scores == 0) {
     textbackground(4);
     textcolor(7);
     clrscr();
     fill_rows(0xB1, 2, 24);
     return;
   }
-  g.first_sb = 0;
-  g.first_sb = static_cast<std::int16_t>((rnd() % 70) % 7 + 1);
-  textbackground(g.first_sb);
+  g.backdrop_color = 0;
+  g.backdrop_color = static_cast<std::int16_t>((rnd() % 70) % 7 + 1);
+  textbackground(g.backdrop_color);
   clrscr();
   textbackground(0);
-  textcolor(g.first_sb);
+  textcolor(g.backdrop_color);
   fill_rows(0xB1, 2, 24);
 }
 
-// The operation menu: addition or subtraction; sets and returns g.type.
-char p_t_p(int left, int top) {
-  menu_box(left, top, left + 12, top + 3, 5, menuT, 2, 2);
-  const int call_it = r_men(2, 2, 1, 0, 5);
-  g.type = call_it == 0 ? '+' : '-';
-  if (g.demo != 1) cheer_box(left, top + 7, left + 12, top + 9, 5);
-  return g.type;
+// The operation menu: addition or subtraction; sets and returns g.operation.
+char choose_operation(int left, int top) {
+  menu_box(left, top, left + 12, top + 3, 5, operation_menu_entries, 2, 2);
+  const int call_it = run_menu(2, 2, 1, 0, 5);
+  g.operation = call_it == 0 ? '+' : '-';
+  if (g.demonstrating != 1) cheer_box(left, top + 7, left + 12, top + 9, 5);
+  return g.operation;
 }
 
-// The range menu: 0-9, 0-19 or 10-99; sets and returns g.size.
-int p_s(int left, int top) {
-  menu_box(left, top, left + 7, top + 4, 6, menuS, 3, 2);
-  const int call_it = r_men(2, 2, 2, 0, 6);
+// The range menu: 0-9, 0-19 or 10-99; sets and returns g.range.
+int choose_range(int left, int top) {
+  menu_box(left, top, left + 7, top + 4, 6, range_menu_entries, 3, 2);
+  const int call_it = run_menu(2, 2, 2, 0, 6);
   constexpr std::int16_t sizes[3] = {10, 20, 100};
-  g.size = sizes[call_it];
-  if (g.demo != 1) cheer_box(left - 2, 9, left + 9, 11, 6);
-  return g.size;
+  g.range = sizes[call_it];
+  if (g.demonstrating != 1) cheer_box(left - 2, 9, left + 9, 11, 6);
+  return g.range;
 }
 
-// The problems menu: 5, 10, 15 or 20; sets g.max_problems and g.problems and returns the number.
-int p_h(int left, int top) {
-  menu_box(left, top, left + 12, top + 5, 2, menuP, 4, 2);
-  const int call_it = r_men(2, 2, 3, 0, 2);
-  g.max_problems = static_cast<std::int16_t>(5 * (call_it + 1));
-  g.problems = g.max_problems;
-  if (g.demo != 1) cheer_box(left, top + 7, left + 12, top + 9, 2);
-  return g.max_problems;
+// The problems menu: 5, 10, 15 or 20; sets g.problem_count and g.problems_left and returns the number.
+int choose_problem_count(int left, int top) {
+  menu_box(left, top, left + 12, top + 5, 2, problem_count_menu_entries, 4, 2);
+  const int call_it = run_menu(2, 2, 3, 0, 2);
+  g.problem_count = static_cast<std::int16_t>(5 * (call_it + 1));
+  g.problems_left = g.problem_count;
+  if (g.demonstrating != 1) cheer_box(left, top + 7, left + 12, top + 9, 2);
+  return g.problem_count;
 }
 
 // The bonus colour menu with a swatch beside each name; sets and returns g.bonus_color.
-int p_b(int left, int top) {
+int choose_bonus_color(int left, int top) {
   char saved[12 * 9 * 2];
   gettext(left - 3, top, left + 8, top + 8, saved);
-  menu_box(left - 3, top, left + 8, top + 8, 15, menuB, 7, 5);
+  menu_box(left - 3, top, left + 8, top + 8, 15, bonus_color_menu_entries, 7, 5);
   for (int k = 1; k <= 7; ++k) {
     window(left - 2, top + k, left, top + k);
     textbackground(k);
@@ -115,16 +115,16 @@ int p_b(int left, int top) {
   window(left - 3, top, left + 8, top + 8);
   textbackground(0);
   textcolor(15);
-  const int call_it = r_men(5, 2, 6, 0, 15);
+  const int call_it = run_menu(5, 2, 6, 0, 15);
   g.bonus_color = static_cast<std::int16_t>(call_it + 1);
-  if (g.inst_flag == 1) puttext(left - 3, top, left + 8, top + 8, saved);
+  if (g.showing_instructions == 1) puttext(left - 3, top, left + 8, top + 8, saved);
   return g.bonus_color;
 }
 
-// The tablecloth menu; returns the chosen index for the caller to keep in g.fabric.
-char p_f(int left, int top) {
-  menu_box(left, top, left + 12, top + 7, 4, fabric_names, 6, 2);
-  const int call_it = r_men(2, 2, 5, 0, 4);
-  if (g.inst_flag != 1) cheer_box(left, top + 10, left + 12, top + 12, 4);
+// The tablecloth menu; returns the chosen index for the caller to keep in g.tablecloth.
+char choose_tablecloth(int left, int top) {
+  menu_box(left, top, left + 12, top + 7, 4, tablecloth_names, 6, 2);
+  const int call_it = run_menu(2, 2, 5, 0, 4);
+  if (g.showing_instructions != 1) cheer_box(left, top + 10, left + 12, top + 12, 4);
   return static_cast<char>(call_it);
 }

@@ -2,23 +2,23 @@
 #pragma once
 
 // The whole set-up panel; returns after one more key at the end.
-void m_t();
-// Background of the set-up panel, or of the score review while g.review_flag is 1.
-void b_sc();
-// Operation menu; returns g.type.
-char p_t_p(int left, int top);
-// Range menu; returns g.size.
-int p_s(int left, int top);
-// Problems menu; returns g.max_problems (and sets g.problems).
-int p_h(int left, int top);
+void run_setup_panel();
+// Background of the set-up panel, or of the score review while g.reviewing_scores is 1.
+void draw_panel_background();
+// Operation menu; returns g.operation.
+char choose_operation(int left, int top);
+// Range menu; returns g.range.
+int choose_range(int left, int top);
+// Problems menu; returns g.problem_count (and sets g.problems_left).
+int choose_problem_count(int left, int top);
 // Bonus colour menu; returns g.bonus_color.
-int p_b(int left, int top);
+int choose_bonus_color(int left, int top);
 // Tablecloth menu; returns the chosen index.
-char p_f(int left, int top);
+char choose_tablecloth(int left, int top);
 // The tablecloth names, 12 bytes an entry.
-extern const char fabric_names[6][12];
+extern const char tablecloth_names[6][12];
 
 // The lock question "Set  Lock?" with its two-entry menu.
-void w_l(int left, int top, int bg, int text);
-// The padlock: chooses g.lock_value with the arrows and sets g.lock_flag.
-void s_l(int left, int top);
+void ask_lock(int left, int top, int bg, int text);
+// The padlock: chooses g.lock_value with the arrows and sets g.lock_on.
+void set_lock_value(int left, int top);

@@ -1,22 +1,22 @@
 // The step pause of the demonstrations and the worked addition and subtraction.
 #include <cstdint>
 
-#include "console/conio.h"
-#include "console/cp437.h"
-#include "console/keys.h"
-#include "console/pause.h"
+#include "platform/conio.h"
+#include "platform/cp437.h"
+#include "services/keys.h"
+#include "services/pause.h"
 #include "game/game.h"
-#include "game/record.h"
+#include "state/record.h"
 #include "tutor/demo_write.h"
 #include "tutor/tutor.h"
 
 using namespace con;
 
 // One step pause of the demonstrations, answering keys (Esc opens the prompt).
-void st() {
+void pause_demo_step() {
   // study_pause counts units of 100 us; the product is formed in 32 bits.
-  const std::int32_t us = static_cast<std::int32_t>(g.study_pause) * 100;
-  w_a_c(static_cast<std::uint32_t>(us));
+  const std::int32_t us = static_cast<std::int32_t>(g.tutorial_step_100us) * 100;
+  pause_answering_keys(std::chrono::microseconds(us));
 }
 
 namespace tutor {
@@ -30,98 +30,98 @@ void write_at(int col, int row, int value) {
 }  // namespace tutor
 
 // Writes the two numbers, the sign and the rule of an addition or subtraction card.
-static void frame(int first, int second, char sign) { problem_frame(first, sign, second); }
+static void frame(int first, int second, char sign) { write_problem(first, sign, second); }
 
 // Works first + second on the card: units, carry, tens, hundreds.
-void a_d(int first, int second) {
+void demonstrate_addition(int first, int second) {
   using tutor::write_at;
-  c_n();
-  g.rdf = static_cast<std::int16_t>(first % 10);
-  g.ldf = static_cast<std::int16_t>(first / 10);
-  g.rds = static_cast<std::int16_t>(second % 10);
-  g.lds = static_cast<std::int16_t>(second / 10);
-  g.total = static_cast<std::int16_t>(first + second);
+  show_cursor();
+  g.card.first_ones = static_cast<std::int16_t>(first % 10);
+  g.card.first_tens = static_cast<std::int16_t>(first / 10);
+  g.card.second_ones = static_cast<std::int16_t>(second % 10);
+  g.card.second_tens = static_cast<std::int16_t>(second / 10);
+  g.card.answer = static_cast<std::int16_t>(first + second);
 
   frame(first, second, '+');
-  st();
-  st();
+  pause_demo_step();
+  pause_demo_step();
 
   // In the range 0-9 the whole sum appears at once.
-  if (g.size == 10) {
-    if (g.total >= 10) {
-      write_at(6, 5, g.total / 10);
-      write_at(7, 5, g.total % 10);
+  if (g.range == 10) {
+    if (g.card.answer >= 10) {
+      write_at(6, 5, g.card.answer / 10);
+      write_at(7, 5, g.card.answer % 10);
     } else {
-      write_at(7, 5, g.total);
+      write_at(7, 5, g.card.answer);
     }
-    st();
+    pause_demo_step();
   }
 
-  write_at(7, 5, g.total % 10);
-  st();
+  write_at(7, 5, g.card.answer % 10);
+  pause_demo_step();
 
   // The carry into the tens column, shown only above a two-digit top number.
-  if (g.rdf + g.rds >= 10 && first >= 10) {
-    textcolor(g.tcC);
-    write_at(6, 1, (g.rdf + g.rds) / 10);
-    st();
-    textcolor(g.tc);
+  if (g.card.first_ones + g.card.second_ones >= 10 && first >= 10) {
+    textcolor(g.card.carry_color);
+    write_at(6, 1, (g.card.first_ones + g.card.second_ones) / 10);
+    pause_demo_step();
+    textcolor(g.card.text_color);
   }
 
-  if (g.total >= 10 && g.size != 10) {
-    write_at(6, 5, (g.total / 10) % 10);
-    st();
+  if (g.card.answer >= 10 && g.range != 10) {
+    write_at(6, 5, (g.card.answer / 10) % 10);
+    pause_demo_step();
   }
 
-  if (g.total >= 100) {
-    write_at(5, 5, g.total / 100);
-    st();
+  if (g.card.answer >= 100) {
+    write_at(5, 5, g.card.answer / 100);
+    pause_demo_step();
   }
 
-  st();
-  c_o();
+  pause_demo_step();
+  hide_cursor();
 }
 
 // Works the larger minus the smaller number on the card, with its borrow.
-void s_d(int first, int second) {
+void demonstrate_subtraction(int first, int second) {
   using tutor::write_at;
-  c_n();
+  show_cursor();
   // With a lock the bottom number is drawn anew so that it never exceeds the top one.
-  if (g.lock_flag == 1) second = rnd() % (first + 1);
+  if (g.lock_on == 1) second = rnd() % (first + 1);
   if (first < second) {
     const int t = first;
     first = second;
     second = t;
   }
-  g.rdf = static_cast<std::int16_t>(first % 10);
-  g.ldf = static_cast<std::int16_t>(first / 10);
-  g.rds = static_cast<std::int16_t>(second % 10);
-  g.lds = static_cast<std::int16_t>(second / 10);
-  g.total = static_cast<std::int16_t>(first - second);
+  g.card.first_ones = static_cast<std::int16_t>(first % 10);
+  g.card.first_tens = static_cast<std::int16_t>(first / 10);
+  g.card.second_ones = static_cast<std::int16_t>(second % 10);
+  g.card.second_tens = static_cast<std::int16_t>(second / 10);
+  g.card.answer = static_cast<std::int16_t>(first - second);
 
   frame(first, second, '-');
-  st();
-  st();
+  pause_demo_step();
+  pause_demo_step();
 
   // The borrow: one ten taken from the tens digit and added to the units.
-  if (second >= 10 && g.rdf < g.rds) {
-    textcolor(g.tcC);
-    write_at(5, 1, g.ldf - 1);
-    st();
-    write_at(8, 1, g.rdf + 10);
-    st();
-    textcolor(g.tc);
+  if (second >= 10 && g.card.first_ones < g.card.second_ones) {
+    textcolor(g.card.carry_color);
+    write_at(5, 1, g.card.first_tens - 1);
+    pause_demo_step();
+    write_at(8, 1, g.card.first_ones + 10);
+    pause_demo_step();
+    textcolor(g.card.text_color);
   }
 
-  write_at(7, 5, g.total % 10);
-  st();
+  write_at(7, 5, g.card.answer % 10);
+  pause_demo_step();
 
-  if (g.total >= 10) {
-    write_at(6, 5, g.total / 10);
-    st();
-    st();
+  if (g.card.answer >= 10) {
+    write_at(6, 5, g.card.answer / 10);
+    pause_demo_step();
+    pause_demo_step();
   }
 
-  st();
-  c_o();
+  pause_demo_step();
+  hide_cursor();
 }

@@ -1,10 +1,10 @@
 // The worked multiplication and division of the tutorial.
 #include <cstdint>
 
-#include "console/conio.h"
-#include "console/cp437.h"
-#include "console/keys.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "platform/cp437.h"
+#include "services/keys.h"
+#include "state/record.h"
 #include "tutor/demo_write.h"
 #include "tutor/tutor.h"
 
@@ -18,286 +18,286 @@ std::int16_t i16(int v) { return static_cast<std::int16_t>(v); }
 
 // Writes value at (col, row) in the carry colour and goes back to the text colour.
 void write_carry(int col, int row, int value) {
-  textcolor(g.tcC);
+  textcolor(g.card.carry_color);
   write_at(col, row, value);
-  st();
-  textcolor(g.tc);
+  pause_demo_step();
+  textcolor(g.card.text_color);
 }
 
 // Long multiplication of two two-digit factors: two partial products and their sum.
 void two_by_two(int first) {
-  const int top_by_units = first * g.rds;
-  write_at(8, 5, g.total % 10);
-  st();
-  if (g.rdf * g.rds >= 10) write_carry(7, 1, (g.rdf * g.rds) / 10);
+  const int top_by_units = first * g.card.second_ones;
+  write_at(8, 5, g.card.answer % 10);
+  pause_demo_step();
+  if (g.card.first_ones * g.card.second_ones >= 10) write_carry(7, 1, (g.card.first_ones * g.card.second_ones) / 10);
   write_at(7, 5, (top_by_units / 10) % 10);
-  st();
+  pause_demo_step();
   // The hundreds step pauses whether or not it has a digit to write.
   if (top_by_units >= 100) write_at(6, 5, top_by_units / 100);
-  st();
+  pause_demo_step();
 
   // The first carry goes; the place-holder 0 opens the second partial product.
   gotoxy(7, 1);
   cprintf(" ");
-  textcolor(g.tcC);
+  textcolor(g.card.carry_color);
   gotoxy(8, 6);
   cprintf("0");
-  textcolor(g.tc);
-  st();
+  textcolor(g.card.text_color);
+  pause_demo_step();
 
-  write_at(7, 6, (g.lds * g.rdf) % 10);
-  st();
+  write_at(7, 6, (g.card.second_tens * g.card.first_ones) % 10);
+  pause_demo_step();
   g.carry = 0;
-  if (g.rdf * g.lds >= 10) {
-    g.carry = i16((g.rdf * g.lds) / 10);
+  if (g.card.first_ones * g.card.second_tens >= 10) {
+    g.carry = i16((g.card.first_ones * g.card.second_tens) / 10);
     write_carry(7, 1, g.carry);
   }
-  g.hold_it = i16(g.lds * g.ldf + g.carry);
-  write_at(6, 6, g.hold_it % 10);
-  st();
+  g.partial_product = i16(g.card.second_tens * g.card.first_tens + g.carry);
+  write_at(6, 6, g.partial_product % 10);
+  pause_demo_step();
   // Likewise the thousands step of the second partial product.
-  if (first * g.lds >= 100) write_at(5, 6, g.hold_it / 10);
-  st();
+  if (first * g.card.second_tens >= 100) write_at(5, 6, g.partial_product / 10);
+  pause_demo_step();
 
   gotoxy(5, 7);
   cprintf("────"_cp);
 
-  write_at(8, 8, g.total % 10);
-  st();
-  write_at(7, 8, (g.total / 10) % 10);
-  st();
-  write_at(6, 8, (g.total / 100) % 10);
-  st();
-  if (g.total >= 1000) {
-    write_at(5, 8, g.total / 1000);
-    st();
+  write_at(8, 8, g.card.answer % 10);
+  pause_demo_step();
+  write_at(7, 8, (g.card.answer / 10) % 10);
+  pause_demo_step();
+  write_at(6, 8, (g.card.answer / 100) % 10);
+  pause_demo_step();
+  if (g.card.answer >= 1000) {
+    write_at(5, 8, g.card.answer / 1000);
+    pause_demo_step();
   }
 }
 
 // A two-digit top factor times a one-digit bottom factor, on one row.
 void two_by_one() {
-  write_at(8, 5, g.total % 10);
-  st();
-  if (g.total < 10) st();
-  if (g.rdf * g.rds >= 10) write_carry(7, 1, (g.rdf * g.rds) / 10);
+  write_at(8, 5, g.card.answer % 10);
+  pause_demo_step();
+  if (g.card.answer < 10) pause_demo_step();
+  if (g.card.first_ones * g.card.second_ones >= 10) write_carry(7, 1, (g.card.first_ones * g.card.second_ones) / 10);
   // The tens digit stands even when it is 0, so a product of 0 reads "00".
-  write_at(7, 5, (g.total / 10) % 10);
-  st();
-  if (g.total < 100) {
-    st();
+  write_at(7, 5, (g.card.answer / 10) % 10);
+  pause_demo_step();
+  if (g.card.answer < 100) {
+    pause_demo_step();
   } else {
-    write_at(6, 5, g.total / 100);
-    st();
+    write_at(6, 5, g.card.answer / 100);
+    pause_demo_step();
   }
 }
 
 // The one-digit quotient: its product, the rule and the remainder 0.
 void one_digit_quotient(int q, int d, int t) {
-  g.hold_it = i16(q * d);
-  const int h = g.hold_it;
+  g.partial_product = i16(q * d);
+  const int h = g.partial_product;
   if (t >= 100) {
     write_at(9, 1, q);
-    st();
+    pause_demo_step();
     write_at(9, 4, h % 10);
-    st();
+    pause_demo_step();
     write_at(8, 4, (h / 10) % 10);
-    st();
+    pause_demo_step();
     write_at(7, 4, h / 100);
-    st();
+    pause_demo_step();
     gotoxy(7, 5);
     cprintf("───"_cp);
     write_at(9, 6, 0);
-    st();
+    pause_demo_step();
   } else if (t >= 10) {
     write_at(8, 1, q);
-    st();
+    pause_demo_step();
     write_at(8, 4, h % 10);
-    st();
+    pause_demo_step();
     write_at(7, 4, h / 10);
-    st();
+    pause_demo_step();
     gotoxy(7, 5);
     cprintf("──"_cp);
     write_at(8, 6, 0);
-    st();
+    pause_demo_step();
   } else {
     write_at(7, 1, q);
-    st();
+    pause_demo_step();
     write_at(7, 4, h);
-    st();
+    pause_demo_step();
     gotoxy(7, 5);
     cprintf("──"_cp);
     write_at(7, 6, 0);
-    st();
+    pause_demo_step();
   }
 }
 
 // A two-digit quotient under 100: every number has at most two digits.
 void two_digit_quotient_small(int q, int d, int t) {
   write_at(7, 1, q / 10);
-  st();
-  g.hold_it = i16((q / 10) * d);
-  write_at(7, 4, g.hold_it);
-  st();
+  pause_demo_step();
+  g.partial_product = i16((q / 10) * d);
+  write_at(7, 4, g.partial_product);
+  pause_demo_step();
   gotoxy(7, 5);
   cprintf("──"_cp);
-  write_at(7, 6, t / 10 - g.hold_it);
-  st();
+  write_at(7, 6, t / 10 - g.partial_product);
+  pause_demo_step();
   write_at(8, 6, t % 10);
-  st();
+  pause_demo_step();
   write_at(8, 1, q % 10);
-  st();
-  g.hold_it = i16((q % 10) * d);
-  write_at(8, 7, g.hold_it % 10);
-  st();
-  write_at(7, 7, g.hold_it / 10);
-  st();
+  pause_demo_step();
+  g.partial_product = i16((q % 10) * d);
+  write_at(8, 7, g.partial_product % 10);
+  pause_demo_step();
+  write_at(7, 7, g.partial_product / 10);
+  pause_demo_step();
   gotoxy(7, 8);
   cprintf("──"_cp);
   write_at(8, 9, 0);
-  st();
+  pause_demo_step();
 }
 
 // The second quotient digit's product under the brought-down difference, then the remainder.
 void second_product(int q, int d) {
-  g.hold_it = i16((q % 10) * d);
-  const int h = g.hold_it;
+  g.partial_product = i16((q % 10) * d);
+  const int h = g.partial_product;
   write_at(9, 7, h % 10);
-  st();
+  pause_demo_step();
   if (h >= 10) {
     write_at(8, 7, (h / 10) % 10);
-    st();
+    pause_demo_step();
   }
   if (h >= 100) {
     write_at(7, 7, h / 100);
-    st();
+    pause_demo_step();
   }
   gotoxy(7, 8);
   cprintf("───"_cp);
   write_at(9, 9, 0);
-  st();
+  pause_demo_step();
 }
 
 // A two-digit quotient of a three-digit number.
 void two_digit_quotient_hundreds(int q, int d, int t) {
   write_at(8, 1, q / 10);
-  st();
-  g.hold_it = i16((q / 10) * d);
-  const int h = g.hold_it;
+  pause_demo_step();
+  g.partial_product = i16((q / 10) * d);
+  const int h = g.partial_product;
   write_at(8, 4, h % 10);
-  st();
+  pause_demo_step();
   if (h >= 10) {
     write_at(7, 4, h / 10);
-    st();
+    pause_demo_step();
   }
   gotoxy(7, 5);
   cprintf("───"_cp);
   const int r = t / 10 - h;
   write_at(8, 6, r % 10);
-  st();
+  pause_demo_step();
   if (r / 10 > 0) {
     write_at(7, 6, r / 10);
-    st();
+    pause_demo_step();
   }
   write_at(9, 6, t % 10);
-  st();
+  pause_demo_step();
   write_at(9, 1, q % 10);
-  st();
+  pause_demo_step();
   second_product(q, d);
 }
 
 // A two-digit quotient of a four-digit number.
 void two_digit_quotient_thousands(int q, int d, int t) {
   write_at(8, 1, q / 10);
-  st();
-  g.hold_it = i16((q / 10) * d);
-  const int h = g.hold_it;
+  pause_demo_step();
+  g.partial_product = i16((q / 10) * d);
+  const int h = g.partial_product;
   write_at(8, 4, h % 10);
-  st();
+  pause_demo_step();
   if (h >= 10) {
     write_at(7, 4, (h / 10) % 10);
-    st();
+    pause_demo_step();
   }
   if (h >= 100) {
     write_at(6, 4, h / 100);
-    st();
+    pause_demo_step();
   }
   gotoxy(6, 5);
   cprintf("────"_cp);
   const int r = t / 10 - h;
   write_at(8, 6, r % 10);
-  st();
+  pause_demo_step();
   if ((r / 10) % 10 > 0) {
     write_at(7, 6, (r / 10) % 10);
-    st();
+    pause_demo_step();
   }
   if ((r / 100) % 10 > 0) {
     write_at(6, 6, (r / 100) % 10);
-    st();
+    pause_demo_step();
   }
   // A last quotient digit of 0 ends the working with the 0 brought down.
   if (q % 10 == 0) {
     write_at(9, 6, 0);
-    st();
+    pause_demo_step();
     write_at(9, 1, 0);
-    st();
+    pause_demo_step();
     return;
   }
   write_at(9, 6, t % 10);
-  st();
+  pause_demo_step();
   write_at(9, 1, q % 10);
-  st();
+  pause_demo_step();
   second_product(q, d);
 }
 
 }  // namespace
 
 // Works first x second on the card in the long-multiplication layout.
-void m_d(int first, int second) {
-  c_n();
+void demonstrate_multiplication(int first, int second) {
+  show_cursor();
   // With a lock below 10 the two-digit factor goes on top.
-  if (g.lock_flag == 1 && first < 10 && second >= 10) {
+  if (g.lock_on == 1 && first < 10 && second >= 10) {
     const int t = first;
     first = second;
     second = t;
   }
-  g.rdf = i16(first % 10);
-  g.ldf = i16(first / 10);
-  g.rds = i16(second % 10);
-  g.lds = i16(second / 10);
-  g.total = i16(first * second);
+  g.card.first_ones = i16(first % 10);
+  g.card.first_tens = i16(first / 10);
+  g.card.second_ones = i16(second % 10);
+  g.card.second_tens = i16(second / 10);
+  g.card.answer = i16(first * second);
 
-  textcolor(g.tc);
+  textcolor(g.card.text_color);
   gotoxy(7, 2);
   cprintf("%2d", first);
   gotoxy(6, 3);
   cprintf("x%2d", second);
   gotoxy(6, 4);
   cprintf("───"_cp);
-  st();
-  st();
+  pause_demo_step();
+  pause_demo_step();
 
-  if (g.total == 0) {
+  if (g.card.answer == 0) {
     write_at(8, 5, 0);
-    st();
-    st();
+    pause_demo_step();
+    pause_demo_step();
   }
 
-  if (g.size == 10) {
-    if (g.total >= 10) write_at(7, 5, g.total / 10);
-    write_at(8, 5, g.total % 10);
-    st();
-    st();
+  if (g.range == 10) {
+    if (g.card.answer >= 10) write_at(7, 5, g.card.answer / 10);
+    write_at(8, 5, g.card.answer % 10);
+    pause_demo_step();
+    pause_demo_step();
   } else if (first < 10) {
     // Reached only through a lock below 10 with a one-digit second number.
-    if (g.total != 0) {
-      write_at(8, 5, g.total % 10);
-      st();
-      if (g.total < 10) {
-        st();
+    if (g.card.answer != 0) {
+      write_at(8, 5, g.card.answer % 10);
+      pause_demo_step();
+      if (g.card.answer < 10) {
+        pause_demo_step();
       } else {
-        write_at(7, 5, g.total / 10);
-        st();
-        st();
+        write_at(7, 5, g.card.answer / 10);
+        pause_demo_step();
+        pause_demo_step();
       }
     }
   } else if (second < 10) {
@@ -306,16 +306,16 @@ void m_d(int first, int second) {
     two_by_two(first);
   }
 
-  st();
-  c_o();
+  pause_demo_step();
+  hide_cursor();
 }
 
 // Divides the product of the two numbers by one of them, in the long-division layout.
-void d_d(int first, int second) {
-  c_n();
-  g.total = i16(first * second);
-  g.reverse = i16(rnd() % 100);
-  if (g.reverse < 50) {
+void demonstrate_division(int first, int second) {
+  show_cursor();
+  g.card.answer = i16(first * second);
+  g.divisor_pick = i16(rnd() % 100);
+  if (g.divisor_pick < 50) {
     g.divisor = i16(first);
     g.dividend = i16(second);
   } else {
@@ -329,22 +329,22 @@ void d_d(int first, int second) {
     g.divisor = g.dividend != 0 ? g.dividend : i16(1);
     g.dividend = 0;
   }
-  g.x = i16(g.total >= 1000 ? 2 : 3);
+  g.division_column = i16(g.card.answer >= 1000 ? 2 : 3);
 
-  textcolor(g.tc);
-  gotoxy(g.x, 3);
-  cprintf("%3d│%d"_cp, g.divisor, g.total);
-  gotoxy(g.x + 3, 2);
-  cprintf(g.total >= 1000 ? "┌────"_cp : "┌───"_cp);
-  st();
-  st();
+  textcolor(g.card.text_color);
+  gotoxy(g.division_column, 3);
+  cprintf("%3d│%d"_cp, g.divisor, g.card.answer);
+  gotoxy(g.division_column + 3, 2);
+  cprintf(g.card.answer >= 1000 ? "┌────"_cp : "┌───"_cp);
+  pause_demo_step();
+  pause_demo_step();
 
   const int q = g.dividend;
   const int d = g.divisor;
-  const int t = g.total;
+  const int t = g.card.answer;
   if (t == 0) {
     write_at(7, 1, 0);
-    st();
+    pause_demo_step();
   } else if (q <= 9) {
     one_digit_quotient(q, d, t);
   } else if (t < 100) {
@@ -355,6 +355,6 @@ void d_d(int first, int second) {
     two_digit_quotient_thousands(q, d, t);
   }
 
-  st();
-  c_o();
+  pause_demo_step();
+  hide_cursor();
 }

@@ -2,13 +2,13 @@
 #include <cstdint>
 #include <span>
 
-#include "console/conio.h"
-#include "console/cp437.h"
-#include "console/draw.h"
-#include "console/menu.h"
-#include "console/nav.h"
+#include "platform/conio.h"
+#include "platform/cp437.h"
+#include "services/draw.h"
+#include "services/menu.h"
+#include "state/nav.h"
 #include "game/game.h"
-#include "game/record.h"
+#include "state/record.h"
 #include "setup/setup.h"
 #include "tutor/tutor.h"
 
@@ -166,11 +166,11 @@ void draw_page(const Page& p, int number) {
 // Runs the live try-out of pages 4, 5 and 6.
 void try_out(const Page& p, int number) {
   if (number == 4) {
-    g.size = 20;
-    s_l(54, 8);
-    g.lock_flag = 0;
+    g.range = 20;
+    set_lock_value(54, 8);
+    g.lock_on = 0;
   } else if (number == 5) {
-    p_b(21, 4);
+    choose_bonus_color(21, 4);
     window(p.panel.l, p.panel.t, p.panel.r, p.panel.b);
     textbackground(1);
     textcolor(blinking_yellow);
@@ -178,7 +178,7 @@ void try_out(const Page& p, int number) {
     cprintf("Bonus increases each time it appears.");
   } else if (number == 6) {
     gettext(55, 4, 75, 21, under_tryout);
-    p_f(55, 4);
+    choose_tablecloth(55, 4);
     puttext(55, 4, 75, 21, under_tryout);
   }
 }
@@ -189,12 +189,12 @@ void shade(const Page& p) { cover_rect(p.shaded.l, p.shaded.t, p.shaded.r, p.sha
 }  // namespace
 
 // The continue-or-return menu of a page: 0 continues, 1 returns to the main menu.
-int t_con(int left, int top, int bg, int text) { return tutor_two_entry_menu(left, top, bg, text, menuC); }
+int ask_continue_instructions(int left, int top, int bg, int text) { return run_two_entry_menu(left, top, bg, text, instruction_page_menu_entries); }
 
 // Shows the eight pages one over another, then the tutorial-or-return menu.
-void inst() {
-  g.inst_flag = 1;
-  c_t();
+void show_instructions() {
+  g.showing_instructions = 1;
+  draw_tablecloth();
   movetext(1, 20, 80, 23, 1, 22);
 
   for (int number = 1; number <= 7; ++number) {
@@ -203,11 +203,11 @@ void inst() {
     try_out(p, number);
     window(1, 1, 80, 25);
     if (number == 6) gettext(48, 19, 75, 24, under_menu);
-    const int choice = t_con(p.menu_l, p.menu_t, p.colour, 0);
+    const int choice = ask_continue_instructions(p.menu_l, p.menu_t, p.colour, 0);
     if (number == 5) puttext(3, 17, 25, 20, under_menu);
     if (choice == 1) {
-      g.inst_flag = 0;
-      go(Screen::s_w);
+      g.showing_instructions = 0;
+      go(Screen::main_menu);
     }
     if (number == 6) puttext(48, 19, 75, 24, under_menu);
     if (number == 7) puttext(10, 6, 35, 12, under_menu);
@@ -216,7 +216,7 @@ void inst() {
 
   draw_page(pages[7], 8);
   window(1, 1, 80, 25);
-  g.inst_flag = 0;
-  if (d_o_e(50, 4, 7, 0) == 0) go(Screen::p_d_e);
-  go(Screen::s_w);
+  g.showing_instructions = 0;
+  if (ask_tutorial_or_return(50, 4, 7, 0) == 0) go(Screen::tutorial);
+  go(Screen::main_menu);
 }

@@ -1,17 +1,18 @@
 // The tutorial screen, its runs and its menus.
 #include <cstdint>
 
-#include "console/conio.h"
-#include "console/cp437.h"
-#include "console/menu.h"
-#include "console/nav.h"
-#include "console/pause.h"
+#include "platform/conio.h"
+#include "platform/cp437.h"
+#include "services/menu.h"
+#include "state/nav.h"
+#include "services/pause.h"
 #include "game/game.h"
-#include "game/record.h"
+#include "state/record.h"
 #include "setup/setup.h"
 #include "tutor/tutor.h"
 
 using namespace con;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -32,7 +33,7 @@ void colour_strip(int col, int top, int bottom, int bg) {
 }  // namespace
 
 // The two-entry menu shape of the tutorial and the instruction pages; returns the index chosen.
-int tutor_two_entry_menu(int left, int top, int bg, int text, const char (&table)[2][24]) {
+int run_two_entry_menu(int left, int top, int bg, int text, const char (&table)[2][24]) {
   window(left, top, left + 22, top + 3);
   textbackground(bg);
   textcolor(text);
@@ -41,56 +42,56 @@ int tutor_two_entry_menu(int left, int top, int bg, int text, const char (&table
   cprintf("%s", table[0]);
   gotoxy(2, 3);
   cprintf("%s", table[1]);
-  point_line(table);
-  return r_men(2, 2, 1, bg, text);
+  set_menu_entries(table);
+  return run_menu(2, 2, 1, bg, text);
 }
 
 // The run-or-return menu: 2 for "Run Tutorial", 1 for "Return to Main Menu".
-int r_e(int left, int top, int bg, int text) {
-  return tutor_two_entry_menu(left, top, bg, text, menuE) == 0 ? 2 : 1;
+int ask_run_tutorial(int left, int top, int bg, int text) {
+  return run_two_entry_menu(left, top, bg, text, tutorial_menu_entries) == 0 ? 2 : 1;
 }
 
 // The tutorial-or-return menu: the index of the entry chosen.
-int d_o_e(int left, int top, int bg, int text) { return tutor_two_entry_menu(left, top, bg, text, menuD); }
+int ask_tutorial_or_return(int left, int top, int bg, int text) { return run_two_entry_menu(left, top, bg, text, last_instruction_page_menu_entries); }
 
-// The four-operation menu; sets and returns g.type.
-char p_t_d(int left, int top) {
+// The four-operation menu; sets and returns g.operation.
+char choose_demo_operation(int left, int top) {
   window(left, top, left + 12, top + 5);
   textbackground(0);
   textcolor(5);
   clrscr();
   for (int i = 0; i < 4; ++i) {
     gotoxy(2, 2 + i);
-    cprintf("%s", menuT[i]);
+    cprintf("%s", operation_menu_entries[i]);
   }
-  point_line(menuT);
+  set_menu_entries(operation_menu_entries);
   static constexpr char types[4] = {'+', '-', 'x', '/'};
-  g.type = types[r_men(2, 2, 3, 0, 5)];
-  return g.type;
+  g.operation = types[run_menu(2, 2, 3, 0, 5)];
+  return g.operation;
 }
 
-// The speed menu; sets the step pause g.study_pause.
-void d_s(int left, int top) {
+// The speed menu; sets the step pause g.tutorial_step_100us.
+void choose_demo_speed(int left, int top) {
   window(left, top, left + 13, top + 4);
   textbackground(0);
   textcolor(5);
   clrscr();
   for (int i = 0; i < 3; ++i) {
     gotoxy(2, 2 + i);
-    cprintf("%s", menuDS[i]);
+    cprintf("%s", tutorial_speed_menu_entries[i]);
   }
-  point_line(menuDS);
+  set_menu_entries(tutorial_speed_menu_entries);
   static constexpr std::int16_t steps[3] = {5000, 10000, 20000};
-  g.study_pause = steps[r_men(2, 2, 2, 0, 5)];
+  g.tutorial_step_100us = steps[run_menu(2, 2, 2, 0, 5)];
 }
 
 // The tutorial screen: table, growing band and panel, title texts and its menu.
-void p_d_e() {
+void show_tutorial() {
   window(1, 1, 80, 25);
   textbackground(0);
   clrscr();
-  g.fabric = 0;
-  c_t();
+  g.tablecloth = 0;
+  draw_tablecloth();
   // The cloth covers rows 1-24; this carries it down to the bottom row.
   movetext(1, 20, 80, 23, 1, 22);
 
@@ -104,7 +105,7 @@ void p_d_e() {
   for (int k = 0; k <= 39; ++k) {
     puttext(k + 1, 13, k + 1, 17, green);
     puttext(80 - k, 13, 80 - k, 17, red);
-    w_a_c(50000);
+    pause_answering_keys(50ms);
   }
 
   // A brown panel opens from the middle.
@@ -114,7 +115,7 @@ void p_d_e() {
   for (int k = 0; k <= 20; ++k) {
     puttext(40 - k, 12, 40 - k, 19, brown);
     puttext(40 + k, 12, 40 + k, 19, brown);
-    w_a_c(50000);
+    pause_answering_keys(50ms);
   }
 
   window(20, 12, 60, 19);
@@ -132,39 +133,39 @@ void p_d_e() {
   gotoxy(4, 7);
   cprintf("will appear in a different color.");
 
-  if (r_e(29, 21, 6, 0) == 1) {
-    g.demo = 0;
-    go(Screen::s_w);
+  if (ask_run_tutorial(29, 21, 6, 0) == 1) {
+    g.demonstrating = 0;
+    go(Screen::main_menu);
   }
-  r_p_d();
+  run_tutorials();
 }
 
 // Tutorial runs: the choices, the cards worked one by one, the screen put back, the menu.
-void r_p_d() {
+void run_tutorials() {
   // Each pass is one run; "Run Tutorial" at its end starts the next pass.
   for (;;) {
-    g.demo = 1;
-    g.lock_flag = 0;
+    g.demonstrating = 1;
+    g.lock_on = 0;
 
     gettext(10, 4, 22, 9, under_operation);
-    g.type = p_t_d(10, 4);
+    g.operation = choose_demo_operation(10, 4);
     gettext(60, 4, 69, 9, under_range);
-    g.size = static_cast<std::int16_t>(p_s(60, 4));
+    g.range = static_cast<std::int16_t>(choose_range(60, 4));
     gettext(5, 19, 17, 24, under_number);
-    g.max_problems = static_cast<std::int16_t>(p_h(5, 19));
-    g.problems = g.max_problems;
+    g.problem_count = static_cast<std::int16_t>(choose_problem_count(5, 19));
+    g.problems_left = g.problem_count;
     gettext(63, 19, 77, 24, under_speed);
-    d_s(63, 19);
-    w_l(35, 7, 0, 7);
+    choose_demo_speed(63, 19);
+    ask_lock(35, 7, 0, 7);
     gettext(35, 1, 46, 10, under_card);
 
-    while (g.problems > 0) {
-      s_c_a_v();
-      --g.problems;
+    while (g.problems_left > 0) {
+      deal_card();
+      --g.problems_left;
     }
 
-    g.demo = 0;
-    g.problems = g.max_problems;
+    g.demonstrating = 0;
+    g.problems_left = g.problem_count;
 
     puttext(10, 4, 22, 9, under_operation);
     puttext(60, 4, 69, 9, under_range);
@@ -172,9 +173,9 @@ void r_p_d() {
     puttext(35, 1, 46, 10, under_card);
     puttext(63, 19, 77, 24, under_speed);
 
-    if (r_e(29, 21, 6, 0) == 1) {
-      g.demo = 0;
-      go(Screen::s_w);
+    if (ask_run_tutorial(29, 21, 6, 0) == 1) {
+      g.demonstrating = 0;
+      go(Screen::main_menu);
     }
   }
 }

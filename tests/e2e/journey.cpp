@@ -129,7 +129,7 @@ void pass_notice(Session& s) {
   s.keys("k");
 }
 
-void pass_title(Session& s) {
+void pass_title(Session& s, std::string_view key) {
   const auto done = [&] {
     return s.bg(2, 24) == 1 && s.fg(44, 24) == 14 && s.text(44, 24, 30) != std::string(30, ' ') &&
            s.at(67, 21, "(TM)") && s.at(61, 5, "\"...Bright");
@@ -167,11 +167,10 @@ void pass_title(Session& s) {
   EXPECT_EQ(s.bg(80, 24), 5);
   EXPECT_NE(s.text(7, 24, 25), std::string(25, ' ')) << "the maker's credit";
   EXPECT_FALSE(s.cursor_shown());
-  s.keys("k");
+  s.keys(key);
 }
 
 void start_game_from_main_menu(Session& s) {
-  const std::vector<std::string> question = {"Yes, Please!", "No, Let's Go", "  Quit Now  "};
   ASSERT_NO_FATAL_FAILURE(reach_main_menu(s));
   // Row 1: the title in black on green, ending by column 78.
   EXPECT_EQ(s.fg(3, 1), 0);
@@ -205,6 +204,11 @@ void start_game_from_main_menu(Session& s) {
   expect_rect_bg(s, 35, 11, 50, 11, 0, "question box shadow");
   expect_rect_bg(s, 51, 9, 64, 9, 2, "instructions menu");
   expect_rect_bg(s, 51, 13, 64, 13, 2, "instructions menu");
+  ASSERT_NO_FATAL_FAILURE(choose_in_main_menu(s, 0));
+}
+
+void choose_in_main_menu(Session& s, int where_index) {
+  const std::vector<std::string> question = {"Yes, Please!", "No, Let's Go", "  Quit Now  "};
   ASSERT_NO_FATAL_FAILURE(choose(s, question, 52, 10, 1, 2, 0));
 
   // "Ok," "Where to?" and the second menu.
@@ -217,7 +221,7 @@ void start_game_from_main_menu(Session& s) {
   expect_rect_bg(s, 33, 15, 48, 18, 6, "\"Where to?\" box");
   expect_rect_bg(s, 53, 17, 67, 17, 6, "\"Where to?\" menu");
   expect_rect_bg(s, 53, 23, 67, 23, 6, "\"Where to?\" menu");
-  ASSERT_NO_FATAL_FAILURE(choose(s, where, 54, 18, 0, 6, 0));
+  ASSERT_NO_FATAL_FAILURE(choose(s, where, 54, 18, where_index, 6, 0));
 }
 
 void open_game(Session& s) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/e2e/session.h"
@@ -14,9 +15,12 @@ namespace e2e {
 // The notice screen: checked, then a key.
 void pass_notice(Session& s);
 // Waits for the title to finish, checks its last picture, then a key.
-void pass_title(Session& s);
+void pass_title(Session& s, std::string_view key = "k");
 // The main menu: checked; "No, Let's Go", then " Start  Game ".
 void start_game_from_main_menu(Session& s);
+// The main menu's two menus: "No, Let's Go", then entry `where_index` of
+// "Where to?" (0 " Start  Game ", 2 "Review Scores", 4 "Why Write It?").
+void choose_in_main_menu(Session& s, int where_index);
 // From a fresh start to the set-up panel: the notice, the title and the main menu.
 void open_game(Session& s);
 

@@ -27,14 +27,14 @@ int dos_colour(int palette_index) {
 
 Session::Session(Binary b) : binary_(b), t_(80, 25) {}
 
-void Session::start() {
+void Session::start(const std::string& term) {
   t_.keep_output(true);
   // Under AddressSanitizer the crash signals stay with the program's own
   // handlers, which restore the terminal.
   const char* asan = std::getenv("ASAN_OPTIONS");
   const std::string asan_options = std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") +
                                    ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0";
-  t_.spawn({binary_path(binary_)}, {"TERM=xterm-256color", asan_options});
+  t_.spawn({binary_path(binary_)}, {"TERM=" + term, asan_options});
 }
 
 namespace {

@@ -62,8 +62,8 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // Starts the program in the current directory.
-  void start();
+  // Starts the program in the current directory, under TERM=term.
+  void start(const std::string& term = "xterm-256color");
   ptytest::PtyTerminal& term() { return t_; }
   const ptytest::PtyTerminal& term() const { return t_; }
   Binary binary() const { return binary_; }

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "console/conio.h"
-#include "console/keywords.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "platform/keywords.h"
+#include "state/record.h"
 #include "host/headless.h"
 #include "records/records.h"
 #include "screens/screens.h"
@@ -75,9 +75,9 @@ std::vector<std::uint8_t> read_bytes(const char* file) {
 // Checks that every name slot holds at most 20 characters with zeros behind.
 void require_sound_names() {
   for (int i = 0; i < 10; ++i) {
-    const std::size_t len = strnlen(name[i], 21);
+    const std::size_t len = strnlen(fame_names[i], 21);
     require(len <= 20, "a name of more than 20 characters");
-    for (std::size_t k = len; k < 21; ++k) require(name[i][k] == 0, "bytes behind a name's terminator");
+    for (std::size_t k = len; k < 21; ++k) require(fame_names[i][k] == 0, "bytes behind a name's terminator");
   }
 }
 
@@ -87,7 +87,7 @@ void require_sound_names() {
 void require_rows_shown(int first_row, int left) {
   for (int i = 0; i < 10; ++i) {
     char text[96];
-    const int n = std::snprintf(text, sizeof text, "  %13s  %2d/%2d  %3d", name[i], rights[i], maxies[i], points[i]);
+    const int n = std::snprintf(text, sizeof text, "  %13s  %2d/%2d  %3d", fame_names[i], fame_rights[i], fame_problems[i], fame_points[i]);
     if (n < 0 || n >= 30) continue;
     std::string expected(text, static_cast<std::size_t>(n));
     expected.resize(30, ' ');
@@ -103,21 +103,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   host::HeadlessHost host;
 
   write_bytes("hallfame.a19", data, size);
-  g.type = '+';
-  g.size = 20;
-  g.right = 3;
-  g.max_problems = 5;
-  g_s_c();
-  require(fptr == nullptr, "the stream stays open after loading");
+  g.operation = '+';
+  g.range = 20;
+  g.right_answers = 3;
+  g.problem_count = 5;
+  load_hall_of_fame();
+  require(record_file == nullptr, "the stream stays open after loading");
   require_sound_names();
 
   // The review form of the table stays inside columns 49-78, rows 14-24.
   con::window(1, 1, 80, 25);
   con::textattr(0x07);
   con::clrscr();
-  g.review_flag = 1;
-  tab(49, 13, 78, 13, 1);
-  g.review_flag = 0;
+  g.reviewing_scores = 1;
+  draw_fame_table(49, 13, 78, 13, 1);
+  g.reviewing_scores = 0;
   for (int row = 1; row <= 25; ++row)
     for (int col = 1; col <= 80; ++col)
       if (col < 49 || col > 78 || row < 14 || row > 24)
@@ -126,15 +126,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // A ranking over the damaged table writes a sound one.
   // The highest score ranks when some place has fewer points.
-  const bool ranks = std::any_of(points, points + 10, [](std::int16_t p) { return p < 32767; });
+  const bool ranks = std::any_of(fame_points, fame_points + 10, [](std::int16_t p) { return p < 32767; });
   host.type("F");
   host.keys({kw::enter, kw::enter});
   try {
-    h_r(32767);
+    rank_new_score(32767);
   } catch (const host::ScriptExhausted&) {
     require(false, "the honor roll waited for more keys");
   }
-  require(fptr == nullptr, "the stream stays open after ranking");
+  require(record_file == nullptr, "the stream stays open after ranking");
   const std::vector<std::uint8_t> written = read_bytes("hallfame.a19");
   if (!ranks) {
     require(written.size() == size && (size == 0 || std::memcmp(written.data(), data, size) == 0),
@@ -143,19 +143,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   require(written.size() == (size > 270 ? size : 270), "the ranked table is not 270 bytes (plus the old tail)");
   require(size <= 270 || std::memcmp(written.data() + 270, data + 270, size - 270) == 0, "the tail was changed");
-  require(points[here] == 32767 && rights[here] == 3 && maxies[here] == 5 && std::strcmp(name[here], "F") == 0,
+  require(fame_points[new_place] == 32767 && fame_rights[new_place] == 3 && fame_problems[new_place] == 5 && std::strcmp(fame_names[new_place], "F") == 0,
           "the new entry is not in the table");
   require_rows_shown(6, 26);
 
   std::int16_t p[10], r[10], m[10];
   char n[10][21];
-  std::memcpy(p, points, sizeof p);
-  std::memcpy(r, rights, sizeof r);
-  std::memcpy(m, maxies, sizeof m);
-  std::memcpy(n, name, sizeof n);
-  g_s_c();
-  require(std::memcmp(p, points, sizeof p) == 0 && std::memcmp(r, rights, sizeof r) == 0 &&
-              std::memcmp(m, maxies, sizeof m) == 0 && std::memcmp(n, name, sizeof n) == 0,
+  std::memcpy(p, fame_points, sizeof p);
+  std::memcpy(r, fame_rights, sizeof r);
+  std::memcpy(m, fame_problems, sizeof m);
+  std::memcpy(n, fame_names, sizeof n);
+  load_hall_of_fame();
+  require(std::memcmp(p, fame_points, sizeof p) == 0 && std::memcmp(r, fame_rights, sizeof r) == 0 &&
+              std::memcmp(m, fame_problems, sizeof m) == 0 && std::memcmp(n, fame_names, sizeof n) == 0,
           "the written table does not load back as it was");
   return 0;
 }

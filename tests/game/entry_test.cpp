@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "console/conio.h"
-#include "console/keys.h"
+#include "platform/conio.h"
+#include "services/keys.h"
 #include "game/game.h"
-#include "game/record.h"
+#include "state/record.h"
 #include "screens/screens.h"
 #include "tests/game/player.h"
 #include "tests/support/fixture.h"
@@ -37,27 +37,27 @@ class EntryTest : public test::ProgramTest {
  protected:
   // A cyan card (digits red, carries blue) at (20, 6)-(31, 14), as a deal leaves it.
   void lay_card(int size, int color = 3, int bonus_color = 1) {
-    g.size = static_cast<std::int16_t>(size);
-    g.this_color = static_cast<std::int16_t>(color);
+    g.range = static_cast<std::int16_t>(size);
+    g.card.color = static_cast<std::int16_t>(color);
     g.bonus_color = static_cast<std::int16_t>(bonus_color);
     constexpr int text[8] = {0, 15, 1, 4, 1, 0, 15, 4};
     constexpr int carry[8] = {0, 4, 15, 1, 2, 1, 0, 1};
-    g.tc = static_cast<std::int16_t>(text[color]);
-    g.tcC = static_cast<std::int16_t>(carry[color]);
-    g.l1 = 20;
-    g.t1 = 6;
-    g.r1 = 31;
-    g.b1 = 14;
-    g.ones = g.tens = g.hundreds = '0';
+    g.card.text_color = static_cast<std::int16_t>(text[color]);
+    g.card.carry_color = static_cast<std::int16_t>(carry[color]);
+    g.card.left = 20;
+    g.card.top = 6;
+    g.card.right = 31;
+    g.card.bottom = 14;
+    g.card.ones_key = g.card.tens_key = g.card.hundreds_key = '0';
     window(1, 1, 80, 25);
     textbackground(0);
     clrscr();
-    window(g.l1, g.t1, g.r1, g.b1);
+    window(g.card.left, g.card.top, g.card.right, g.card.bottom);
     textbackground(color);
-    textcolor(g.tc);
+    textcolor(g.card.text_color);
     clrscr();
     // Hidden, so that only an entry that shows the cursor itself gets its places recorded.
-    c_o();
+    hide_cursor();
   }
 
   // Records the card cell under the cursor at every wait for a key while the cursor shows.
@@ -69,9 +69,9 @@ class EntryTest : public test::ProgramTest {
   }
 
   // The character and attribute of a card cell.
-  std::uint8_t card_char(int col, int row) { return char_at(g.l1 + col - 1, g.t1 + row - 1); }
-  std::uint8_t card_attr(int col, int row) { return attr_at(g.l1 + col - 1, g.t1 + row - 1); }
-  int attr(int fg) { return (g.this_color << 4) | fg; }
+  std::uint8_t card_char(int col, int row) { return char_at(g.card.left + col - 1, g.card.top + row - 1); }
+  std::uint8_t card_attr(int col, int row) { return attr_at(g.card.left + col - 1, g.card.top + row - 1); }
+  int attr(int fg) { return (g.card.color << 4) | fg; }
 
   test::WatchingHost watch_{host};
   std::vector<CardCell> asked;
@@ -174,19 +174,19 @@ TEST_F(EntryTest, PlacesCarriesBorrowsAndBackspaceInOrder) {
     asked.clear();
     watch_places();
     lay_card(c.size);
-    g.lock_flag = c.lock != 0 ? 1 : 0;
+    g.lock_on = c.lock != 0 ? 1 : 0;
     g.lock_value = static_cast<std::int16_t>(c.lock);
     for (auto k : c.keys) host.key(k);
     std::int16_t result = -1;
     const RunResult r = test::run([&] {
-      result = c.op == '+' ? a(static_cast<std::int16_t>(c.first), static_cast<std::int16_t>(c.second))
-                           : s(static_cast<std::int16_t>(c.first), static_cast<std::int16_t>(c.second));
+      result = c.op == '+' ? read_addition_answer(static_cast<std::int16_t>(c.first), static_cast<std::int16_t>(c.second))
+                           : read_subtraction_answer(static_cast<std::int16_t>(c.first), static_cast<std::int16_t>(c.second));
     });
     ASSERT_EQ(r.end, RunResult::End::returned);
     EXPECT_EQ(test::to_string(asked), test::to_string(c.cells));
     EXPECT_EQ(result, c.answer);
-    EXPECT_EQ(g.ans_num, c.answer);
-    EXPECT_EQ(g.total, c.total);
+    EXPECT_EQ(g.card.typed_answer, c.answer);
+    EXPECT_EQ(g.card.answer, c.total);
     EXPECT_EQ(host.script_left(), 0u);
     EXPECT_EQ(screen().cursor, CursorShape::hidden) << "the cursor stays on after the answer";
     // The answer's digits stand in their places.
@@ -200,58 +200,58 @@ TEST_F(EntryTest, TheCardShowsNumbersRuleCarryAndBorrowInTheirColours) {
   watch_places();
   lay_card(100);
   host.type("518");
-  ASSERT_EQ(test::run([] { a(47, 38); }).end, RunResult::End::returned);
-  EXPECT_EQ(row_text(g.t1 + 1, g.l1, g.r1), "     47     ");
-  EXPECT_EQ(row_text(g.t1 + 2, g.l1, g.r1), "    +38     ");
-  EXPECT_EQ(row_text(g.t1 + 3, g.l1, g.r1), "    \xC4\xC4\xC4     ");
-  EXPECT_EQ(row_text(g.t1 + 4, g.l1, g.r1), "     85     ");
-  EXPECT_EQ(row_text(g.t1, g.l1, g.r1), "     1      ");
+  ASSERT_EQ(test::run([] { read_addition_answer(47, 38); }).end, RunResult::End::returned);
+  EXPECT_EQ(row_text(g.card.top + 1, g.card.left, g.card.right), "     47     ");
+  EXPECT_EQ(row_text(g.card.top + 2, g.card.left, g.card.right), "    +38     ");
+  EXPECT_EQ(row_text(g.card.top + 3, g.card.left, g.card.right), "    \xC4\xC4\xC4     ");
+  EXPECT_EQ(row_text(g.card.top + 4, g.card.left, g.card.right), "     85     ");
+  EXPECT_EQ(row_text(g.card.top, g.card.left, g.card.right), "     1      ");
   for (int col = 6; col <= 7; ++col) {
-    EXPECT_EQ(card_attr(col, 2), attr(g.tc));
-    EXPECT_EQ(card_attr(col, 3), attr(g.tc));
-    EXPECT_EQ(card_attr(col, 5), attr(g.tc));
+    EXPECT_EQ(card_attr(col, 2), attr(g.card.text_color));
+    EXPECT_EQ(card_attr(col, 3), attr(g.card.text_color));
+    EXPECT_EQ(card_attr(col, 5), attr(g.card.text_color));
   }
-  EXPECT_EQ(card_attr(5, 3), attr(g.tc));
-  EXPECT_EQ(card_attr(5, 4), attr(g.tc));
-  EXPECT_EQ(card_attr(6, 1), attr(g.tcC)) << "the carry is not in the carry colour";
-  EXPECT_EQ(row_text(g.t1 + 7, g.l1, g.r1), std::string(12, ' ')) << "no bonus label on an ordinary card";
-  EXPECT_EQ(g.rdf, 7);
-  EXPECT_EQ(g.ldf, 4);
-  EXPECT_EQ(g.rds, 8);
-  EXPECT_EQ(g.lds, 3);
-  EXPECT_EQ(g.ones, '5');
-  EXPECT_EQ(g.tens, '8');
-  EXPECT_EQ(g.digit1, 5);
-  EXPECT_EQ(g.digit10, 8);
+  EXPECT_EQ(card_attr(5, 3), attr(g.card.text_color));
+  EXPECT_EQ(card_attr(5, 4), attr(g.card.text_color));
+  EXPECT_EQ(card_attr(6, 1), attr(g.card.carry_color)) << "the carry is not in the carry colour";
+  EXPECT_EQ(row_text(g.card.top + 7, g.card.left, g.card.right), std::string(12, ' ')) << "no bonus label on an ordinary card";
+  EXPECT_EQ(g.card.first_ones, 7);
+  EXPECT_EQ(g.card.first_tens, 4);
+  EXPECT_EQ(g.card.second_ones, 8);
+  EXPECT_EQ(g.card.second_tens, 3);
+  EXPECT_EQ(g.card.ones_key, '5');
+  EXPECT_EQ(g.card.tens_key, '8');
+  EXPECT_EQ(g.card.ones_digit, 5);
+  EXPECT_EQ(g.card.tens_digit, 8);
 
   reset_program_state();
   con::attach(&watch_);
   lay_card(100);
   host.type("41253");
-  ASSERT_EQ(test::run([] { s(52, 17); }).end, RunResult::End::returned);
-  EXPECT_EQ(row_text(g.t1, g.l1, g.r1), "    4  12   ");
-  for (int col : {5, 8, 9}) EXPECT_EQ(card_attr(col, 1), attr(g.tcC));
-  EXPECT_EQ(row_text(g.t1 + 2, g.l1, g.r1), "    -17     ");
-  EXPECT_EQ(card_attr(7, 5), attr(g.tc));
+  ASSERT_EQ(test::run([] { read_subtraction_answer(52, 17); }).end, RunResult::End::returned);
+  EXPECT_EQ(row_text(g.card.top, g.card.left, g.card.right), "    4  12   ");
+  for (int col : {5, 8, 9}) EXPECT_EQ(card_attr(col, 1), attr(g.card.carry_color));
+  EXPECT_EQ(row_text(g.card.top + 2, g.card.left, g.card.right), "    -17     ");
+  EXPECT_EQ(card_attr(7, 5), attr(g.card.text_color));
 
   reset_program_state();
   con::attach(&watch_);
   lay_card(20);
   host.type("5");
-  ASSERT_EQ(test::run([] { s(12, 17); }).end, RunResult::End::returned);
-  EXPECT_EQ(row_text(g.t1 + 1, g.l1, g.l1 + 6), "     17");
-  EXPECT_EQ(row_text(g.t1 + 2, g.l1, g.l1 + 6), "    -12");
-  EXPECT_EQ(g.rdf, 7);
-  EXPECT_EQ(g.rds, 2);
+  ASSERT_EQ(test::run([] { read_subtraction_answer(12, 17); }).end, RunResult::End::returned);
+  EXPECT_EQ(row_text(g.card.top + 1, g.card.left, g.card.left + 6), "     17");
+  EXPECT_EQ(row_text(g.card.top + 2, g.card.left, g.card.left + 6), "    -12");
+  EXPECT_EQ(g.card.first_ones, 7);
+  EXPECT_EQ(g.card.second_ones, 2);
 }
 
 TEST_F(EntryTest, BonusCardsCarryABlinkingLabel) {
   lay_card(10, 4, 4);  // red card, red bonus colour
   host.type("7");
-  ASSERT_EQ(test::run([] { a(4, 3); }).end, RunResult::End::returned);
-  EXPECT_EQ(row_text(g.t1 + 7, g.l1 + 1, g.l1 + 10), "BONUS HERE");
-  EXPECT_EQ(card_attr(2, 8), attr(g.tc) | 0x80);
-  EXPECT_EQ(card_attr(7, 5), attr(g.tc)) << "the answer after the label is not in the text colour";
+  ASSERT_EQ(test::run([] { read_addition_answer(4, 3); }).end, RunResult::End::returned);
+  EXPECT_EQ(row_text(g.card.top + 7, g.card.left + 1, g.card.left + 10), "BONUS HERE");
+  EXPECT_EQ(card_attr(2, 8), attr(g.card.text_color) | 0x80);
+  EXPECT_EQ(card_attr(7, 5), attr(g.card.text_color)) << "the answer after the label is not in the text colour";
 }
 
 TEST_F(EntryTest, TheTensPlaceOfSmallSumsIsBlankedEachTimeItIsAsked) {
@@ -265,10 +265,10 @@ TEST_F(EntryTest, TheTensPlaceOfSmallSumsIsBlankedEachTimeItIsAsked) {
     return std::nullopt;
   };
   host.keys({kw::ch('1'), BS, kw::ch('1'), kw::ch('5')});
-  ASSERT_EQ(test::run([] { a(7, 8); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([] { read_addition_answer(7, 8); }).end, RunResult::End::returned);
   // Asked at the tens (blank), at the ones ('1'), at the tens again (blank), at the ones ('1').
   EXPECT_EQ(tens_cell, (std::vector<std::uint8_t>{' ', '1', ' ', '1'}));
-  EXPECT_EQ(g.ans_num, 15);
+  EXPECT_EQ(g.card.typed_answer, 15);
 }
 
 TEST_F(EntryTest, EscapeThenContinueBlanksTheCellAndReadsOn) {
@@ -284,23 +284,23 @@ TEST_F(EntryTest, EscapeThenContinueBlanksTheCellAndReadsOn) {
     }
     return std::nullopt;
   };
-  ASSERT_EQ(test::run([] { a(47, 38); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([] { read_addition_answer(47, 38); }).end, RunResult::End::returned);
   ASSERT_EQ(at_wait.size(), 7u);
   EXPECT_EQ(prompt_up, (std::vector<bool>{false, false, false, true, false, false, false}));
   const ScreenModel& before = at_wait[2];  // waiting at the ones with the 4 showing
   const ScreenModel& after = at_wait[4];   // waiting again after Continue
-  EXPECT_EQ(before.cells[g.t1 + 3][g.l1 + 5].ch, '4');
+  EXPECT_EQ(before.cells[g.card.top + 3][g.card.left + 5].ch, '4');
   EXPECT_EQ(after.cursor_col, before.cursor_col);
   EXPECT_EQ(after.cursor_row, before.cursor_row);
   EXPECT_EQ(after.cursor, CursorShape::underline);
   for (int row = 0; row < kRows; ++row)
     for (int col = 0; col < kCols; ++col) {
-      if (row == g.t1 + 3 && col == g.l1 + 5) continue;
+      if (row == g.card.top + 3 && col == g.card.left + 5) continue;
       ASSERT_EQ(before.cells[row][col], after.cells[row][col]) << "column " << col + 1 << " row " << row + 1;
     }
-  EXPECT_EQ(after.cells[g.t1 + 3][g.l1 + 5].ch, ' ') << "the cell is not blanked after Continue";
-  EXPECT_EQ(after.cells[g.t1 + 3][g.l1 + 5].attr, attr(g.tc));
-  EXPECT_EQ(g.ans_num, 85);
+  EXPECT_EQ(after.cells[g.card.top + 3][g.card.left + 5].ch, ' ') << "the cell is not blanked after Continue";
+  EXPECT_EQ(after.cells[g.card.top + 3][g.card.left + 5].attr, attr(g.card.text_color));
+  EXPECT_EQ(g.card.typed_answer, 85);
   EXPECT_EQ(card_char(7, 5), '5');
 }
 
@@ -314,27 +314,27 @@ TEST_F(EntryTest, EscapeInTheCarryCellBlanksItInTheCarryColour) {
     return std::nullopt;
   };
   host.keys({kw::ch('1'), kw::ch('8')});
-  ASSERT_EQ(test::run([] { a(47, 38); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([] { read_addition_answer(47, 38); }).end, RunResult::End::returned);
   // The carry cell held the 7 typed into it; after Continue it is blank, in the carry colour.
-  EXPECT_EQ(after.cells[g.t1 - 1][g.l1 + 4].ch, ' ');
-  EXPECT_EQ(after.cells[g.t1 - 1][g.l1 + 4].attr, attr(g.tcC));
-  EXPECT_EQ(after.cursor_col, g.l1 + 5);
-  EXPECT_EQ(after.cursor_row, g.t1);
-  EXPECT_EQ(g.ans_num, 85);
+  EXPECT_EQ(after.cells[g.card.top - 1][g.card.left + 4].ch, ' ');
+  EXPECT_EQ(after.cells[g.card.top - 1][g.card.left + 4].attr, attr(g.card.carry_color));
+  EXPECT_EQ(after.cursor_col, g.card.left + 5);
+  EXPECT_EQ(after.cursor_row, g.card.top);
+  EXPECT_EQ(g.card.typed_answer, 85);
 }
 
 TEST_F(EntryTest, EscapeThenQuitLeavesForTheEndOfGameScreen) {
   lay_card(100);
-  g.demo = 1;
-  g.lock_flag = 1;
-  g.review_flag = 1;
+  g.demonstrating = 1;
+  g.lock_on = 1;
+  g.reviewing_scores = 1;
   host.keys({kw::ch('5'), kw::esc, kw::down, kw::enter});
-  const RunResult r = test::run([] { a(47, 38); });
+  const RunResult r = test::run([] { read_addition_answer(47, 38); });
   EXPECT_EQ(r.end, RunResult::End::navigated);
-  EXPECT_EQ(r.navigated_to, Screen::p_ag);
-  EXPECT_EQ(g.demo, 0);
-  EXPECT_EQ(g.lock_flag, 0);
-  EXPECT_EQ(g.review_flag, 0);
+  EXPECT_EQ(r.navigated_to, Screen::end_of_game);
+  EXPECT_EQ(g.demonstrating, 0);
+  EXPECT_EQ(g.lock_on, 0);
+  EXPECT_EQ(g.reviewing_scores, 0);
 }
 
 TEST_F(EntryTest, SubtractionWithALockDrawsTheLowerNumberUpToTheLock) {
@@ -344,16 +344,16 @@ TEST_F(EntryTest, SubtractionWithALockDrawsTheLowerNumberUpToTheLock) {
     reset_program_state();
     con::attach(&watch_);
     lay_card(100);
-    g.lock_flag = 1;
+    g.lock_on = 1;
     g.lock_value = 7;
     srnd(seed);
     const int expected_lower = rnd() % 8;
     srnd(seed);
     host.type("9");  // any digit completes a one-place answer
-    ASSERT_EQ(test::run([] { s(7, 93); }).end, RunResult::End::returned);
+    ASSERT_EQ(test::run([] { read_subtraction_answer(7, 93); }).end, RunResult::End::returned);
     EXPECT_EQ(test::card_number(2), 7);
     EXPECT_EQ(test::card_number(3), expected_lower);
-    EXPECT_EQ(g.total, 7 - expected_lower);
+    EXPECT_EQ(g.card.answer, 7 - expected_lower);
     lowers.push_back(expected_lower);
   }
   EXPECT_NE(*std::min_element(lowers.begin(), lowers.end()), *std::max_element(lowers.begin(), lowers.end()));

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "console/conio.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "state/record.h"
 #include "screens/screens.h"
 #include "tests/game/player.h"
 #include "tests/support/fixture.h"
@@ -92,7 +92,7 @@ class GameTest : public test::ProgramTest {
     player.plan = plan;
     test::script_setup(host, choice);
     Game game;
-    game.result = test::run([] { p_a_p(); });
+    game.result = test::run([] { play_games(); });
     game.cards = player.cards;
     game.end = g;
     game.final_board = player.final_board;
@@ -103,7 +103,7 @@ class GameTest : public test::ProgramTest {
   // Checks the record and the scoreboard at every card and at the end against the model.
   void check_game(const Game& game, int problems) {
     ASSERT_EQ(game.result.end, RunResult::End::navigated);
-    EXPECT_EQ(game.result.navigated_to, Screen::p_ag);
+    EXPECT_EQ(game.result.navigated_to, Screen::end_of_game);
     ASSERT_EQ(static_cast<int>(game.cards.size()), problems);
     Model m;
     for (std::size_t k = 0; k < game.cards.size(); ++k) {
@@ -134,11 +134,11 @@ class GameTest : public test::ProgramTest {
         ADD_FAILURE() << c.upper << c.sign << c.lower << "=" << c.answer << " places " << test::to_string(c.places);
       m.add(typed_right(c), c.bonus);
     }
-    EXPECT_EQ(game.end.right, m.right);
-    EXPECT_EQ(game.end.wrong, m.wrong);
+    EXPECT_EQ(game.end.right_answers, m.right);
+    EXPECT_EQ(game.end.wrong_answers, m.wrong);
     EXPECT_EQ(game.end.score, m.score);
     EXPECT_EQ(game.end.bonus_total, m.bonus_total);
-    EXPECT_EQ(game.end.problems, 0);
+    EXPECT_EQ(game.end.problems_left, 0);
     EXPECT_EQ(game.final_board.substr(0, 23), pad(fmt(" Your Final Score: %d", m.score), 23));
     EXPECT_EQ(game.final_board.substr(24, 24), pad(fmt("  Right: %2d", m.right) + fmt("  Wrong: %2d", m.wrong), 24));
     EXPECT_EQ(game.final_board.substr(49, 31), pad(fmt("  including %d BONUS Points", m.bonus_total), 31));
@@ -164,9 +164,9 @@ TEST_F(GameTest, TwentyProblemsRightWrongAndCorrectedKeepTheScore) {
     const Game game = play(choice, plan, wall);
     wall += 7919;
     check_game(game, 20);
-    EXPECT_EQ(game.end.type, choice.op == 0 ? '+' : '-');
+    EXPECT_EQ(game.end.operation, choice.op == 0 ? '+' : '-');
     EXPECT_EQ(game.end.bonus_color, choice.bonus + 1);
-    EXPECT_EQ(game.end.fabric, choice.fabric);
+    EXPECT_EQ(game.end.tablecloth, choice.fabric);
   }
 }
 
@@ -181,8 +181,8 @@ TEST_F(GameTest, FiveRightAnswersWithoutBonusScoreTwentyFive) {
     if (any_bonus) continue;
     ++found;
     EXPECT_EQ(game.end.score, 25);
-    EXPECT_EQ(game.end.right, 5);
-    EXPECT_EQ(game.end.wrong, 0);
+    EXPECT_EQ(game.end.right_answers, 5);
+    EXPECT_EQ(game.end.wrong_answers, 0);
     EXPECT_EQ(game.end.bonus_total, 0);
     // The final score went into the hall of fame of addition 0-19.
     const auto bytes = test::read_file("hallfame.a19");
@@ -241,7 +241,7 @@ TEST_F(GameTest, ANewGameStartsAfreshAfterTheLastOne) {
   SetupChoice locked{0, 1, 3, 0, 0, 3};  // a lock of 13 in 0-19
   Game first = play(locked, plan, 1800000000);
   check_game(first, 20);
-  EXPECT_EQ(first.end.lock_flag, 1);
+  EXPECT_EQ(first.end.lock_on, 1);
   for (const auto& c : first.cards) EXPECT_EQ(c.upper, 13);
   // The next set-up panel clears the lock; the next game deals from the range again.
   reset_program_state();
@@ -257,9 +257,9 @@ TEST_F(GameTest, ANewGameStartsAfreshAfterTheLastOne) {
     return answer(deadline, wake);
   };
   test::script_setup(host, {0, 1, 0, 0, 0, std::nullopt});
-  EXPECT_EQ(test::run([] { p_a_p(); }).end, RunResult::End::navigated);
+  EXPECT_EQ(test::run([] { play_games(); }).end, RunResult::End::navigated);
   ASSERT_EQ(player.cards.size(), 5u);
-  EXPECT_EQ(g.lock_flag, 0);
+  EXPECT_EQ(g.lock_on, 0);
   EXPECT_EQ(player.cards[0].bonus_value, 3);
   EXPECT_EQ(player.cards[0].score, 0);
   // The first card's colour is drawn afresh (both colours back at 0), after the
@@ -269,7 +269,7 @@ TEST_F(GameTest, ANewGameStartsAfreshAfterTheLastOne) {
   int color = 0;
   while (color == 0) color = (rnd() % 70) % 7 + 1;
   if (color == 1) color = 2;
-  ASSERT_NE(color, first.end.this_color) << "pick another start time: the fault would not show";
+  ASSERT_NE(color, first.end.card.color) << "pick another start time: the fault would not show";
   EXPECT_EQ(player.cards[0].color, color);
   std::set<int> uppers;
   for (const auto& c : player.cards) uppers.insert(c.upper);

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "console/conio.h"
-#include "console/keys.h"
+#include "platform/conio.h"
+#include "services/keys.h"
 #include "game/game.h"
-#include "game/record.h"
+#include "state/record.h"
 #include "screens/screens.h"
 #include "tests/game/player.h"
 #include "tests/support/fixture.h"
@@ -38,17 +38,17 @@ class JudgeTest : public test::ProgramTest {
     window(1, 1, 80, 25);
     textattr(0x17);
     clrscr();
-    g.this_color = static_cast<std::int16_t>(color);
+    g.card.color = static_cast<std::int16_t>(color);
     g.bonus_color = static_cast<std::int16_t>(bonus_color);
     constexpr int text[8] = {0, 15, 1, 4, 1, 0, 15, 4};
-    g.tc = static_cast<std::int16_t>(text[color]);
-    g.l1 = 5, g.t1 = 3, g.r1 = 16, g.b1 = 11;
-    g.l2 = 30, g.t2 = 2, g.r2 = 41, g.b2 = 10;
-    g.l3 = 50, g.t3 = 12, g.r3 = 61, g.b3 = 20;
-    g.l4 = 66, g.t4 = 5;
-    window(g.l1, g.t1, g.r1, g.b1);
+    g.card.text_color = static_cast<std::int16_t>(text[color]);
+    g.card.left = 5, g.card.top = 3, g.card.right = 16, g.card.bottom = 11;
+    g.card.flight[0].left = 30, g.card.flight[0].top = 2, g.card.flight[0].right = 41, g.card.flight[0].bottom = 10;
+    g.card.flight[1].left = 50, g.card.flight[1].top = 12, g.card.flight[1].right = 61, g.card.flight[1].bottom = 20;
+    g.card.flight[2].left = 66, g.card.flight[2].top = 5;
+    window(g.card.left, g.card.top, g.card.right, g.card.bottom);
     textbackground(color);
-    textcolor(g.tc);
+    textcolor(g.card.text_color);
     clrscr();
     gotoxy(1, 2);
     cprintf("     47\r\n    +38\r\n    \xC4\xC4\xC4\r\n     85");
@@ -64,7 +64,7 @@ class JudgeTest : public test::ProgramTest {
   bool plain_card(int l, int t) {
     for (int row = t; row <= t + 8; ++row)
       for (int col = l; col <= l + 11; ++col)
-        if (char_at(col, row) != ' ' || ((attr_at(col, row) >> 4) & 7) != g.this_color) return false;
+        if (char_at(col, row) != ' ' || ((attr_at(col, row) >> 4) & 7) != g.card.color) return false;
     return true;
   }
 
@@ -74,7 +74,7 @@ class JudgeTest : public test::ProgramTest {
 TEST_F(JudgeTest, ARightAnswerCheersPlaysTheTuneAndFliesTheCard) {
   lay_card();
   g.score = 10;
-  g.right = 2;
+  g.right_answers = 2;
   srnd(4321);
   const int cheer = (rnd() % 90) % 10;
   int pauses[4], hz[3];
@@ -96,14 +96,14 @@ TEST_F(JudgeTest, ARightAnswerCheersPlaysTheTuneAndFliesTheCard) {
   };
   const std::int64_t t0 = host.now_us();
   std::int16_t result = 0;
-  ASSERT_EQ(test::run([&] { result = ch_b(85, 85); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { result = judge_answer(85, 85); }).end, RunResult::End::returned);
   // The cheer stood on row 7 of the card in its text colour during the tune.
   ASSERT_GE(at_pause.size(), 5u);
   std::string cheer_row;
-  for (int col = g.l1 + 1; col <= g.l1 + 10; ++col)
-    cheer_row.push_back(static_cast<char>(at_pause[0].cells[g.t1 + 5][col - 1].ch));
+  for (int col = g.card.left + 1; col <= g.card.left + 10; ++col)
+    cheer_row.push_back(static_cast<char>(at_pause[0].cells[g.card.top + 5][col - 1].ch));
   EXPECT_EQ(cheer_row, cheers[cheer]);
-  EXPECT_EQ(at_pause[0].cells[g.t1 + 5][g.l1].attr, (g.this_color << 4) | g.tc);
+  EXPECT_EQ(at_pause[0].cells[g.card.top + 5][g.card.left].attr, (g.card.color << 4) | g.card.text_color);
   EXPECT_EQ(at_pause[0].cursor, CursorShape::hidden);
   // Tune, then three flight tones each after a random pause.
   std::vector<ToneAt> want = {{0, pit(440)}, {50000, pit(660)}, {120000, pit(440)}, {170000, pit(660)}, {275000, 0}};
@@ -124,19 +124,19 @@ TEST_F(JudgeTest, ARightAnswerCheersPlaysTheTuneAndFliesTheCard) {
   const ScreenModel& flying = at_pause[5];  // the pause after the first copy
   for (int row = 0; row < 9; ++row)
     for (int col = 0; col < 12; ++col)
-      EXPECT_EQ(flying.cells[g.t2 - 1 + row][g.l2 - 1 + col], flying.cells[g.t1 - 1 + row][g.l1 - 1 + col]);
-  EXPECT_EQ(flying.cells[g.t2 + 3][g.l2 + 4].ch, '8');
+      EXPECT_EQ(flying.cells[g.card.flight[0].top - 1 + row][g.card.flight[0].left - 1 + col], flying.cells[g.card.top - 1 + row][g.card.left - 1 + col]);
+  EXPECT_EQ(flying.cells[g.card.flight[0].top + 3][g.card.flight[0].left + 4].ch, '8');
   // Afterwards all four are plain cards, and the record has the points.
-  EXPECT_TRUE(plain_card(g.l1, g.t1));
-  EXPECT_TRUE(plain_card(g.l2, g.t2));
-  EXPECT_TRUE(plain_card(g.l3, g.t3));
-  EXPECT_TRUE(plain_card(g.l4, g.t4));
-  EXPECT_EQ(g.right, 3);
+  EXPECT_TRUE(plain_card(g.card.left, g.card.top));
+  EXPECT_TRUE(plain_card(g.card.flight[0].left, g.card.flight[0].top));
+  EXPECT_TRUE(plain_card(g.card.flight[1].left, g.card.flight[1].top));
+  EXPECT_TRUE(plain_card(g.card.flight[2].left, g.card.flight[2].top));
+  EXPECT_EQ(g.right_answers, 3);
   EXPECT_EQ(g.score, 15);
   EXPECT_EQ(result, 15);
   EXPECT_EQ(g.bonus_total, 0);
   EXPECT_EQ(screen().cursor, CursorShape::underline);
-  EXPECT_EQ(cursor_flag, 1);
+  EXPECT_EQ(cursor_is_on, 1);
   EXPECT_EQ(queued_keys(), 1) << "a pause of the right answer took a key";
 }
 
@@ -144,16 +144,16 @@ TEST_F(JudgeTest, TheFlightCopiesEachPlaceFromTheOneBefore) {
   // Place 2 overlaps the card, so the card's own rectangle is no longer the card
   // once the first copy has landed: places 3 and 4 must come from places 2 and 3.
   lay_card();
-  g.l2 = 10, g.t2 = 6, g.r2 = 21, g.b2 = 14;
-  g.l3 = 40, g.t3 = 4, g.r3 = 51, g.b3 = 12;
-  g.l4 = 60, g.t4 = 13;
+  g.card.flight[0].left = 10, g.card.flight[0].top = 6, g.card.flight[0].right = 21, g.card.flight[0].bottom = 14;
+  g.card.flight[1].left = 40, g.card.flight[1].top = 4, g.card.flight[1].right = 51, g.card.flight[1].bottom = 12;
+  g.card.flight[2].left = 60, g.card.flight[2].top = 13;
   std::vector<ScreenModel> at_pause;
   watch.on_wait = [&](std::int64_t, bool) -> std::optional<std::uint16_t> {
     at_pause.push_back(screen());
     return std::nullopt;
   };
   srnd(77);
-  ASSERT_EQ(test::run([] { ch_b(85, 85); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([] { judge_answer(85, 85); }).end, RunResult::End::returned);
   // Pauses: four of the tune, the one before the flight, then one after each copy.
   ASSERT_EQ(at_pause.size(), 8u);
   auto image = [](const ScreenModel& m, int l, int t) {
@@ -162,34 +162,34 @@ TEST_F(JudgeTest, TheFlightCopiesEachPlaceFromTheOneBefore) {
       for (int col = l; col <= l + 11; ++col) out.push_back(m.cells[row - 1][col - 1]);
     return out;
   };
-  const auto card = image(at_pause[0], g.l1, g.t1);
-  EXPECT_EQ(image(at_pause[5], g.l2, g.t2), card);
-  EXPECT_EQ(image(at_pause[6], g.l3, g.t3), card) << "place 3 is not a copy of place 2";
-  EXPECT_EQ(image(at_pause[7], g.l4, g.t4), card) << "place 4 is not a copy of place 3";
-  EXPECT_NE(image(at_pause[6], g.l1, g.t1), card) << "the overlap left the card whole: the case shows nothing";
-  EXPECT_TRUE(plain_card(g.l2, g.t2));
-  EXPECT_TRUE(plain_card(g.l3, g.t3));
-  EXPECT_TRUE(plain_card(g.l4, g.t4));
+  const auto card = image(at_pause[0], g.card.left, g.card.top);
+  EXPECT_EQ(image(at_pause[5], g.card.flight[0].left, g.card.flight[0].top), card);
+  EXPECT_EQ(image(at_pause[6], g.card.flight[1].left, g.card.flight[1].top), card) << "place 3 is not a copy of place 2";
+  EXPECT_EQ(image(at_pause[7], g.card.flight[2].left, g.card.flight[2].top), card) << "place 4 is not a copy of place 3";
+  EXPECT_NE(image(at_pause[6], g.card.left, g.card.top), card) << "the overlap left the card whole: the case shows nothing";
+  EXPECT_TRUE(plain_card(g.card.flight[0].left, g.card.flight[0].top));
+  EXPECT_TRUE(plain_card(g.card.flight[1].left, g.card.flight[1].top));
+  EXPECT_TRUE(plain_card(g.card.flight[2].left, g.card.flight[2].top));
 }
 
 TEST_F(JudgeTest, AWrongAnswerSoundsLowShowsTheResultAndWaits) {
   lay_card();
   g.score = 10;
-  g.wrong = 1;
+  g.wrong_answers = 1;
   ScreenModel waiting{};
   std::vector<std::string> row8_at_pauses;
   watch.on_wait = [&](std::int64_t deadline, bool) -> std::optional<std::uint16_t> {
     if (deadline == kForever) waiting = screen();
-    if (deadline != kForever) row8_at_pauses.push_back(row_text(g.t1 + 7, g.l1, g.r1));
+    if (deadline != kForever) row8_at_pauses.push_back(row_text(g.card.top + 7, g.card.left, g.card.right));
     return std::nullopt;
   };
   host.key(kw::enter);
   const ScreenModel before = screen();
   const std::int64_t t0 = host.now_us();
-  ASSERT_EQ(test::run([] { ch_b(96, 85); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([] { judge_answer(96, 85); }).end, RunResult::End::returned);
   // Rows 1-7 of the card keep the problem and the typed answer.
-  for (int row = g.t1; row <= g.t1 + 6; ++row)
-    for (int col = g.l1; col <= g.r1; ++col)
+  for (int row = g.card.top; row <= g.card.top + 6; ++row)
+    for (int col = g.card.left; col <= g.card.right; ++col)
       EXPECT_EQ(waiting.cells[row - 1][col - 1], before.cells[row - 1][col - 1]) << "column " << col << " row " << row;
   const auto got = tones_since(0);
   ASSERT_EQ(got.size(), 3u);
@@ -204,20 +204,20 @@ TEST_F(JudgeTest, AWrongAnswerSoundsLowShowsTheResultAndWaits) {
   // " It's    85 " fills row 8; the digits stand in its columns 10 and 11.
   std::string row8, row9;
   for (int col = 0; col < 12; ++col) {
-    row8.push_back(static_cast<char>(waiting.cells[g.t1 + 6][g.l1 - 1 + col].ch));
-    row9.push_back(static_cast<char>(waiting.cells[g.t1 + 7][g.l1 - 1 + col].ch));
+    row8.push_back(static_cast<char>(waiting.cells[g.card.top + 6][g.card.left - 1 + col].ch));
+    row9.push_back(static_cast<char>(waiting.cells[g.card.top + 7][g.card.left - 1 + col].ch));
   }
   EXPECT_EQ(row8, " It's    85 ");
   EXPECT_EQ(row9, " Hit  Enter ");
-  EXPECT_EQ(waiting.cells[g.t1 + 6][g.l1 + 8].ch, '8');
-  EXPECT_EQ(waiting.cells[g.t1 + 6][g.l1 + 9].ch, '5');
-  EXPECT_EQ(waiting.cells[g.t1 + 6][g.l1].attr, (g.this_color << 4) | g.tc);
+  EXPECT_EQ(waiting.cells[g.card.top + 6][g.card.left + 8].ch, '8');
+  EXPECT_EQ(waiting.cells[g.card.top + 6][g.card.left + 9].ch, '5');
+  EXPECT_EQ(waiting.cells[g.card.top + 6][g.card.left].attr, (g.card.color << 4) | g.card.text_color);
   EXPECT_EQ(waiting.cursor, CursorShape::hidden);
-  EXPECT_EQ(g.wrong, 2);
+  EXPECT_EQ(g.wrong_answers, 2);
   EXPECT_EQ(g.score, 5);
-  EXPECT_TRUE(plain_card(g.l1, g.t1)) << "the card is not cleared after the key";
-  EXPECT_EQ(row_text(g.t2, g.l2, g.r2), std::string(12, ' '));
-  EXPECT_EQ(attr_at(g.l2, g.t2), 0x17) << "a wrong answer copied the card";
+  EXPECT_TRUE(plain_card(g.card.left, g.card.top)) << "the card is not cleared after the key";
+  EXPECT_EQ(row_text(g.card.flight[0].top, g.card.flight[0].left, g.card.flight[0].right), std::string(12, ' '));
+  EXPECT_EQ(attr_at(g.card.flight[0].left, g.card.flight[0].top), 0x17) << "a wrong answer copied the card";
 }
 
 TEST_F(JudgeTest, EscapeAtHitEnterOpensThePrompt) {
@@ -231,7 +231,7 @@ TEST_F(JudgeTest, EscapeAtHitEnterOpensThePrompt) {
     reset_program_state();
     con::attach(&watch);
     lay_card();
-    g.lock_flag = 1;
+    g.lock_on = 1;
     std::vector<ScreenModel> waits;
     watch.on_wait = [&](std::int64_t deadline, bool) -> std::optional<std::uint16_t> {
       if (deadline == kForever) waits.push_back(screen());
@@ -239,27 +239,27 @@ TEST_F(JudgeTest, EscapeAtHitEnterOpensThePrompt) {
     };
     host.key(kw::esc);
     for (auto k : c.prompt_keys) host.key(k);
-    const RunResult r = test::run([] { ch_b(12, 85); });
+    const RunResult r = test::run([] { judge_answer(12, 85); });
     ASSERT_GE(waits.size(), 2u);
     std::string prompt;
     for (int col = 35; col <= 46; ++col) prompt.push_back(static_cast<char>(waits[1].cells[9][col - 1].ch));
     EXPECT_EQ(prompt, "   SURE ?   ") << "Esc at Hit Enter did not open the prompt";
     if (c.quit) {
       EXPECT_EQ(r.end, RunResult::End::navigated);
-      EXPECT_EQ(r.navigated_to, Screen::p_ag);
-      EXPECT_EQ(g.lock_flag, 0);
+      EXPECT_EQ(r.navigated_to, Screen::end_of_game);
+      EXPECT_EQ(g.lock_on, 0);
     } else {
       // Continue ends the wait like any key: the card is cleared, the rest of the screen is back.
       EXPECT_EQ(r.end, RunResult::End::returned);
       EXPECT_FALSE(host::screen_contains("SURE ?"));
-      EXPECT_TRUE(plain_card(g.l1, g.t1));
+      EXPECT_TRUE(plain_card(g.card.left, g.card.top));
       for (int row = 1; row <= 25; ++row)
         for (int col = 1; col <= 80; ++col) {
-          if (col >= g.l1 && col <= g.r1 && row >= g.t1 && row <= g.b1) continue;
+          if (col >= g.card.left && col <= g.card.right && row >= g.card.top && row <= g.card.bottom) continue;
           ASSERT_EQ(screen().cells[row - 1][col - 1], waits[0].cells[row - 1][col - 1])
               << "column " << col << " row " << row;
         }
-      EXPECT_EQ(g.wrong, 1);
+      EXPECT_EQ(g.wrong_answers, 1);
     }
   }
 }
@@ -276,12 +276,12 @@ TEST_F(JudgeTest, BonusCardsWinAndLoseTheBonusAtStake) {
     lay_card(6, 6);
     g.score = 20;
     g.bonus_total = 4;
-    g.bonus_value = static_cast<std::int16_t>(c.bonus_value);
+    g.bonus_points = static_cast<std::int16_t>(c.bonus_value);
     if (!c.right) host.key(kw::enter);
-    ASSERT_EQ(test::run([&] { ch_b(c.right ? 85 : 84, 85); }).end, RunResult::End::returned);
+    ASSERT_EQ(test::run([&] { judge_answer(c.right ? 85 : 84, 85); }).end, RunResult::End::returned);
     EXPECT_EQ(g.score, 20 + c.score_change);
     EXPECT_EQ(g.bonus_total, 4 + c.bonus_total_change);
-    EXPECT_EQ(g.bonus_value, c.bonus_value) << "judging raised the bonus; the scoreboard does that";
+    EXPECT_EQ(g.bonus_points, c.bonus_value) << "judging raised the bonus; the scoreboard does that";
   }
 }
 
@@ -292,17 +292,17 @@ TEST_F(JudgeTest, TheSpeakerSwitchedOffChangesNoTiming) {
       reset_program_state();
       con::attach(&watch);
       host.clear_tones();
-      g.pcspkr = static_cast<char>(on);
+      g.speaker_on = static_cast<char>(on);
       lay_card(3, 3);
-      g.problems = 0;
-      g.ans_num = right ? 85 : 80;
-      g.total = 85;
+      g.problems_left = 0;
+      g.card.typed_answer = right ? 85 : 80;
+      g.card.answer = 85;
       srnd(99);
       if (!right) host.key(kw::enter);
       const std::int64_t t0 = host.now_us();
       ASSERT_EQ(test::run([] {
-                  ch_b(g.ans_num, g.total);
-                  sb_ud();
+                  judge_answer(g.card.typed_answer, g.card.answer);
+                  update_scoreboard();
                 }).end,
                 RunResult::End::returned);
       if (right) took[on] = host.now_us() - t0;
@@ -342,18 +342,18 @@ TEST_F(JudgeTest, TheScoreboardRightAlignsItsCountsAndSettlesTheBonus) {
     window(1, 1, 80, 25);
     textattr(0x3B);
     clrscr();
-    g.problems = static_cast<std::int16_t>(c.problems);
-    g.right = static_cast<std::int16_t>(c.right);
-    g.wrong = static_cast<std::int16_t>(c.wrong);
+    g.problems_left = static_cast<std::int16_t>(c.problems);
+    g.right_answers = static_cast<std::int16_t>(c.right);
+    g.wrong_answers = static_cast<std::int16_t>(c.wrong);
     g.score = static_cast<std::int16_t>(c.score);
-    g.this_color = static_cast<std::int16_t>(c.color);
+    g.card.color = static_cast<std::int16_t>(c.color);
     g.bonus_color = static_cast<std::int16_t>(c.bonus_color);
-    g.total = 40;
-    g.ans_num = c.answer_right ? 40 : 41;
-    g.bonus_value = static_cast<std::int16_t>(c.bonus_value);
+    g.card.answer = 40;
+    g.card.typed_answer = c.answer_right ? 40 : 41;
+    g.bonus_points = static_cast<std::int16_t>(c.bonus_value);
     host.key_now(kw::ch('3'));  // typed ahead: the bonus tone's pause must leave it
     const std::int64_t t0 = host.now_us();
-    ASSERT_EQ(test::run([] { sb_ud(); }).end, RunResult::End::returned);
+    ASSERT_EQ(test::run([] { update_scoreboard(); }).end, RunResult::End::returned);
     EXPECT_EQ(queued_keys(), 1) << "the scoreboard took a key";
     std::string board = row_text(25);
     board[23] = board[48] = ' ';
@@ -370,7 +370,7 @@ TEST_F(JudgeTest, TheScoreboardRightAlignsItsCountsAndSettlesTheBonus) {
       }
     }
     const bool bonus = c.color == c.bonus_color;
-    EXPECT_EQ(g.bonus_value, c.bonus_value + (bonus ? 3 : 0));
+    EXPECT_EQ(g.bonus_points, c.bonus_value + (bonus ? 3 : 0));
     const auto got = tones_since(0);
     if (bonus) {
       ASSERT_EQ(got.size(), 2u);
@@ -382,17 +382,17 @@ TEST_F(JudgeTest, TheScoreboardRightAlignsItsCountsAndSettlesTheBonus) {
       EXPECT_TRUE(got.empty());
       EXPECT_EQ(host.now_us(), t0);
     }
-    EXPECT_STREQ(g.tried_str, std::to_string(c.problems).c_str());
-    EXPECT_STREQ(g.right_str, std::to_string(c.right).c_str());
-    EXPECT_STREQ(g.score_str, std::to_string(c.score).c_str());
+    EXPECT_STREQ(g.left_to_go_text, std::to_string(c.problems).c_str());
+    EXPECT_STREQ(g.right_answers_text, std::to_string(c.right).c_str());
+    EXPECT_STREQ(g.score_text, std::to_string(c.score).c_str());
   }
 }
 
 TEST_F(JudgeTest, TheFinalScoreCyclesTheCardColoursUntilAKey) {
-  g.this_color = 3;
+  g.card.color = 3;
   g.score = 42;
-  g.right = 9;
-  g.wrong = 1;
+  g.right_answers = 9;
+  g.wrong_answers = 1;
   g.bonus_total = -3;
   std::vector<int> colors;
   std::vector<std::string> boards;
@@ -405,7 +405,7 @@ TEST_F(JudgeTest, TheFinalScoreCyclesTheCardColoursUntilAKey) {
     return std::nullopt;
   };
   host.key_at(host.now_us() + 9 * 150000 + 1, kw::ch('x'));
-  ASSERT_EQ(test::run([] { f_sb(); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([] { show_final_score(); }).end, RunResult::End::returned);
   EXPECT_EQ(colors, (std::vector<int>{3, 2, 1, 7, 6, 5, 4, 3, 2, 1}));
   ASSERT_FALSE(boards.empty());
   std::string board = boards[0];
@@ -420,7 +420,7 @@ TEST_F(JudgeTest, AKeyAlreadyWaitingSkipsTheFinalScore) {
   window(1, 1, 80, 25);
   textattr(0x4F);
   clrscr();
-  g.this_color = 3;
+  g.card.color = 3;
   host.key_now(kw::ch('7'));
   bool drawn = false;
   watch.on_wait = [&](std::int64_t, bool) -> std::optional<std::uint16_t> {
@@ -428,7 +428,7 @@ TEST_F(JudgeTest, AKeyAlreadyWaitingSkipsTheFinalScore) {
     return std::nullopt;
   };
   const std::int64_t t0 = host.now_us();
-  ASSERT_EQ(test::run([] { f_sb(); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([] { show_final_score(); }).end, RunResult::End::returned);
   EXPECT_FALSE(drawn);
   EXPECT_EQ(host.now_us(), t0);
   EXPECT_EQ(queued_keys(), 0);
@@ -437,10 +437,10 @@ TEST_F(JudgeTest, AKeyAlreadyWaitingSkipsTheFinalScore) {
 }
 
 TEST_F(JudgeTest, EscapeAtTheFinalScoreOpensThePrompt) {
-  g.this_color = 5;
+  g.card.color = 5;
   g.score = 10;
-  g.type = '+';
-  g.size = 10;  // the score earns the first place of an empty hall of fame
+  g.operation = '+';
+  g.range = 10;  // the score earns the first place of an empty hall of fame
   // Continue: the hall of fame follows and the screen is cleared.
   host.key_at(host.now_us() + 400000, kw::esc);
   bool prompt = false;
@@ -454,7 +454,7 @@ TEST_F(JudgeTest, EscapeAtTheFinalScoreOpensThePrompt) {
     return std::nullopt;
   };
   host.keys({kw::enter, kw::enter, kw::enter});  // Continue; an empty name and the honor roll's last key
-  ASSERT_EQ(test::run([] { f_sb(); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([] { show_final_score(); }).end, RunResult::End::returned);
   EXPECT_TRUE(prompt);
   EXPECT_EQ(host.script_left(), 0u);
   EXPECT_EQ(test::read_file("hallfame.a09").at(0), 10) << "the hall of fame did not follow";
@@ -462,21 +462,21 @@ TEST_F(JudgeTest, EscapeAtTheFinalScoreOpensThePrompt) {
   // Quit: the end-of-game screen.
   reset_program_state();
   con::attach(&watch);
-  g.this_color = 5;
-  g.lock_flag = 1;
+  g.card.color = 5;
+  g.lock_on = 1;
   host.key_at(host.now_us() + 400000, kw::esc);
   host.keys({kw::down, kw::enter});
-  const RunResult r = test::run([] { f_sb(); });
+  const RunResult r = test::run([] { show_final_score(); });
   EXPECT_EQ(r.end, RunResult::End::navigated);
-  EXPECT_EQ(r.navigated_to, Screen::p_ag);
-  EXPECT_EQ(g.lock_flag, 0);
+  EXPECT_EQ(r.navigated_to, Screen::end_of_game);
+  EXPECT_EQ(g.lock_on, 0);
 }
 
 TEST_F(JudgeTest, AVeryLowFinalScoreStillShowsInItsPanel) {
   // " Your Final Score: -100" is exactly as wide as the panel.
-  g.this_color = 4;
+  g.card.color = 4;
   g.score = -100;
-  g.wrong = 20;
+  g.wrong_answers = 20;
   g.bonus_total = -630;
   std::string board;
   watch.on_wait = [&](std::int64_t deadline, bool wake) -> std::optional<std::uint16_t> {
@@ -484,7 +484,7 @@ TEST_F(JudgeTest, AVeryLowFinalScoreStillShowsInItsPanel) {
     return std::nullopt;
   };
   host.key_at(host.now_us() + 150001, kw::enter);
-  ASSERT_EQ(test::run([] { f_sb(); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([] { show_final_score(); }).end, RunResult::End::returned);
   EXPECT_EQ(board.substr(0, 23), " Your Final Score: -100");
   EXPECT_EQ(board.substr(49, 31), "  including -630 BONUS Points  ");
 }
@@ -497,14 +497,14 @@ class FlyingEscapeTest : public JudgeTest {
     auto answer = watch.on_wait;
     watch.on_wait = [&, answer](std::int64_t deadline, bool wake) -> std::optional<std::uint16_t> {
       // The first flight tone of the card: the card has just been copied once.
-      const int index = g.max_problems - g.problems;
+      const int index = g.problem_count - g.problems_left;
       if (!wake && index == escape_on_card && host.tones().size() == tones_at_card + 6 && !escaped) {
         escaped = true;
         push_key(kw::esc);
       }
       if (deadline == kForever && host::screen_contains("SURE ?") && !prompt_seen) {
         prompt_seen = true;
-        problems_at_prompt = g.problems;
+        problems_at_prompt = g.problems_left;
         final_board_before_prompt = host::row_text(25, 1, 19) == " Your Final Score: ";
       }
       return answer(deadline, wake);
@@ -512,7 +512,7 @@ class FlyingEscapeTest : public JudgeTest {
     player.on_card = [&](test::Player::Card&) { tones_at_card = host.tones().size(); };
     test::script_setup(host, {0, 1, 0, 3, 2, std::nullopt});
     host.key(kw::enter);  // Continue in the prompt
-    const RunResult r = test::run([] { p_a_p(); });
+    const RunResult r = test::run([] { play_games(); });
     cards = player.cards;
     return r;
   }
@@ -534,7 +534,7 @@ TEST_F(FlyingEscapeTest, EscapeDuringTheFlightOpensThePromptAtTheNextCard) {
   EXPECT_EQ(r.end, RunResult::End::navigated);
   ASSERT_EQ(cards.size(), 5u);
   // The third card was answered after Continue; every answer counted.
-  EXPECT_EQ(g.right, 5);
+  EXPECT_EQ(g.right_answers, 5);
   EXPECT_EQ(g.score, 5 * 5 + g.bonus_total);
   EXPECT_EQ(host.script_left(), 0u);
 }
@@ -550,9 +550,9 @@ TEST_F(FlyingEscapeTest, EscapeDuringTheLastFlightOpensThePromptBeforeTheHallOfF
   EXPECT_EQ(problems_at_prompt, 0);
   EXPECT_FALSE(final_board_before_prompt) << "the final board was drawn although a key was waiting";
   EXPECT_EQ(r.end, RunResult::End::navigated);
-  EXPECT_EQ(r.navigated_to, Screen::p_ag);
+  EXPECT_EQ(r.navigated_to, Screen::end_of_game);
   EXPECT_EQ(host.script_left(), 0u);
-  EXPECT_EQ(g.right, 5);
+  EXPECT_EQ(g.right_answers, 5);
 }
 
 }  // namespace

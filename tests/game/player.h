@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "console/conio.h"
-#include "console/host.h"
-#include "console/keywords.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "platform/host.h"
+#include "platform/keywords.h"
+#include "state/record.h"
 #include "host/headless.h"
 
 namespace test {
@@ -60,12 +60,12 @@ inline std::string to_string(const std::vector<CardCell>& cells) {
   return out;
 }
 
-// The cursor's cell relative to the card g.l1, g.t1.
-inline CardCell cursor_on_card() { return {con::screen().cursor_col - g.l1 + 1, con::screen().cursor_row - g.t1 + 1}; }
+// The cursor's cell relative to the card g.card.left, g.card.top.
+inline CardCell cursor_on_card() { return {con::screen().cursor_col - g.card.left + 1, con::screen().cursor_row - g.card.top + 1}; }
 
 // The number written in card columns 6-7 of a card row (-1 when there is none).
 inline int card_number(int row) {
-  const std::string text = host::row_text(g.t1 + row - 1, g.l1 + 5, g.l1 + 6);
+  const std::string text = host::row_text(g.card.top + row - 1, g.card.left + 5, g.card.left + 6);
   int value = 0;
   bool any = false;
   for (char c : text) {
@@ -77,17 +77,17 @@ inline int card_number(int row) {
   return any ? value : -1;
 }
 
-// Whether a problem card stands at g.l1, g.t1: the rule under the two numbers.
+// Whether a problem card stands at g.card.left, g.card.top: the rule under the two numbers.
 inline bool card_on_screen() {
-  if (g.l1 < 1 || g.t1 < 1) return false;
-  return host::row_text(g.t1 + 3, g.l1 + 4, g.l1 + 6) == "\xC4\xC4\xC4";
+  if (g.card.left < 1 || g.card.top < 1) return false;
+  return host::row_text(g.card.top + 3, g.card.left + 4, g.card.left + 6) == "\xC4\xC4\xC4";
 }
 
 // The answer a card shows: the two numbers and the sign under them.
 inline int card_answer() {
   const int upper = card_number(2);
   const int lower = card_number(3);
-  const char sign = static_cast<char>(host::char_at(g.l1 + 4, g.t1 + 2));
+  const char sign = static_cast<char>(host::char_at(g.card.left + 4, g.card.top + 2));
   return sign == '+' ? upper + lower : upper - lower;
 }
 
@@ -143,7 +143,7 @@ class Player {
     const bool answer_row = at.row == 5 && at.col >= 5 && at.col <= 7;
     const bool helper_row = at.row == 1 && (at.col == 5 || at.col == 6 || at.col == 8 || at.col == 9);
     if (!answer_row && !helper_row) return std::nullopt;
-    const int index = g.max_problems - g.problems;
+    const int index = g.problem_count - g.problems_left;
     if (cards.empty() || cards.back().index != index) start_card(index);
     Card& card = cards.back();
     card.places.push_back(at);
@@ -159,8 +159,8 @@ class Player {
 
   // Enter at the "Hit  Enter" of a wrong answer.
   std::optional<std::uint16_t> hit_enter() {
-    if (con::screen().cursor != con::CursorShape::hidden || g.l1 < 1) return std::nullopt;
-    if (host::row_text(g.t1 + 8, g.l1, g.l1 + 10) != " Hit  Enter") return std::nullopt;
+    if (con::screen().cursor != con::CursorShape::hidden || g.card.left < 1) return std::nullopt;
+    if (host::row_text(g.card.top + 8, g.card.left, g.card.left + 10) != " Hit  Enter") return std::nullopt;
     return kw::enter;
   }
 
@@ -190,21 +190,21 @@ class Player {
   void start_card(int index) {
     Card c{};
     c.index = index;
-    c.color = g.this_color;
+    c.color = g.card.color;
     c.upper = card_number(2);
     c.lower = card_number(3);
-    c.sign = static_cast<char>(host::char_at(g.l1 + 4, g.t1 + 2));
+    c.sign = static_cast<char>(host::char_at(g.card.left + 4, g.card.top + 2));
     c.answer = card_answer();
-    c.bonus = g.this_color == g.bonus_color;
+    c.bonus = g.card.color == g.bonus_color;
     c.play = index < static_cast<int>(plan.size()) ? plan[static_cast<std::size_t>(index)] : Play::right;
     c.score = g.score;
-    c.right = g.right;
-    c.wrong = g.wrong;
-    c.bonus_value = g.bonus_value;
+    c.right = g.right_answers;
+    c.wrong = g.wrong_answers;
+    c.bonus_value = g.bonus_points;
     c.bonus_total = g.bonus_total;
     c.board = host::row_text(25);
-    const std::int16_t ls[4] = {g.l1, g.l2, g.l3, g.l4};
-    const std::int16_t ts[4] = {g.t1, g.t2, g.t3, g.t4};
+    const std::int16_t ls[4] = {g.card.left, g.card.flight[0].left, g.card.flight[1].left, g.card.flight[2].left};
+    const std::int16_t ts[4] = {g.card.top, g.card.flight[0].top, g.card.flight[1].top, g.card.flight[2].top};
     for (int k = 0; k < 4; ++k) {
       c.l[k] = ls[k];
       c.t[k] = ts[k];

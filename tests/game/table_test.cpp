@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "console/conio.h"
-#include "console/keys.h"
+#include "platform/conio.h"
+#include "services/keys.h"
 #include "game/game.h"
-#include "game/record.h"
+#include "state/record.h"
 #include "screens/screens.h"
 #include "tests/game/player.h"
 #include "tests/support/fixture.h"
@@ -124,8 +124,8 @@ TEST_F(TableTest, EveryClothMatchesItsPatternCellByCell) {
       const auto cell = expected_cloth(fabric);
       const int next_draw = rnd();
       srnd(seed);
-      g.fabric = static_cast<char>(fabric);
-      c_t();
+      g.tablecloth = static_cast<char>(fabric);
+      draw_tablecloth();
       EXPECT_EQ(rnd(), next_draw) << "the cloth drew a different number of random values";
       bool ok = true;
       for (int row = 1; row <= 24 && ok; ++row)
@@ -145,9 +145,9 @@ TEST_F(TableTest, EveryClothMatchesItsPatternCellByCell) {
         EXPECT_EQ(attr_at(col, 25) & 0x70, 0) << "row 25 is not black";
       }
       if (fabric == 0) {
-        EXPECT_GE(g.first_sb, 1);
-        EXPECT_LE(g.first_sb, 7);
-        EXPECT_EQ(attr_at(1, 1), g.first_sb);
+        EXPECT_GE(g.backdrop_color, 1);
+        EXPECT_LE(g.backdrop_color, 7);
+        EXPECT_EQ(attr_at(1, 1), g.backdrop_color);
       }
     }
   }
@@ -157,8 +157,8 @@ TEST_F(TableTest, DrapedAndCorduroyNeverShowThePatternInItsBackground) {
   for (int fabric : {1, 2})
     for (std::uint32_t seed = 1; seed <= 300; ++seed) {
       srnd(seed);
-      g.fabric = static_cast<char>(fabric);
-      c_t();
+      g.tablecloth = static_cast<char>(fabric);
+      draw_tablecloth();
       const int a = attr_at(1, 1);
       EXPECT_NE(a & 0x0F, (a >> 4) & 0x07);
       EXPECT_GE(a & 0x0F, 1);
@@ -205,13 +205,13 @@ TEST_F(TableTest, TheCardGrowsInOneOfFourWaysInStepsOf80ms) {
     reset_program_state();
     con::attach(&watch);
     host.set_wall_base(wall - host.now_us() / 1000000);
-    g.type = '+';
-    g.size = 100;
-    g.max_problems = 10;
-    g.problems = 7;
+    g.operation = '+';
+    g.range = 100;
+    g.problem_count = 10;
+    g.problems_left = 7;
     g.bonus_color = 3;
-    g.last_color = 4;
-    g.this_color = 4;
+    g.card.previous_color = 4;
+    g.card.color = 4;
     const DealModel m(static_cast<std::uint32_t>(wall), 4);
     std::vector<std::array<int, 4>> steps;
     std::vector<std::uint32_t> numbers;
@@ -233,36 +233,36 @@ TEST_F(TableTest, TheCardGrowsInOneOfFourWaysInStepsOf80ms) {
       steps.push_back({info.winleft, info.wintop, info.winright, info.winbottom});
       return std::nullopt;
     };
-    EXPECT_EQ(test::run([] { s_c_a_v(); }).end, RunResult::End::script_exhausted);
-    EXPECT_EQ(g.l1, m.l[0]);
-    EXPECT_EQ(g.t1, m.t[0]);
-    EXPECT_EQ(g.r1, m.l[0] + 11);
-    EXPECT_EQ(g.b1, m.t[0] + 8);
-    EXPECT_EQ(g.l2, m.l[1]);
-    EXPECT_EQ(g.t2, m.t[1]);
-    EXPECT_EQ(g.r2, m.l[1] + 11);
-    EXPECT_EQ(g.b2, m.t[1] + 8);
-    EXPECT_EQ(g.l3, m.l[2]);
-    EXPECT_EQ(g.t3, m.t[2]);
-    EXPECT_EQ(g.r3, m.l[2] + 11);
-    EXPECT_EQ(g.b3, m.t[2] + 8);
-    EXPECT_EQ(g.l4, m.l[3]);
-    EXPECT_EQ(g.t4, m.t[3]);
-    EXPECT_EQ(g.this_color, m.color);
-    EXPECT_EQ(g.last_color, m.color);
+    EXPECT_EQ(test::run([] { deal_card(); }).end, RunResult::End::script_exhausted);
+    EXPECT_EQ(g.card.left, m.l[0]);
+    EXPECT_EQ(g.card.top, m.t[0]);
+    EXPECT_EQ(g.card.right, m.l[0] + 11);
+    EXPECT_EQ(g.card.bottom, m.t[0] + 8);
+    EXPECT_EQ(g.card.flight[0].left, m.l[1]);
+    EXPECT_EQ(g.card.flight[0].top, m.t[1]);
+    EXPECT_EQ(g.card.flight[0].right, m.l[1] + 11);
+    EXPECT_EQ(g.card.flight[0].bottom, m.t[1] + 8);
+    EXPECT_EQ(g.card.flight[1].left, m.l[2]);
+    EXPECT_EQ(g.card.flight[1].top, m.t[2]);
+    EXPECT_EQ(g.card.flight[1].right, m.l[2] + 11);
+    EXPECT_EQ(g.card.flight[1].bottom, m.t[2] + 8);
+    EXPECT_EQ(g.card.flight[2].left, m.l[3]);
+    EXPECT_EQ(g.card.flight[2].top, m.t[3]);
+    EXPECT_EQ(g.card.color, m.color);
+    EXPECT_EQ(g.card.previous_color, m.color);
     EXPECT_EQ(steps, growth(m.mode, m.l[0], m.t[0]));
     modes.insert(m.mode);
     // The whole card is the card colour, numbers aside, and the cursor waits on the ones.
-    for (int row = g.t1; row <= g.b1; ++row)
-      for (int col = g.l1; col <= g.r1; ++col) EXPECT_EQ((attr_at(col, row) >> 4) & 7, g.this_color);
+    for (int row = g.card.top; row <= g.card.bottom; ++row)
+      for (int col = g.card.left; col <= g.card.right; ++col) EXPECT_EQ((attr_at(col, row) >> 4) & 7, g.card.color);
     EXPECT_EQ(screen().cursor, CursorShape::underline);
-    EXPECT_EQ(screen().cursor_col, g.l1 + 6);
-    EXPECT_EQ(screen().cursor_row, g.t1 + 4);
+    EXPECT_EQ(screen().cursor_col, g.card.left + 6);
+    EXPECT_EQ(screen().cursor_row, g.card.top + 4);
     ASSERT_EQ(numbers.size(), 2u);
-    EXPECT_EQ(g.first, static_cast<int>(numbers[0]));
-    EXPECT_EQ(g.second, static_cast<int>(numbers[1]));
-    EXPECT_EQ(test::card_number(2), g.first);
-    EXPECT_EQ(test::card_number(3), g.second);
+    EXPECT_EQ(g.card.first, static_cast<int>(numbers[0]));
+    EXPECT_EQ(g.card.second, static_cast<int>(numbers[1]));
+    EXPECT_EQ(test::card_number(2), g.card.first);
+    EXPECT_EQ(test::card_number(3), g.card.second);
     EXPECT_EQ(row_text(25), std::string(80, ' ')) << "a later card drew the first scoreboard";
   }
   EXPECT_EQ(modes, (std::set<int>{0, 1, 2, 3}));
@@ -282,18 +282,18 @@ TEST_F(TableTest, TheFirstCardIsNeverBlueWhenBlueIsTheBonusColour) {
       SCOPED_TRACE("bonus " + std::to_string(c.bonus_color) + " problems " + std::to_string(c.problems));
       reset_program_state();
       host.set_wall_base(seed - host.now_us() / 1000000);
-      g.type = '+';
-      g.size = 10;
-      g.max_problems = 10;
-      g.problems = static_cast<std::int16_t>(c.problems);
+      g.operation = '+';
+      g.range = 10;
+      g.problem_count = 10;
+      g.problems_left = static_cast<std::int16_t>(c.problems);
       g.bonus_color = static_cast<std::int16_t>(c.bonus_color);
-      EXPECT_EQ(test::run([] { s_c_a_v(); }).end, RunResult::End::script_exhausted);
-      EXPECT_EQ(g.this_color, c.expected);
-      EXPECT_EQ(g.last_color, c.expected);
+      EXPECT_EQ(test::run([] { deal_card(); }).end, RunResult::End::script_exhausted);
+      EXPECT_EQ(g.card.color, c.expected);
+      EXPECT_EQ(g.card.previous_color, c.expected);
       constexpr int text[8] = {0, 15, 1, 4, 1, 0, 15, 4};
       constexpr int carry[8] = {0, 4, 15, 1, 2, 1, 0, 1};
-      EXPECT_EQ(g.tc, text[c.expected]);
-      EXPECT_EQ(g.tcC, carry[c.expected]);
+      EXPECT_EQ(g.card.text_color, text[c.expected]);
+      EXPECT_EQ(g.card.carry_color, carry[c.expected]);
     }
 }
 
@@ -311,20 +311,20 @@ TEST_F(TableTest, EachCardColourHasItsDigitAndCarryColours) {
     con::attach(&watch);
     watch.on_wait = nullptr;
     host.set_wall_base(wall - host.now_us() / 1000000);
-    g.type = '+';
-    g.size = 10;
-    g.max_problems = 10;
-    g.problems = 6;
+    g.operation = '+';
+    g.range = 10;
+    g.problem_count = 10;
+    g.problems_left = 6;
     g.bonus_color = static_cast<std::int16_t>(c.color % 7 + 1);
-    EXPECT_EQ(test::run([] { s_c_a_v(); }).end, RunResult::End::script_exhausted);
-    EXPECT_EQ(g.this_color, c.color);
-    EXPECT_EQ(g.tc, c.game_tc);
-    EXPECT_EQ(g.tcC, c.tcC);
+    EXPECT_EQ(test::run([] { deal_card(); }).end, RunResult::End::script_exhausted);
+    EXPECT_EQ(g.card.color, c.color);
+    EXPECT_EQ(g.card.text_color, c.game_tc);
+    EXPECT_EQ(g.card.carry_color, c.tcC);
     // The numbers and the rule stand in the digit colour on the card colour.
     const int on_card = (c.color << 4) | c.game_tc;
-    EXPECT_EQ(attr_at(g.l1 + 6, g.t1 + 1), on_card);
-    EXPECT_EQ(attr_at(g.l1 + 4, g.t1 + 2), on_card);
-    EXPECT_EQ(attr_at(g.l1 + 4, g.t1 + 3), on_card);
+    EXPECT_EQ(attr_at(g.card.left + 6, g.card.top + 1), on_card);
+    EXPECT_EQ(attr_at(g.card.left + 4, g.card.top + 2), on_card);
+    EXPECT_EQ(attr_at(g.card.left + 4, g.card.top + 3), on_card);
 
     // The tutorial's card: the first seed whose first draw gives this colour.
     std::uint32_t seed = 1;
@@ -334,43 +334,43 @@ TEST_F(TableTest, EachCardColourHasItsDigitAndCarryColours) {
     }
     reset_program_state();
     con::attach(&watch);
-    g.demo = 1;
-    g.type = '+';
-    g.size = 10;
+    g.demonstrating = 1;
+    g.operation = '+';
+    g.range = 10;
     // The first problem with blue bonus cards: the tutorial keeps a blue card blue.
-    g.max_problems = 5;
-    g.problems = 5;
+    g.problem_count = 5;
+    g.problems_left = 5;
     g.bonus_color = 1;
     srnd(seed);
-    test::run([] { s_c_a_v(); });
-    EXPECT_EQ(g.this_color, c.color);
-    EXPECT_EQ(g.tc, c.tutor_tc);
-    EXPECT_EQ(g.tcC, c.tcC);
+    test::run([] { deal_card(); });
+    EXPECT_EQ(g.card.color, c.color);
+    EXPECT_EQ(g.card.text_color, c.tutor_tc);
+    EXPECT_EQ(g.card.carry_color, c.tcC);
   }
 }
 
 TEST_F(TableTest, TheFirstProblemDrawsTheFirstScoreboard) {
   host.set_wall_base(1800000123);
   // Left-overs of an earlier card that the deal puts back.
-  g.height = 3;
-  g.ones = g.tens = g.hundreds = '7';
-  g.digit1 = g.digit10 = g.digit100 = 7;
+  g.card.height = 3;
+  g.card.ones_key = g.card.tens_key = g.card.hundreds_key = '7';
+  g.card.ones_digit = g.card.tens_digit = g.card.hundreds_digit = 7;
   window(1, 1, 80, 25);
   textattr(0x2A);
   gotoxy(24, 25);
   cprintf("X");
   gotoxy(49, 25);
   cprintf("Y");
-  g.type = '+';
-  g.size = 20;
-  g.max_problems = 5;
-  g.problems = 5;
+  g.operation = '+';
+  g.range = 20;
+  g.problem_count = 5;
+  g.problems_left = 5;
   g.bonus_color = 7;
   g.score = 0;
-  EXPECT_EQ(test::run([] { s_c_a_v(); }).end, RunResult::End::script_exhausted);
+  EXPECT_EQ(test::run([] { deal_card(); }).end, RunResult::End::script_exhausted);
   EXPECT_EQ(row_text(25), std::string("     5  Left to Go     ") + "X" + "   You Can DO It !!     " + "Y" +
                               "   Score:  0                   ");
-  const int board = g.this_color << 4;
+  const int board = g.card.color << 4;
   for (int col = 1; col <= 80; ++col) {
     if (col == 24 || col == 49) {
       EXPECT_EQ(attr_at(col, 25), 0x2A) << "column " << col << " was drawn on";
@@ -378,16 +378,16 @@ TEST_F(TableTest, TheFirstProblemDrawsTheFirstScoreboard) {
       EXPECT_EQ(attr_at(col, 25), board) << "column " << col;
     }
   }
-  EXPECT_STREQ(g.tried_str, "5");
-  EXPECT_STREQ(g.score_str, "0");
-  EXPECT_EQ(g.height, 8);
-  EXPECT_EQ(g.b1, g.t1 + 8);
-  EXPECT_EQ(g.ones, '0');
-  EXPECT_EQ(g.tens, '0');
-  EXPECT_EQ(g.hundreds, '0');
-  EXPECT_EQ(g.digit1, 0);
-  EXPECT_EQ(g.digit10, 0);
-  EXPECT_EQ(g.digit100, 0);
+  EXPECT_STREQ(g.left_to_go_text, "5");
+  EXPECT_STREQ(g.score_text, "0");
+  EXPECT_EQ(g.card.height, 8);
+  EXPECT_EQ(g.card.bottom, g.card.top + 8);
+  EXPECT_EQ(g.card.ones_key, '0');
+  EXPECT_EQ(g.card.tens_key, '0');
+  EXPECT_EQ(g.card.hundreds_key, '0');
+  EXPECT_EQ(g.card.ones_digit, 0);
+  EXPECT_EQ(g.card.tens_digit, 0);
+  EXPECT_EQ(g.card.hundreds_digit, 0);
 }
 
 TEST_F(TableTest, TheTutorialDealsAFixedCardAtOnce) {
@@ -404,13 +404,13 @@ TEST_F(TableTest, TheTutorialDealsAFixedCardAtOnce) {
     window(1, 1, 80, 25);
     textattr(0x07);
     clrscr();
-    g.demo = 1;
-    g.type = c.type;
-    g.size = static_cast<std::int16_t>(c.size);
-    g.max_problems = 5;
-    g.problems = 5;
+    g.demonstrating = 1;
+    g.operation = c.type;
+    g.range = static_cast<std::int16_t>(c.size);
+    g.problem_count = 5;
+    g.problems_left = 5;
     g.bonus_color = 1;
-    g.ones = 'x';
+    g.card.ones_key = 'x';
     const std::int64_t before = host.now_us();
     srnd(1234);
     int expected_color = last;
@@ -434,20 +434,20 @@ TEST_F(TableTest, TheTutorialDealsAFixedCardAtOnce) {
       look();
       return std::nullopt;
     };
-    test::run([] { s_c_a_v(); });
+    test::run([] { deal_card(); });
     look();
     watch.on_wait = nullptr;
     EXPECT_EQ(dealt_at, before) << "the tutorial's card grew";
-    EXPECT_EQ(dealt.this_color, expected_color);
-    EXPECT_EQ(dealt.last_color, expected_color);
+    EXPECT_EQ(dealt.card.color, expected_color);
+    EXPECT_EQ(dealt.card.previous_color, expected_color);
     last = expected_color;
-    EXPECT_EQ(dealt.tc, tutor_text[expected_color]);
-    EXPECT_EQ(dealt.tcC, carry[expected_color]);
-    EXPECT_EQ(dealt.l1, 35);
-    EXPECT_EQ(dealt.t1, 2);
-    EXPECT_EQ(dealt.r1, 46);
-    EXPECT_EQ(dealt.b1, c.bottom);
-    EXPECT_EQ(dealt.ones, '0');
+    EXPECT_EQ(dealt.card.text_color, tutor_text[expected_color]);
+    EXPECT_EQ(dealt.card.carry_color, carry[expected_color]);
+    EXPECT_EQ(dealt.card.left, 35);
+    EXPECT_EQ(dealt.card.top, 2);
+    EXPECT_EQ(dealt.card.right, 46);
+    EXPECT_EQ(dealt.card.bottom, c.bottom);
+    EXPECT_EQ(dealt.card.ones_key, '0');
     for (int row = 1; row <= 25; ++row)
       for (int col = 1; col <= 80; ++col) {
         const bool on_card = col >= 35 && col <= 46 && row >= 2 && row <= c.bottom;
@@ -461,7 +461,7 @@ TEST_F(TableTest, TheTutorialDealsAFixedCardAtOnce) {
     // The numbers come from the clock's seed, as in a game.
     srnd(seed_at_deal);
     const int first = c.size == 10 ? rnd() % 10 : c.size == 20 ? rnd() % 10 + 10 : rnd() % 90 + 10;
-    EXPECT_EQ(dealt.first, first);
+    EXPECT_EQ(dealt.card.first, first);
     EXPECT_EQ(screen().cursor, CursorShape::hidden);
   }
 }
@@ -478,15 +478,15 @@ TEST_F(TableTest, NumbersComeFromTheRangeAndTheLock) {
     for (int i = 0; i < 600; ++i) {
       reset_program_state();
       host.set_wall_base(1800000000 + 37 * i);
-      g.type = '+';
-      g.size = static_cast<std::int16_t>(c.size);
-      g.max_problems = 5;
-      g.problems = 4;
-      g.lock_flag = static_cast<std::int16_t>(c.lock_flag);
+      g.operation = '+';
+      g.range = static_cast<std::int16_t>(c.size);
+      g.problem_count = 5;
+      g.problems_left = 4;
+      g.lock_on = static_cast<std::int16_t>(c.lock_flag);
       g.lock_value = static_cast<std::int16_t>(c.lock_value);
-      test::run([] { s_c_a_v(); });
-      firsts.insert(g.first);
-      seconds.insert(g.second);
+      test::run([] { deal_card(); });
+      firsts.insert(g.card.first);
+      seconds.insert(g.card.second);
     }
     // Every value of the range comes up, and nothing outside it.
     EXPECT_EQ(*firsts.begin(), c.first_lo);

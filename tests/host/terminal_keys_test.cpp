@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/keywords.h"
+#include "platform/keywords.h"
 #include "tests/host/terminal_support.h"
 
 namespace {

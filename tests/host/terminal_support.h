@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/conio.h"
+#include "platform/conio.h"
 #include "tests/host/support/pty_terminal.h"
 
 namespace termtest {

@@ -2,8 +2,8 @@
 #include <cstring>
 #include <vector>
 
-#include "console/conio.h"
-#include "console/editor.h"
+#include "platform/conio.h"
+#include "services/editor.h"
 #include "tests/support/fixture.h"
 
 using host::attr_at;
@@ -22,7 +22,7 @@ class EditorTest : public test::ProgramTest {
   // Runs the editor at 0-based column 34, row 21 (screen column 35, row 22).
   std::string edit(std::uint8_t max_length) {
     std::memset(buffer, 'X', sizeof buffer);
-    EXPECT_EQ(test::run([&] { rKS(buffer, max_length, 34, 21, 0); }).end, test::RunResult::End::returned);
+    EXPECT_EQ(test::run([&] { read_line(buffer, max_length, 34, 21, 0); }).end, test::RunResult::End::returned);
     return buffer;
   }
   char buffer[32];
@@ -110,15 +110,15 @@ TEST_F(EditorTest, KeyCodesComeStraightFromTheKeyboard) {
   host.key(kw::f(2));
   std::uint8_t ch = 1;
   std::uint8_t scan = 1;
-  ASSERT_EQ(test::run([&] { gKC(&ch, &scan); }).end, test::RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { read_key_codes(&ch, &scan); }).end, test::RunResult::End::returned);
   EXPECT_EQ(ch, 0);
   EXPECT_EQ(scan, 60);
   host.key(kw::ch('K'));
-  ASSERT_EQ(test::run([&] { gKC(&ch, &scan); }).end, test::RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { read_key_codes(&ch, &scan); }).end, test::RunResult::End::returned);
   EXPECT_EQ(ch, 'K');
   EXPECT_EQ(scan, 0x25);
 
-  sCP(0, 21, 34);
+  set_cursor_position(0, 21, 34);
   EXPECT_EQ(con::screen().cursor_col, 35);
   EXPECT_EQ(con::screen().cursor_row, 22);
 }

@@ -2,9 +2,9 @@
 #include <array>
 #include <string_view>
 
-#include "console/conio.h"
-#include "console/pause.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "services/pause.h"
+#include "state/record.h"
 #include "records/records.h"
 #include "tests/records/support.h"
 #include "tests/support/fixture.h"
@@ -42,18 +42,18 @@ class ReviewTest : public test::ProgramTest {
   }
   // Runs the review; it must end in the main menu with every key used.
   void review_to_main_menu() {
-    const RunResult r = test::run(r_sc);
+    const RunResult r = test::run(review_scores);
     ASSERT_EQ(r.end, RunResult::End::navigated);
-    EXPECT_EQ(r.navigated_to, Screen::s_w);
+    EXPECT_EQ(r.navigated_to, Screen::main_menu);
     EXPECT_EQ(host.script_left(), 0u);
-    EXPECT_EQ(g.review_flag, 0);
+    EXPECT_EQ(g.reviewing_scores, 0);
   }
   std::array<std::vector<unsigned char>, 3> old;
 };
 
 TEST_F(ReviewTest, ShowsTheThreeAdditionTables) {
   three_tables();
-  here = 0;  // the review never highlights
+  new_place = 0;  // the review never highlights
   std::vector<std::string> rows(26);
   std::vector<int> attrs(26);
   int review_flag_seen = -1;
@@ -61,7 +61,7 @@ TEST_F(ReviewTest, ShowsTheThreeAdditionTables) {
       [&] {
         if (!review_is_up()) return false;
         for (int row = 1; row <= 25; ++row) rows[row] = row_text(row);
-        review_flag_seen = g.review_flag;
+        review_flag_seen = g.reviewing_scores;
         EXPECT_EQ(attr_at(3, 14), 0x74);
         EXPECT_EQ(attr_at(26, 2), 0x74);
         for (int row = 15; row <= 24; ++row) EXPECT_EQ(attr_at(3, row), 0x71) << row;
@@ -69,8 +69,8 @@ TEST_F(ReviewTest, ShowsTheThreeAdditionTables) {
         EXPECT_EQ(attr_at(5, 5), 0x71);
         EXPECT_EQ(attr_at(10, 5), 0x74) << "SUM in red";
         EXPECT_EQ(attr_at(13, 5), 0x71);
-        const int fg = g.first_sb == 1 ? 7 : 0;
-        EXPECT_EQ(attr_at(15, 25), ((g.first_sb & 7) << 4) | fg);
+        const int fg = g.backdrop_color == 1 ? 7 : 0;
+        EXPECT_EQ(attr_at(15, 25), ((g.backdrop_color & 7) << 4) | fg);
         return true;
       },
       kw::enter);
@@ -96,8 +96,8 @@ TEST_F(ReviewTest, ShowsTheThreeAdditionTables) {
   // Afterwards: a black screen, the addition 10-99 table last loaded.
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(row_text(row), std::string(80, ' '));
   EXPECT_EQ(attr_at(1, 1) >> 4, 0) << "black";
-  EXPECT_EQ(g.type, '+');
-  EXPECT_EQ(g.size, 100);
+  EXPECT_EQ(g.operation, '+');
+  EXPECT_EQ(g.range, 100);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(test::read_file(kFiles[i]), old[i]) << "viewing never writes";
 }
 
@@ -149,7 +149,7 @@ TEST_F(ReviewTest, DeleteMenuResetsTheChosenTables) {
       review_to_main_menu();
       for (int i = 0; i < 3; ++i)
         EXPECT_EQ(test::read_file(kFiles[i]), c.reset[i] ? rec::bytes_of({}) : old[i]) << kFiles[i];
-      EXPECT_EQ(fptr, nullptr);
+      EXPECT_EQ(record_file, nullptr);
       for (const char* f : kFiles) EXPECT_EQ(rec::open_descriptors_to(f), 0) << f;
     }
   }
@@ -226,22 +226,22 @@ TEST_F(ReviewTest, EscapePaths) {
     Screen to;
     bool reset_done;
   } cases[] = {
-      {"Esc, Continue: the main menu as after any key", {kw::esc, kw::enter}, Screen::s_w, false},
-      {"Esc, Quit: the end-of-game screen", {kw::esc, kw::down, kw::enter}, Screen::p_ag, false},
-      {"Esc in the delete menu", {kw::ch('d'), kw::down, kw::esc}, Screen::p_ag, false},
-      {"Esc in the confirmation", {kw::ch('d'), kw::down, kw::enter, kw::down, kw::esc}, Screen::p_ag, false},
+      {"Esc, Continue: the main menu as after any key", {kw::esc, kw::enter}, Screen::main_menu, false},
+      {"Esc, Quit: the end-of-game screen", {kw::esc, kw::down, kw::enter}, Screen::end_of_game, false},
+      {"Esc in the delete menu", {kw::ch('d'), kw::down, kw::esc}, Screen::end_of_game, false},
+      {"Esc in the confirmation", {kw::ch('d'), kw::down, kw::enter, kw::down, kw::esc}, Screen::end_of_game, false},
       {"Esc at the key after a reset, then Quit",
-       {kw::ch('d'), kw::down, kw::enter, kw::down, kw::enter, kw::esc, kw::down, kw::enter}, Screen::p_ag, true},
+       {kw::ch('d'), kw::down, kw::enter, kw::down, kw::enter, kw::esc, kw::down, kw::enter}, Screen::end_of_game, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     three_tables();
     for (auto k : c.keys) host.key(k);
-    const RunResult r = test::run(r_sc);
+    const RunResult r = test::run(review_scores);
     ASSERT_EQ(r.end, RunResult::End::navigated);
     EXPECT_EQ(r.navigated_to, c.to);
     EXPECT_EQ(host.script_left(), 0u);
-    EXPECT_EQ(g.review_flag, 0);
+    EXPECT_EQ(g.reviewing_scores, 0);
     EXPECT_EQ(test::read_file(kFiles[0]), c.reset_done ? rec::bytes_of({}) : old[0]);
     for (int i = 1; i < 3; ++i) EXPECT_EQ(test::read_file(kFiles[i]), old[i]);
   }
@@ -266,7 +266,7 @@ TEST_F(ReviewTest, DeleteMenusOfTheOtherFamiliesResetTheirOwnFiles) {
         },
         kw::down);
     host.keys({kw::down, kw::enter, kw::down, kw::enter, kAnyKey});
-    ASSERT_EQ(test::run([which] { del_m(which); }).end, RunResult::End::returned);
+    ASSERT_EQ(test::run([which] { run_reset_menu(which); }).end, RunResult::End::returned);
     EXPECT_EQ(shown, second_entry[static_cast<int>(which)]);
     for (int f = 0; f < 4; ++f)
       for (int r = 0; r < 3; ++r)
@@ -287,7 +287,7 @@ TEST_F(ReviewTest, PromptColoursForEveryBackground) {
     host.key_when(
         [&] {
           if (!review_is_up()) return false;
-          first_sb = g.first_sb;
+          first_sb = g.backdrop_color;
           for (int col = 15; col <= 69; ++col) attrs.push_back(attr_at(col, 25));
           return true;
         },
@@ -359,7 +359,7 @@ TEST_F(ReviewTest, DeleteMenuPutsTheScreenBackOnEveryPath) {
     std::vector<unsigned char> before(80 * 25 * 2), after(80 * 25 * 2);
     con::gettext(1, 1, 80, 25, before.data());
     for (auto k : c.keys) host.key(k);
-    ASSERT_EQ(test::run([] { del_m(0); }).end, RunResult::End::returned);
+    ASSERT_EQ(test::run([] { run_reset_menu(0); }).end, RunResult::End::returned);
     EXPECT_EQ(host.script_left(), 0u);
     con::gettext(1, 1, 80, 25, after.data());
     EXPECT_EQ(after, before);

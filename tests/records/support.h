@@ -82,7 +82,7 @@ inline std::vector<Place> places_of(const std::vector<unsigned char>& b) {
 // The ten places of the table in memory.
 inline std::vector<Place> memory() {
   std::vector<Place> t(10);
-  for (int i = 0; i < 10; ++i) t[i] = {points[i], rights[i], maxies[i], std::string(name[i])};
+  for (int i = 0; i < 10; ++i) t[i] = {fame_points[i], fame_rights[i], fame_problems[i], std::string(fame_names[i])};
   return t;
 }
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "console/keywords.h"
-#include "game/record.h"
+#include "platform/keywords.h"
+#include "state/record.h"
 #include "host/headless.h"
 #include "screens/screens.h"
 #include "tests/scenarios/program_player.h"
@@ -23,7 +23,7 @@ TEST_F(EscapePathsTest, EscOnTheTutorialPadlockLeavesNoDemonstrationForTheNextGa
   AnswerHost answers(host);
   bool demo_in_game = false;
   answers.on_wait = [&](bool) {
-    if (running_screen() == Screen::p_a_p && g.demo != 0) demo_in_game = true;
+    if (running_screen() == Screen::game && g.demonstrating != 0) demo_in_game = true;
   };
   host.keys({kw::enter, kw::enter});                        // notice, title
   host.keys({kw::down, kw::enter});                         // "No, Let's Go"

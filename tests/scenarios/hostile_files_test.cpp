@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "console/conio.h"
-#include "console/keywords.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "platform/keywords.h"
+#include "state/record.h"
 #include "host/headless.h"
 #include "screens/screens.h"
 #include "tests/scenarios/program_player.h"
@@ -205,7 +205,7 @@ TEST_F(HostileFilesTest, ReadOnlyDirectoryPlaysOnFromMemory) {
   fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
   expect_clean_exit(play_game(host, "RO"), true);
   fs::permissions(".", fs::perms::owner_all);
-  expect_ranked("hallfame.a09", {}, g.score, g.right, 5, "RO");
+  expect_ranked("hallfame.a09", {}, g.score, g.right_answers, 5, "RO");
   EXPECT_EQ(test::read_file("setup.dat"), Bytes{1});
 }
 
@@ -216,7 +216,7 @@ TEST_F(HostileFilesTest, ReadOnlyFilesAreLeftAsTheyAre) {
   fs::permissions("setup.dat", fs::perms::owner_read);
   fs::permissions("hallfame.a09", fs::perms::owner_read);
   expect_clean_exit(play_game(host, nullptr), false);
-  EXPECT_EQ(g.pcspkr, 0) << "a read-only settings file is still read";
+  EXPECT_EQ(g.speaker_on, 0) << "a read-only settings file is still read";
   EXPECT_EQ(test::read_file("hallfame.a09"), Bytes(scenario::kHallBytes, 0));
 }
 
@@ -245,7 +245,7 @@ TEST_F(HostileFilesTest, AFileSystemThatTakesNoBytes) {
   // Once bytes can be written again, the next ranking writes a sound table.
   test::write_file("hallfame.a09", {});
   expect_clean_exit(play_game(host, "BACK"), true);
-  expect_ranked("hallfame.a09", {}, g.score, g.right, 5, "BACK");
+  expect_ranked("hallfame.a09", {}, g.score, g.right_answers, 5, "BACK");
 }
 
 TEST_F(HostileFilesTest, DirectoriesWhereTheFilesShouldBe) {
@@ -303,11 +303,11 @@ TEST_F(HostileFilesTest, AFileTurnsIntoADirectoryWhileTheHonorRollIsUp) {
   fs::remove("hallfame.a09");
   fs::rename("kept.a09", "hallfame.a09");
   expect_clean_exit(play_game(host, "THIRD"), true);
-  expect_ranked("hallfame.a09", first, g.score, g.right, 5, "THIRD");
+  expect_ranked("hallfame.a09", first, g.score, g.right_answers, 5, "THIRD");
 
   // A table removed while the name is typed is written afresh with the entry.
   expect_clean_exit(play_game(host, "FOURTH", 0, [] { fs::remove("hallfame.a09"); }), true);
-  expect_ranked("hallfame.a09", {}, g.score, g.right, 5, "FOURTH");
+  expect_ranked("hallfame.a09", {}, g.score, g.right_answers, 5, "FOURTH");
 }
 
 TEST_F(HostileFilesTest, AFileReplacedByGarbageWhileTheHonorRollIsUp) {
@@ -315,7 +315,7 @@ TEST_F(HostileFilesTest, AFileReplacedByGarbageWhileTheHonorRollIsUp) {
   const Bytes garbage = random_bytes(150, 99, true);
   expect_clean_exit(play_game(host, "SECOND", 0, [&] { test::write_file("hallfame.a09", garbage); }), true);
   // The entry is ranked into the table as the file holds it when it is written.
-  expect_ranked("hallfame.a09", garbage, g.score, g.right, 5, "SECOND");
+  expect_ranked("hallfame.a09", garbage, g.score, g.right_answers, 5, "SECOND");
 }
 
 TEST_F(HostileFilesTest, OddLengthsAndRandomContentsEndUpSoundAfterARanking) {
@@ -331,7 +331,7 @@ TEST_F(HostileFilesTest, OddLengthsAndRandomContentsEndUpSoundAfterARanking) {
       test::write_file("hallfame.a19", before);
       const Outcome out = play_game(host, "ODD", 1);
       expect_clean_exit(out, true);
-      expect_ranked("hallfame.a19", before, g.score, g.right, 5, "ODD");
+      expect_ranked("hallfame.a19", before, g.score, g.right_answers, 5, "ODD");
     }
   }
 }
@@ -369,7 +369,7 @@ TEST_F(HostileFilesTest, AWriteCutShortByAFullDiskIsRepairedByTheNextRanking) {
   EXPECT_LE(cut.size(), 100U);
   // With room again, the next ranking writes the whole table over it.
   expect_clean_exit(play_game(host, "ROOM"), true);
-  expect_ranked("hallfame.a09", cut, g.score, g.right, 5, "ROOM");
+  expect_ranked("hallfame.a09", cut, g.score, g.right_answers, 5, "ROOM");
 }
 
 }  // namespace

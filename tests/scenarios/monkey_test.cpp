@@ -23,11 +23,11 @@
 #include <set>
 #include <string>
 
-#include "console/conio.h"
-#include "console/keys.h"
-#include "console/keywords.h"
-#include "console/nav.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "services/keys.h"
+#include "platform/keywords.h"
+#include "state/nav.h"
+#include "state/record.h"
 #include "host/headless.h"
 #include "screens/screens.h"
 #include "tests/scenarios/program_player.h"
@@ -38,7 +38,7 @@ namespace {
 
 using scenario::HallWatch;
 
-constexpr int kAllScreens = static_cast<int>(Screen::inst) + 1;
+constexpr int kAllScreens = static_cast<int>(Screen::instructions) + 1;
 
 // The integer in environment variable `key`, or `fallback` when it is not set.
 int env_int(const char* key, int fallback) {
@@ -88,7 +88,7 @@ class MonkeyHost final : public con::Host {
   // the escape prompt is seen here even when the keys that answer it were
   // typed ahead and no wait happens while it is up.
   void present(const con::ScreenModel& screen) override {
-    if (running_screen() == Screen::p_a_p && !prompt_after_name_ && screen.version != looked_version_) {
+    if (running_screen() == Screen::game && !prompt_after_name_ && screen.version != looked_version_) {
       looked_version_ = screen.version;
       if (!named_this_visit_ && on_screen("CONGRATULATIONS!")) {
         named_this_visit_ = true;
@@ -103,7 +103,7 @@ class MonkeyHost final : public con::Host {
   std::int64_t wall_seconds() override { return inner_.wall_seconds(); }
   // Every sound is made only while the speaker switch is on.
   void tone(double tone_hz) override {
-    if (tone_hz > 0 && g.pcspkr != 1) fault("a tone of " + std::to_string(tone_hz) + " Hz with the speaker off");
+    if (tone_hz > 0 && g.speaker_on != 1) fault("a tone of " + std::to_string(tone_hz) + " Hz with the speaker off");
     inner_.tone(tone_hz);
   }
 
@@ -124,7 +124,7 @@ class MonkeyHost final : public con::Host {
     answers_this_visit_ = 0;
     named_this_visit_ = false;
     prompt_after_name_ = false;
-    last_screen_ = Screen::b_o_n;
+    last_screen_ = Screen::title;
     last_card_ = -1;
     for (auto& v : run_marks_) v = ~0ULL;
   }
@@ -199,8 +199,8 @@ class MonkeyHost final : public con::Host {
   // The honor roll shows the table of the game's operation and range as its
   // file held it, with the new entry ranked in below every equal score.
   void check_honor_roll() {
-    const char op = g.type == '+' ? 'a' : g.type == '-' ? 's' : '?';
-    const char* range = g.size == 10 ? "09" : g.size == 20 ? "19" : "99";
+    const char op = g.operation == '+' ? 'a' : g.operation == '-' ? 's' : '?';
+    const char* range = g.range == 10 ? "09" : g.range == 20 ? "19" : "99";
     const std::string file = std::string("hallfame.") + op + range;
     scenario::Table table = hall.table(file);
     int place = 0;
@@ -211,7 +211,7 @@ class MonkeyHost final : public con::Host {
     }
     for (int i = scenario::kPlaces - 1; i > place; --i)
       table[static_cast<std::size_t>(i)] = table[static_cast<std::size_t>(i - 1)];
-    table[static_cast<std::size_t>(place)] = {g.score, g.right, g.max_problems, "    "};
+    table[static_cast<std::size_t>(place)] = {g.score, g.right_answers, g.problem_count, "    "};
     for (int i = 0; i < scenario::kPlaces; ++i) {
       const scenario::Place& p = table[static_cast<std::size_t>(i)];
       char want[64];
@@ -230,23 +230,23 @@ class MonkeyHost final : public con::Host {
   // one held at the lock value while a lock is set), and the answer asked
   // for is the sum or the difference that it shows.
   void check_card() {
-    const int upper = std::atoi(host::row_text(g.t1 + 1, g.l1 + 5, g.l1 + 6).c_str());
-    const int lower = std::atoi(host::row_text(g.t1 + 2, g.l1 + 5, g.l1 + 6).c_str());
-    const char sign = static_cast<char>(host::char_at(g.l1 + 4, g.t1 + 2));
+    const int upper = std::atoi(host::row_text(g.card.top + 1, g.card.left + 5, g.card.left + 6).c_str());
+    const int lower = std::atoi(host::row_text(g.card.top + 2, g.card.left + 5, g.card.left + 6).c_str());
+    const char sign = static_cast<char>(host::char_at(g.card.left + 4, g.card.top + 2));
     const std::string card = std::to_string(upper) + std::string(1, sign) + std::to_string(lower);
-    if (sign != g.type) fault("a card " + card + " in a game of " + std::string(1, g.type));
-    if (g.total != (sign == '+' ? upper + lower : upper - lower))
-      fault("the card " + card + " asks for " + std::to_string(g.total));
-    if (g.lock_flag == 1 && sign == '+' && upper != g.lock_value)
+    if (sign != g.operation) fault("a card " + card + " in a game of " + std::string(1, g.operation));
+    if (g.card.answer != (sign == '+' ? upper + lower : upper - lower))
+      fault("the card " + card + " asks for " + std::to_string(g.card.answer));
+    if (g.lock_on == 1 && sign == '+' && upper != g.lock_value)
       fault("the card " + card + " with the lock at " + std::to_string(g.lock_value));
-    if (g.lock_flag == 1 && sign == '-' && (upper != g.lock_value || lower > g.lock_value))
+    if (g.lock_on == 1 && sign == '-' && (upper != g.lock_value || lower > g.lock_value))
       fault("the card " + card + " with the lock at " + std::to_string(g.lock_value));
     // With a lock on subtraction the lower number is drawn from 0 to the lock value.
-    const int low = g.size == 100 ? 10 : 0, high = g.size == 100 ? 99 : g.size - 1;
-    const int lower_low = g.lock_flag == 1 && sign == '-' ? 0 : low;
+    const int low = g.range == 100 ? 10 : 0, high = g.range == 100 ? 99 : g.range - 1;
+    const int lower_low = g.lock_on == 1 && sign == '-' ? 0 : low;
     if (upper < low || upper > high || lower < lower_low || lower > high)
-      fault("the card " + card + " in the range of size " + std::to_string(g.size));
-    if (g.lock_flag == 0 && sign == '+' && g.size == 20 && upper < 10)
+      fault("the card " + card + " in the range of size " + std::to_string(g.range));
+    if (g.lock_on == 0 && sign == '+' && g.range == 20 && upper < 10)
       fault("the card " + card + " in the range 0-19 without a lock");
   }
 
@@ -254,8 +254,8 @@ class MonkeyHost final : public con::Host {
   void check_speaker_file() {
     if (!watch_records || !test::file_exists("setup.dat")) return;
     const std::vector<unsigned char> bytes = test::read_file("setup.dat");
-    if (!bytes.empty() && bytes[0] != static_cast<unsigned char>(g.pcspkr))
-      fault("setup.dat holds " + std::to_string(bytes[0]) + " with the switch at " + std::to_string(g.pcspkr));
+    if (!bytes.empty() && bytes[0] != static_cast<unsigned char>(g.speaker_on))
+      fault("setup.dat holds " + std::to_string(bytes[0]) + " with the switch at " + std::to_string(g.speaker_on));
   }
 
   // Counts a game played to its end when a visit of the game loop is over:
@@ -267,18 +267,18 @@ class MonkeyHost final : public con::Host {
   // honor roll; such a game, left with no escape prompt after the name, must
   // have put its entry into the file.
   void end_of_visit(int new_entries) {
-    const bool game = last_screen_ == Screen::p_a_p;
+    const bool game = last_screen_ == Screen::game;
     if (watch_records && new_entries != 0 && (!game || !named_this_visit_))
       fault(std::to_string(new_entries) + " entries ranked in without an honor roll");
     if (watch_records && game && named_this_visit_ && !prompt_after_name_ && new_entries != 1)
       fault("a named entry was not stored");
     named_this_visit_ = false;
     prompt_after_name_ = false;
-    if (game && answers_this_visit_ > 0 && g.problems == 0) {
+    if (game && answers_this_visit_ > 0 && g.problems_left == 0) {
       ++tally.games;
-      if (g.right + g.wrong != g.max_problems || g.score != 5 * (g.right - g.wrong) + g.bonus_total)
-        fault("game over with score " + std::to_string(g.score) + ", right " + std::to_string(g.right) + ", wrong " +
-              std::to_string(g.wrong) + ", bonus " + std::to_string(g.bonus_total));
+      if (g.right_answers + g.wrong_answers != g.problem_count || g.score != 5 * (g.right_answers - g.wrong_answers) + g.bonus_total)
+        fault("game over with score " + std::to_string(g.score) + ", right " + std::to_string(g.right_answers) + ", wrong " +
+              std::to_string(g.wrong_answers) + ", bonus " + std::to_string(g.bonus_total));
     }
     answers_this_visit_ = 0;
     last_card_ = -1;
@@ -293,7 +293,7 @@ class MonkeyHost final : public con::Host {
       seen_runs_ = screens;
       const int rankings = hall.rankings(), resets = hall.resets();
       check_files("screen change");
-      if (hall.resets() != resets && last_screen_ != Screen::r_sc) fault("a table reset outside the review");
+      if (hall.resets() != resets && last_screen_ != Screen::score_review) fault("a table reset outside the review");
       check_speaker_file();
       end_of_visit(hall.rankings() - rankings);
       last_screen_ = now;
@@ -301,28 +301,28 @@ class MonkeyHost final : public con::Host {
     }
     // Each hub shows itself while its menu waits, the speaker entry telling the switch.
     if (key_wait && !on_screen("SURE ?")) {
-      if (now == Screen::p_ag && !text_at(7, 28, "Want to quit now....") && !on_screen(" Thanks for Trying:"))
+      if (now == Screen::end_of_game && !text_at(7, 28, "Want to quit now....") && !on_screen(" Thanks for Trying:"))
         fault("the end-of-game menu waits without its screen");
-      if (now == Screen::s_w && !text_at(1, 3, "SHIRE WISE (TM) v. 1.21"))
+      if (now == Screen::main_menu && !text_at(1, 3, "SHIRE WISE (TM) v. 1.21"))
         fault("the main menu waits without its screen");
-      if (now == Screen::s_w && on_screen("Where to?") &&
-          !text_at(21, 54, g.pcspkr == 1 ? "Speaker is ON" : "Speaker's OFF"))
-        fault("the speaker entry does not tell the switch " + std::to_string(g.pcspkr));
+      if (now == Screen::main_menu && on_screen("Where to?") &&
+          !text_at(21, 54, g.speaker_on == 1 ? "Speaker is ON" : "Speaker's OFF"))
+        fault("the speaker entry does not tell the switch " + std::to_string(g.speaker_on));
     }
-    if (key_wait && now == Screen::r_sc && watch_records) check_review();
-    if (key_wait && now == Screen::p_a_p && watch_records && on_screen("YOUR NAME:") && !on_screen("SURE ?"))
+    if (key_wait && now == Screen::score_review && watch_records) check_review();
+    if (key_wait && now == Screen::game && watch_records && on_screen("YOUR NAME:") && !on_screen("SURE ?"))
       check_honor_roll();
     // The mode switches are set only while their screen runs.
-    if (g.demo != 0 && now != Screen::p_d_e)
+    if (g.demonstrating != 0 && now != Screen::tutorial)
       fault("demo set outside the tutorial, in screen " + std::to_string(static_cast<int>(now)));
-    if (g.review_flag != 0 && now != Screen::r_sc) fault("review_flag set outside the review");
+    if (g.reviewing_scores != 0 && now != Screen::score_review) fault("review_flag set outside the review");
     scenario::EntryPlace at;
     if (key_wait) {
       // Nothing sounds on while the program waits for a key, and the cursor
       // shows only where something is typed: the answer entry and the name.
       if (con::sounding_hz() != 0) fault("a tone sounds on at a key wait");
       if (con::screen().cursor != con::CursorShape::hidden && !scenario::entry_waits(&at) &&
-          !(now == Screen::p_a_p && on_screen("YOUR NAME:")))
+          !(now == Screen::game && on_screen("YOUR NAME:")))
         fault("the cursor shows at a key wait of screen " + std::to_string(static_cast<int>(now)));
     }
     if (answer_entry_waits(key_wait, &at)) {
@@ -333,34 +333,34 @@ class MonkeyHost final : public con::Host {
       ++tally.answers_checked;
       ++answers_this_visit_;
       // A new card never has the colour of the card before it.
-      const std::int16_t card = static_cast<std::int16_t>(g.max_problems - g.problems);
+      const std::int16_t card = static_cast<std::int16_t>(g.problem_count - g.problems_left);
       if (card != last_card_) {
-        if (card > 0 && card == last_card_ + 1 && g.this_color == last_card_color_)
-          fault("two cards in a row of colour " + std::to_string(g.this_color) + " (cards " +
-                std::to_string(last_card_) + " and " + std::to_string(card) + " of " + std::to_string(g.max_problems) +
+        if (card > 0 && card == last_card_ + 1 && g.card.color == last_card_color_)
+          fault("two cards in a row of colour " + std::to_string(g.card.color) + " (cards " +
+                std::to_string(last_card_) + " and " + std::to_string(card) + " of " + std::to_string(g.problem_count) +
                 ", bonus colour " + std::to_string(g.bonus_color) + ")");
         last_card_ = card;
-        last_card_color_ = g.this_color;
+        last_card_color_ = g.card.color;
       }
       check_card();
-      if (g.score != 5 * (g.right - g.wrong) + g.bonus_total)
-        fault("score " + std::to_string(g.score) + " != 5*(" + std::to_string(g.right) + "-" + std::to_string(g.wrong) +
+      if (g.score != 5 * (g.right_answers - g.wrong_answers) + g.bonus_total)
+        fault("score " + std::to_string(g.score) + " != 5*(" + std::to_string(g.right_answers) + "-" + std::to_string(g.wrong_answers) +
               ")+" + std::to_string(g.bonus_total));
-      if (g.problems < 1 || g.problems > g.max_problems || g.right + g.wrong != g.max_problems - g.problems)
-        fault("counters: problems " + std::to_string(g.problems) + " of " + std::to_string(g.max_problems) +
-              ", right " + std::to_string(g.right) + ", wrong " + std::to_string(g.wrong));
+      if (g.problems_left < 1 || g.problems_left > g.problem_count || g.right_answers + g.wrong_answers != g.problem_count - g.problems_left)
+        fault("counters: problems " + std::to_string(g.problems_left) + " of " + std::to_string(g.problem_count) +
+              ", right " + std::to_string(g.right_answers) + ", wrong " + std::to_string(g.wrong_answers));
       const std::string board = host::row_text(25);
       if (board.substr(49, 10) != "   Score: " || number_in(board.substr(59, 6)) != g.score)
         fault("scoreboard '" + host::row_utf8(25) + "' for score " + std::to_string(g.score));
     }
-    if (now == Screen::p_a_p && text_at(25, 1, " Your Final Score: ") &&
+    if (now == Screen::game && text_at(25, 1, " Your Final Score: ") &&
         number_in(host::row_text(25, 20, 23)) != g.score)
       fault("final board '" + host::row_utf8(25) + "' for score " + std::to_string(g.score));
-    if (now == Screen::p_a_p && on_screen("HONOR * ROLL")) mark(kHonorRoll, now, tally.honor_rolls);
-    if (now == Screen::r_sc && on_screen("DELETE ?")) mark(kDelete, now, tally.reviews_d);
-    if (now == Screen::p_d_e && g.demo == 1) mark(kTutorialRun, now, tally.tutorial_runs);
-    if (now == Screen::inst && on_screen(" 8. REVIEW YOUR PAST SCORES")) mark(kPageEight, now, tally.instructions_done);
-    if (now == Screen::g_h && on_screen("born to satisfy all of us.")) mark(kStoryEnd, now, tally.stories_done);
+    if (now == Screen::game && on_screen("HONOR * ROLL")) mark(kHonorRoll, now, tally.honor_rolls);
+    if (now == Screen::score_review && on_screen("DELETE ?")) mark(kDelete, now, tally.reviews_d);
+    if (now == Screen::tutorial && g.demonstrating == 1) mark(kTutorialRun, now, tally.tutorial_runs);
+    if (now == Screen::instructions && on_screen(" 8. REVIEW YOUR PAST SCORES")) mark(kPageEight, now, tally.instructions_done);
+    if (now == Screen::story && on_screen("born to satisfy all of us.")) mark(kStoryEnd, now, tally.stories_done);
     if (on_screen("SURE ?")) {
       if (!prompt_up_) ++tally.prompts;
       prompt_up_ = true;
@@ -428,12 +428,12 @@ class MonkeyHost final : public con::Host {
     };
     scenario::EntryPlace at;
     const bool answering = answer_entry_waits(key_wait, &at);
-    const bool in_main = key_wait && running_screen() == Screen::s_w && !on_screen("SURE ?");
+    const bool in_main = key_wait && running_screen() == Screen::main_menu && !on_screen("SURE ?");
     const bool reviewing =
-        key_wait && running_screen() == Screen::r_sc && !on_screen("DELETE ?") && !on_screen("SURE ?");
-    const bool deleting = key_wait && running_screen() == Screen::r_sc && on_screen("DELETE ?") && !on_screen("SURE ?");
+        key_wait && running_screen() == Screen::score_review && !on_screen("DELETE ?") && !on_screen("SURE ?");
+    const bool deleting = key_wait && running_screen() == Screen::score_review && on_screen("DELETE ?") && !on_screen("SURE ?");
     if (answering && rng_() % 100 < 80) {
-      type(kw::ch(static_cast<char>('0' + scenario::place_digit(at, g.total))));
+      type(kw::ch(static_cast<char>('0' + scenario::place_digit(at, g.card.answer))));
     } else if (reviewing && rng_() % 100 < 50) {
       type(kw::ch(rng_() % 2 == 0 ? 'd' : 'D'));
     } else if (deleting && rng_() % 100 < 60) {
@@ -461,7 +461,7 @@ class MonkeyHost final : public con::Host {
   std::uint64_t seen_runs_ = 0;
   std::uint64_t run_marks_[kMarks] = {};
   bool prompt_up_ = false;
-  Screen last_screen_ = Screen::b_o_n;
+  Screen last_screen_ = Screen::title;
   int answers_this_visit_ = 0;
   bool named_this_visit_ = false;
   bool prompt_after_name_ = false;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "console/conio.h"
-#include "console/nav.h"
+#include "platform/conio.h"
+#include "state/nav.h"
 #include "screens/screens.h"
 #include "tests/support/fixture.h"
 
@@ -35,7 +35,7 @@ TEST_F(NavigationDepthTest, TenThousandScreenChangesKeepTheStackFlat) {
         },
         kw::esc);
 
-  Screen next = Screen::p_ag;
+  Screen next = Screen::end_of_game;
   int navigations = 0, exits = 0;
   for (int i = 0; i < kChanges; ++i) {
     const test::RunResult r = test::run([&] { run_screen(next); });
@@ -46,7 +46,7 @@ TEST_F(NavigationDepthTest, TenThousandScreenChangesKeepTheStackFlat) {
       next = r.navigated_to;
     } else {
       ++exits;  // the exit path: start at the end-of-game screen again
-      next = Screen::p_ag;
+      next = Screen::end_of_game;
     }
   }
   EXPECT_EQ(navigations + exits, kChanges);

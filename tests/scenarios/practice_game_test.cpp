@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "console/conio.h"
-#include "console/keywords.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "platform/keywords.h"
+#include "state/record.h"
 #include "host/headless.h"
 #include "screens/screens.h"
 #include "tests/scenarios/program_player.h"
@@ -159,8 +159,8 @@ class TypingHost final : public con::Host {
   std::uint16_t answer_key() {
     EntryPlace at;
     if (scenario::entry_waits(&at)) return entry_key(at);
-    if (con::screen().cursor == con::CursorShape::hidden && running_screen() == Screen::p_a_p && g.l1 >= 1 &&
-        scenario::text_at(g.t1 + 8, g.l1, " Hit  Enter")) {
+    if (con::screen().cursor == con::CursorShape::hidden && running_screen() == Screen::game && g.card.left >= 1 &&
+        scenario::text_at(g.card.top + 8, g.card.left, " Hit  Enter")) {
       if (static_cast<int>(cards.size()) - 1 != quit_at_card) return kw::enter;
       if (quit_sent_) return 0;  // the escape prompt is up: its keys come from the script
       quit_sent_ = true;
@@ -170,8 +170,8 @@ class TypingHost final : public con::Host {
   }
 
   std::uint16_t entry_key(const EntryPlace& at) {
-    const int game = static_cast<int>(screens_run(Screen::p_a_p)) - 1;
-    const int card = g.max_problems - g.problems + 1;
+    const int game = static_cast<int>(screens_run(Screen::game)) - 1;
+    const int card = g.problem_count - g.problems_left + 1;
     if (cards.empty() || cards.back().card != card || cards.back().game != game) start_card(game, card);
     Typed& c = cards.back();
     offset_us_ += keys_ == 0 ? 1200000 + 100000 * (card - 1) : 400000;
@@ -201,10 +201,10 @@ class TypingHost final : public con::Host {
     Typed c;
     c.game = game;
     c.card = card;
-    c.op = static_cast<char>(host::char_at(g.l1 + 4, g.t1 + 2));
-    c.upper = std::atoi(host::row_text(g.t1 + 1, g.l1 + 5, g.l1 + 6).c_str());
-    c.lower = std::atoi(host::row_text(g.t1 + 2, g.l1 + 5, g.l1 + 6).c_str());
-    c.bonus = scenario::text_at(g.t1 + 7, g.l1 + 1, "BONUS HERE");
+    c.op = static_cast<char>(host::char_at(g.card.left + 4, g.card.top + 2));
+    c.upper = std::atoi(host::row_text(g.card.top + 1, g.card.left + 5, g.card.left + 6).c_str());
+    c.lower = std::atoi(host::row_text(g.card.top + 2, g.card.left + 5, g.card.left + 6).c_str());
+    c.bonus = scenario::text_at(g.card.top + 7, g.card.left + 1, "BONUS HERE");
     c.ready_wall_s = wall_seconds();
     if (static_cast<std::size_t>(game) < wanted.size()) {
       auto& list = wanted[static_cast<std::size_t>(game)];

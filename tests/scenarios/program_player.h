@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "console/conio.h"
-#include "console/host.h"
-#include "console/keys.h"
-#include "console/keywords.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "platform/host.h"
+#include "services/keys.h"
+#include "platform/keywords.h"
+#include "state/record.h"
 #include "host/headless.h"
 #include "screens/screens.h"
 
@@ -50,10 +50,10 @@ struct EntryPlace {
 // stands on an answer place (row 5, columns 5-7) or a carry or borrow cell
 // (row 1, columns 5, 6, 8, 9).
 inline bool entry_waits(EntryPlace* at) {
-  if (running_screen() != Screen::p_a_p || g.demo != 0 || cursor_flag != 1) return false;
-  if (g.l1 < 1 || g.t1 < 1) return false;
-  const int col = con::screen().cursor_col - g.l1 + 1;
-  const int row = con::screen().cursor_row - g.t1 + 1;
+  if (running_screen() != Screen::game || g.demonstrating != 0 || cursor_is_on != 1) return false;
+  if (g.card.left < 1 || g.card.top < 1) return false;
+  const int col = con::screen().cursor_col - g.card.left + 1;
+  const int row = con::screen().cursor_row - g.card.top + 1;
   const bool answer = row == 5 && col >= 5 && col <= 7;
   const bool helper = row == 1 && (col == 5 || col == 6 || col == 8 || col == 9);
   if (!answer && !helper) return false;
@@ -130,16 +130,16 @@ class AnswerHost final : public con::Host {
   std::uint16_t answer_key() {
     EntryPlace at;
     if (entry_waits(&at)) return entry_key(at);
-    if (con::screen().cursor == con::CursorShape::hidden && running_screen() == Screen::p_a_p && g.l1 >= 1 &&
-        text_at(g.t1 + 8, g.l1, " Hit  Enter"))
+    if (con::screen().cursor == con::CursorShape::hidden && running_screen() == Screen::game && g.card.left >= 1 &&
+        text_at(g.card.top + 8, g.card.left, " Hit  Enter"))
       return kw::enter;
     return 0;
   }
 
   // The key for an answer place of the current card.
   std::uint16_t entry_key(const EntryPlace& at) {
-    const int index = g.max_problems - g.problems;
-    if (cards.empty() || cards.back().index != index || game_ != screens_run(Screen::p_a_p)) start_card(index);
+    const int index = g.problem_count - g.problems_left;
+    if (cards.empty() || cards.back().index != index || game_ != screens_run(Screen::game)) start_card(index);
     CardSeen& card = cards.back();
     int digit = place_digit(at, card.total);
     std::uint16_t key = 0;
@@ -157,21 +157,21 @@ class AnswerHost final : public con::Host {
 
   // Notes a new card when its first place is asked.
   void start_card(int index) {
-    game_ = screens_run(Screen::p_a_p);
+    game_ = screens_run(Screen::game);
     CardSeen c;
     c.index = index;
-    c.color = g.this_color;
-    c.total = g.total;
-    c.sign = static_cast<char>(host::char_at(g.l1 + 4, g.t1 + 2));
-    c.upper = std::atoi(host::row_text(g.t1 + 1, g.l1 + 5, g.l1 + 6).c_str());
-    c.lower = std::atoi(host::row_text(g.t1 + 2, g.l1 + 5, g.l1 + 6).c_str());
-    c.bonus = g.this_color == g.bonus_color;
+    c.color = g.card.color;
+    c.total = g.card.answer;
+    c.sign = static_cast<char>(host::char_at(g.card.left + 4, g.card.top + 2));
+    c.upper = std::atoi(host::row_text(g.card.top + 1, g.card.left + 5, g.card.left + 6).c_str());
+    c.lower = std::atoi(host::row_text(g.card.top + 2, g.card.left + 5, g.card.left + 6).c_str());
+    c.bonus = g.card.color == g.bonus_color;
     c.answer = index < static_cast<int>(plan.size()) ? plan[static_cast<std::size_t>(index)] : Answer::right;
-    c.l1 = g.l1;
-    c.t1 = g.t1;
+    c.l1 = g.card.left;
+    c.t1 = g.card.top;
     c.score = g.score;
-    c.right = g.right;
-    c.wrong = g.wrong;
+    c.right = g.right_answers;
+    c.wrong = g.wrong_answers;
     c.board = host::row_text(25);
     cards.push_back(c);
   }

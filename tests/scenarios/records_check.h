@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "console/menu.h"
+#include "records/records.h"
 #include "tests/support/fixture.h"
 
 namespace scenario {
@@ -24,7 +24,7 @@ inline constexpr int kSlot = 21;
 // The twelve hall-of-fame file names.
 inline std::vector<std::string> hall_files() {
   std::vector<std::string> out;
-  for (const auto* family : {add_blam, sub_blam, mul_blam, div_blam})
+  for (const auto* family : {addition_fame_files, subtraction_fame_files, multiplication_fame_files, division_fame_files})
     for (int range = 0; range < 3; ++range) out.emplace_back(family[range]);
   return out;
 }

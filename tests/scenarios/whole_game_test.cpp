@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "console/conio.h"
-#include "console/keys.h"
-#include "console/keywords.h"
+#include "platform/conio.h"
+#include "services/keys.h"
+#include "platform/keywords.h"
 #include "game/game.h"
-#include "game/record.h"
+#include "state/record.h"
 #include "host/headless.h"
 #include "records/records.h"
 #include "screens/screens.h"
@@ -123,12 +123,12 @@ TEST_F(WholeGameTest, TitleToExitWithAGameOfFiveAndTheHonorRoll) {
   // Cheers and "It's" lines on the cards, as they stand while the card is judged.
   std::map<int, std::string> cheer_on_card, its_on_card;
   answers_.on_wait = [&](bool) {
-    if (running_screen() != Screen::p_a_p || g.demo != 0 || g.l1 < 1 || answers_.cards.empty()) return;
+    if (running_screen() != Screen::game || g.demonstrating != 0 || g.card.left < 1 || answers_.cards.empty()) return;
     const int index = answers_.cards.back().index;
-    const std::string row7 = host::row_text(g.t1 + 6, g.l1 + 1, g.l1 + 10);
+    const std::string row7 = host::row_text(g.card.top + 6, g.card.left + 1, g.card.left + 10);
     if (is_cheer(row7)) cheer_on_card[index] = row7;
-    if (scenario::text_at(g.t1 + 8, g.l1, " Hit  Enter"))
-      its_on_card[index] = host::row_text(g.t1 + 7, g.l1, g.l1 + 11);
+    if (scenario::text_at(g.card.top + 8, g.card.left, " Hit  Enter"))
+      its_on_card[index] = host::row_text(g.card.top + 7, g.card.left, g.card.left + 11);
   };
 
   step("notice", kw::enter);
@@ -242,7 +242,7 @@ TEST_F(WholeGameTest, TitleToExitWithAGameOfFiveAndTheHonorRoll) {
     const Snapshot& problems = snap("problems");
     EXPECT_TRUE(is_cheer(problems.text(58, 10, 10)));
     EXPECT_EQ(problems.attr(58, 10), attr(128 + 6, 0));
-    EXPECT_EQ(problems.record.size, 100);
+    EXPECT_EQ(problems.record.range, 100);
     EXPECT_EQ(problems.text(12, 15, 11), " 5 Problems");
     EXPECT_EQ(problems.attr(12, 15), attr(0, 2));
     const Snapshot& bonus = snap("bonus");
@@ -263,13 +263,13 @@ TEST_F(WholeGameTest, TitleToExitWithAGameOfFiveAndTheHonorRoll) {
     EXPECT_EQ(cloth.text(35, 7, 11), " Charleston");
     EXPECT_EQ(cloth.attr(35, 7), attr(0, 4)) << "highlighted";
     EXPECT_EQ(cloth.text(35, 4, 11), "Smooth Felt");
-    EXPECT_EQ(cloth.record.lock_flag, 0);
+    EXPECT_EQ(cloth.record.lock_on, 0);
     const Snapshot& done = snap("panel done");
     EXPECT_TRUE(is_cheer(done.text(35, 14, 10)));
     EXPECT_EQ(done.attr(35, 14), attr(128 + 4, 0));
-    EXPECT_EQ(done.record.fabric, 3);
-    EXPECT_EQ(done.record.type, '+');
-    EXPECT_EQ(done.record.max_problems, 5);
+    EXPECT_EQ(done.record.tablecloth, 3);
+    EXPECT_EQ(done.record.operation, '+');
+    EXPECT_EQ(done.record.problem_count, 5);
   }
 
   // The five cards, each as the player found it when its first place was asked.
@@ -336,11 +336,11 @@ TEST_F(WholeGameTest, TitleToExitWithAGameOfFiveAndTheHonorRoll) {
     EXPECT_EQ(s.text(25, 25, 22), fmt2("  Right: %2d  Wrong: %2d", right, wrong));
     const std::string including = "  including " + fmt("%d", bonus_total) + " BONUS Points";
     EXPECT_EQ(s.text(50, 25, static_cast<int>(including.size())), including);
-    EXPECT_EQ(s.attr(1, 25), attr(0, s.record.this_color));
-    EXPECT_EQ(s.attr(50, 25), attr(0, s.record.this_color));
+    EXPECT_EQ(s.attr(1, 25), attr(0, s.record.card.color));
+    EXPECT_EQ(s.attr(50, 25), attr(0, s.record.card.color));
     EXPECT_EQ(s.record.score, score);
     EXPECT_EQ(s.record.bonus_total, bonus_total);
-    EXPECT_EQ(s.record.problems, 0);
+    EXPECT_EQ(s.record.problems_left, 0);
   }
   {
     SCOPED_TRACE("honor roll");

@@ -1,6 +1,6 @@
 // The block-letter font: every glyph cell by cell, unwritten cells, and the
 // characters the font does not know.
-#include "console/font.h"
+#include "services/font.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/conio.h"
+#include "platform/conio.h"
 #include "tests/screens/support.h"
 #include "tests/support/fixture.h"
 
@@ -45,7 +45,7 @@ TEST_F(FontTest, EveryGlyphMatchesItsPictureAndLeavesItsGapsAndSurroundingsAlone
     // A box exactly as wide as the glyph and ten rows tall: the widest strokes
     // reach its last column and the last row must neither wrap nor scroll.
     const int l = 20, t = 8;
-    font(glyph.ltr, l, t, l + width - 1, t + 9, 1, 14);
+    draw_letter(glyph.ltr, l, t, l + width - 1, t + 9, 1, 14);
     for (int row = 1; row <= 25; ++row)
       for (int col = 1; col <= 80; ++col) {
         const int gy = row - t, gx = col - l;
@@ -73,7 +73,7 @@ TEST_F(FontTest, EveryGlyphMatchesItsPictureAndLeavesItsGapsAndSurroundingsAlone
 
 TEST_F(FontTest, BowlOfAnAShowsThePatternBehind) {
   paint_pattern();
-  font('a', 30, 5, 36, 15, 4, 15);
+  draw_letter('a', 30, 5, 36, 15, 4, 15);
   // Row 3 of the a: two strokes with three untouched cells between them.
   for (int col = 32; col <= 34; ++col) {
     EXPECT_EQ(char_at(col, 7), kPatternChar);
@@ -94,7 +94,7 @@ TEST_F(FontTest, UnknownCharactersChangeNothing) {
     const ScreenModel before = screen();
     text_info info_before{};
     gettextinfo(&info_before);
-    font(ltr, 40, 5, 50, 15, 1, 14);
+    draw_letter(ltr, 40, 5, 50, 15, 1, 14);
     text_info info_after{};
     gettextinfo(&info_after);
     EXPECT_EQ(std::memcmp(&info_before, &info_after, sizeof info_before), 0);

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "console/conio.h"
-#include "console/keys.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "services/keys.h"
+#include "state/record.h"
 #include "screens/screens.h"
 #include "tests/screens/support.h"
 #include "tests/support/fixture.h"
@@ -47,23 +47,23 @@ TEST_F(HubTest, MainMenuChoicesLeadToTheirScreens) {
     std::vector<std::uint16_t> keys;
     Screen to;
   } cases[] = {
-      {"instructions", {kw::enter}, Screen::inst},
-      {"instructions by a letter", {kw::ch('y')}, Screen::inst},
-      {"quit now", {kw::down, kw::down, kw::enter}, Screen::p_ag},
-      {"quit now by wrapping up", {kw::up, kw::enter}, Screen::p_ag},
-      {"start game", {kw::down, kw::enter, kw::enter}, Screen::p_a_p},
-      {"tutorial", {kw::down, kw::enter, kw::down, kw::enter}, Screen::p_d_e},
-      {"review scores", {kw::down, kw::enter, kw::down, kw::down, kw::enter}, Screen::r_sc},
-      {"story", {kw::down, kw::enter, kw::down, kw::down, kw::down, kw::down, kw::enter}, Screen::g_h},
-      {"story by wrapping up", {kw::down, kw::enter, kw::up, kw::enter}, Screen::g_h},
-      {"esc in the question", {kw::esc}, Screen::p_ag},
-      {"esc in where to", {kw::down, kw::enter, kw::esc}, Screen::p_ag},
+      {"instructions", {kw::enter}, Screen::instructions},
+      {"instructions by a letter", {kw::ch('y')}, Screen::instructions},
+      {"quit now", {kw::down, kw::down, kw::enter}, Screen::end_of_game},
+      {"quit now by wrapping up", {kw::up, kw::enter}, Screen::end_of_game},
+      {"start game", {kw::down, kw::enter, kw::enter}, Screen::game},
+      {"tutorial", {kw::down, kw::enter, kw::down, kw::enter}, Screen::tutorial},
+      {"review scores", {kw::down, kw::enter, kw::down, kw::down, kw::enter}, Screen::score_review},
+      {"story", {kw::down, kw::enter, kw::down, kw::down, kw::down, kw::down, kw::enter}, Screen::story},
+      {"story by wrapping up", {kw::down, kw::enter, kw::up, kw::enter}, Screen::story},
+      {"esc in the question", {kw::esc}, Screen::end_of_game},
+      {"esc in where to", {kw::down, kw::enter, kw::esc}, Screen::end_of_game},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     reset_program_state();
     for (auto k : c.keys) host.key(k);
-    const auto r = test::run(s_w);
+    const auto r = test::run(show_main_menu);
     ASSERT_EQ(r.end, End::navigated);
     EXPECT_EQ(r.navigated_to, c.to);
     EXPECT_EQ(host.script_left(), 0u);
@@ -72,7 +72,7 @@ TEST_F(HubTest, MainMenuChoicesLeadToTheirScreens) {
 
 TEST_F(HubTest, MainMenuScreenLayout) {
   host.key(kw::down);  // the question's menu then waits for more
-  ASSERT_EQ(test::run(s_w).end, End::script_exhausted);
+  ASSERT_EQ(test::run(show_main_menu).end, End::script_exhausted);
   EXPECT_EQ(row_text(1, 3, 25), "SHIRE WISE (TM) v. 1.21");
   EXPECT_EQ(attr_at(3, 1), 0x20);
   EXPECT_EQ(row_text(1, 79, 80), "  ");  // the maker's notice ends by column 78
@@ -113,7 +113,7 @@ screens_test::StrokeMap monogram() {
 TEST_F(HubTest, MainMenuBoxesStandWhereTheyBelongAndTheMonogramIsWhole) {
   host.key(kw::down);
   host.key(kw::enter);  // "No, Let's Go": the "Where to?" menu then waits
-  ASSERT_EQ(test::run(s_w).end, End::script_exhausted);
+  ASSERT_EQ(test::run(show_main_menu).end, End::script_exhausted);
   EXPECT_TRUE(screens_test::strokes_match(screen(), monogram(), 0x1E));
   // Right of the monogram, rows 2-24: the shade 176 on black around the
   // question box on its shadow, the question's menu with "No, Let's Go"
@@ -141,7 +141,7 @@ TEST_F(HubTest, MainMenuBoxesStandWhereTheyBelongAndTheMonogramIsWhole) {
 }
 
 TEST_F(HubTest, EndOfGameBoxesStandWhereTheyBelongAndTheMonogramIsWhole) {
-  ASSERT_EQ(test::run(p_ag).end, End::script_exhausted);
+  ASSERT_EQ(test::run(show_end_of_game).end, End::script_exhausted);
   EXPECT_TRUE(screens_test::strokes_match(screen(), monogram(), 0x1E));
   // Right of the monogram and the (TM), rows 2-24: the shade 177 on brown
   // around the question box on its shadow and the red menu on its shadow,
@@ -161,18 +161,18 @@ TEST_F(HubTest, StartUpNotesTheScreenHidesTheCursorLoadsTheSwitchAndSeedsFromThe
   window(5, 4, 60, 20);
   textattr(0x1E);
   gotoxy(7, 9);
-  c_n();
+  show_cursor();
   host.set_wall_base(1234567);
   title_keys();
   ASSERT_EQ(run_whole().end, End::script_exhausted);  // the main menu's question waits
-  EXPECT_EQ(existing_system.winleft, 5);
-  EXPECT_EQ(existing_system.wintop, 4);
-  EXPECT_EQ(existing_system.winright, 60);
-  EXPECT_EQ(existing_system.attribute, 0x1E);
-  EXPECT_EQ(existing_system.curx, 7);  // taken before the screen was cleared
-  EXPECT_EQ(existing_system.cury, 9);
+  EXPECT_EQ(startup_text_info.winleft, 5);
+  EXPECT_EQ(startup_text_info.wintop, 4);
+  EXPECT_EQ(startup_text_info.winright, 60);
+  EXPECT_EQ(startup_text_info.attribute, 0x1E);
+  EXPECT_EQ(startup_text_info.curx, 7);  // taken before the screen was cleared
+  EXPECT_EQ(startup_text_info.cury, 9);
   EXPECT_EQ(screen().cursor, CursorShape::hidden);
-  EXPECT_EQ(cursor_flag, 0);
+  EXPECT_EQ(cursor_is_on, 0);
   EXPECT_EQ(test::read_file("setup.dat"), (std::vector<unsigned char>{1}));
   // Nothing up to the main menu draws a random number: the generator stands
   // just after its seeding with the clock's seconds at start-up.
@@ -182,18 +182,18 @@ TEST_F(HubTest, StartUpNotesTheScreenHidesTheCursorLoadsTheSwitchAndSeedsFromThe
 }
 
 TEST_F(HubTest, SpeakerEntrySwitchesAndSavesAndRedrawsTheMenu) {
-  g.pcspkr = 1;
+  g.speaker_on = 1;
   host.keys({kw::down, kw::enter, kw::down});
-  ASSERT_EQ(test::run(s_w).end, End::script_exhausted);
+  ASSERT_EQ(test::run(show_main_menu).end, End::script_exhausted);
   EXPECT_EQ(row_text(16, 35, 37), "Ok,");
   EXPECT_EQ(row_text(17, 37, 45), "Where to?");
   EXPECT_EQ(row_text(where_row(3), 54, 66), "Speaker is ON");
 
   reset_program_state();
-  g.pcspkr = 1;
+  g.speaker_on = 1;
   host.keys({kw::down, kw::enter, kw::down, kw::down, kw::down, kw::enter});
-  ASSERT_EQ(test::run(s_w).end, End::script_exhausted);
-  EXPECT_EQ(g.pcspkr, 0);
+  ASSERT_EQ(test::run(show_main_menu).end, End::script_exhausted);
+  EXPECT_EQ(g.speaker_on, 0);
   EXPECT_EQ(test::read_file("setup.dat"), (std::vector<unsigned char>{0}));
   EXPECT_EQ(row_text(where_row(3), 54, 66), "Speaker's OFF");
   EXPECT_EQ(attr_at(54, where_row(0)), 0x06);  // the highlight is back on " Start  Game "
@@ -201,12 +201,12 @@ TEST_F(HubTest, SpeakerEntrySwitchesAndSavesAndRedrawsTheMenu) {
   EXPECT_EQ(row_text(17, 37, 45), "Where to?");
 
   reset_program_state();
-  g.pcspkr = 0;
+  g.speaker_on = 0;
   host.keys({kw::down, kw::enter, kw::up, kw::up, kw::enter, kw::enter});
-  const auto r = test::run(s_w);
+  const auto r = test::run(show_main_menu);
   ASSERT_EQ(r.end, End::navigated);
-  EXPECT_EQ(r.navigated_to, Screen::p_a_p);
-  EXPECT_EQ(g.pcspkr, 1);
+  EXPECT_EQ(r.navigated_to, Screen::game);
+  EXPECT_EQ(g.speaker_on, 1);
   EXPECT_EQ(test::read_file("setup.dat"), (std::vector<unsigned char>{1}));
 }
 
@@ -216,23 +216,23 @@ TEST_F(HubTest, EndOfGameScreenAndItsMenu) {
     std::vector<std::uint16_t> keys;
     Screen to;
   } cases[] = {
-      {"more", {kw::enter}, Screen::p_a_p},
-      {"main menu", {kw::down, kw::enter}, Screen::s_w},
-      {"tutorial", {kw::down, kw::down, kw::enter}, Screen::p_d_e},
-      {"esc shows it again", {kw::esc}, Screen::p_ag},
+      {"more", {kw::enter}, Screen::game},
+      {"main menu", {kw::down, kw::enter}, Screen::main_menu},
+      {"tutorial", {kw::down, kw::down, kw::enter}, Screen::tutorial},
+      {"esc shows it again", {kw::esc}, Screen::end_of_game},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     reset_program_state();
     for (auto k : c.keys) host.key(k);
-    const auto r = test::run(p_ag);
+    const auto r = test::run(show_end_of_game);
     ASSERT_EQ(r.end, End::navigated);
     EXPECT_EQ(r.navigated_to, c.to);
   }
 
   reset_program_state();
-  c_n();
-  ASSERT_EQ(test::run(p_ag).end, End::script_exhausted);
+  show_cursor();
+  ASSERT_EQ(test::run(show_end_of_game).end, End::script_exhausted);
   EXPECT_EQ(screen().cursor, CursorShape::hidden);
   EXPECT_EQ(attr_at(1, 1), 0x67);
   EXPECT_EQ(char_at(1, 2), 177);
@@ -263,16 +263,16 @@ TEST_F(HubTest, EscInEveryMenuShowsTheEndOfGameScreen) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     reset_program_state();
-    g.demo = 1;
-    g.review_flag = 1;
-    g.lock_flag = 1;
+    g.demonstrating = 1;
+    g.reviewing_scores = 1;
+    g.lock_on = 1;
     title_keys();
     for (auto k : c.keys) host.key(k);
     ASSERT_EQ(run_whole().end, End::script_exhausted);
     EXPECT_TRUE(host::screen_contains("Want to quit now...."));
-    EXPECT_EQ(g.demo, 0);
-    EXPECT_EQ(g.review_flag, 0);
-    EXPECT_EQ(g.lock_flag, 1);
+    EXPECT_EQ(g.demonstrating, 0);
+    EXPECT_EQ(g.reviewing_scores, 0);
+    EXPECT_EQ(g.lock_on, 1);
   }
 }
 
@@ -306,7 +306,7 @@ TEST_F(HubTest, ExitPathEndsTheProgramOnACleanScreen) {
       ASSERT_EQ(attr_at(col, row), 0x07) << col << "," << row;
     }
   EXPECT_EQ(screen().cursor, CursorShape::underline);
-  EXPECT_EQ(cursor_flag, 1);
+  EXPECT_EQ(cursor_is_on, 1);
   text_info info{};
   gettextinfo(&info);
   EXPECT_EQ(info.attribute, 7);
@@ -322,7 +322,7 @@ TEST_F(HubTest, EscAnsweredByTheLastPauseOpensThePrompt) {
   host.keys({kw::up, kw::enter, kw::ch('x')});
   host.key_when([] { return true; }, kw::esc);
   host.key(kw::enter);
-  auto r = test::run([] { w_m(37, 15, 4, 7); });
+  auto r = test::run([] { run_end_of_game_menu(37, 15, 4, 7); });
   ASSERT_EQ(r.end, End::exited);
   EXPECT_EQ(r.exit_code, 0);
   bool prompt = false;
@@ -333,9 +333,9 @@ TEST_F(HubTest, EscAnsweredByTheLastPauseOpensThePrompt) {
   host.keys({kw::up, kw::enter, kw::ch('x')});
   host.key_when([] { return true; }, kw::esc);
   host.keys({kw::down, kw::enter});  // Quit
-  r = test::run([] { w_m(37, 15, 4, 7); });
+  r = test::run([] { run_end_of_game_menu(37, 15, 4, 7); });
   ASSERT_EQ(r.end, End::navigated);
-  EXPECT_EQ(r.navigated_to, Screen::p_ag);
+  EXPECT_EQ(r.navigated_to, Screen::end_of_game);
 }
 
 TEST_F(HubTest, SpeakerSwitchIsRememberedFromOneRunToTheNext) {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/record.h"
+#include "state/record.h"
 #include "records/records.h"
 #include "tests/support/fixture.h"
 
@@ -48,37 +48,37 @@ TEST_F(SettingsTest, LoadAndStoreOnTheFirstByteOnly) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove("setup.dat");
     if (c.file) test::write_file("setup.dat", *c.file);
-    g.pcspkr = c.before;
-    cf(c.rd_wr);
-    EXPECT_EQ(g.pcspkr, c.after);
+    g.speaker_on = c.before;
+    load_or_save_settings(c.rd_wr);
+    EXPECT_EQ(g.speaker_on, c.after);
     EXPECT_TRUE(test::file_exists("setup.dat"));
     EXPECT_EQ(test::read_file("setup.dat"), c.file_after);
-    EXPECT_EQ(fptr, nullptr);
+    EXPECT_EQ(record_file, nullptr);
   }
 }
 
 TEST_F(SettingsTest, UnopenableFileLeavesTheSwitchInMemory) {
   // A directory in the file's place can be neither opened nor replaced.
   std::filesystem::create_directory("setup.dat");
-  g.pcspkr = 0;
-  cf(0);
-  EXPECT_EQ(g.pcspkr, 0);
-  g.pcspkr = 1;
-  cf(1);
-  EXPECT_EQ(g.pcspkr, 1);
+  g.speaker_on = 0;
+  load_or_save_settings(0);
+  EXPECT_EQ(g.speaker_on, 0);
+  g.speaker_on = 1;
+  load_or_save_settings(1);
+  EXPECT_EQ(g.speaker_on, 1);
   EXPECT_TRUE(std::filesystem::is_directory("setup.dat"));
-  EXPECT_EQ(fptr, nullptr);
+  EXPECT_EQ(record_file, nullptr);
 }
 
 TEST_F(SettingsTest, WriteProtectedDirectoryLeavesTheSwitchInMemory) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
   ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
-  g.pcspkr = 1;
-  cf(0);
-  EXPECT_EQ(g.pcspkr, 1);
-  g.pcspkr = 0;
-  cf(1);
-  EXPECT_EQ(g.pcspkr, 0);
+  g.speaker_on = 1;
+  load_or_save_settings(0);
+  EXPECT_EQ(g.speaker_on, 1);
+  g.speaker_on = 0;
+  load_or_save_settings(1);
+  EXPECT_EQ(g.speaker_on, 0);
   EXPECT_FALSE(test::file_exists("setup.dat"));
   chmod(dir.path().c_str(), 0755);
 }
@@ -87,11 +87,11 @@ TEST_F(SettingsTest, ReadOnlyFileIsStillLoadedAndNeverReplaced) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
   test::write_file("setup.dat", {0, 3});
   ASSERT_EQ(chmod("setup.dat", 0444), 0);
-  g.pcspkr = 1;
-  cf(0);
-  EXPECT_EQ(g.pcspkr, 0);
-  g.pcspkr = 1;
-  cf(1);
+  g.speaker_on = 1;
+  load_or_save_settings(0);
+  EXPECT_EQ(g.speaker_on, 0);
+  g.speaker_on = 1;
+  load_or_save_settings(1);
   EXPECT_EQ(test::read_file("setup.dat"), (Bytes{0, 3}));
 }
 

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "console/conio.h"
-#include "console/keys.h"
+#include "platform/conio.h"
+#include "services/keys.h"
 #include "game/game.h"
-#include "game/record.h"
+#include "state/record.h"
 #include "screens/screens.h"
 #include "tests/screens/support.h"
 #include "tests/support/fixture.h"
@@ -41,12 +41,14 @@ TEST_F(StoryTest, FourPagesEachBehindAHitEnterBoxThenTheMainMenu) {
   struct Page {
     int l, t, r, b, bg;
     int hit_l, hit_t;
+    int lines;         // text lines, one a row from the box's row 2
+    const char* last;  // the last of them
   };
   const Page pages[] = {
-      {6, 4, 45, 17, 1, 53, 11},
-      {34, 7, 77, 12, 2, 55, 18},
-      {28, 10, 69, 23, 6, 10, 7},
-      {31, 17, 58, 20, 4, 53, 11},
+      {6, 4, 45, 17, 1, 53, 11, 12, "fit."},
+      {34, 7, 77, 12, 2, 55, 18, 4, "often stress some kind of combat role."},
+      {28, 10, 69, 23, 6, 10, 7, 11, "come from their arithmetic."},
+      {31, 17, 58, 20, 4, 53, 11, 2, "born to satisfy all of us."},
   };
   int page = 0;
   for (const Page& p : pages) {
@@ -62,14 +64,21 @@ TEST_F(StoryTest, FourPagesEachBehindAHitEnterBoxThenTheMainMenu) {
           EXPECT_EQ(attr_at(p.r - 2, p.b + 1) & 0x70, 0);  // shadow two left, one down
           // No line reaches the page's last column, so none wraps.
           EXPECT_TRUE(screens_test::column_blank(p.r, p.t, p.b));
+          // The page's lines, and nothing below the last (page 3 ends where its story does).
+          const std::string last_row = row_text(p.t + p.lines, p.l + 1, p.r - 1);
+          EXPECT_EQ(last_row.substr(0, last_row.find_last_not_of(' ') + 1), p.last);
+          for (int row = p.t + 1; row <= p.b; ++row)
+            EXPECT_EQ(row_text(row, p.l + 1, p.r).find_first_not_of(' ') == std::string::npos,
+                      row > p.t + p.lines)
+                << "row " << row;
           ++page;
           return true;
         },
         kw::enter);
   }
-  const auto r = test::run(g_h);
+  const auto r = test::run(show_story);
   ASSERT_EQ(r.end, End::navigated);
-  EXPECT_EQ(r.navigated_to, Screen::s_w);
+  EXPECT_EQ(r.navigated_to, Screen::main_menu);
   EXPECT_EQ(page, 4);
 
   // The faded patches: page 1 blue, page 2 green over it, page 3 brown over both,
@@ -96,15 +105,15 @@ TEST_F(StoryTest, FinalPictureIsTheClothWithThePatchesAndTheLastPage) {
     SCOPED_TRACE(testing::Message() << "fabric " << int(fabric));
     // The cloth as the story draws it: the same generator state, the same copy.
     reset_program_state();
-    g.fabric = fabric;
-    c_t();
+    g.tablecloth = fabric;
+    draw_tablecloth();
     movetext(1, 20, 80, 23, 1, 22);
     ScreenModel want = screen();
 
     reset_program_state();
-    g.fabric = fabric;
+    g.tablecloth = fabric;
     host.keys({kw::enter, kw::enter, kw::enter, kw::enter});
-    ASSERT_EQ(test::run(g_h).end, End::navigated);
+    ASSERT_EQ(test::run(show_story).end, End::navigated);
 
     // Cover, copy and boxes, in the story's order, over the cloth.
     const auto fill = [&](int l, int t, int r, int b, std::uint8_t ch, std::uint8_t attr) {
@@ -143,16 +152,16 @@ TEST_F(StoryTest, FinalPictureIsTheClothWithThePatchesAndTheLastPage) {
 
 TEST_F(StoryTest, EscOnAPageAsksFirstAndCountsAsTheKey) {
   host.keys({kw::enter, kw::enter, kw::enter, kw::enter});
-  auto r = test::run(g_h);
+  auto r = test::run(show_story);
   ASSERT_EQ(r.end, End::navigated);
   const ScreenModel plain = screen();
 
   reset_program_state();
   frames.clear();
   host.keys({kw::esc, kw::enter, kw::enter, kw::enter, kw::enter});  // Esc, Continue, three pages
-  r = test::run(g_h);
+  r = test::run(show_story);
   ASSERT_EQ(r.end, End::navigated);
-  EXPECT_EQ(r.navigated_to, Screen::s_w);
+  EXPECT_EQ(r.navigated_to, Screen::main_menu);
   EXPECT_EQ(host.script_left(), 0u);
   bool prompt = false;
   for (const Frame& f : frames) prompt = prompt || f.contains("SURE ?");
@@ -162,9 +171,9 @@ TEST_F(StoryTest, EscOnAPageAsksFirstAndCountsAsTheKey) {
 
   reset_program_state();
   host.keys({kw::enter, kw::esc, kw::down, kw::enter});  // Quit on page 2
-  r = test::run(g_h);
+  r = test::run(show_story);
   ASSERT_EQ(r.end, End::navigated);
-  EXPECT_EQ(r.navigated_to, Screen::p_ag);
+  EXPECT_EQ(r.navigated_to, Screen::end_of_game);
 }
 
 class ClosingTest : public test::ProgramTest {
@@ -177,11 +186,11 @@ class ClosingTest : public test::ProgramTest {
 int bg_at(int col, int row) { return (attr_at(col, row) >> 4) & 7; }
 
 TEST_F(ClosingTest, FivePanelsGrowThenAKeyEndsIt) {
-  c_n();
+  show_cursor();
   host.key(kw::ch('x'));
-  ASSERT_EQ(test::run(sh).end, End::returned);
+  ASSERT_EQ(test::run(show_closing).end, End::returned);
   EXPECT_EQ(host.now_us(), 111 * 20000);
-  EXPECT_EQ(cursor_flag, 0);
+  EXPECT_EQ(cursor_is_on, 0);
 
   // Shade 177 in light grey on blue on rows 2-23; rows 1, 24 and 25 plain blue.
   EXPECT_EQ(char_at(1, 2), 177);
@@ -264,7 +273,7 @@ const Panel kPanels[] = {
 
 TEST_F(ClosingTest, EachPanelGrowsOneColumnEachSideEveryTwentyMilliseconds) {
   host.key(kw::ch('x'));
-  ASSERT_EQ(test::run(sh).end, End::returned);
+  ASSERT_EQ(test::run(show_closing).end, End::returned);
   int step = 0;  // steps of all panels, 20 ms each
   for (const Panel& p : kPanels) {
     for (int k = 0; k < p.steps; ++k, ++step) {
@@ -292,7 +301,7 @@ TEST_F(ClosingTest, EachPanelGrowsOneColumnEachSideEveryTwentyMilliseconds) {
 
 TEST_F(ClosingTest, FinalPictureHoldsEveryPanelAndItsLinesInPlace) {
   host.key(kw::ch('x'));
-  ASSERT_EQ(test::run(sh).end, End::returned);
+  ASSERT_EQ(test::run(show_closing).end, End::returned);
   std::vector<screens_test::Rect> boxes;
   // Final extents: the step-0 columns widened by steps - 1 on each side.
   for (const Panel& p : kPanels)
@@ -333,7 +342,7 @@ TEST_F(ClosingTest, FinalPictureHoldsEveryPanelAndItsLinesInPlace) {
 
 TEST_F(ClosingTest, KeysDuringGrowthAreTakenOneAStepWithoutShorteningIt) {
   host.key(kw::esc);  // the final key may be Esc
-  ASSERT_EQ(test::run(sh).end, End::returned);
+  ASSERT_EQ(test::run(show_closing).end, End::returned);
   const ScreenModel plain = screen();
 
   reset_program_state();
@@ -343,7 +352,7 @@ TEST_F(ClosingTest, KeysDuringGrowthAreTakenOneAStepWithoutShorteningIt) {
   host.key_at(start + 500000, kw::esc);
   host.key(kw::enter);  // Continue
   host.key(kw::ch('z'));
-  ASSERT_EQ(test::run(sh).end, End::returned);
+  ASSERT_EQ(test::run(show_closing).end, End::returned);
   EXPECT_EQ(host.now_us() - start, 111 * 20000);
   EXPECT_EQ(host.script_left(), 0u);
   bool prompt = false;

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "console/conio.h"
-#include "console/draw.h"
-#include "console/keys.h"
+#include "platform/conio.h"
+#include "services/draw.h"
+#include "services/keys.h"
 #include "game/game.h"
-#include "game/record.h"
+#include "state/record.h"
 #include "screens/screens.h"
 #include "setup/setup.h"
 #include "tests/game/player.h"
@@ -93,16 +93,16 @@ TEST_F(PanelTest, EachMenuSetsItsValue) {
   for (const auto& c : cases) {
     reset_program_state();
     con::attach(&watch);
-    g.lock_flag = 1;
+    g.lock_on = 1;
     for (auto k : c.keys) host.key(k);
-    ASSERT_EQ(test::run([] { m_t(); }).end, RunResult::End::returned);
-    EXPECT_EQ(g.type, c.type);
-    EXPECT_EQ(g.size, c.size);
-    EXPECT_EQ(g.max_problems, c.problems);
-    EXPECT_EQ(g.problems, c.problems);
+    ASSERT_EQ(test::run([] { run_setup_panel(); }).end, RunResult::End::returned);
+    EXPECT_EQ(g.operation, c.type);
+    EXPECT_EQ(g.range, c.size);
+    EXPECT_EQ(g.problem_count, c.problems);
+    EXPECT_EQ(g.problems_left, c.problems);
     EXPECT_EQ(g.bonus_color, c.bonus);
-    EXPECT_EQ(g.fabric, c.fabric);
-    EXPECT_EQ(g.lock_flag, 0) << "the panel does not clear the lock";
+    EXPECT_EQ(g.tablecloth, c.fabric);
+    EXPECT_EQ(g.lock_on, 0) << "the panel does not clear the lock";
     EXPECT_EQ(host.script_left(), 0u);
   }
 }
@@ -116,11 +116,11 @@ TEST_F(PanelTest, TheBoxesStandWhereTheyBelongInTheirColours) {
   const int cheer_cloth = (rnd() % 90) % 10;
   const int after = rnd();
   srnd(777);
-  c_n();
+  show_cursor();
   // Subtract, 0 - 19, 15 Problems, Cyan, no lock, Charleston.
   host.keys({kw::down, kw::enter, kw::down, kw::enter, kw::down, kw::down, kw::enter, kw::down, kw::down, kw::enter,
              kw::enter, kw::down, kw::down, kw::down, kw::enter, kw::enter});
-  ASSERT_EQ(test::run([] { m_t(); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([] { run_setup_panel(); }).end, RunResult::End::returned);
   EXPECT_EQ(rnd(), after) << "the panel drew other random numbers than its four cheers";
 
   // The background: plain red rows 1 and 25, shaded rows in between, where no box stands.
@@ -210,11 +210,11 @@ TEST_F(PanelTest, EveryMenuLaysItsBoxesOutFromItsCorner) {
     int x;  // column of the entries in the box
     std::optional<Rect> cheer;
   } cases[] = {
-      {"operation", [] { p_t_p(20, 5); }, {20, 5, 32, 8}, 5, 2, Rect{20, 12, 32, 14}},
-      {"range", [] { p_s(30, 12); }, {30, 12, 37, 16}, 6, 2, Rect{28, 9, 39, 11}},
-      {"problems", [] { p_h(40, 10); }, {40, 10, 52, 15}, 2, 2, Rect{40, 17, 52, 19}},
-      {"bonus colour", [] { p_b(20, 12); }, {17, 12, 28, 20}, 15, 5, std::nullopt},
-      {"tablecloth", [] { p_f(50, 5); }, {50, 5, 62, 12}, 4, 2, Rect{50, 15, 62, 17}},
+      {"operation", [] { choose_operation(20, 5); }, {20, 5, 32, 8}, 5, 2, Rect{20, 12, 32, 14}},
+      {"range", [] { choose_range(30, 12); }, {30, 12, 37, 16}, 6, 2, Rect{28, 9, 39, 11}},
+      {"problems", [] { choose_problem_count(40, 10); }, {40, 10, 52, 15}, 2, 2, Rect{40, 17, 52, 19}},
+      {"bonus colour", [] { choose_bonus_color(20, 12); }, {17, 12, 28, 20}, 15, 5, std::nullopt},
+      {"tablecloth", [] { choose_tablecloth(50, 5); }, {50, 5, 62, 12}, 4, 2, Rect{50, 15, 62, 17}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -256,22 +256,22 @@ TEST_F(PanelTest, TheTutorialAndTheInstructionPagesLeaveOutSomeExtras) {
   textattr(0x1E);
   clrscr();
   const ScreenModel before = screen();
-  g.demo = 1;
+  g.demonstrating = 1;
   srnd(5);
   const int next = rnd();
   srnd(5);
   host.keys({kw::enter, kw::enter, kw::enter});
   ASSERT_EQ(test::run([] {
-              p_t_p(11, 3);
-              p_s(60, 4);
-              p_h(5, 19);
+              choose_operation(11, 3);
+              choose_range(60, 4);
+              choose_problem_count(5, 19);
             }).end,
             RunResult::End::returned);
   EXPECT_EQ(rnd(), next);
   EXPECT_EQ(screen().cells[10][12], before.cells[10][12]) << "operation cheer drawn in the tutorial";
   EXPECT_EQ(screen().cells[9][59], before.cells[9][59]) << "range cheer drawn in the tutorial";
-  EXPECT_EQ(g.size, 10);
-  EXPECT_EQ(g.problems, 5);
+  EXPECT_EQ(g.range, 10);
+  EXPECT_EQ(g.problems_left, 5);
   // In the instruction pages: the colour menu takes its box away, the cloth menu has no cheer.
   reset_program_state();
   con::attach(&watch);
@@ -279,20 +279,20 @@ TEST_F(PanelTest, TheTutorialAndTheInstructionPagesLeaveOutSomeExtras) {
   textattr(0x1E);
   clrscr();
   const ScreenModel plain = screen();
-  g.inst_flag = 1;
-  g.fabric = 2;
+  g.showing_instructions = 1;
+  g.tablecloth = 2;
   host.keys({kw::down, kw::down, kw::down, kw::enter});
   int bonus = 0;
-  ASSERT_EQ(test::run([&] { bonus = p_b(21, 4); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { bonus = choose_bonus_color(21, 4); }).end, RunResult::End::returned);
   EXPECT_EQ(bonus, 4);
   EXPECT_EQ(g.bonus_color, 4);
   for (int row = 0; row < 25; ++row)
     for (int col = 0; col < 80; ++col) ASSERT_EQ(screen().cells[row][col], plain.cells[row][col]);
   host.keys({kw::down, kw::enter});
   char fabric = 0;
-  ASSERT_EQ(test::run([&] { fabric = p_f(55, 4); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { fabric = choose_tablecloth(55, 4); }).end, RunResult::End::returned);
   EXPECT_EQ(fabric, 1);
-  EXPECT_EQ(g.fabric, 2) << "the cloth menu stored its choice itself";
+  EXPECT_EQ(g.tablecloth, 2) << "the cloth menu stored its choice itself";
   for (int row = 14; row <= 16; ++row)
     for (int col = 55; col <= 67; ++col)
       EXPECT_EQ(screen().cells[row - 1][col - 1], plain.cells[row - 1][col - 1]) << "cloth cheer drawn";
@@ -300,12 +300,12 @@ TEST_F(PanelTest, TheTutorialAndTheInstructionPagesLeaveOutSomeExtras) {
 
 TEST_F(PanelTest, TheReviewBackgroundHasARandomColour) {
   for (std::uint32_t seed = 1; seed <= 30; ++seed) {
-    g.review_flag = 1;
+    g.reviewing_scores = 1;
     srnd(seed);
     const int color = (rnd() % 70) % 7 + 1;
     srnd(seed);
-    b_sc();
-    EXPECT_EQ(g.first_sb, color);
+    draw_panel_background();
+    EXPECT_EQ(g.backdrop_color, color);
     for (int col = 1; col <= 80; ++col) {
       EXPECT_EQ(char_at(col, 1), ' ');
       EXPECT_EQ((attr_at(col, 1) >> 4) & 7, color);
@@ -322,23 +322,23 @@ TEST_F(PanelTest, EscapeInAnOptionMenuLeavesTheSetUp) {
   for (int menus_before = 0; menus_before < 5; ++menus_before) {
     reset_program_state();
     con::attach(&watch);
-    g.demo = 1;
-    g.review_flag = 1;
+    g.demonstrating = 1;
+    g.reviewing_scores = 1;
     for (int i = 0; i < menus_before; ++i) host.key(kw::enter);
     if (menus_before == 4) host.key(kw::enter);  // "No, Thanks"
     host.key(kw::esc);
-    const RunResult r = test::run([] { m_t(); });
+    const RunResult r = test::run([] { run_setup_panel(); });
     EXPECT_EQ(r.end, RunResult::End::navigated);
-    EXPECT_EQ(r.navigated_to, Screen::p_ag);
-    EXPECT_EQ(g.demo, 0);
-    EXPECT_EQ(g.review_flag, 0);
+    EXPECT_EQ(r.navigated_to, Screen::end_of_game);
+    EXPECT_EQ(g.demonstrating, 0);
+    EXPECT_EQ(g.reviewing_scores, 0);
   }
 }
 
 TEST_F(PanelTest, AfterTheClothNothingHappensUntilOneMoreKey) {
   host.keys({kw::enter, kw::enter, kw::enter, kw::enter, kw::enter, kw::down, kw::enter});
-  EXPECT_EQ(test::run([] { m_t(); }).end, RunResult::End::script_exhausted);
-  EXPECT_EQ(g.fabric, 1);
+  EXPECT_EQ(test::run([] { run_setup_panel(); }).end, RunResult::End::script_exhausted);
+  EXPECT_EQ(g.tablecloth, 1);
   // Esc at that key opens the prompt; after Continue the panel is over.
   reset_program_state();
   con::attach(&watch);
@@ -348,14 +348,14 @@ TEST_F(PanelTest, AfterTheClothNothingHappensUntilOneMoreKey) {
     return std::nullopt;
   };
   host.keys({kw::enter, kw::enter, kw::enter, kw::enter, kw::enter, kw::enter, kw::esc, kw::enter});
-  EXPECT_EQ(test::run([] { m_t(); }).end, RunResult::End::returned);
+  EXPECT_EQ(test::run([] { run_setup_panel(); }).end, RunResult::End::returned);
   EXPECT_TRUE(prompt);
   EXPECT_EQ(host.script_left(), 0u);
 }
 
 TEST_F(PanelTest, TheClothNamesAreTheMenuEntries) {
   const char* names[6] = {"Smooth Felt", "   Draped  ", "  Corduroy ", " Charleston", " Light Knit", "Wild Weaver"};
-  for (int i = 0; i < 6; ++i) EXPECT_STREQ(fabric_names[i], names[i]);
+  for (int i = 0; i < 6; ++i) EXPECT_STREQ(tablecloth_names[i], names[i]);
   const char* cheer_texts[10] = {"WAY TO GO!", "AW RIGHT !", "   OK !!  ", "EXCELLENT!", "YAAAAAY !!",
                                  "  YEP !!  ", "PERFECT-O!", "  COOL !  ", "AWESOME ! ", "  GREAT ! "};
   for (int i = 0; i < 10; ++i) EXPECT_STREQ(cheers[i], cheer_texts[i]);

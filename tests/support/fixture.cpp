@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "console/nav.h"
+#include "state/nav.h"
 #include "screens/screens.h"
 
 namespace test {

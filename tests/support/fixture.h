@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "console/keywords.h"
-#include "console/nav.h"
+#include "platform/keywords.h"
+#include "state/nav.h"
 #include "host/headless.h"
 
 namespace test {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "console/conio.h"
+#include "platform/conio.h"
 #include "host/headless.h"
 
 namespace tutor_test {

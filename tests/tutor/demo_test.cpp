@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "console/conio.h"
-#include "console/keys.h"
-#include "game/record.h"
+#include "platform/conio.h"
+#include "services/keys.h"
+#include "state/record.h"
 #include "tests/support/fixture.h"
 #include "tests/tutor/card_trace.h"
 #include "tutor/tutor.h"
@@ -119,16 +119,16 @@ class DemoTest : public test::ProgramTest, public ::testing::WithParamInterface<
 void run_demo(const DemoCase& c) {
   switch (c.type) {
     case '+':
-      a_d(c.first, c.second);
+      demonstrate_addition(c.first, c.second);
       break;
     case '-':
-      s_d(c.first, c.second);
+      demonstrate_subtraction(c.first, c.second);
       break;
     case 'x':
-      m_d(c.first, c.second);
+      demonstrate_multiplication(c.first, c.second);
       break;
     default:
-      d_d(c.first, c.second);
+      demonstrate_division(c.first, c.second);
   }
 }
 
@@ -136,11 +136,11 @@ int card_rows(const DemoCase& c) { return c.type == '/' && c.size != 10 ? 9 : 8;
 
 TEST_P(DemoTest, WritesTheWorkingStepByStep) {
   const DemoCase& c = GetParam();
-  g.size = static_cast<std::int16_t>(c.size);
-  g.lock_flag = static_cast<std::int16_t>(c.lock_flag);
-  g.study_pause = 5000;
-  g.tc = kTc;
-  g.tcC = kTcC;
+  g.range = static_cast<std::int16_t>(c.size);
+  g.lock_on = static_cast<std::int16_t>(c.lock_flag);
+  g.tutorial_step_100us = 5000;
+  g.card.text_color = kTc;
+  g.card.carry_color = kTcC;
   if (c.type == '/') con::srnd(tutor_test::seed_for_reverse(c.reverse == 0));
   tutor_test::open_card(card_rows(c), kCard, kTc);
   CardTrace trace(host, card_rows(c), kCard, kTc, kTcC, kStepUs);
@@ -148,7 +148,7 @@ TEST_P(DemoTest, WritesTheWorkingStepByStep) {
   EXPECT_EQ(trace.text(), c.trace);
   EXPECT_TRUE(trace.cursor_on_throughout());
   EXPECT_EQ(con::screen().cursor, con::CursorShape::hidden);
-  EXPECT_EQ(cursor_flag, 0);
+  EXPECT_EQ(cursor_is_on, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DemoTest, ::testing::ValuesIn(kCases), [](const auto& param_info) {
@@ -160,20 +160,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, DemoTest, ::testing::ValuesIn(kCases), [](const 
 class DemoSideTest : public test::ProgramTest {
  protected:
   void open(int rows) {
-    g.study_pause = 5000;
-    g.tc = kTc;
-    g.tcC = kTcC;
+    g.tutorial_step_100us = 5000;
+    g.card.text_color = kTc;
+    g.card.carry_color = kTcC;
     tutor_test::open_card(rows, kCard, kTc);
   }
 };
 
-// The step pause lasts study_pause x 100 us at each of the three speeds, and
+// The step pause lasts tutorial_step_100us x 100 us at each of the three speeds, and
 // the product does not overflow 16 bits.
 TEST_F(DemoSideTest, StepPauseLastsStudyPauseTimesHundredMicroseconds) {
   for (const std::int16_t units : {5000, 10000, 20000}) {
-    g.study_pause = units;
+    g.tutorial_step_100us = units;
     const auto before = host.now_us();
-    st();
+    pause_demo_step();
     EXPECT_EQ(host.now_us() - before, std::int64_t{units} * 100);
   }
 }
@@ -195,17 +195,17 @@ TEST_F(DemoSideTest, DivisionNeverShowsADivisorOfZero) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.first) + " and " + std::to_string(c.second));
-    g.size = 10;
+    g.range = 10;
     const std::uint32_t seed = tutor_test::seed_for_reverse(c.low);
     con::srnd(seed);
     con::rnd();
     const int after_draw = con::rnd();
     con::srnd(seed);
     open(8);
-    d_d(c.first, c.second);
+    demonstrate_division(c.first, c.second);
     EXPECT_EQ(g.divisor, c.divisor);
     EXPECT_EQ(g.dividend, 0);
-    EXPECT_EQ(g.total, 0);
+    EXPECT_EQ(g.card.answer, 0);
     EXPECT_EQ(host::row_utf8(4, 35, 46), c.row3);
     EXPECT_EQ(host::row_utf8(2, 35, 46), "      0     ");
     EXPECT_EQ(con::rnd(), after_draw);
@@ -214,14 +214,14 @@ TEST_F(DemoSideTest, DivisionNeverShowsADivisorOfZero) {
 
 // The generator decides which factor is the divisor, about half the time each.
 TEST_F(DemoSideTest, EitherFactorBecomesTheDivisorWithEvenOdds) {
-  g.size = 20;
-  g.study_pause = 0;
+  g.range = 20;
+  g.tutorial_step_100us = 0;
   int by_first = 0;
   for (std::uint32_t seed = 1; seed <= 400; ++seed) {
     con::srnd(seed);
     open(9);
-    g.study_pause = 0;
-    d_d(12, 3);
+    g.tutorial_step_100us = 0;
+    demonstrate_division(12, 3);
     ASSERT_TRUE((g.divisor == 12 && g.dividend == 3) || (g.divisor == 3 && g.dividend == 12));
     if (g.divisor == 12) ++by_first;
   }
@@ -231,16 +231,16 @@ TEST_F(DemoSideTest, EitherFactorBecomesTheDivisorWithEvenOdds) {
 
 // With a lock the subtraction draws its bottom number anew from 0 to the top one.
 TEST_F(DemoSideTest, LockedSubtractionDrawsTheBottomNumberFromZeroToTheLock) {
-  g.size = 20;
-  g.lock_flag = 1;
+  g.range = 20;
+  g.lock_on = 1;
   for (std::uint32_t seed = 1; seed <= 30; ++seed) {
     con::srnd(seed);
     const int expected = con::rnd() % 8;
     con::srnd(seed);
     open(8);
-    s_d(7, 19);
+    demonstrate_subtraction(7, 19);
     EXPECT_EQ(host::row_text(3, 35, 46), "      7     ");
-    EXPECT_EQ(g.total, 7 - expected);
+    EXPECT_EQ(g.card.answer, 7 - expected);
     EXPECT_EQ(host::row_text(4, 41, 41), std::to_string(expected));
   }
 }
@@ -248,18 +248,18 @@ TEST_F(DemoSideTest, LockedSubtractionDrawsTheBottomNumberFromZeroToTheLock) {
 // Esc in a step pause brings up the quit prompt over the card; Continue puts
 // the card back and the working goes on to the same end.
 TEST_F(DemoSideTest, EscapeDuringADemonstrationContinuesWhereItWas) {
-  g.size = 100;
+  g.range = 100;
   open(8);
-  g.study_pause = 0;
-  m_d(47, 36);
+  g.tutorial_step_100us = 0;
+  demonstrate_multiplication(47, 36);
   std::string finished[8];
   for (int r = 0; r < 8; ++r) finished[r] = host::row_text(2 + r, 35, 46);
 
   open(8);
-  g.study_pause = 5000;
+  g.tutorial_step_100us = 5000;
   host.key_at(3 * kStepUs, kw::esc);
   host.key_when([] { return host::screen_contains("SURE ?"); }, kw::enter);
-  const auto result = test::run([] { m_d(47, 36); });
+  const auto result = test::run([] { demonstrate_multiplication(47, 36); });
   EXPECT_EQ(result.end, test::RunResult::End::returned);
   EXPECT_EQ(host.script_left(), 0u);
   for (int r = 0; r < 8; ++r) EXPECT_EQ(host::row_text(2 + r, 35, 46), finished[r]) << "row " << r + 2;
@@ -291,11 +291,11 @@ TEST_F(DemoSideTest, EscapeAtEveryStepPauseContinuesWhereItWas) {
   };
   for (const auto& c : cases) {
     const auto run_once = [&] {
-      if (c.type == 'x') m_d(c.first, c.second);
-      else if (c.type == '-') s_d(c.first, c.second);
-      else d_d(c.first, c.second);
+      if (c.type == 'x') demonstrate_multiplication(c.first, c.second);
+      else if (c.type == '-') demonstrate_subtraction(c.first, c.second);
+      else demonstrate_division(c.first, c.second);
     };
-    g.size = static_cast<std::int16_t>(c.size);
+    g.range = static_cast<std::int16_t>(c.size);
     open(c.rows);
     const std::int64_t start = host.now_us();
     run_once();

@@ -5,8 +5,8 @@
 #include <map>
 #include <vector>
 
-#include "console/keywords.h"
-#include "game/record.h"
+#include "platform/keywords.h"
+#include "state/record.h"
 #include "screens/screens.h"
 #include "tests/support/fixture.h"
 
@@ -51,12 +51,12 @@ TEST_F(TutorFlowTest, InstructionsLeadToTheTutorialAndBack) {
   host.keys({kw::down, kw::enter});  // " Return to Main Menu "
   host.keys({kw::down, kw::enter});  // "No, Let's Go"
   host.keys({kw::down, kw::enter});  // "  Tutorial   "
-  const std::vector<Screen> visited = run_from(Screen::s_w);
-  const std::vector<Screen> expected = {Screen::s_w, Screen::inst, Screen::p_d_e, Screen::s_w, Screen::p_d_e};
+  const std::vector<Screen> visited = run_from(Screen::main_menu);
+  const std::vector<Screen> expected = {Screen::main_menu, Screen::instructions, Screen::tutorial, Screen::main_menu, Screen::tutorial};
   EXPECT_EQ(visited, expected);
   EXPECT_EQ(host.script_left(), 0u);
-  EXPECT_EQ(g.inst_flag, 0);
-  EXPECT_EQ(g.demo, 0);
+  EXPECT_EQ(g.showing_instructions, 0);
+  EXPECT_EQ(g.demonstrating, 0);
   EXPECT_EQ(lowest_screen_frame(), highest_screen_frame());
 }
 
@@ -74,7 +74,7 @@ TEST_F(TutorFlowTest, RunsInARowDoNotDeepenTheStack) {
     host.key(kw::enter);
   }
   // 1 + 5 x 6 keys: the menu after run k waits with 31 - 6k keys still to come.
-  test::run([] { run_screen(Screen::p_d_e); });
+  test::run([] { run_screen(Screen::tutorial); });
   EXPECT_EQ(host.script_left(), 0u);
   ASSERT_TRUE(depth_at.count(25) && depth_at.count(1));
   EXPECT_EQ(depth_at[25], depth_at[1]);

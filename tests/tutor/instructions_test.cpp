@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "console/conio.h"
-#include "console/cp437.h"
-#include "console/keywords.h"
-#include "game/record.h"
 #include "records/practice_log.h"
+#include "platform/conio.h"
+#include "platform/cp437.h"
+#include "platform/keywords.h"
+#include "state/record.h"
 #include "screens/screens.h"
 #include "tests/support/fixture.h"
 #include "tests/tutor/screen_log.h"
@@ -223,7 +223,7 @@ class InstructionsTest : public test::ProgramTest {
       for (const auto k : s.keys) host.key(k);
       before += s.keys.size();
     }
-    return test::run(inst);
+    return test::run(show_instructions);
   }
   // The screen while the step labelled `at` waited for its first key.
   const con::ScreenModel& at(const char* label) {
@@ -249,13 +249,13 @@ const std::vector<Step> kToTheEnd = {
 // up as shaded rectangles, and the final menu leads back to the main menu.
 TEST_F(InstructionsTest, AllPagesContinuedToTheEnd) {
   practice_game_started();  // a game was played before: the practice log is live
-  g.size = 100;
+  g.range = 100;
   g.bonus_color = 5;
   const RunResult result = walk(kToTheEnd);
   ASSERT_EQ(result.end, RunResult::End::navigated);
-  EXPECT_EQ(result.navigated_to, Screen::s_w);
+  EXPECT_EQ(result.navigated_to, Screen::main_menu);
   EXPECT_EQ(host.script_left(), 0u);
-  EXPECT_EQ(g.inst_flag, 0);
+  EXPECT_EQ(g.showing_instructions, 0);
 
   const char* labels[8] = {"page1", "page2", "page3", "page4", "page5", "page6", "page7", "final"};
   for (int i = 0; i < 8; ++i) {
@@ -265,9 +265,9 @@ TEST_F(InstructionsTest, AllPagesContinuedToTheEnd) {
 
   // The try-outs: the lock in the range 0-19 started at 10, went up to 11 and
   // left no lock set; the bonus colour is the second one picked.
-  EXPECT_EQ(g.size, 20);
+  EXPECT_EQ(g.range, 20);
   EXPECT_EQ(g.lock_value, 11);
-  EXPECT_EQ(g.lock_flag, 0);
+  EXPECT_EQ(g.lock_on, 0);
   EXPECT_EQ(g.bonus_color, 2);
   EXPECT_EQ(text_at(at("lock"), 59, 15, 2), "10");
   // Page 5's try-it line stands while the bonus menu waits; the blinking line covers it afterwards.
@@ -321,8 +321,8 @@ TEST_F(InstructionsTest, FinalMenuOpensTheTutorial) {
   steps.back().keys = {kw::enter};
   const RunResult result = walk(steps);
   ASSERT_EQ(result.end, RunResult::End::navigated);
-  EXPECT_EQ(result.navigated_to, Screen::p_d_e);
-  EXPECT_EQ(g.inst_flag, 0);
+  EXPECT_EQ(result.navigated_to, Screen::tutorial);
+  EXPECT_EQ(g.showing_instructions, 0);
 }
 
 // Leaving from page 3 goes straight to the main menu; page 3 stays unshaded.
@@ -330,8 +330,8 @@ TEST_F(InstructionsTest, ReturnFromPageThree) {
   const RunResult result =
       walk({{"page1", {kw::enter}}, {"page2", {kw::left, kw::enter}}, {"page3", {kw::down, kw::enter}}});
   ASSERT_EQ(result.end, RunResult::End::navigated);
-  EXPECT_EQ(result.navigated_to, Screen::s_w);
-  EXPECT_EQ(g.inst_flag, 0);
+  EXPECT_EQ(result.navigated_to, Screen::main_menu);
+  EXPECT_EQ(g.showing_instructions, 0);
   EXPECT_EQ(host::char_at(34, 8), ' ');  // page 3's shadow, not shaded
   EXPECT_EQ(host::row_text(22, 16, 36), " Return to Main Menu ");
 }
@@ -342,15 +342,15 @@ TEST_F(InstructionsTest, EscapeLeavesTheFlagSet) {
   host.key(kw::enter);
   host.key_when(
       [&] {
-        set_on_page2 = g.inst_flag == 1 && host::screen_contains("2. TUTORIAL");
+        set_on_page2 = g.showing_instructions == 1 && host::screen_contains("2. TUTORIAL");
         return set_on_page2;
       },
       kw::esc);
-  const RunResult result = test::run(inst);
+  const RunResult result = test::run(show_instructions);
   ASSERT_EQ(result.end, RunResult::End::navigated);
-  EXPECT_EQ(result.navigated_to, Screen::p_ag);
+  EXPECT_EQ(result.navigated_to, Screen::end_of_game);
   EXPECT_TRUE(set_on_page2);
-  EXPECT_EQ(g.inst_flag, 1);
+  EXPECT_EQ(g.showing_instructions, 1);
 }
 
 // The page menus of pages 5, 6 and 7 are taken away again; the try-outs of
@@ -404,9 +404,9 @@ TEST_F(InstructionsTest, ReturnFromEveryPage) {
     steps.back().keys = {kw::down, kw::enter};
     const RunResult result = walk(steps);
     ASSERT_EQ(result.end, RunResult::End::navigated);
-    EXPECT_EQ(result.navigated_to, Screen::s_w);
+    EXPECT_EQ(result.navigated_to, Screen::main_menu);
     EXPECT_EQ(host.script_left(), 0u);
-    EXPECT_EQ(g.inst_flag, 0);
+    EXPECT_EQ(g.showing_instructions, 0);
 
     const PageCase& p = kPages[n - 1];
     const con::ScreenModel& s = con::screen();
@@ -445,9 +445,9 @@ TEST_F(InstructionsTest, EscapeInATryOutLeavesTheFlagSet) {
     steps.back().keys = {kw::esc};
     const RunResult result = walk(steps);
     ASSERT_EQ(result.end, RunResult::End::navigated);
-    EXPECT_EQ(result.navigated_to, Screen::p_ag);
+    EXPECT_EQ(result.navigated_to, Screen::end_of_game);
     EXPECT_EQ(host.script_left(), 0u);
-    EXPECT_EQ(g.inst_flag, 1);
+    EXPECT_EQ(g.showing_instructions, 1);
   }
 }
 

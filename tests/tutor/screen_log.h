@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/conio.h"
+#include "platform/conio.h"
 #include "host/headless.h"
 #include "tests/support/fixture.h"
 

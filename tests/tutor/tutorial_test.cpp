@@ -1,12 +1,12 @@
 // The tutorial screen, its menus and its runs.
 #include <gtest/gtest.h>
 
-#include "console/conio.h"
-#include "console/cp437.h"
-#include "console/keys.h"
-#include "console/keywords.h"
-#include "game/record.h"
 #include "records/practice_log.h"
+#include "platform/conio.h"
+#include "platform/cp437.h"
+#include "services/keys.h"
+#include "platform/keywords.h"
+#include "state/record.h"
 #include "tests/support/fixture.h"
 #include "tests/tutor/screen_log.h"
 #include "tutor/tutor.h"
@@ -29,11 +29,11 @@ class TutorialTest : public test::ProgramTest {};
 TEST_F(TutorialTest, OpeningGrowsTheBandThenThePanel) {
   ScreenLog log(host);
   host.keys({kw::down, kw::enter});
-  const RunResult result = test::run(p_d_e);
+  const RunResult result = test::run(show_tutorial);
   ASSERT_EQ(result.end, RunResult::End::navigated);
-  EXPECT_EQ(result.navigated_to, Screen::s_w);
-  EXPECT_EQ(g.demo, 0);
-  EXPECT_EQ(g.fabric, 0);
+  EXPECT_EQ(result.navigated_to, Screen::main_menu);
+  EXPECT_EQ(g.demonstrating, 0);
+  EXPECT_EQ(g.tablecloth, 0);
 
   ASSERT_GE(log.shots.size(), 61u);
   const con::ScreenModel cloth = log.shots[0].screen;
@@ -76,7 +76,7 @@ TEST_F(TutorialTest, OpeningGrowsTheBandThenThePanel) {
 TEST_F(TutorialTest, TitlePanelAndMenu) {
   host.keys({kw::down, kw::enter});
   ScreenLog log(host);
-  test::run(p_d_e);
+  test::run(show_tutorial);
   const con::ScreenModel* at_menu = log.waiting_with(2);
   ASSERT_NE(at_menu, nullptr);
   const con::ScreenModel& s = *at_menu;
@@ -124,7 +124,7 @@ TEST_F(TutorialTest, MenusReturnTheirValues) {
     for (int pass = 0; pass < 2; ++pass) {
       for (const auto k : c.keys)
         if (k != 0) host.key(k);
-      const int got = pass == 0 ? r_e(29, 21, 6, 0) : d_o_e(50, 4, 7, 0);
+      const int got = pass == 0 ? ask_run_tutorial(29, 21, 6, 0) : ask_tutorial_or_return(50, 4, 7, 0);
       EXPECT_EQ(got, pass == 0 ? c.r_e : c.d_o_e);
     }
   }
@@ -135,8 +135,8 @@ TEST_F(TutorialTest, MenusReturnTheirValues) {
   for (int i = 0; i < 4; ++i) {
     for (int d = 0; d < i; ++d) host.key(kw::down);
     host.key(kw::enter);
-    EXPECT_EQ(p_t_d(10, 4), types[i]);
-    EXPECT_EQ(g.type, types[i]);
+    EXPECT_EQ(choose_demo_operation(10, 4), types[i]);
+    EXPECT_EQ(g.operation, types[i]);
   }
   EXPECT_EQ(row_text(5, 11, 21), "Add       +");
   EXPECT_EQ(row_text(8, 11, 21), "Divide    \xF6");
@@ -147,8 +147,8 @@ TEST_F(TutorialTest, MenusReturnTheirValues) {
   for (int i = 0; i < 3; ++i) {
     for (int u = 0; u < 3 - i; ++u) host.key(kw::up);  // Up wraps from the first entry to the last
     host.key(kw::enter);
-    d_s(63, 19);
-    EXPECT_EQ(g.study_pause, speeds[i]) << i;
+    choose_demo_speed(63, 19);
+    EXPECT_EQ(g.tutorial_step_100us, speeds[i]) << i;
   }
   EXPECT_EQ(row_text(20, 64, 75), "Faster Speed");
   EXPECT_EQ(row_text(21, 64, 75), "Medium Speed");
@@ -164,7 +164,7 @@ TEST_F(TutorialTest, EscapeWhileTheOpeningGrowsBringsUpThePrompt) {
     ScreenLog log(host);
     con::srnd(1);  // the same felt colour for every run
     host.keys({kw::down, kw::enter});
-    test::run(p_d_e);
+    test::run(show_tutorial);
     ASSERT_NE(log.waiting_with(2), nullptr);
     undisturbed = *log.waiting_with(2);
   }
@@ -183,8 +183,8 @@ TEST_F(TutorialTest, EscapeWhileTheOpeningGrowsBringsUpThePrompt) {
         kw::enter);
     host.keys({kw::down, kw::enter});
     con::srnd(1);
-    const RunResult result = test::run(p_d_e);
-    EXPECT_EQ(result.navigated_to, Screen::s_w);
+    const RunResult result = test::run(show_tutorial);
+    EXPECT_EQ(result.navigated_to, Screen::main_menu);
     EXPECT_TRUE(prompted);
     EXPECT_EQ(host.script_left(), 0u);
     const con::ScreenModel* at_menu = log.waiting_with(2);
@@ -196,12 +196,12 @@ TEST_F(TutorialTest, EscapeWhileTheOpeningGrowsBringsUpThePrompt) {
 
 // Esc in the tutorial's first menu leaves for the end-of-game screen with demo cleared.
 TEST_F(TutorialTest, EscapeInTheMenuGoesToTheEndOfGameScreen) {
-  g.demo = 1;
+  g.demonstrating = 1;
   host.key(kw::esc);
-  const RunResult result = test::run(p_d_e);
+  const RunResult result = test::run(show_tutorial);
   EXPECT_EQ(result.end, RunResult::End::navigated);
-  EXPECT_EQ(result.navigated_to, Screen::p_ag);
-  EXPECT_EQ(g.demo, 0);
+  EXPECT_EQ(result.navigated_to, Screen::end_of_game);
+  EXPECT_EQ(g.demonstrating, 0);
 }
 
 }  // namespace
@@ -249,25 +249,25 @@ class TutorialRunTest : public test::ProgramTest {
 // cards one after the other, each a new colour, each with 7 on top; then the
 // menus and the card vanish and the tutorial menu is back.
 TEST_F(TutorialRunTest, FiveCardsWithALock) {
-  c_o();  // the cursor is off outside the cards, as the program keeps it from start-up
   practice_game_started();  // a game was played before: the practice log is live
+  hide_cursor();  // the cursor is off outside the cards, as the program keeps it from start-up
   Walk walk(host);
   walk.step("tutorial menu", {kw::enter});
   run_keys(walk, "run", 0, 1, 0, 3);
   walk.step("after the run", {kw::down, kw::enter});
-  const RunResult result = walk.run(p_d_e);
+  const RunResult result = walk.run(show_tutorial);
   ASSERT_EQ(result.end, RunResult::End::navigated);
-  EXPECT_EQ(result.navigated_to, Screen::s_w);
+  EXPECT_EQ(result.navigated_to, Screen::main_menu);
   EXPECT_EQ(host.script_left(), 0u);
 
-  EXPECT_EQ(g.type, '+');
-  EXPECT_EQ(g.size, 20);
-  EXPECT_EQ(g.study_pause, 5000);
+  EXPECT_EQ(g.operation, '+');
+  EXPECT_EQ(g.range, 20);
+  EXPECT_EQ(g.tutorial_step_100us, 5000);
   EXPECT_EQ(g.lock_value, 7);
-  EXPECT_EQ(g.lock_flag, 1);  // cleared when the next run starts
-  EXPECT_EQ(g.demo, 0);
-  EXPECT_EQ(g.max_problems, 5);
-  EXPECT_EQ(g.problems, 5);
+  EXPECT_EQ(g.lock_on, 1);  // cleared when the next run starts
+  EXPECT_EQ(g.demonstrating, 0);
+  EXPECT_EQ(g.problem_count, 5);
+  EXPECT_EQ(g.problems_left, 5);
 
   const std::vector<int> colours = card_colours(walk.log());
   ASSERT_EQ(colours.size(), 5u);
@@ -321,23 +321,23 @@ TEST_F(TutorialRunTest, FiveCardsWithALock) {
 // Two runs in a row (a locked addition, then a division in 10-99 without a
 // lock) leave the tutorial screen exactly as one run does, and as before them.
 TEST_F(TutorialRunTest, TwoRunsInARowLeaveTheScreenAsOneRun) {
-  c_o();  // the cursor is off outside the cards, as the program keeps it from start-up
+  hide_cursor();  // the cursor is off outside the cards, as the program keeps it from start-up
   Walk walk(host);
   walk.step("tutorial menu", {kw::enter});
   run_keys(walk, "first", 0, 1, 0, 3);
   walk.step("after the first run", {kw::enter});
   run_keys(walk, "second", 3, 2, 0, -1);
   walk.step("after the second run", {kw::down, kw::enter});
-  const RunResult result = walk.run(p_d_e);
+  const RunResult result = walk.run(show_tutorial);
   ASSERT_EQ(result.end, RunResult::End::navigated);
-  EXPECT_EQ(result.navigated_to, Screen::s_w);
+  EXPECT_EQ(result.navigated_to, Screen::main_menu);
   EXPECT_EQ(host.script_left(), 0u);
 
   EXPECT_EQ(tutor_test::screen_diff(walk.at("tutorial menu"), walk.at("after the first run")), "");
   EXPECT_EQ(tutor_test::screen_diff(walk.at("after the first run"), walk.at("after the second run")), "");
-  EXPECT_EQ(g.lock_flag, 0);
-  EXPECT_EQ(g.type, '/');
-  EXPECT_EQ(g.size, 100);
+  EXPECT_EQ(g.lock_on, 0);
+  EXPECT_EQ(g.operation, '/');
+  EXPECT_EQ(g.range, 100);
 
   // The second run's menus stand while its cards are worked: the operation
   // menu shows the division chosen, and the division card reaches row 10.
@@ -353,30 +353,30 @@ TEST_F(TutorialRunTest, TwoRunsInARowLeaveTheScreenAsOneRun) {
 // Esc during a worked card and "   Quit   " in the prompt end the run for the
 // end-of-game screen with demo and the lock cleared.
 TEST_F(TutorialRunTest, QuitDuringACardEndsTheRun) {
-  c_o();
+  hide_cursor();
   host.key(kw::enter);                                   // "     Run Tutorial    "
   host.keys({kw::enter, kw::enter, kw::enter, kw::enter});  // +, 0-9, 5 problems, fast
   host.keys({kw::down, kw::enter, kw::enter});           // "Lock Value", lock 5
-  host.key_when([] { return g.demo == 1 && host::screen_contains("\xC4\xC4\xC4"); }, kw::esc);
+  host.key_when([] { return g.demonstrating == 1 && host::screen_contains("\xC4\xC4\xC4"); }, kw::esc);
   host.key_when([] { return host::screen_contains("SURE ?"); }, kw::down);
   host.key(kw::enter);
-  const RunResult result = test::run(p_d_e);
+  const RunResult result = test::run(show_tutorial);
   ASSERT_EQ(result.end, RunResult::End::navigated);
-  EXPECT_EQ(result.navigated_to, Screen::p_ag);
+  EXPECT_EQ(result.navigated_to, Screen::end_of_game);
   EXPECT_EQ(host.script_left(), 0u);
-  EXPECT_EQ(g.demo, 0);
-  EXPECT_EQ(g.lock_flag, 0);
+  EXPECT_EQ(g.demonstrating, 0);
+  EXPECT_EQ(g.lock_on, 0);
   EXPECT_EQ(g.lock_value, 5);
 }
 
 // " Return to Main Menu " straight away: no run, demo 0.
 TEST_F(TutorialRunTest, ReturnWithoutARun) {
-  g.demo = 1;
+  g.demonstrating = 1;
   host.keys({kw::down, kw::enter});
-  const RunResult result = test::run(p_d_e);
+  const RunResult result = test::run(show_tutorial);
   ASSERT_EQ(result.end, RunResult::End::navigated);
-  EXPECT_EQ(result.navigated_to, Screen::s_w);
-  EXPECT_EQ(g.demo, 0);
+  EXPECT_EQ(result.navigated_to, Screen::main_menu);
+  EXPECT_EQ(g.demonstrating, 0);
 }
 
 }  // namespace

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "console/conio.h"
-#include "console/keywords.h"
-#include "console/nav.h"
-#include "game/record.h"
 #include "host/window.h"
+#include "platform/conio.h"
+#include "platform/keywords.h"
 #include "screens/screens.h"
+#include "state/nav.h"
+#include "state/record.h"
 #include "tests/scenarios/program_player.h"
 #include "tests/scenarios/records_check.h"
 #include "tests/support/fixture.h"
@@ -62,7 +62,7 @@ class KeyboardChild final : public con::Host {
  private:
   std::string next_key() {
     scenario::EntryPlace at;
-    if (scenario::entry_waits(&at)) return std::to_string(scenario::place_digit(at, g.total));
+    if (scenario::entry_waits(&at)) return std::to_string(scenario::place_digit(at, g.card.answer));
     if (script.empty()) return {};
     std::string k = script.front();
     script.pop_front();
@@ -113,7 +113,7 @@ TEST(WindowGame, AGameOfFiveFromTheNoticeToTheClosingScreenKeepsItsPlaceInTheHal
   ASSERT_EQ(child.failure, "") << host::screen_utf8();
   EXPECT_EQ(code, 0) << host::screen_utf8();
   EXPECT_TRUE(child.script.empty());
-  EXPECT_EQ(g.right, 5);
+  EXPECT_EQ(g.right_answers, 5);
   const int score = g.score;
   window.reset();
 

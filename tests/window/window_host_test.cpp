@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "console/conio.h"
-#include "console/keywords.h"
-#include "console/nav.h"
 #include "host/clock.h"
 #include "host/vga_font.h"
 #include "host/vga_render.h"
 #include "host/window.h"
+#include "platform/conio.h"
+#include "platform/keywords.h"
+#include "state/nav.h"
 #include "tests/support/fixture.h"
 #include "tests/window/xvfb.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "console/conio.h"
+#include "platform/conio.h"
 
 using namespace con;
 

@@ -111,6 +111,7 @@ PtyTerminal::~PtyTerminal() {
     waitpid(pid_, nullptr, 0);
   }
   if (report_fd_ >= 0) close(report_fd_);
+  if (answer_fd_ >= 0) close(answer_fd_);
   if (slave_ >= 0) close(slave_);
   if (master_ >= 0) close(master_);
   if (vt_ != nullptr) vterm_free(vt_);
@@ -119,6 +120,8 @@ PtyTerminal::~PtyTerminal() {
 void PtyTerminal::spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+  int answer_fds[2];
+  if (pipe2(answer_fds, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
   // Everything the child needs is prepared before fork.
   std::vector<std::string> env_strings;
   for (char** e = environ; *e != nullptr; ++e) {
@@ -147,16 +150,33 @@ void PtyTerminal::spawn(const std::vector<std::string>& argv, const std::vector<
     dup2(tty, 0);
     dup2(tty, 1);
     dup2(tty, 2);
+    const int answers = fcntl(answer_fds[0], F_DUPFD, 10);
     dup2(pipe_fds[1], 3);
-    if (tty > 3) close(tty);
+    dup2(answers, 4);
+    if (tty > 4) close(tty);
     signal(SIGPIPE, SIG_DFL);
     execve(args[0], args.data(), envp.data());
     _exit(121);
   }
   close(pipe_fds[1]);
+  close(answer_fds[0]);
+  if (answer_fd_ >= 0) close(answer_fd_);
+  answer_fd_ = answer_fds[1];
   report_fd_ = pipe_fds[0];
   fcntl(report_fd_, F_SETFL, fcntl(report_fd_, F_GETFL) | O_NONBLOCK);
   status_ = -1;
+}
+
+void PtyTerminal::answer(std::string_view line) {
+  std::string out(line);
+  out.push_back('\n');
+  std::string_view rest = out;
+  while (!rest.empty()) {
+    const ssize_t n = write(answer_fd_, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    rest.remove_prefix(static_cast<std::size_t>(n));
+  }
 }
 
 void PtyTerminal::send(std::string_view bytes) {

@@ -45,8 +45,9 @@ class PtyTerminal {
   PtyTerminal& operator=(const PtyTerminal&) = delete;
 
   // Starts argv[0] (a path) with the terminal as its controlling terminal on
-  // stdin, stdout and stderr, `env` added to the environment, and the write
-  // end of a report pipe as its file descriptor 3.
+  // stdin, stdout and stderr, `env` added to the environment, the write
+  // end of a report pipe as its file descriptor 3 and the read end of an
+  // answer pipe as its file descriptor 4.
   void spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env);
   pid_t pid() const { return pid_; }
 
@@ -59,6 +60,8 @@ class PtyTerminal {
   // The next line the program wrote to its report pipe (without the newline),
   // reading output meanwhile; false on timeout or when the pipe closed.
   bool report(std::string& line, int timeout_ms);
+  // Writes one line (a newline added) to the program's answer pipe.
+  void answer(std::string_view line);
   // Reads what output is already waiting, without blocking.
   void drain();
 
@@ -96,6 +99,7 @@ class PtyTerminal {
   int master_ = -1;
   int slave_ = -1;
   int report_fd_ = -1;
+  int answer_fd_ = -1;
   std::string report_buf_;
   pid_t pid_ = -1;
   int status_ = -1;

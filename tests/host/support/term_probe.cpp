@@ -16,8 +16,8 @@
 #include <cstring>
 #include <string>
 
-#include "console/conio.h"
-#include "console/nav.h"
+#include "platform/conio.h"
+#include "state/nav.h"
 #include "host/terminal.h"
 #include "tests/host/support/probe_screens.h"
 

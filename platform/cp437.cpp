@@ -1,0 +1,6 @@
+// Code page 437 glyph table.
+#include "platform/cp437.h"
+
+namespace cp437 {
+const std::array<char32_t, 256> to_unicode = detail::table;
+}  // namespace cp437

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Fails on an #include that points up a layer. The layers, lowest first:
+#   platform/  the screen model, conio-style services, CP437, host interface, key words
+#   state/     the shared game record, the screen list and navigation, the menu tables
+#   services/  key reading, menu runner, pauses, font, line editor, shared drawing steps
+#   game/ setup/ tutor/ records/ screens/   the screens (one layer: they call one another);
+#              report/ beside them reads the practice log the records write
+#   app/       main() of the executables
+# A layer uses only those below it; host/ uses only platform/ (and itself).
+# Tests and benchmarks may use every layer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+layer_of() {
+  case "$1" in
+    platform) echo 0 ;;
+    state) echo 1 ;;
+    services) echo 2 ;;
+    game | setup | tutor | records | screens | report) echo 3 ;;
+    app) echo 4 ;;
+    host) echo host ;;
+    *) echo none ;;
+  esac
+}
+
+bad=0
+while IFS= read -r file; do
+  from=${file%%/*}
+  from_layer=$(layer_of "$from")
+  [ "$from_layer" = none ] && continue
+  while IFS= read -r hit; do
+    line=${hit%%:*}
+    target=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"${hit#*:}")
+    to=${target%%/*}
+    [ "$target" = "$to" ] && continue  # a header beside the file
+    to_layer=$(layer_of "$to")
+    ok=1
+    if [ "$from_layer" = host ]; then
+      [ "$to" = host ] || [ "$to" = platform ] || ok=0
+    elif [ "$to_layer" = host ]; then
+      [ "$from" = app ] || ok=0
+    elif [ "$to_layer" = none ] || [ "$to_layer" -gt "$from_layer" ]; then
+      ok=0
+    fi
+    if [ $ok = 0 ]; then
+      echo "$file:$line: includes $target, which ${from}/ may not use (a layer uses only those below it; hosts only platform/)"
+      bad=1
+    fi
+  done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" || true)
+done < <(git ls-files '*.cpp' '*.h')
+
+if [ $bad = 0 ]; then echo "layers: every include points down"; fi
+exit $bad

@@ -1,0 +1,51 @@
+// Small drawing steps that many screens share.
+#include "services/draw.h"
+
+#include <cstring>
+
+#include "platform/conio.h"
+#include "state/record.h"
+
+using namespace con;
+
+void draw_box(int l, int t, int r, int b, int bg, int text) {
+  window(l, t, r, b);
+  textbackground(bg);
+  textcolor(text);
+  clrscr();
+}
+
+void draw_shadow(int l, int t, int r, int b) {
+  window(l, t, r, b);
+  textbackground(0);
+  clrscr();
+}
+
+void fill_rows(unsigned char shade, int from, int to) {
+  char filler[81];
+  std::memset(filler, shade, 80);
+  filler[80] = 0;
+  for (int row = from; row <= to; ++row) {
+    gotoxy(1, row);
+    cprintf("%s", filler);
+  }
+}
+
+void cover_rect(int l, int t, int r, int b, unsigned char ch, int attr) {
+  static unsigned char cells[kCols * kRows * 2];
+  const int count = (r - l + 1) * (b - t + 1);
+  if (count <= 0 || count > kCols * kRows) return;
+  for (int i = 0; i < count; ++i) {
+    cells[2 * i] = ch;
+    cells[2 * i + 1] = static_cast<unsigned char>(attr);
+  }
+  puttext(l, t, r, b, cells);
+}
+
+void play_tone(unsigned hz) {
+  if (g.speaker_on == 1) sound(hz);
+}
+
+void stop_tone() {
+  if (g.speaker_on == 1) nosound();
+}
