@@ -15,6 +15,15 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHIREWISE_
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test -j "$jobs" --output-on-failure | tee build/test/ctest.log
 
+echo "== the page: build it with emscripten, test it in headless Chromium"
+mkdir -p build/web
+if command -v em++ >/dev/null 2>&1 || [ "$(id -u)" -eq 0 ]; then
+  SW_WEB_WERROR=1 SW_WEB_NATIVE_BUILD=build/test web/build.sh --tests
+  tests/web/run.sh build/test/tests/web 2>&1 | tee build/web/tests.log
+else
+  echo "page tests: SKIPPED: no emscripten to build the page (apt-get install emscripten)" | tee build/web/tests.log
+fi
+
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSHIREWISE_WERROR=ON -DSHIREWISE_SANITIZE=ON \
       -DSHIREWISE_BENCH=OFF >/dev/null
@@ -48,4 +57,8 @@ count() { sed -n 's/.* tests failed out of \([0-9]*\).*/\1/p' "$1" | tail -n 1; 
 skipped() { grep -c '(Skipped)' "$1" || true; }
 total=$(( $(count build/test/ctest.log) + $(count build/asan/ctest.log) ))
 skips=$(( $(skipped build/test/ctest.log) + $(skipped build/asan/ctest.log) ))
+# The page's tests (node's test runner): its count, or one skip when they could not run.
+web_passed=$(awk '/^ℹ pass [0-9]+$/ { n += $3 } END { print n + 0 }' build/web/tests.log)
+if grep -q '^page tests: SKIPPED' build/web/tests.log; then skips=$(( skips + 1 )); fi
+total=$(( total + ${web_passed:-0} ))
 echo "tests: $(( total - skips )) passed, 0 failed, $skips skipped"

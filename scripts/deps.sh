@@ -21,6 +21,8 @@ sw_test_packages=(libgtest-dev libvterm-dev valgrind clang libclang-rt-14-dev cl
 sw_missing_packages() {
   local p
   for p in "$@"; do
+    # A Node from NodeSource brings its own npm, which Debian's npm package conflicts with.
+    if [ "$p" = npm ] && command -v npm >/dev/null 2>&1; then continue; fi
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"
   done
 }

@@ -1,0 +1,32 @@
+// Entry point of the page (shirewise.html, shirewise-evt.html): runs the
+// program on the browser host, then tells the page that the game has ended.
+#include <emscripten.h>
+
+#include <exception>
+
+#include "state/nav.h"
+#include "host/browser.h"
+#include "screens/screens.h"
+
+// Shows the line under the screen that the game has ended (and how it ended).
+EM_JS(void, sw_js_ended, (int code, const char* error), {
+  Module.sw.ended(code, error ? UTF8ToString(error) : "");
+});
+
+int main() {
+  int code = 0;
+  try {
+    host::BrowserHost browser;
+    try {
+      code = run_program();
+    } catch (const ExitProgram& end) {
+      code = end.code;
+    }
+    browser.draw_last_frame();
+  } catch (const std::exception& e) {
+    sw_js_ended(1, e.what());
+    return 1;
+  }
+  sw_js_ended(code, nullptr);
+  return code;
+}

@@ -1,0 +1,105 @@
+// Figures of the page in headless Chromium (bench/web.sh): its size, the time
+// from opening it to the notice screen, the CPU it uses at an idle menu, and
+// how late its waits end. Prints figures; never passes or fails.
+import { readFileSync, readdirSync } from 'node:fs';
+import path from 'node:path';
+import { gzipSync } from 'node:zlib';
+
+import { checks, passNotice, passTitle, reachWhereTo } from '../tests/web/steps.mjs';
+import { Browser, sleep } from '../tests/web/support.mjs';
+
+const quick = process.argv.includes('--quick');
+checks.canvas = false;
+const dir = process.env.SW_WEB_DIR;
+
+function stats(values) {
+  const v = [...values].sort((a, b) => a - b);
+  const at = (q) => v[Math.min(v.length - 1, Math.floor(q * v.length))];
+  return { n: v.length, median: at(0.5), p90: at(0.9), p99: at(0.99), max: v[v.length - 1] };
+}
+const ms = (x) => x.toFixed(2) + ' ms';
+
+// CPU seconds used so far by every process of the browser.
+function browserCpuSeconds(rootPid) {
+  const tick = 100;  // USER_HZ on Linux
+  let total = 0;
+  for (const pid of readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const ppidChain = (p) => { for (let k = 0; k < 4 && p > 1; k++) { if (p === rootPid) return true; p = Number(readFileSync(`/proc/${p}/stat`, 'utf8').split(') ')[1].split(' ')[1]); } return p === rootPid; };
+      if (Number(pid) !== rootPid && !ppidChain(Number(fields[1]))) continue;
+      total += (Number(fields[11]) + Number(fields[12])) / tick;
+    } catch { /* gone */ }
+  }
+  return total;
+}
+
+console.log('== the page in headless Chromium');
+for (const name of ['shirewise', 'shirewise-evt']) {
+  const bytes = readFileSync(path.join(dir, name + '.html'));
+  console.log(`${name}.html: ${bytes.length} bytes, ${gzipSync(bytes, { level: 9 }).length} gzip -9`);
+}
+
+const browser = await new Browser().start();
+try {
+  // Opening to the notice screen standing whole on the canvas.
+  const opens = [];
+  for (let k = 0; k < (quick ? 5 : 20); k++) {
+    const s = await browser.open('shirewise', 'test');
+    await s.settle('the notice screen', () => s.bg(78, 18) === 3 && s.text(38, 17, 10) !== ' '.repeat(10), 15000, 50);
+    const log = await s.page.evaluate(() => swTest.frameLog);
+    const frame = log.find((f) => f.version >= s.m.version);
+    opens.push(frame.at);
+    await s.page.close();
+  }
+  const o = stats(opens);
+  console.log(`open to the notice screen shown (from navigation start): median ${ms(o.median)}, p90 ${ms(o.p90)} (${o.n} opens)`);
+
+  // The waits of the title sequence, and pauses of set lengths through the page's own sleep.
+  const s = await browser.open('shirewise', 'test');
+  const cdp = await s.page.target().createCDPSession();
+  await cdp.send('Performance.enable');
+  const metric = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const pid = browser.browser.process().pid;
+  const seconds = quick ? 5 : 20;
+  // CPU while a screen waits: the busy share of the page's main thread and of all of Chromium.
+  const idle = async (what) => {
+    await sleep(1000);
+    const a = await metric(), cpuA = browserCpuSeconds(pid), t0 = Date.now();
+    await sleep(seconds * 1000);
+    const b = await metric(), cpuB = browserCpuSeconds(pid), wall = (Date.now() - t0) / 1000;
+    console.log(`${what} for ${seconds} s: page's main thread busy ${(100 * (b.TaskDuration - a.TaskDuration) / wall).toFixed(2)} % ` +
+                `(script ${(1000 * (b.ScriptDuration - a.ScriptDuration) / wall).toFixed(2)} ms/s), ` +
+                `all of Chromium's processes ${(100 * (cpuB - cpuA) / wall).toFixed(2)} % of one core`);
+  };
+  await s.settle('the notice screen', () => s.bg(78, 18) === 3 && s.text(38, 17, 10) !== ' '.repeat(10));
+  await idle('notice screen (nothing blinks)');
+  await passNotice(s);
+  await passTitle(s);
+  await reachWhereTo(s);
+  const game = await s.page.evaluate(() => swTest.sleeps.filter(([want]) => want >= 1).map(([, late]) => late));
+  const g = stats(game);
+  console.log(`waits of the title sequence ending late: median ${ms(g.median)}, p99 ${ms(g.p99)} (${g.n} waits)`);
+
+  // CPU at the idle main menu ("Do You Need Instructions?", its bottom row blinking).
+  await idle('idle main menu (a row blinking)');
+
+  // Pauses of 1, 40, 80 and 150 ms through the same sleep the program's waits use.
+  for (const want of [1, 40, 80, 150]) {
+    const n = quick ? 10 : want >= 80 ? 30 : 60;
+    const late = await s.page.evaluate(async (want, n) => {
+      const out = [];
+      for (let k = 0; k < n; k++) {
+        const t0 = performance.now();
+        await Module.sw.sleep(want, true);
+        out.push(performance.now() - t0 - want);
+      }
+      return out;
+    }, want, n);
+    const p = stats(late);
+    console.log(`pause ${want} ms: overshoot median ${ms(p.median)}, p99 ${ms(p.p99)} (${p.n})`);
+  }
+} finally {
+  await browser.close();
+}

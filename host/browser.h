@@ -1,0 +1,58 @@
+// The page's host: the screen drawn with the VGA font into a canvas, keys
+// from the browser, time from its clock and tones through Web Audio.
+//
+// Built only with emscripten. Waits suspend the program (Asyncify) until the
+// deadline, a key or the next blink phase, so the page sleeps in between and
+// the screens keep their plain blocking code. The JavaScript side (web/host.js)
+// owns the canvas, the key events, the audio and the record storage.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/host.h"
+#include "host/vga_font.h"
+
+namespace host {
+
+// The glyph sheet compiled into the page (generated at build time from the
+// VGA font of fonts-pc).
+extern const vga::Font kGlyphSheet;
+
+class BrowserHost final : public con::Host {
+ public:
+  // Attaches itself to the console; the destructor detaches it.
+  BrowserHost();
+  ~BrowserHost() override;
+  BrowserHost(const BrowserHost&) = delete;
+  BrowserHost& operator=(const BrowserHost&) = delete;
+
+  void present(const con::ScreenModel& screen) override;
+  void wait_until(std::int64_t deadline_us, bool wake_on_key) override;
+  std::int64_t now_us() override;
+  std::int64_t wall_seconds() override;
+  void tone(double tone_hz) override;
+
+  // Draws the model once more with the cursor in its dark phase: the picture
+  // that stays on the page after the game has ended, when nothing blinks any
+  // more.
+  void draw_last_frame();
+
+ private:
+  void draw(const con::ScreenModel& screen, std::int64_t t_us);
+  void blit(const con::ScreenModel& screen, bool text_on, bool cursor_on, int first, int last);
+  bool phases_matter(const con::ScreenModel& screen, bool& cursor_matters);
+  void take_keys();
+
+  std::vector<std::uint32_t> pixels_;
+  std::uint64_t drawn_version_ = ~0ULL;
+  bool drawn_text_on_ = false;
+  bool drawn_cursor_on_ = false;
+  std::uint64_t blink_version_ = ~0ULL;  // the version blink_cells_ was counted for
+  bool blink_cells_ = false;
+  int blink_first_row_ = 0;  // the rows that hold blinking cells
+  int blink_last_row_ = 0;
+  std::uint64_t waits_ = 0;  // waits so far: a replay of the keys types each in the same wait
+};
+
+}  // namespace host

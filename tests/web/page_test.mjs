@@ -1,0 +1,157 @@
+// The page around the game in headless Chromium: the screen scaled by whole
+// numbers and centred, shown pixel for pixel; the keys the page keeps from
+// the browser; records from a damaged or refused storage; full screen.
+import assert from 'node:assert/strict';
+import { describe, test } from 'node:test';
+
+import { choose, kWhereTo, passNotice, passTitle, reachWhereTo } from './steps.mjs';
+import { Browser, decodePng, renderNatively } from './support.mjs';
+
+// Opens a page in a browser of its own, closed after the test.
+async function openPage(t, query, options) {
+  const browser = await new Browser().start();
+  t.after(() => browser.close());
+  return { browser, s: await browser.open('shirewise', query, options) };
+}
+
+// Waits for the notice screen, drawn whole and still.
+const reachNotice = (s) => s.settle('the notice screen', () => s.bg(78, 18) === 3 && s.text(38, 17, 10) !== ' '.repeat(10));
+
+describe('the page', { concurrency: true }, () => {
+  // Window size, device pixel ratio -> the whole-number scale in device pixels.
+  const layouts = [
+    { viewport: { width: 1440, height: 900, deviceScaleFactor: 1 }, scale: 2 },
+    { viewport: { width: 1000, height: 700, deviceScaleFactor: 1 }, scale: 1 },
+    { viewport: { width: 700, height: 380, deviceScaleFactor: 1 }, scale: 1 },
+    { viewport: { width: 2200, height: 1250, deviceScaleFactor: 1 }, scale: 3 },
+    { viewport: { width: 800, height: 500, deviceScaleFactor: 2 }, scale: 2 },
+  ];
+  for (const { viewport, scale } of layouts) {
+    test(`a ${viewport.width}x${viewport.height} window at ${viewport.deviceScaleFactor}x shows the screen at ${scale}x, centred on black, pixel for pixel`, async (t) => {
+      const { s } = await openPage(t, 'test', { viewport });
+      await reachNotice(s);
+      const box = await s.page.$eval('#screen', (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; });
+      const ratio = viewport.deviceScaleFactor;
+      assert.equal(box.w * ratio, 720 * scale, 'width in device pixels');
+      assert.equal(box.h * ratio, 400 * scale, 'height in device pixels');
+      if (720 * scale <= viewport.width * ratio) assert.ok(Math.abs(box.x * 2 + box.w - viewport.width) <= 1, 'centred across');
+      if (400 * scale <= viewport.height * ratio) assert.ok(Math.abs(box.y * 2 + box.h - viewport.height) <= 1, 'centred down');
+      const background = await s.page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+      assert.equal(background, 'rgb(0, 0, 0)');
+      // What the window shows: every screen pixel a scale x scale square of the model's pixel.
+      const c = await s.canvas();
+      const shot = decodePng(await s.page.screenshot({ captureBeyondViewport: false }));
+      const want = renderNatively(c.model, c.frame.textOn, c.frame.cursorOn);
+      const x0 = Math.round(box.x * ratio), y0 = Math.round(box.y * ratio);
+      // (A window smaller than the screen shows its middle.)
+      let faults = 0;
+      for (let y = Math.max(0, -y0); y < Math.min(400 * scale, shot.height - y0); y++)
+        for (let x = Math.max(0, -x0); x < Math.min(720 * scale, shot.width - x0); x++) {
+          const i = ((y0 + y) * shot.width + x0 + x) * 3, j = (Math.floor(y / scale) * 720 + Math.floor(x / scale)) * 3;
+          if (shot.rgb[i] !== want[j] || shot.rgb[i + 1] !== want[j + 1] || shot.rgb[i + 2] !== want[j + 2]) faults++;
+        }
+      assert.equal(faults, 0, 'window pixels that differ from the model');
+      assert.deepEqual(s.errors, []);
+    });
+  }
+
+  test('the keys the game uses are kept from the browser; reload, full screen and shortcuts are not', async (t) => {
+    const { s } = await openPage(t, 'test');
+    await reachNotice(s);
+    await s.page.evaluate(() => {
+      window.kept = {};
+      window.addEventListener('keydown', (e) => { window.kept[(e.ctrlKey ? 'Ctrl+' : '') + e.code] = e.defaultPrevented; });
+    });
+    const kept = ['Backspace', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageDown', 'Home', 'End', 'Space', 'Tab',
+                  'Enter', 'Escape', 'F1', 'F3', 'F10', 'F12', 'Slash', 'Quote', 'KeyA'];
+    for (const code of kept) await s.page.keyboard.press(code);
+    for (const code of ['F5', 'F11']) await s.page.keyboard.press(code);
+    await s.page.keyboard.down('Control');
+    await s.page.keyboard.press('KeyR');
+    await s.page.keyboard.press('Digit1');
+    await s.page.keyboard.up('Control');
+    const got = await s.page.evaluate(() => window.kept);
+    for (const code of kept) assert.equal(got[code], true, code + ' is kept from the browser');
+    for (const code of ['F5', 'F11', 'Ctrl+Digit1']) assert.equal(got[code], false, code + ' is left to the browser');
+    // Ctrl with a letter is a control key of the game (Ctrl+R reloads in a browser all the same).
+    assert.equal(got['Ctrl+KeyR'], true);
+    assert.deepEqual(s.errors, []);
+  });
+
+  test('a double click puts the page in full screen and a second one takes it out', async (t) => {
+    const { s } = await openPage(t, 'test');
+    await reachNotice(s);
+    const box = await s.page.$eval('#screen', (e) => { const r = e.getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; });
+    await s.page.mouse.click(box.x, box.y, { clickCount: 2 });
+    await s.page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+    await s.page.mouse.click(box.x, box.y, { clickCount: 2 });
+    await s.page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
+    assert.deepEqual(s.errors, []);
+  });
+
+  test('damaged records in the storage read as missing ones; a stored speaker switch is read back', async (t) => {
+    const { s } = await openPage(t, 'test', {
+      beforeLoad: (page) => page.evaluateOnNewDocument(() => {
+        if (sessionStorage.getItem('seeded')) return;
+        sessionStorage.setItem('seeded', '1');
+        localStorage.setItem('shirewise/setup.dat', btoa('\x00'));
+        localStorage.setItem('shirewise/hallfame.a99', '%%% not base64 %%%');
+        localStorage.setItem('shirewise/hallfame.a09', btoa('\x05\x00\x01'));
+        localStorage.setItem('shirewise/../escape', btoa('x'));
+      }),
+    });
+    await passNotice(s);
+    await passTitle(s);
+    await reachWhereTo(s);
+    assert.ok(s.at(54, 21, "Speaker's OFF"), 'the stored speaker switch' + s.dump());
+    await choose(s, [' Start  Game ', '  Tutorial   ', 'Review Scores', "Speaker's OFF", 'Why Write It?'], 54, 18, 2, 6, 0);
+    await s.settle('the review', () => s.contains('ADDITION--10 to 99') && s.contains('ADDITION - up to 9'));
+    assert.deepEqual(s.errors, []);
+  });
+
+  test('a browser that refuses storage plays with records for the visit only', async (t) => {
+    const { s } = await openPage(t, 'test', {
+      beforeLoad: (page) => page.evaluateOnNewDocument(() => {
+        Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('The user denied storage', 'SecurityError'); } });
+      }),
+    });
+    await passNotice(s);
+    await passTitle(s);
+    await reachWhereTo(s);
+    // The speaker switch is written to setup.dat and lasts for the visit.
+    await choose(s, kWhereTo, 54, 18, 3, 6, 0);
+    await s.settle('the switch turned off', () => s.at(54, 21, "Speaker's OFF"));
+    assert.deepEqual(s.errors, []);
+    // A new visit starts with the speaker on again.
+    await s.page.reload();
+    s.errors.length = 0;
+    await passNotice(s);
+    await passTitle(s);
+    await reachWhereTo(s);
+    assert.ok(s.at(54, 21, 'Speaker is ON'), s.dump());
+    assert.deepEqual(s.errors, []);
+  });
+
+  test('a table another tab of the game has written since is read again when the game opens it', async (t) => {
+    const { browser, s } = await openPage(t, 'test');
+    await passNotice(s);
+    await passTitle(s);
+    await reachWhereTo(s);
+    // Another tab (of the same page, so of the same storage) records a game of BOB's.
+    const other = await browser.browser.newPage();
+    await other.goto(s.page.url().replace('?test', '?other'));
+    await other.evaluate(() => {
+      const fame = new Uint8Array(270);
+      fame[0] = 25;  // points
+      fame[20] = 5;  // right answers
+      fame[40] = 5;  // problems
+      fame.set([66, 79, 66], 60);
+      for (let place = 1; place < 10; place++) fame.set([32, 32], 60 + 21 * place);
+      localStorage.setItem('shirewise/hallfame.a99', btoa(String.fromCharCode(...fame)));
+    });
+    await other.close();
+    await choose(s, kWhereTo, 54, 18, 2, 6, 0);
+    await s.settle('the review with the other tab\'s entry', () => s.contains('BOB'));
+    assert.deepEqual(s.errors, []);
+  });
+});

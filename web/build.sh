@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Builds the game as web pages with emscripten: build/web/shirewise.html and
+# build/web/shirewise-evt.html, each one self-contained file (the program as
+# inlined WebAssembly, the page, the glyph sheet and the font's credit) that
+# opens from disk or from any web server with no network.
+#   web/build.sh            both pages
+#   web/build.sh --tests    and build/web/contract.html, the Host contract's
+#                           cases on the page's host (for tests/web)
+# Installs Debian's emscripten when run as root and it is missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+out=$root/build/web
+jobs=${SW_WEB_JOBS:-$(nproc)}
+with_tests=0
+[ "${1:-}" = --tests ] && with_tests=1
+
+if ! command -v em++ >/dev/null 2>&1; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "web/build.sh: emscripten is needed: sudo apt-get install -y emscripten" >&2
+    exit 1
+  fi
+  echo "Installing: emscripten" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends emscripten >/dev/null
+fi
+# Debian's emscripten runs its JavaScript optimiser with Debian's node modules.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+mkdir -p "$out/obj" "$out/gen"
+
+# The glyph sheet, made from the VGA font of fonts-pc by a native tool (built
+# in SW_WEB_NATIVE_BUILD, a CMake build of the project, when that is given).
+native=${SW_WEB_NATIVE_BUILD:-$out/native}
+if [ ! -f "$native/CMakeCache.txt" ]; then
+  cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHIREWISE_TESTS=OFF -DSHIREWISE_BENCH=OFF >/dev/null
+fi
+cmake --build "$native" --target sw_glyph_sheet >/dev/null
+"$native/web/sw_glyph_sheet" "$out/gen/glyph_sheet.cpp.new"
+if cmp -s "$out/gen/glyph_sheet.cpp.new" "$out/gen/glyph_sheet.cpp"; then
+  rm "$out/gen/glyph_sheet.cpp.new"
+else
+  mv "$out/gen/glyph_sheet.cpp.new" "$out/gen/glyph_sheet.cpp"
+fi
+
+# The shared core (every library of the program but the hosts), the page's
+# host and the VGA renderer; each pause variant is linked into its own page.
+core_dirs=(console platform state services game setup tutor records screens)
+sources=()
+for d in "${core_dirs[@]}"; do
+  [ -d "$d" ] || continue
+  for f in "$d"/*.cpp; do
+    case "$f" in *pause_use_delay.cpp | *pause_use_event.cpp) continue ;; esac
+    sources+=("$f")
+  done
+done
+sources+=(host/browser.cpp host/browser_keys.cpp host/vga_render.cpp app/browser_main.cpp "$out/gen/glyph_sheet.cpp")
+delay_variant=$(find . -path ./build -prune -o -name pause_use_delay.cpp -print | head -n 1)
+event_variant=$(find . -path ./build -prune -o -name pause_use_event.cpp -print | head -n 1)
+sources+=("$delay_variant" "$event_variant")
+contract_sources=(tests/host/contract/contract_cases.cpp tests/web/contract_main.cpp)
+[ $with_tests = 1 ] && sources+=("${contract_sources[@]}")
+
+cxxflags=(-std=c++20 -O2 -fexceptions -Wall -Wextra -Wpedantic -Wshadow -Wno-missing-field-initializers
+          -I"$root" ${SW_WEB_WERROR:+-Werror})
+# One object per source, rebuilt when the source or any header is newer.
+newest_header=$(find . -path ./build -prune -o -name '*.h' -printf '%T@\n' | sort -n | tail -n 1)
+compile_one() {
+  local src=$1 obj
+  obj=$out/obj/$(echo "${src#./}" | sed 's|^/.*/gen/|gen/|; s|/|_|g; s|\.cpp$|.o|')
+  if [ -f "$obj" ] && [ "$obj" -nt "$src" ] && [ "$(stat -c %Y "$obj")" -ge "${newest_header%.*}" ]; then
+    echo "$obj"
+    return 0
+  fi
+  em++ "${cxxflags[@]}" -c "$src" -o "$obj" && echo "$obj"
+}
+export -f compile_one
+export out root newest_header
+export cxxflags_list="${cxxflags[*]}"
+objs=()
+while IFS= read -r o; do objs+=("$o"); done < <(
+  printf '%s\n' "${sources[@]}" |
+    xargs -P "$jobs" -I{} bash -c 'cxxflags=($cxxflags_list); compile_one "$@"' _ {})
+[ "${#objs[@]}" -eq "${#sources[@]}" ] || { echo "web/build.sh: compiling failed" >&2; exit 1; }
+
+common=() delay_obj="" event_obj="" contract=()
+for o in "${objs[@]}"; do
+  case "$o" in
+    *pause_use_delay.o) delay_obj=$o ;;
+    *pause_use_event.o) event_obj=$o ;;
+    */tests_*) contract+=("$o") ;;
+    *) common+=("$o") ;;
+  esac
+  # The contract's page: the platform layer, the page's host and the cases.
+  case "$o" in */platform_* | */host_* | */gen_glyph_sheet.o) contract+=("$o") ;; esac
+done
+
+linkflags=(-O2 -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sSINGLE_FILE -sENVIRONMENT=web
+           -sEXIT_RUNTIME=0 -sINITIAL_MEMORY=16MB -sMINIFY_HTML=0 --pre-js web/host.js --shell-file web/shell.html)
+link_page() {
+  local name=$1
+  shift
+  em++ "${linkflags[@]}" "$@" -o "$out/$name.html.tmp.html" && mv "$out/$name.html.tmp.html" "$out/$name.html"
+}
+link_page shirewise "${common[@]}" "$delay_obj" &
+link_page shirewise-evt "${common[@]}" "$event_obj" &
+[ $with_tests = 1 ] && link_page contract "${contract[@]}" &
+wait %1 && wait %2
+[ $with_tests = 1 ] && wait %3
+ls -l "$out/shirewise.html" "$out/shirewise-evt.html" | awk '{print "built " $NF " (" $5 " bytes)"}'
