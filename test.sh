@@ -10,6 +10,9 @@ jobs=$(nproc)
 echo "== layers: every include points down"
 scripts/check_layers.sh
 
+echo "== style: every C++ file as clang-format makes it"
+scripts/check_format.sh
+
 echo "== build and test"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHIREWISE_WERROR=ON >/dev/null
 cmake --build build/test -j "$jobs"

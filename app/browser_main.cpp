@@ -4,14 +4,12 @@
 
 #include <exception>
 
-#include "state/nav.h"
 #include "host/browser.h"
 #include "screens/screens.h"
+#include "state/nav.h"
 
 // Shows the line under the screen that the game has ended (and how it ended).
-EM_JS(void, sw_js_ended, (int code, const char* error), {
-  Module.sw.ended(code, error ? UTF8ToString(error) : "");
-});
+EM_JS(void, sw_js_ended, (int code, const char* error), { Module.sw.ended(code, error ? UTF8ToString(error) : ""); });
 
 int main() {
   int code = 0;

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "bench/stats.h"
+#include "host/headless.h"
 #include "platform/conio.h"
 #include "platform/cp437.h"
-#include "host/headless.h"
 #include "tests/host/support/probe_screens.h"
 #include "tests/host/support/pty_terminal.h"
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "bench/stats.h"
-#include "platform/conio.h"
-#include "state/nav.h"
-#include "services/pause.h"
 #include "host/terminal.h"
+#include "platform/conio.h"
+#include "services/pause.h"
+#include "state/nav.h"
 #include "tests/host/support/pty_terminal.h"
 
 namespace {
@@ -82,7 +82,8 @@ int measure(bool quick) {
     say(line);
   };
   for (const auto& v : kVariants) {
-    cpu_of((std::string("pause_answering_keys, ") + v.name).c_str(), [&] { v.pause_answering_keys(std::chrono::microseconds(wait_us)); });
+    cpu_of((std::string("pause_answering_keys, ") + v.name).c_str(),
+           [&] { v.pause_answering_keys(std::chrono::microseconds(wait_us)); });
     cpu_of((std::string("pause, ") + v.name).c_str(), [&] { v.pause(std::chrono::microseconds(wait_us)); });
   }
   cpu_of("key wait (no key comes)", [&] { con::wait_key_until(con::now_us() + wait_us); });

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "bench/stats.h"
-#include "state/record.h"
 #include "host/headless.h"
 #include "records/practice_log.h"
 #include "report/report_html.h"
+#include "state/record.h"
 
 namespace fs = std::filesystem;
 

@@ -14,8 +14,8 @@
 #include <unistd.h>
 
 #include "bench/stats.h"
-#include "platform/keywords.h"
 #include "host/headless.h"
+#include "platform/keywords.h"
 #include "screens/screens.h"
 #include "tests/host/support/pty_terminal.h"
 

@@ -1,9 +1,12 @@
 // The answer entry: the player types the answer into the card place by place,
 // with carries and borrows in their own cells.
-#include "platform/conio.h"
-#include "services/keys.h"
+#include <utility>
+
 #include "game/game.h"
+#include "platform/conio.h"
+#include "platform/keywords.h"
 #include "records/practice_log.h"
+#include "services/keys.h"
 #include "state/record.h"
 
 using namespace con;
@@ -25,7 +28,7 @@ namespace {
 // One cell of the card the entry asks for, in the card's own coordinates.
 struct Place {
   int col, row;
-  bool helper;       // a carry or borrow cell, shown in tcC and not kept
+  bool helper;       // a carry or borrow cell, shown in the carry colour and not kept
   char* keep;        // where the typed digit character goes (nullptr: not kept)
   bool blank_first;  // blanked before it is read
 };
@@ -45,7 +48,7 @@ void run_places(const Place* places, int count) {
     }
     const char key = read_answer_key();
     practice_key_typed(key, p.helper);
-    if (key == 8) {
+    if (key == kw::character(kw::backspace)) {
       if (i > 0) --i;
       continue;
     }
@@ -66,15 +69,15 @@ void draw_problem(int first, char sign, int second) {
   }
 }
 
-// Splits the two numbers into their ones and tens digits.
-void split_digits(int first, int second) {
+}  // namespace
+
+// Splits the card's two numbers into their ones and tens digits.
+void split_card_numbers(int first, int second) {
   g.card.first_ones = static_cast<std::int16_t>(first % 10);
   g.card.first_tens = static_cast<std::int16_t>(first / 10);
   g.card.second_ones = static_cast<std::int16_t>(second % 10);
   g.card.second_tens = static_cast<std::int16_t>(second / 10);
 }
-
-}  // namespace
 
 // Reads one answer key: a digit, echoed at the cursor, or Backspace (8);
 // Esc opens the escape prompt and, after Continue, blanks the cell and reads on.
@@ -89,8 +92,8 @@ char read_answer_key() {
       putch(key);
       return static_cast<char>(key);
     }
-    if (key == 8) return 8;
-    if (key == 27) {
+    if (key == kw::character(kw::backspace)) return kw::character(kw::backspace);
+    if (key == kw::character(kw::esc)) {
       run_escape_prompt();
       const int x = wherex();
       const int y = wherey();
@@ -102,7 +105,7 @@ char read_answer_key() {
 
 // The addition entry on the current card; returns the typed answer.
 std::int16_t read_addition_answer(std::int16_t first, std::int16_t second) {
-  split_digits(first, second);
+  split_card_numbers(first, second);
   show_cursor();
   g.card.answer = static_cast<std::int16_t>(first + second);
   draw_problem(first, '+', second);
@@ -128,12 +131,8 @@ std::int16_t read_addition_answer(std::int16_t first, std::int16_t second) {
 std::int16_t read_subtraction_answer(std::int16_t first, std::int16_t second) {
   show_cursor();
   if (g.lock_on == 1) second = static_cast<std::int16_t>(rnd() % (first + 1));
-  if (first < second) {
-    const std::int16_t t = first;
-    first = second;
-    second = t;
-  }
-  split_digits(first, second);
+  if (first < second) std::swap(first, second);
+  split_card_numbers(first, second);
   g.card.answer = static_cast<std::int16_t>(first - second);
   draw_problem(first, '-', second);
   Place places[5];

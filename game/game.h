@@ -24,11 +24,13 @@ char read_answer_key();
 // Writes the upper number, the sign with the lower number and the rule on
 // rows 2-4 of the card, in the card's text colour (shared with the tutorial).
 void write_problem(int first, char sign, int second);
+// Splits the card's two numbers into their ones and tens digits (g.card.first_ones ...).
+void split_card_numbers(int first, int second);
 // Turns the typed digit characters into g.card.typed_answer.
 void combine_answer_digits();
 
 // Judges the card on the table; returns the new score.
-std::int16_t judge_answer(std::int16_t ans_num, std::int16_t total);
+std::int16_t judge_answer(std::int16_t typed_answer, std::int16_t answer);
 // Redraws the scoreboard row after a card and settles the bonus.
 void update_scoreboard();
 // Shows the final score until a key, then the hall of fame; clears the screen.

@@ -2,14 +2,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/game.h"
 #include "platform/conio.h"
+#include "records/practice_log.h"
+#include "records/records.h"
 #include "services/draw.h"
 #include "services/keys.h"
 #include "services/pause.h"
-#include "game/game.h"
-#include "records/practice_log.h"
 #include "state/record.h"
-#include "records/records.h"
 
 using namespace con;
 using namespace std::chrono_literals;
@@ -71,17 +71,21 @@ void right_answer() {
   copy_place(g.card.left, g.card.top, g.card.right, g.card.bottom, g.card.flight[0].left, g.card.flight[0].top);
   play_tone(static_cast<unsigned>(rnd() % 1000 + 200));
   random_pause();
-  copy_place(g.card.flight[0].left, g.card.flight[0].top, g.card.flight[0].right, g.card.flight[0].bottom, g.card.flight[1].left, g.card.flight[1].top);
+  copy_place(g.card.flight[0].left, g.card.flight[0].top, g.card.flight[0].right, g.card.flight[0].bottom,
+             g.card.flight[1].left, g.card.flight[1].top);
   play_tone(static_cast<unsigned>(rnd() % 1000 + 200));
   random_pause();
-  copy_place(g.card.flight[1].left, g.card.flight[1].top, g.card.flight[1].right, g.card.flight[1].bottom, g.card.flight[2].left, g.card.flight[2].top);
+  copy_place(g.card.flight[1].left, g.card.flight[1].top, g.card.flight[1].right, g.card.flight[1].bottom,
+             g.card.flight[2].left, g.card.flight[2].top);
   play_tone(static_cast<unsigned>(rnd() % 1000 + 200));
   random_pause();
   stop_tone();
   clrscr();
   copy_place(g.card.left, g.card.top, g.card.right, g.card.bottom, g.card.flight[0].left, g.card.flight[0].top);
-  copy_place(g.card.flight[0].left, g.card.flight[0].top, g.card.flight[0].right, g.card.flight[0].bottom, g.card.flight[1].left, g.card.flight[1].top);
-  copy_place(g.card.flight[1].left, g.card.flight[1].top, g.card.flight[1].right, g.card.flight[1].bottom, g.card.flight[2].left, g.card.flight[2].top);
+  copy_place(g.card.flight[0].left, g.card.flight[0].top, g.card.flight[0].right, g.card.flight[0].bottom,
+             g.card.flight[1].left, g.card.flight[1].top);
+  copy_place(g.card.flight[1].left, g.card.flight[1].top, g.card.flight[1].right, g.card.flight[1].bottom,
+             g.card.flight[2].left, g.card.flight[2].top);
   g.score = static_cast<std::int16_t>(g.score + 5);
   if (g.card.color == g.bonus_color) {
     g.score = static_cast<std::int16_t>(g.score + g.bonus_points);
@@ -121,13 +125,13 @@ void decimal_text(char* out, int size, int value) {
 }
 
 // Judges the card on the table and changes the counters and the score; returns the score.
-std::int16_t judge_answer(std::int16_t ans_num, std::int16_t total) {
+std::int16_t judge_answer(std::int16_t typed_answer, std::int16_t answer) {
   practice_card_judged();
   hide_cursor();
-  if (ans_num == total)
+  if (typed_answer == answer)
     right_answer();
   else
-    wrong_answer(total);
+    wrong_answer(answer);
   show_cursor();
   return g.score;
 }

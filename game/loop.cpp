@@ -1,9 +1,9 @@
 // The game loop.
-#include "state/nav.h"
 #include "game/game.h"
 #include "records/practice_log.h"
-#include "state/record.h"
 #include "setup/setup.h"
+#include "state/nav.h"
+#include "state/record.h"
 
 // Runs games for ever: set-up panel, fresh counters, the cloth, one card per
 // problem with its judging and scoreboard, the final score, the end-of-game screen.

@@ -1,10 +1,10 @@
 // The tablecloths and the dealing of one problem card onto them.
 #include <cstdio>
 
+#include "game/game.h"
 #include "platform/conio.h"
 #include "services/keys.h"
 #include "services/pause.h"
-#include "game/game.h"
 #include "state/record.h"
 #include "tutor/tutor.h"
 
@@ -286,7 +286,10 @@ void deal_card() {
     reset_digits();
     g.card.height = 8;
     srnd(static_cast<std::uint32_t>(time_now()));
-    std::int16_t* corners[4][2] = {{&g.card.left, &g.card.top}, {&g.card.flight[0].left, &g.card.flight[0].top}, {&g.card.flight[1].left, &g.card.flight[1].top}, {&g.card.flight[2].left, &g.card.flight[2].top}};
+    std::int16_t* corners[4][2] = {{&g.card.left, &g.card.top},
+                                   {&g.card.flight[0].left, &g.card.flight[0].top},
+                                   {&g.card.flight[1].left, &g.card.flight[1].top},
+                                   {&g.card.flight[2].left, &g.card.flight[2].top}};
     for (auto& corner : corners) {
       *corner[0] = static_cast<std::int16_t>(rnd() % (80 - g.card.width) + 1);
       *corner[1] = static_cast<std::int16_t>(rnd() % (23 - g.card.height) + 1);

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstddef>
 
-#include "platform/conio.h"
 #include "host/browser_keys.h"
 #include "host/vga_render.h"
+#include "platform/conio.h"
 
 // ---- The JavaScript side (web/host.js defines Module.sw) ----
 
@@ -20,7 +20,7 @@ EM_JS(void, sw_js_blit, (const void* rgba, int y0, int y1, double version, int t
 
 // Suspends the program until a key arrives or ms have passed (ms < 0: no
 // limit); exact when the time is a pause's deadline rather than a blink phase.
-EM_ASYNC_JS(void, sw_js_sleep, (double ms, int exact), { await Module.sw.sleep(ms, exact !== 0); });
+EM_ASYNC_JS(void, sw_js_sleep, (double ms, int exact), { await Module.sw.sleep(ms, exact != = 0); });
 
 // Takes the oldest keydown the page holds: its code into code (a buffer of
 // code_size bytes), its character, its modifiers (1 Shift, 2 Ctrl, 4 Alt,
@@ -38,8 +38,7 @@ EM_JS(double, sw_js_wall_seconds, (), { return Module.sw.wallSeconds(); });
 EM_JS(void, sw_js_tone, (double tone_hz), { Module.sw.tone(tone_hz); });
 
 // Tells the page where the screen model lies, for its tests.
-EM_JS(void, sw_js_model, (const void* model, int cells, int cursor_col, int cursor_row, int cursor_shape,
-                          int version),
+EM_JS(void, sw_js_model, (const void* model, int cells, int cursor_col, int cursor_row, int cursor_shape, int version),
       { Module.sw.model(model, cells, cursor_col, cursor_row, cursor_shape, version); });
 
 namespace host {
@@ -47,10 +46,10 @@ namespace host {
 BrowserHost::BrowserHost() : pixels_(static_cast<std::size_t>(vga::kWidth) * vga::kHeight) {
   con::attach(this);
   const con::ScreenModel& m = con::screen();
-  sw_js_model(&m, static_cast<int>(offsetof(con::ScreenModel, cells)),
-              static_cast<int>(offsetof(con::ScreenModel, cursor_col)),
-              static_cast<int>(offsetof(con::ScreenModel, cursor_row)),
-              static_cast<int>(offsetof(con::ScreenModel, cursor)), static_cast<int>(offsetof(con::ScreenModel, version)));
+  sw_js_model(
+      &m, static_cast<int>(offsetof(con::ScreenModel, cells)), static_cast<int>(offsetof(con::ScreenModel, cursor_col)),
+      static_cast<int>(offsetof(con::ScreenModel, cursor_row)), static_cast<int>(offsetof(con::ScreenModel, cursor)),
+      static_cast<int>(offsetof(con::ScreenModel, version)));
 }
 
 BrowserHost::~BrowserHost() {
@@ -130,7 +129,7 @@ void BrowserHost::take_keys() {
   char code[32];
   int ch = 0, mods = 0;
   while (sw_js_take_key(code, sizeof code, &ch, &mods) != 0) {
-    const DomKey key{code, static_cast<char32_t>(ch), (mods & 1) != 0, (mods & 2) != 0, (mods & 4) != 0,
+    const DomKey key{code,           static_cast<char32_t>(ch), (mods & 1) != 0, (mods & 2) != 0, (mods & 4) != 0,
                      (mods & 8) != 0};
     const std::uint16_t word = bios_word_of(key);
     sw_js_key_word(word, static_cast<double>(waits_));

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/host.h"
 #include "host/vga_font.h"
+#include "platform/host.h"
 
 namespace host {
 

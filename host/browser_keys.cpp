@@ -14,17 +14,29 @@ struct Named {
 
 // Keys that are the same whatever the modifiers and Num Lock.
 constexpr Named kNamed[] = {
-    {"Escape", kw::esc},      {"Enter", kw::enter},       {"NumpadEnter", kw::enter}, {"Backspace", kw::backspace},
-    {"ArrowUp", kw::up},      {"ArrowDown", kw::down},    {"ArrowLeft", kw::left},    {"ArrowRight", kw::right},
-    {"Home", kw::home},       {"End", kw::end},           {"PageUp", kw::pgup},       {"PageDown", kw::pgdn},
-    {"Insert", kw::ins},      {"Delete", kw::del},        {"NumpadAdd", kw::word(0x4E, '+')},
-    {"NumpadSubtract", kw::word(0x4A, '-')},              {"NumpadMultiply", kw::word(0x37, '*')},
+    {"Escape", kw::esc},
+    {"Enter", kw::enter},
+    {"NumpadEnter", kw::enter},
+    {"Backspace", kw::backspace},
+    {"ArrowUp", kw::up},
+    {"ArrowDown", kw::down},
+    {"ArrowLeft", kw::left},
+    {"ArrowRight", kw::right},
+    {"Home", kw::home},
+    {"End", kw::end},
+    {"PageUp", kw::pgup},
+    {"PageDown", kw::pgdn},
+    {"Insert", kw::ins},
+    {"Delete", kw::del},
+    {"NumpadAdd", kw::word(0x4E, '+')},
+    {"NumpadSubtract", kw::word(0x4A, '-')},
+    {"NumpadMultiply", kw::word(0x37, '*')},
     {"NumpadDivide", kw::word(0x35, '/')},
 };
 
 // What the keypad's digit keys do with Num Lock off (5 does nothing).
-constexpr std::uint16_t kKeypadMoves[10] = {kw::ins,  kw::end,  kw::down, kw::pgdn, kw::left,
-                                            0,        kw::right, kw::home, kw::up,  kw::pgup};
+constexpr std::uint16_t kKeypadMoves[10] = {kw::ins, kw::end,   kw::down, kw::pgdn, kw::left,
+                                            0,       kw::right, kw::home, kw::up,   kw::pgup};
 
 // The number n of "F<n>", 0 when code is not a function key.
 int function_key(std::string_view code) {

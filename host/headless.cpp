@@ -31,9 +31,7 @@ void HeadlessHost::type(const char* text) {
 }
 
 // Queues a key typed at a virtual time.
-void HeadlessHost::key_at(std::int64_t t_us, std::uint16_t word) {
-  script_.push_back({When::at_time, word, t_us, {}});
-}
+void HeadlessHost::key_at(std::int64_t t_us, std::uint16_t word) { script_.push_back({When::at_time, word, t_us, {}}); }
 
 // Queues a key typed at the first wait or kbhit at which `when` holds.
 void HeadlessHost::key_when(std::function<bool()> when, std::uint16_t word) {

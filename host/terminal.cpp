@@ -29,13 +29,13 @@
 #include <ctime>
 #include <string>
 
-#include "platform/conio.h"
-#include "platform/cp437.h"
-#include "platform/keywords.h"
 #include "host/clock.h"
 #include "host/keydecode.h"
 #include "host/speaker.h"
 #include "host/termcaps.h"
+#include "platform/conio.h"
+#include "platform/cp437.h"
+#include "platform/keywords.h"
 
 namespace host {
 namespace {

@@ -13,7 +13,7 @@ namespace vga {
 
 inline constexpr int kCellWidth = 9;
 inline constexpr int kCellHeight = 16;
-inline constexpr int kWidth = 80 * kCellWidth;   // 720
+inline constexpr int kWidth = 80 * kCellWidth;    // 720
 inline constexpr int kHeight = 25 * kCellHeight;  // 400
 inline constexpr const char* kFontPath = "/usr/share/fonts/pc/Px_IBM_VGA9.ttf";
 

@@ -8,8 +8,8 @@ namespace {
 // The VGA's vertical refresh, 70.086 Hz, as frames per 10^9 microseconds.
 constexpr std::int64_t kFramesPerGigaMicro = 70086;
 constexpr std::int64_t kGiga = 1'000'000'000;
-constexpr std::int64_t kTextFrames = 16;    // frames per half period of blinking text
-constexpr std::int64_t kCursorFrames = 8;   // frames per half period of the cursor
+constexpr std::int64_t kTextFrames = 16;   // frames per half period of blinking text
+constexpr std::int64_t kCursorFrames = 8;  // frames per half period of the cursor
 
 // The frame counter at monotonic time t_us.
 std::int64_t frame_at(std::int64_t t_us) {
@@ -41,8 +41,8 @@ std::int64_t next_phase_change_us(std::int64_t t_us, bool cursor_matters) {
   return time_of_frame((frame_at(t_us) / step + 1) * step);
 }
 
-void render_cell(const con::ScreenModel& screen, const Font& font, int col, int row, bool text_on,
-                 bool cursor_on, std::uint32_t* out, int stride) {
+void render_cell(const con::ScreenModel& screen, const Font& font, int col, int row, bool text_on, bool cursor_on,
+                 std::uint32_t* out, int stride) {
   const con::Cell& cell = screen.cells[row - 1][col - 1];
   const std::uint32_t fg = kPalette[cell.attr & 0x0F];
   const std::uint32_t bg = kPalette[(cell.attr >> 4) & 0x07];
@@ -50,9 +50,8 @@ void render_cell(const con::ScreenModel& screen, const Font& font, int col, int 
   const Glyph& glyph = font.glyphs[cell.ch];
   const con::CursorShape cursor = cursor_in(screen, col, row, cursor_on);
   for (int y = 0; y < kCellHeight; ++y) {
-    const bool cursor_row = cursor == con::CursorShape::block ||
-                            (cursor == con::CursorShape::underline && y >= kUnderlineFirstRow &&
-                             y <= kUnderlineLastRow);
+    const bool cursor_row = cursor == con::CursorShape::block || (cursor == con::CursorShape::underline &&
+                                                                  y >= kUnderlineFirstRow && y <= kUnderlineLastRow);
     std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * stride;
     for (int x = 0; x < kCellWidth; ++x) line[x] = cursor_row || (glyph_shown && lit(glyph, x, y)) ? fg : bg;
   }
@@ -62,7 +61,8 @@ void render(const con::ScreenModel& screen, const Font& font, bool text_on, bool
   for (int row = 1; row <= con::kRows; ++row)
     for (int col = 1; col <= con::kCols; ++col)
       render_cell(screen, font, col, row, text_on, cursor_on,
-                  pixels + static_cast<std::ptrdiff_t>(row - 1) * kCellHeight * kWidth + (col - 1) * kCellWidth, kWidth);
+                  pixels + static_cast<std::ptrdiff_t>(row - 1) * kCellHeight * kWidth + (col - 1) * kCellWidth,
+                  kWidth);
 }
 
 bool cell_matches(const std::uint32_t* image, int stride, int x0, int y0, int scale, int col, int row,

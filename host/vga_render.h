@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "platform/conio.h"
 #include "host/vga_font.h"
+#include "platform/conio.h"
 
 namespace vga {
 
@@ -34,8 +34,8 @@ std::int64_t next_phase_change_us(std::int64_t t_us, bool cursor_matters);
 
 // Draws cell (col, row) (1-based) of the model into a 9x16 block of out,
 // whose rows are `stride` pixels apart. text_on and cursor_on are the phases.
-void render_cell(const con::ScreenModel& screen, const Font& font, int col, int row, bool text_on,
-                 bool cursor_on, std::uint32_t* out, int stride);
+void render_cell(const con::ScreenModel& screen, const Font& font, int col, int row, bool text_on, bool cursor_on,
+                 std::uint32_t* out, int stride);
 
 // Draws the whole model into pixels[kWidth * kHeight], top row first.
 void render(const con::ScreenModel& screen, const Font& font, bool text_on, bool cursor_on, std::uint32_t* pixels);

@@ -42,9 +42,7 @@ void touch() { ++st.model.version; }
 Cell& cell_at(int col, int row) { return st.model.cells[row - 1][col - 1]; }
 
 // Whether a rectangle lies on the screen with its corners in order.
-bool on_screen(int l, int t, int r, int b) {
-  return l >= 1 && t >= 1 && r <= kCols && b <= kRows && l <= r && t <= b;
-}
+bool on_screen(int l, int t, int r, int b) { return l >= 1 && t >= 1 && r <= kCols && b <= kRows && l <= r && t <= b; }
 
 // Moves the window's rows up by one and blanks its bottom row.
 void scroll_window_up() {
@@ -159,9 +157,7 @@ void clrscr() {
 // Sets the foreground and blink bits, keeping the background.
 void textcolor(int color) { st.attr = static_cast<std::uint8_t>((st.attr & 0x70) | (color & 0x8F)); }
 // Sets the background bits, keeping foreground and blink.
-void textbackground(int color) {
-  st.attr = static_cast<std::uint8_t>((st.attr & 0x8F) | ((color & 0x07) << 4));
-}
+void textbackground(int color) { st.attr = static_cast<std::uint8_t>((st.attr & 0x8F) | ((color & 0x07) << 4)); }
 // Sets the whole attribute.
 void textattr(int attr) { st.attr = static_cast<std::uint8_t>(attr); }
 

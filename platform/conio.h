@@ -87,8 +87,7 @@ struct PrintArg {
   long long num = 0;
   const char* str = nullptr;
   template <class T>
-    requires std::is_integral_v<T> || std::is_enum_v<T>
-  PrintArg(T v) : num(static_cast<long long>(v)) {}
+  requires std::is_integral_v<T> || std::is_enum_v<T> PrintArg(T v) : num(static_cast<long long>(v)) {}
   PrintArg(const char* s) : str(s) {}
   PrintArg(char* s) : str(s) {}
 };

@@ -26,6 +26,10 @@ inline constexpr std::uint16_t pgdn = word(81, 0);
 inline constexpr std::uint16_t ins = word(82, 0);
 inline constexpr std::uint16_t del = word(83, 0);
 
+// The scan code of a key word (high byte) and its character (low byte).
+constexpr int scan_code(std::uint16_t key) { return key >> 8; }
+constexpr char character(std::uint16_t key) { return static_cast<char>(key & 0xFF); }
+
 // F1-F12.
 constexpr std::uint16_t f(int n) { return n <= 10 ? word(58 + n, 0) : word(133 + (n - 11), 0); }
 

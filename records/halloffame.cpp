@@ -31,9 +31,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "records/records.h"
 #include "services/menu.h"
 #include "state/record.h"
-#include "records/records.h"
 
 const char addition_fame_files[3][15] = {"hallfame.a09", "hallfame.a19", "hallfame.a99"};
 const char subtraction_fame_files[3][15] = {"hallfame.s09", "hallfame.s19", "hallfame.s99"};
@@ -153,7 +153,8 @@ void write_table() {
 bool choose_file(const char** file, int* title) {
   const char ops[] = {'+', '-', 'x', '/'};
   const std::int16_t sizes[] = {10, 20, 100};
-  const char (*const families[])[15] = {addition_fame_files, subtraction_fame_files, multiplication_fame_files, division_fame_files};
+  const char(*const families[])[15] = {addition_fame_files, subtraction_fame_files, multiplication_fame_files,
+                                       division_fame_files};
   for (int op = 0; op < 4; ++op)
     for (int range = 0; range < 3; ++range)
       if (g.operation == ops[op] && g.range == sizes[range]) {
@@ -257,7 +258,7 @@ int rank_new_score(std::int16_t score) {
   return 0;
 }
 
-// Puts the table, `here`, the typed name and the stream back to start values.
+// Puts the table, `new_place`, the typed name and the stream back to start values.
 void reset_records_state() {
   close_fptr();
   for (int i = 0; i < 11; ++i) {

@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "platform/conio.h"
+#include "records/records.h"
 #include "services/editor.h"
 #include "services/keys.h"
 #include "services/pause.h"
 #include "state/record.h"
-#include "records/records.h"
 
 using namespace con;
 using namespace std::chrono_literals;
@@ -18,10 +18,10 @@ namespace {
 
 // Headings of the twelve tables, by title number.
 const char* const headings[12] = {
-    "      ADDITION - up to 9",     "      ADDITION--up to 19",     "      ADDITION--10 to 99",
-    "    SUBTRACTION -- up to 9",   "    SUBTRACTION - up to 19",   "    SUBTRACTION - 10 to 99",
-    "   MULTIPLICATION - up to 9",  "   MULTIPLICATION--up to 19",  "   MULTIPLICATION--10 to 99",
-    "      DIVISION - up to 9",     "      DIVISION--up to 19",     "      DIVISION--10 to 99",
+    "      ADDITION - up to 9",    "      ADDITION--up to 19",    "      ADDITION--10 to 99",
+    "    SUBTRACTION -- up to 9",  "    SUBTRACTION - up to 19",  "    SUBTRACTION - 10 to 99",
+    "   MULTIPLICATION - up to 9", "   MULTIPLICATION--up to 19", "   MULTIPLICATION--10 to 99",
+    "      DIVISION - up to 9",    "      DIVISION--up to 19",    "      DIVISION--10 to 99",
 };
 
 // One table row is "  %13s  %2d/%2d  %3d" with name, right answers, problems
@@ -35,11 +35,11 @@ struct Rect {
 
 // F, M, A and E, in the order they are redrawn.
 constexpr Rect kFame[18] = {
-    {5, 3, 11, 11},   {12, 3, 21, 4},   {12, 7, 19, 8},                                    // F
-    {60, 3, 63, 11},  {73, 3, 76, 11},  {64, 5, 72, 6},  {67, 7, 69, 9},  {66, 5, 70, 8},  // M
-    {64, 4, 65, 5},   {71, 4, 72, 5},                                                      //
-    {5, 13, 10, 23},  {16, 13, 21, 23}, {11, 13, 16, 14}, {11, 18, 16, 19},                // A
-    {60, 13, 65, 23}, {65, 13, 76, 14}, {65, 18, 74, 19}, {65, 22, 76, 23},                // E
+    {5, 3, 11, 11},   {12, 3, 21, 4},   {12, 7, 19, 8},                                      // F
+    {60, 3, 63, 11},  {73, 3, 76, 11},  {64, 5, 72, 6},   {67, 7, 69, 9},   {66, 5, 70, 8},  // M
+    {64, 4, 65, 5},   {71, 4, 72, 5},                                                        //
+    {5, 13, 10, 23},  {16, 13, 21, 23}, {11, 13, 16, 14}, {11, 18, 16, 19},                  // A
+    {60, 13, 65, 23}, {65, 13, 76, 14}, {65, 18, 74, 19}, {65, 22, 76, 23},                  // E
 };
 
 // The heading of a title number (an unknown number gives an empty heading).
@@ -123,7 +123,7 @@ void draw_fame_table(int l, int t, int r, int b, int title) {
 }
 
 // Shows the honor roll for table `title`, takes the player's name into place
-// `here` and waits for a key.
+// `new_place` and waits for a key.
 void show_honor_roll(int title) {
   window(1, 1, 80, 25);
   textbackground(0);

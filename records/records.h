@@ -6,7 +6,7 @@
 #include <cstdio>
 
 // Loads (0) or stores (1) the speaker switch in setup.dat.
-void load_or_save_settings(char rd_wr);
+void load_or_save_settings(char save);
 
 // The hall-of-fame table in memory; index 10 is the overflow slot.
 extern std::int16_t fame_points[11];

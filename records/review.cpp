@@ -1,12 +1,13 @@
 // The score review of the three addition tables, and the delete menu that
 // resets one table or all three of a family.
 #include "platform/conio.h"
+#include "records/records.h"
+#include "services/draw.h"
 #include "services/keys.h"
 #include "services/menu.h"
+#include "setup/setup.h"
 #include "state/nav.h"
 #include "state/record.h"
-#include "records/records.h"
-#include "setup/setup.h"
 
 using namespace con;
 
@@ -60,10 +61,12 @@ void review_scores() {
 // confirmation, and resets the chosen table or all three.
 int run_reset_menu(char which) {
   record_file = nullptr;
-  const char (*const menus[])[15] = {reset_addition_menu_entries, reset_subtraction_menu_entries, reset_multiplication_menu_entries, reset_division_menu_entries};
-  const char (*const files[])[15] = {addition_fame_files, subtraction_fame_files, multiplication_fame_files, division_fame_files};
+  const char(*const menus[])[5][15] = {&reset_addition_menu_entries, &reset_subtraction_menu_entries,
+                                       &reset_multiplication_menu_entries, &reset_division_menu_entries};
+  const char(*const files[])[15] = {addition_fame_files, subtraction_fame_files, multiplication_fame_files,
+                                    division_fame_files};
   const int family = which >= 0 && which < 4 ? which : 0;
-  const char (*const entries)[15] = menus[family];
+  const char(&entries)[5][15] = *menus[family];
 
   char saved[15 * 9 * 2];
   gettext(60, 4, 74, 12, saved);
@@ -85,12 +88,7 @@ int run_reset_menu(char which) {
     textbackground(7);
     textcolor(1);
     clrscr();
-    for (int i = 0; i < 5; ++i) {
-      gotoxy(2, 2 + i);
-      cprintf("%s", entries[i]);
-      menu_entries[i] = entries[i];
-    }
-    choice = run_menu(2, 2, 4, 7, 1);
+    choice = run_menu_table(entries, 2, 7, 1);
     puttext(60, 4, 74, 12, saved);
     if (choice == 0) return 0;
 
@@ -105,16 +103,8 @@ int run_reset_menu(char which) {
     gotoxy(3, 1);
     cprintf("Sure ?");
 
-    window(65, 6, 74, 10);
-    textbackground(7);
-    textcolor(4);
-    clrscr();
-    gotoxy(2, 2);
-    cprintf("%s", reset_confirm_menu_entries[0]);
-    gotoxy(2, 3);
-    cprintf("%s", reset_confirm_menu_entries[1]);
-    set_menu_entries(reset_confirm_menu_entries);
-    if (run_menu(2, 2, 1, 7, 4) == 1) break;
+    draw_box(65, 6, 74, 10, 7, 4);
+    if (run_menu_table(reset_confirm_menu_entries, 2, 7, 4) == 1) break;
   }
 
   const int first = choice == 4 ? 0 : choice - 1;

@@ -9,8 +9,8 @@
 // (a write-protected directory), the switch keeps its value in memory.
 #include <cstdio>
 
-#include "state/record.h"
 #include "records/records.h"
+#include "state/record.h"
 
 namespace {
 
@@ -22,14 +22,14 @@ void load_switch() {
 
 }  // namespace
 
-// Loads (rd_wr 0) or stores (rd_wr 1) the speaker switch; a missing file is created holding the switch.
-void load_or_save_settings(char rd_wr) {
+// Loads (save 0) or stores (save 1) the speaker switch; a missing file is created holding the switch.
+void load_or_save_settings(char save) {
   record_file = nullptr;
   record_file = std::fopen("setup.dat", "rb+");
   if (record_file != nullptr) {
-    if (rd_wr == 0) {
+    if (save == 0) {
       load_switch();
-    } else if (rd_wr == 1) {
+    } else if (save == 1) {
       std::fputc(static_cast<unsigned char>(g.speaker_on), record_file);
     }
   } else {
@@ -39,7 +39,7 @@ void load_or_save_settings(char rd_wr) {
     if (record_file != nullptr) {
       std::fseek(record_file, 0, SEEK_SET);
       std::fputc(static_cast<unsigned char>(g.speaker_on), record_file);
-    } else if (rd_wr == 0) {
+    } else if (save == 0) {
       record_file = std::fopen("setup.dat", "rb");
       if (record_file == nullptr) return;
       load_switch();

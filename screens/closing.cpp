@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "platform/conio.h"
+#include "screens/screens.h"
 #include "services/draw.h"
 #include "services/keys.h"
 #include "services/pause.h"
-#include "screens/screens.h"
 
 using namespace con;
 using namespace std::chrono_literals;

@@ -4,20 +4,20 @@
 // there runs x next, so the stack is as deep for the ten-thousandth screen as
 // for the first.
 #include <algorithm>
-#include <iterator>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
-#include "platform/conio.h"
-#include "services/keys.h"
-#include "services/menu.h"
-#include "state/nav.h"
-#include "services/pause.h"
 #include "game/game.h"
+#include "platform/conio.h"
 #include "records/practice_log.h"
-#include "state/record.h"
 #include "records/records.h"
 #include "screens/screens.h"
+#include "services/keys.h"
+#include "services/menu.h"
+#include "services/pause.h"
+#include "state/nav.h"
+#include "state/record.h"
 #include "tutor/tutor.h"
 
 using namespace con;

@@ -4,15 +4,15 @@
 
 #include "platform/conio.h"
 #include "platform/cp437.h"
+#include "records/records.h"
+#include "screens/screens.h"
 #include "services/draw.h"
 #include "services/font.h"
 #include "services/keys.h"
 #include "services/menu.h"
-#include "state/nav.h"
 #include "services/pause.h"
+#include "state/nav.h"
 #include "state/record.h"
-#include "records/records.h"
-#include "screens/screens.h"
 
 using namespace con;
 using namespace std::chrono_literals;
@@ -23,16 +23,6 @@ namespace {
 void monogram() {
   draw_letter('s', 4, 10, 12, 19, 1, 14);
   draw_letter('w', 8, 15, 18, 24, 1, 14);
-}
-
-// Writes the entries of a menu table at (2, 2) and below and points `line` at them.
-template <int N, int W>
-void put_entries(const char (&table)[N][W]) {
-  for (int i = 0; i < N; ++i) {
-    gotoxy(2, 2 + i);
-    cprintf("%s", table[i]);
-  }
-  set_menu_entries(table);
 }
 
 // Leaves the program: closing screen, a short pause, the screen cleared to
@@ -130,8 +120,7 @@ void show_main_menu() {
 // The instructions question's menu: 0 yes, 1 no, 2 quit.
 int ask_instructions(int left, int top, int bg, int text) {
   draw_box(left, top, left + 13, top + 4, bg, text);
-  put_entries(instructions_question_entries);
-  const int call_it = run_menu(2, 2, 2, bg, text);
+  const int call_it = run_menu_table(instructions_question_entries, 2, bg, text);
   return call_it == 1 || call_it == 2 ? call_it : 0;
 }
 
@@ -141,12 +130,10 @@ int ask_where_to(int left, int top, int bg, int text) {
   draw_box(left, top, left + 14, top + 6, bg, text);
   // The switch holds 0 or 1 (the settings file loads any other byte as 1).
   if (g.speaker_on == 0) {
-    put_entries(main_menu_entries_speaker_off);
-    const int call_it = run_menu(2, 2, 4, bg, text);
+    const int call_it = run_menu_table(main_menu_entries_speaker_off, 2, bg, text);
     return call_it == 3 ? 13 : call_it;
   }
-  put_entries(main_menu_entries_speaker_on);
-  return run_menu(2, 2, 4, bg, text);
+  return run_menu_table(main_menu_entries_speaker_on, 2, bg, text);
 }
 
 // The end-of-game screen: "Want to quit now...." and its menu.
@@ -181,8 +168,7 @@ void show_end_of_game() {
 // The end-of-game menu: another game, the main menu, the tutorial, or the exit path.
 void run_end_of_game_menu(int left, int top, int bg, int text) {
   draw_box(left, top, left + 14, top + 5, bg, text);
-  put_entries(end_of_game_menu_entries);
-  const int call_it = run_menu(2, 2, 3, bg, text);
+  const int call_it = run_menu_table(end_of_game_menu_entries, 2, bg, text);
   switch (call_it) {
     case 0:
       go(Screen::game);

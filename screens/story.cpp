@@ -1,23 +1,29 @@
 // The story screen: four pages on why SHIRE WISE was made, laid out on the
 // tablecloth; each read page is covered with a faded shade patch.
+#include "game/game.h"
 #include "platform/conio.h"
+#include "screens/screens.h"
 #include "services/draw.h"
 #include "services/keys.h"
 #include "state/nav.h"
-#include "game/game.h"
-#include "screens/screens.h"
 
 using namespace con;
 
 namespace {
 
 const char* const kPage1[] = {
-    "I am a parent of four children, from",  "kindergarten to fifth grade.  I wanted",
-    "a way for children of all these ages",  "to practise arithmetic at home, on",
-    "their own and at their own pace, with", "a program that guides and teaches by",
-    "itself, so that they can raise their",  "own level of difficulty without a",
-    "parent beside them.",                   "Of the many shareware and retail",
-    "programs we tried, none was a perfect", "fit.",
+    "I am a parent of four children, from",
+    "kindergarten to fifth grade.  I wanted",
+    "a way for children of all these ages",
+    "to practise arithmetic at home, on",
+    "their own and at their own pace, with",
+    "a program that guides and teaches by",
+    "itself, so that they can raise their",
+    "own level of difficulty without a",
+    "parent beside them.",
+    "Of the many shareware and retail",
+    "programs we tried, none was a perfect",
+    "fit.",
 };
 
 const char* const kPage2[] = {
@@ -28,11 +34,11 @@ const char* const kPage2[] = {
 };
 
 const char* const kPage3[] = {
-    "The children wanted variety, colour,",  "sound and a score to show off.",
-    "Some found arcade-style chasing,",      "shooting and dodging of obstacles",
-    "distracting.  Our youngest lost the",   "credit for a hard set of problems by",
-    "failing to jump an arcade obstacle.",   "Our oldest found time limits",
-    "frustrating on harder problems.",       "The children wanted their scores to",
+    "The children wanted variety, colour,", "sound and a score to show off.",
+    "Some found arcade-style chasing,",     "shooting and dodging of obstacles",
+    "distracting.  Our youngest lost the",  "credit for a hard set of problems by",
+    "failing to jump an arcade obstacle.",  "Our oldest found time limits",
+    "frustrating on harder problems.",      "The children wanted their scores to",
     "come from their arithmetic.",
 };
 

@@ -4,13 +4,13 @@
 
 #include "platform/conio.h"
 #include "platform/cp437.h"
+#include "screens/screens.h"
 #include "services/draw.h"
 #include "services/font.h"
 #include "services/keys.h"
-#include "state/nav.h"
 #include "services/pause.h"
+#include "state/nav.h"
 #include "state/record.h"
-#include "screens/screens.h"
 
 using namespace con;
 using namespace std::chrono_literals;
@@ -26,7 +26,7 @@ struct BannerLetter {
 };
 
 constexpr BannerLetter kBanner[9] = {
-    {'s', 12, 3, 18, 15}, {'h', 21, 3, 27, 15}, {'i', 30, 3, 36, 15}, {'r', 38, 3, 44, 15}, {'e', 47, 3, 53, 15},
+    {'s', 12, 3, 18, 15},  {'h', 21, 3, 27, 15},  {'i', 30, 3, 36, 15},  {'r', 38, 3, 44, 15},  {'e', 47, 3, 53, 15},
     {'w', 27, 13, 37, 25}, {'i', 40, 13, 46, 25}, {'s', 49, 13, 56, 25}, {'e', 59, 13, 65, 25},
 };
 

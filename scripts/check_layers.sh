@@ -8,8 +8,9 @@
 #   app/       main() of the executables
 # A layer uses only those below it; host/ uses only platform/ (and itself).
 # Tests and benchmarks may use every layer.
+# Usage: check_layers.sh [tree]   (the tree this script is in by default)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "${1:-$(dirname "$0")/..}"
 
 layer_of() {
   case "$1" in
@@ -30,7 +31,7 @@ while IFS= read -r file; do
   [ "$from_layer" = none ] && continue
   while IFS= read -r hit; do
     line=${hit%%:*}
-    target=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"${hit#*:}")
+    target=$(sed -E 's/.*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"${hit#*:}")
     to=${target%%/*}
     [ "$target" = "$to" ] && continue  # a header beside the file
     to_layer=$(layer_of "$to")

@@ -5,45 +5,48 @@
 #include "services/editor.h"
 
 #include "platform/conio.h"
+#include "platform/keywords.h"
 
 using namespace con;
 
-// Reads one line into bufPtr, echoing it from (column, row) on; Enter ends it.
-void read_line(char* bufPtr, std::uint8_t maxLength, std::uint8_t column, std::uint8_t row, std::uint8_t videoPage) {
-  std::uint8_t currentLength = 0;
-  char* end = bufPtr;
+// Reads one line into buffer, echoing it from (column, row) on; Enter ends it.
+void read_line(char* buffer, std::uint8_t max_length, std::uint8_t column, std::uint8_t row, std::uint8_t video_page) {
+  std::uint8_t length = 0;
+  char* end = buffer;
   *end = 0;
   for (;;) {
-    set_cursor_position(videoPage, row, column);
-    std::uint8_t charCode = 0;
-    std::uint8_t scanCode = 0;
-    read_key_codes(&charCode, &scanCode);
-    if (charCode == 8) {
-      if (currentLength == 0) continue;
+    set_cursor_position(video_page, row, column);
+    std::uint8_t char_code = 0;
+    std::uint8_t scan_code = 0;
+    read_key_codes(&char_code, &scan_code);
+    if (char_code == kw::character(kw::backspace)) {
+      if (length == 0) continue;
       --column;
       gotoxy(column + 1, row + 1);
       cprintf(" ");
       --end;
       *end = 0;
-      --currentLength;
+      --length;
       continue;
     }
-    if (charCode == 13) return;
-    if (currentLength == maxLength || charCode < 32 || charCode > 126) continue;
-    *end++ = static_cast<char>(charCode);
+    if (char_code == kw::character(kw::enter)) return;
+    if (length == max_length || char_code < 32 || char_code > 126) continue;
+    *end++ = static_cast<char>(char_code);
     *end = 0;
-    cprintf("%c\b", charCode);
+    cprintf("%c\b", char_code);
     ++column;
-    ++currentLength;
+    ++length;
   }
 }
 
 // Waits for a key and hands back its character and scan code.
-void read_key_codes(std::uint8_t* charCode, std::uint8_t* scanCode) {
+void read_key_codes(std::uint8_t* char_code, std::uint8_t* scan_code) {
   const std::uint16_t word = bioskey0();
-  *charCode = static_cast<std::uint8_t>(word & 0xFF);
-  *scanCode = static_cast<std::uint8_t>(word >> 8);
+  *char_code = static_cast<std::uint8_t>(word & 0xFF);
+  *scan_code = static_cast<std::uint8_t>(word >> 8);
 }
 
 // Puts the hardware cursor at a 0-based row and column.
-void set_cursor_position(std::uint8_t videoPage, std::uint8_t row, std::uint8_t column) { bios_set_cursor(videoPage, row, column); }
+void set_cursor_position(std::uint8_t video_page, std::uint8_t row, std::uint8_t column) {
+  bios_set_cursor(video_page, row, column);
+}

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-// Reads a line of printable ASCII (32-126) of at most maxLength characters into
-// bufPtr (maxLength + 1 bytes), echoing at 0-based (column, row); Backspace
+// Reads a line of printable ASCII (32-126) of at most max_length characters into
+// buffer (max_length + 1 bytes), echoing at 0-based (column, row); Backspace
 // erases, Enter ends.
-void read_line(char* bufPtr, std::uint8_t maxLength, std::uint8_t column, std::uint8_t row, std::uint8_t videoPage);
+void read_line(char* buffer, std::uint8_t max_length, std::uint8_t column, std::uint8_t row, std::uint8_t video_page);
 // Waits for a key and gives its character code and scan code.
-void read_key_codes(std::uint8_t* charCode, std::uint8_t* scanCode);
-// Places the hardware cursor at 0-based row and column of videoPage.
-void set_cursor_position(std::uint8_t videoPage, std::uint8_t row, std::uint8_t column);
+void read_key_codes(std::uint8_t* char_code, std::uint8_t* scan_code);
+// Places the hardware cursor at 0-based row and column of video_page.
+void set_cursor_position(std::uint8_t video_page, std::uint8_t row, std::uint8_t column);

@@ -149,30 +149,42 @@ void glyph_w() {
 }
 
 // The drawing routine of a letter, or nullptr for a character the font lacks.
-void (*glyph_of(char ltr))() {
-  switch (ltr) {
-    case 'a': return glyph_a;
-    case 'e': return glyph_e;
-    case 'f': return glyph_f;
-    case 'h': return glyph_h;
-    case 'i': return glyph_i;
-    case 'l': return glyph_l;
-    case 'm': return glyph_m;
-    case 'r': return glyph_r;
-    case 's': return glyph_s;
-    case 't': return glyph_t;
-    case 'w': return glyph_w;
-    default: return nullptr;
+void (*glyph_of(char letter))() {
+  switch (letter) {
+    case 'a':
+      return glyph_a;
+    case 'e':
+      return glyph_e;
+    case 'f':
+      return glyph_f;
+    case 'h':
+      return glyph_h;
+    case 'i':
+      return glyph_i;
+    case 'l':
+      return glyph_l;
+    case 'm':
+      return glyph_m;
+    case 'r':
+      return glyph_r;
+    case 's':
+      return glyph_s;
+    case 't':
+      return glyph_t;
+    case 'w':
+      return glyph_w;
+    default:
+      return nullptr;
   }
 }
 
 }  // namespace
 
-void draw_letter(char ltr, int l, int t, int r, int b, int tb, int tc) {
-  void (*const draw)() = glyph_of(ltr);
+void draw_letter(char letter, int l, int t, int r, int b, int bg, int fg) {
+  void (*const draw)() = glyph_of(letter);
   if (draw == nullptr) return;
   window(l, t, r, b);
-  textbackground(tb);
-  textcolor(tc);
+  textbackground(bg);
+  textcolor(fg);
   draw();
 }

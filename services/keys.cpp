@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/conio.h"
+#include "platform/keywords.h"
 #include "services/menu.h"
 #include "state/nav.h"
 #include "state/record.h"
@@ -65,9 +66,9 @@ void run_escape_prompt() {
 // Reads one key without echo; Esc runs the escape prompt first.
 char read_key() {
   const char ch = static_cast<char>(getch());
-  if (ch != 27) return ch;
+  if (ch != kw::character(kw::esc)) return ch;
   run_escape_prompt();
-  return 27;
+  return kw::character(kw::esc);
 }
 
 // The "SURE ?" prompt: Continue returns, Quit goes to the end-of-game screen.
@@ -81,21 +82,18 @@ void ask_sure_to_quit() {
   gotoxy(4, 1);
   textcolor(143);
   cprintf("SURE ?");
-  textcolor(15);
-  gotoxy(2, 2);
-  cprintf("%s", escape_prompt_entries[0]);
-  gotoxy(2, 3);
-  cprintf("%s", escape_prompt_entries[1]);
-  menu_entries[0] = escape_prompt_entries[0];
-  menu_entries[1] = escape_prompt_entries[1];
-  const int call_it = run_menu(2, 2, 1, 1, 15);
+  const int call_it = run_menu_table(escape_prompt_entries, 2, 1, 15);
   if (cursor_was_on) show_cursor();
   if (call_it == 1) {
-    g.demonstrating = 0;
     g.lock_on = 0;
-    g.reviewing_scores = 0;
-    go(Screen::end_of_game);
+    leave_for_end_of_game();
   }
+}
+
+void leave_for_end_of_game() {
+  g.demonstrating = 0;
+  g.reviewing_scores = 0;
+  go(Screen::end_of_game);
 }
 
 // Hides the cursor and remembers it is hidden.

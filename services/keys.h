@@ -4,14 +4,14 @@
 
 #include <cstdint>
 
-// The last key word read by kb(): character in Code[0], scan code in Code[1].
+// The last key word read by read_menu_key(): character in Code[0], scan code in Code[1].
 union KeystrokeWord {
   std::int16_t RawCode;
   char Code[3];
 };
 
 extern KeystrokeWord last_key;
-// Character byte of the last key read by kb(); 0 for an extended key.
+// Character byte of the last key read by read_menu_key(); 0 for an extended key.
 extern char last_key_char;
 // 1 = ordinary key, 2 = extended key (arrows, function keys ...).
 extern char last_key_kind;
@@ -29,6 +29,9 @@ void read_menu_key();
 char read_key();
 // The escape prompt "SURE ?": returns on Continue; Quit goes to the end-of-game screen.
 void ask_sure_to_quit();
+// Leaves for the end-of-game screen as Esc in a menu does: the tutorial's
+// demonstration and the score review end, so the next game is a real one.
+[[noreturn]] void leave_for_end_of_game();
 // Hides the cursor.
 void hide_cursor();
 // Shows the normal underline cursor.

@@ -2,6 +2,7 @@
 #include "services/menu.h"
 
 #include "platform/conio.h"
+#include "platform/keywords.h"
 #include "services/keys.h"
 #include "state/nav.h"
 #include "state/record.h"
@@ -20,17 +21,13 @@ int run_menu(int x, int y, int hi_entry, int bg, int text) {
   cprintf("%s", menu_entries[0]);
   for (;;) {
     read_menu_key();
-    if (last_key_kind == 1 && last_key_code == 27) {
-      g.demonstrating = 0;
-      g.reviewing_scores = 0;
-      go(Screen::end_of_game);
-    }
+    if (last_key_kind == 1 && last_key_code == kw::character(kw::esc)) leave_for_end_of_game();
     if (last_key_kind == 1) return index;
     gotoxy(x, row);
     textbackground(bg);
     textcolor(text);
     cprintf("%s", menu_entries[index]);
-    if (last_key_code == 72) {
+    if (last_key_code == kw::scan_code(kw::up)) {
       if (index == 0) {
         index = hi_entry;
         row = hi_entry + 2;
@@ -38,7 +35,7 @@ int run_menu(int x, int y, int hi_entry, int bg, int text) {
         --index;
         --row;
       }
-    } else if (last_key_code == 80) {
+    } else if (last_key_code == kw::scan_code(kw::down)) {
       if (index == hi_entry) {
         index = 0;
         row = 2;

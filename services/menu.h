@@ -1,6 +1,7 @@
 // The menu runner and the menu entry table it shows.
 #pragma once
 
+#include "platform/conio.h"
 #include "state/menu_tables.h"
 
 // Entry i of the menu being run points at menu_entries[i].
@@ -15,4 +16,19 @@ int run_menu(int x, int y, int hi_entry, int bg, int text);
 template <int N, int W>
 void set_menu_entries(const char (&table)[N][W]) {
   for (int i = 0; i < N; ++i) menu_entries[i] = table[i];
+}
+
+// Every menu of the program: writes the first `count` entries of a table one
+// a row from (x, 2) of the current window in colour `text` on `bg`, points
+// menu_entries at them and runs the menu; returns the index chosen.
+template <int N, int W>
+int run_menu_table(const char (&table)[N][W], int x, int bg, int text, int count = N) {
+  con::textbackground(bg);
+  con::textcolor(text);
+  for (int i = 0; i < count; ++i) {
+    con::gotoxy(x, 2 + i);
+    con::cprintf("%s", table[i]);
+  }
+  for (int i = 0; i < count; ++i) menu_entries[i] = table[i];
+  return run_menu(x, 2, count - 1, bg, text);
 }

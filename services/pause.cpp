@@ -35,7 +35,7 @@ unsigned whole_ms(std::chrono::microseconds duration) { return static_cast<std::
 
 }  // namespace
 
-// Clears trash, the flag and the event-wait service.
+// Clears answered_key, the flag and the event-wait service.
 void reset_pause_state() {
   answered_key = 0;
   interval_done = 0;

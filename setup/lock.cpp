@@ -1,11 +1,12 @@
 // The lock question and the padlock that holds the first number of every problem.
 #include "platform/conio.h"
+#include "platform/keywords.h"
 #include "services/keys.h"
 #include "services/menu.h"
-#include "state/nav.h"
 #include "services/pause.h"
-#include "state/record.h"
 #include "setup/setup.h"
+#include "state/nav.h"
+#include "state/record.h"
 
 using namespace con;
 using namespace std::chrono_literals;
@@ -53,12 +54,7 @@ void ask_lock(int left, int top, int bg, int text) {
   textcolor(text);
   window(left, top, left + 11, top + 3);
   clrscr();
-  gotoxy(2, 2);
-  cprintf("%s", lock_menu_entries[0]);
-  gotoxy(2, 3);
-  cprintf("%s", lock_menu_entries[1]);
-  set_menu_entries(lock_menu_entries);
-  const int call_it = run_menu(2, 2, 1, bg, text);
+  const int call_it = run_menu_table(lock_menu_entries, 2, bg, text);
   puttext(left, top - 1, left + 11, top + 4, saved);
   if (call_it == 1) set_lock_value(left, top - 5);
 }
@@ -87,17 +83,13 @@ void set_lock_value(int left, int top) {
   show_value(value);
   for (;;) {
     read_menu_key();
-    if (last_key_kind == 1 && last_key_code == 27) {
-      // Leaves as Esc in a menu does, so that a tutorial run left here does
-      // not turn the next game into a demonstration.
-      g.demonstrating = 0;
-      g.reviewing_scores = 0;
-      go(Screen::end_of_game);
-    }
+    // Leaves as Esc in a menu does, so that a tutorial run left here does
+    // not turn the next game into a demonstration.
+    if (last_key_kind == 1 && last_key_code == kw::character(kw::esc)) leave_for_end_of_game();
     if (last_key_kind == 1) break;
-    if (last_key_code == 72) {
+    if (last_key_code == kw::scan_code(kw::up)) {
       if (value != g.range - 1) ++value;
-    } else if (last_key_code == 80) {
+    } else if (last_key_code == kw::scan_code(kw::down)) {
       if (can_lower(value)) --value;
     }
     show_value(value);

@@ -1,32 +1,18 @@
 // The set-up panel before every game and its option menus.
+#include "game/game.h"
 #include "platform/conio.h"
 #include "services/draw.h"
 #include "services/keys.h"
 #include "services/menu.h"
-#include "game/game.h"
-#include "state/record.h"
 #include "setup/setup.h"
+#include "state/record.h"
 
 using namespace con;
 
 const char tablecloth_names[6][12] = {"Smooth Felt", "   Draped  ", "  Corduroy ",
-                                  " Charleston", " Light Knit", "Wild Weaver"};
+                                      " Charleston", " Light Knit", "Wild Weaver"};
 
 namespace {
-
-// Opens a menu box cleared to black and writes its entries in the menu's text colour.
-template <int N, int W>
-void menu_box(int left, int top, int right, int bottom, int text, const char (&entries)[N][W], int count, int x) {
-  window(left, top, right, bottom);
-  textbackground(0);
-  textcolor(text);
-  clrscr();
-  for (int i = 0; i < count; ++i) {
-    gotoxy(x, 2 + i);
-    cprintf("%s", entries[i]);
-  }
-  for (int i = 0; i < count; ++i) menu_entries[i] = entries[i];
-}
 
 // Clears a cheer box to black and prints a random cheer in blinking colour.
 void cheer_box(int left, int top, int right, int bottom, int text) {
@@ -75,8 +61,8 @@ void draw_panel_background() {
 
 // The operation menu: addition or subtraction; sets and returns g.operation.
 char choose_operation(int left, int top) {
-  menu_box(left, top, left + 12, top + 3, 5, operation_menu_entries, 2, 2);
-  const int call_it = run_menu(2, 2, 1, 0, 5);
+  draw_box(left, top, left + 12, top + 3, 0, 5);
+  const int call_it = run_menu_table(operation_menu_entries, 2, 0, 5, 2);
   g.operation = call_it == 0 ? '+' : '-';
   if (g.demonstrating != 1) cheer_box(left, top + 7, left + 12, top + 9, 5);
   return g.operation;
@@ -84,8 +70,8 @@ char choose_operation(int left, int top) {
 
 // The range menu: 0-9, 0-19 or 10-99; sets and returns g.range.
 int choose_range(int left, int top) {
-  menu_box(left, top, left + 7, top + 4, 6, range_menu_entries, 3, 2);
-  const int call_it = run_menu(2, 2, 2, 0, 6);
+  draw_box(left, top, left + 7, top + 4, 0, 6);
+  const int call_it = run_menu_table(range_menu_entries, 2, 0, 6);
   constexpr std::int16_t sizes[3] = {10, 20, 100};
   g.range = sizes[call_it];
   if (g.demonstrating != 1) cheer_box(left - 2, 9, left + 9, 11, 6);
@@ -94,8 +80,8 @@ int choose_range(int left, int top) {
 
 // The problems menu: 5, 10, 15 or 20; sets g.problem_count and g.problems_left and returns the number.
 int choose_problem_count(int left, int top) {
-  menu_box(left, top, left + 12, top + 5, 2, problem_count_menu_entries, 4, 2);
-  const int call_it = run_menu(2, 2, 3, 0, 2);
+  draw_box(left, top, left + 12, top + 5, 0, 2);
+  const int call_it = run_menu_table(problem_count_menu_entries, 2, 0, 2);
   g.problem_count = static_cast<std::int16_t>(5 * (call_it + 1));
   g.problems_left = g.problem_count;
   if (g.demonstrating != 1) cheer_box(left, top + 7, left + 12, top + 9, 2);
@@ -106,16 +92,14 @@ int choose_problem_count(int left, int top) {
 int choose_bonus_color(int left, int top) {
   char saved[12 * 9 * 2];
   gettext(left - 3, top, left + 8, top + 8, saved);
-  menu_box(left - 3, top, left + 8, top + 8, 15, bonus_color_menu_entries, 7, 5);
+  draw_box(left - 3, top, left + 8, top + 8, 0, 15);
   for (int k = 1; k <= 7; ++k) {
     window(left - 2, top + k, left, top + k);
     textbackground(k);
     clrscr();
   }
   window(left - 3, top, left + 8, top + 8);
-  textbackground(0);
-  textcolor(15);
-  const int call_it = run_menu(5, 2, 6, 0, 15);
+  const int call_it = run_menu_table(bonus_color_menu_entries, 5, 0, 15);
   g.bonus_color = static_cast<std::int16_t>(call_it + 1);
   if (g.showing_instructions == 1) puttext(left - 3, top, left + 8, top + 8, saved);
   return g.bonus_color;
@@ -123,8 +107,8 @@ int choose_bonus_color(int left, int top) {
 
 // The tablecloth menu; returns the chosen index for the caller to keep in g.tablecloth.
 char choose_tablecloth(int left, int top) {
-  menu_box(left, top, left + 12, top + 7, 4, tablecloth_names, 6, 2);
-  const int call_it = run_menu(2, 2, 5, 0, 4);
+  draw_box(left, top, left + 12, top + 7, 0, 4);
+  const int call_it = run_menu_table(tablecloth_names, 2, 0, 4);
   if (g.showing_instructions != 1) cheer_box(left, top + 10, left + 12, top + 12, 4);
   return static_cast<char>(call_it);
 }

@@ -10,14 +10,14 @@
 #include "platform/host.h"
 
 enum class Screen : std::uint8_t {
-  title,  // title sequence (ends in the main menu)
-  main_menu,    // main menu
+  title,         // title sequence (ends in the main menu)
+  main_menu,     // main menu
   end_of_game,   // end-of-game screen and menu
-  game,  // the practice game loop
-  tutorial,  // tutorial screen
-  score_review,   // score review
-  story,    // story screen
-  instructions,   // instruction pages
+  game,          // the practice game loop
+  tutorial,      // tutorial screen
+  score_review,  // score review
+  story,         // story screen
+  instructions,  // instruction pages
 };
 
 // Thrown by go(): the dispatcher runs `to` next.

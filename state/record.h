@@ -32,14 +32,14 @@ struct Card {
 
 struct GameRecord {
   // Settings chosen before a game.
-  char operation = 0;            // '+', '-', and in the tutorial 'x', '/'
-  std::int16_t range = 0;        // 10 = 0-9, 20 = 0-19, 100 = 10-99
+  char operation = 0;      // '+', '-', and in the tutorial 'x', '/'
+  std::int16_t range = 0;  // 10 = 0-9, 20 = 0-19, 100 = 10-99
   std::int16_t problem_count = 0;
   std::int16_t bonus_color = 0;  // 1-7
   char tablecloth = 0;           // 0-5
   std::int16_t lock_on = 0;      // 1 while the lock holds the first number
   std::int16_t lock_value = 0;
-  char speaker_on = 1;           // 1 = sounds on
+  char speaker_on = 1;  // 1 = sounds on
 
   // Mode switches.
   std::int16_t demonstrating = 0;        // 1 while the tutorial deals its examples

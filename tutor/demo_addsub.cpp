@@ -1,11 +1,12 @@
 // The step pause of the demonstrations and the worked addition and subtraction.
 #include <cstdint>
+#include <utility>
 
+#include "game/game.h"
 #include "platform/conio.h"
 #include "platform/cp437.h"
 #include "services/keys.h"
 #include "services/pause.h"
-#include "game/game.h"
 #include "state/record.h"
 #include "tutor/demo_write.h"
 #include "tutor/tutor.h"
@@ -14,7 +15,7 @@ using namespace con;
 
 // One step pause of the demonstrations, answering keys (Esc opens the prompt).
 void pause_demo_step() {
-  // study_pause counts units of 100 us; the product is formed in 32 bits.
+  // tutorial_step_100us counts units of 100 us; the product is formed in 32 bits.
   const std::int32_t us = static_cast<std::int32_t>(g.tutorial_step_100us) * 100;
   pause_answering_keys(std::chrono::microseconds(us));
 }
@@ -36,10 +37,7 @@ static void frame(int first, int second, char sign) { write_problem(first, sign,
 void demonstrate_addition(int first, int second) {
   using tutor::write_at;
   show_cursor();
-  g.card.first_ones = static_cast<std::int16_t>(first % 10);
-  g.card.first_tens = static_cast<std::int16_t>(first / 10);
-  g.card.second_ones = static_cast<std::int16_t>(second % 10);
-  g.card.second_tens = static_cast<std::int16_t>(second / 10);
+  split_card_numbers(first, second);
   g.card.answer = static_cast<std::int16_t>(first + second);
 
   frame(first, second, '+');
@@ -88,15 +86,8 @@ void demonstrate_subtraction(int first, int second) {
   show_cursor();
   // With a lock the bottom number is drawn anew so that it never exceeds the top one.
   if (g.lock_on == 1) second = rnd() % (first + 1);
-  if (first < second) {
-    const int t = first;
-    first = second;
-    second = t;
-  }
-  g.card.first_ones = static_cast<std::int16_t>(first % 10);
-  g.card.first_tens = static_cast<std::int16_t>(first / 10);
-  g.card.second_ones = static_cast<std::int16_t>(second % 10);
-  g.card.second_tens = static_cast<std::int16_t>(second / 10);
+  if (first < second) std::swap(first, second);
+  split_card_numbers(first, second);
   g.card.answer = static_cast<std::int16_t>(first - second);
 
   frame(first, second, '-');

@@ -1,6 +1,8 @@
 // The worked multiplication and division of the tutorial.
 #include <cstdint>
+#include <utility>
 
+#include "game/game.h"
 #include "platform/conio.h"
 #include "platform/cp437.h"
 #include "services/keys.h"
@@ -255,15 +257,8 @@ void two_digit_quotient_thousands(int q, int d, int t) {
 void demonstrate_multiplication(int first, int second) {
   show_cursor();
   // With a lock below 10 the two-digit factor goes on top.
-  if (g.lock_on == 1 && first < 10 && second >= 10) {
-    const int t = first;
-    first = second;
-    second = t;
-  }
-  g.card.first_ones = i16(first % 10);
-  g.card.first_tens = i16(first / 10);
-  g.card.second_ones = i16(second % 10);
-  g.card.second_tens = i16(second / 10);
+  if (g.lock_on == 1 && first < 10 && second >= 10) std::swap(first, second);
+  split_card_numbers(first, second);
   g.card.answer = i16(first * second);
 
   textcolor(g.card.text_color);

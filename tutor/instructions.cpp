@@ -2,14 +2,14 @@
 #include <cstdint>
 #include <span>
 
+#include "game/game.h"
 #include "platform/conio.h"
 #include "platform/cp437.h"
 #include "services/draw.h"
 #include "services/menu.h"
-#include "state/nav.h"
-#include "game/game.h"
-#include "state/record.h"
 #include "setup/setup.h"
+#include "state/nav.h"
+#include "state/record.h"
 #include "tutor/tutor.h"
 
 using namespace con;
@@ -37,8 +37,8 @@ struct Page {
   std::span<const Text> body;
 };
 
-constexpr int white = 15, yellow = 14, blinking_yellow = 142, red = 4, blinking_red = 132, green = 2,
-              blue = 1, brown = 6, black = 0;
+constexpr int white = 15, yellow = 14, blinking_yellow = 142, red = 4, blinking_red = 132, green = 2, blue = 1,
+              brown = 6, black = 0;
 
 constexpr Text heading1[] = {{8, 2, white, "1. SOUND"}, {23, 2, yellow, "1A. KEYPAD"}};
 constexpr Text body1[] = {
@@ -63,10 +63,8 @@ constexpr Text body2[] = {
 
 constexpr Text heading3[] = {{10, 2, yellow, "3. PICK RANGE OF PROBLEM"}};
 constexpr Text body3[] = {
-    {11, 5, yellow, "Use ARROW KEYS to pick"},
-    {5, 6, yellow, "RANGE of numbers used in problems"},
-    {16, 8, green, "From  0 to  9"},
-    {16, 9, green, "From  0 to 19"},
+    {11, 5, yellow, "Use ARROW KEYS to pick"}, {5, 6, yellow, "RANGE of numbers used in problems"},
+    {16, 8, green, "From  0 to  9"},           {16, 9, green, "From  0 to 19"},
     {16, 10, green, "From 10 to 99"},
 };
 
@@ -93,22 +91,16 @@ constexpr Text body5[] = {
 
 constexpr Text heading6[] = {{4, 2, blue, "6. PICK TABLECLOTH"}};
 constexpr Text body6[] = {
-    {3, 5, black, "You will be able to"},
-    {4, 6, black, " Run up and down"},
-    {4, 7, black, "the menu to select"},
-    {4, 8, black, "   a tablecloth"},
-    {4, 9, black, "on which to spread"},
-    {4, 10, black, "out the cards for"},
-    {4, 11, black, " your next game!"},
-    {3, 12, blinking_red, "Try it, & hit Enter."},
+    {3, 5, black, "You will be able to"}, {4, 6, black, " Run up and down"},
+    {4, 7, black, "the menu to select"},  {4, 8, black, "   a tablecloth"},
+    {4, 9, black, "on which to spread"},  {4, 10, black, "out the cards for"},
+    {4, 11, black, " your next game!"},   {3, 12, blinking_red, "Try it, & hit Enter."},
 };
 
 constexpr Text heading7[] = {{4, 2, white, " 7. WHOOPS! MAKE A MISTAKE?"}};
 constexpr Text body7[] = {
-    {4, 5, yellow, " Hit <Backspace> and overtype"},
-    {4, 6, yellow, " your correction in its spot."},
-    {4, 7, yellow, "If you go back several digits,"},
-    {4, 8, yellow, "    and some were OK, just "},
+    {4, 5, yellow, " Hit <Backspace> and overtype"},  {4, 6, yellow, " your correction in its spot."},
+    {4, 7, yellow, "If you go back several digits,"}, {4, 8, yellow, "    and some were OK, just "},
     {4, 9, yellow, "  retype those... 'Salright!"},
 };
 
@@ -189,7 +181,9 @@ void shade(const Page& p) { cover_rect(p.shaded.l, p.shaded.t, p.shaded.r, p.sha
 }  // namespace
 
 // The continue-or-return menu of a page: 0 continues, 1 returns to the main menu.
-int ask_continue_instructions(int left, int top, int bg, int text) { return run_two_entry_menu(left, top, bg, text, instruction_page_menu_entries); }
+int ask_continue_instructions(int left, int top, int bg, int text) {
+  return run_two_entry_menu(left, top, bg, text, instruction_page_menu_entries);
+}
 
 // Shows the eight pages one over another, then the tutorial-or-return menu.
 void show_instructions() {

@@ -27,8 +27,8 @@ int ask_tutorial_or_return(int left, int top, int bg, int text);
 char choose_demo_operation(int left, int top);
 // The speed menu; sets g.tutorial_step_100us.
 void choose_demo_speed(int left, int top);
-// The two-entry menu box shared by ask_run_tutorial, ask_tutorial_or_return and ask_continue_instructions: (left, top)-(left + 22,
-// top + 3) in its colours with the two entries of table; returns the index chosen.
+// The two-entry menu box shared by ask_run_tutorial, ask_tutorial_or_return and ask_continue_instructions: (left,
+// top)-(left + 22, top + 3) in its colours with the two entries of table; returns the index chosen.
 int run_two_entry_menu(int left, int top, int bg, int text, const char (&table)[2][24]);
 
 // The instruction pages (dispatcher target).

@@ -1,14 +1,15 @@
 // The tutorial screen, its runs and its menus.
 #include <cstdint>
 
+#include "game/game.h"
 #include "platform/conio.h"
 #include "platform/cp437.h"
+#include "services/draw.h"
 #include "services/menu.h"
-#include "state/nav.h"
 #include "services/pause.h"
-#include "game/game.h"
-#include "state/record.h"
 #include "setup/setup.h"
+#include "state/nav.h"
+#include "state/record.h"
 #include "tutor/tutor.h"
 
 using namespace con;
@@ -34,16 +35,8 @@ void colour_strip(int col, int top, int bottom, int bg) {
 
 // The two-entry menu shape of the tutorial and the instruction pages; returns the index chosen.
 int run_two_entry_menu(int left, int top, int bg, int text, const char (&table)[2][24]) {
-  window(left, top, left + 22, top + 3);
-  textbackground(bg);
-  textcolor(text);
-  clrscr();
-  gotoxy(2, 2);
-  cprintf("%s", table[0]);
-  gotoxy(2, 3);
-  cprintf("%s", table[1]);
-  set_menu_entries(table);
-  return run_menu(2, 2, 1, bg, text);
+  draw_box(left, top, left + 22, top + 3, bg, text);
+  return run_menu_table(table, 2, bg, text);
 }
 
 // The run-or-return menu: 2 for "Run Tutorial", 1 for "Return to Main Menu".
@@ -52,37 +45,23 @@ int ask_run_tutorial(int left, int top, int bg, int text) {
 }
 
 // The tutorial-or-return menu: the index of the entry chosen.
-int ask_tutorial_or_return(int left, int top, int bg, int text) { return run_two_entry_menu(left, top, bg, text, last_instruction_page_menu_entries); }
+int ask_tutorial_or_return(int left, int top, int bg, int text) {
+  return run_two_entry_menu(left, top, bg, text, last_instruction_page_menu_entries);
+}
 
 // The four-operation menu; sets and returns g.operation.
 char choose_demo_operation(int left, int top) {
-  window(left, top, left + 12, top + 5);
-  textbackground(0);
-  textcolor(5);
-  clrscr();
-  for (int i = 0; i < 4; ++i) {
-    gotoxy(2, 2 + i);
-    cprintf("%s", operation_menu_entries[i]);
-  }
-  set_menu_entries(operation_menu_entries);
+  draw_box(left, top, left + 12, top + 5, 0, 5);
   static constexpr char types[4] = {'+', '-', 'x', '/'};
-  g.operation = types[run_menu(2, 2, 3, 0, 5)];
+  g.operation = types[run_menu_table(operation_menu_entries, 2, 0, 5)];
   return g.operation;
 }
 
 // The speed menu; sets the step pause g.tutorial_step_100us.
 void choose_demo_speed(int left, int top) {
-  window(left, top, left + 13, top + 4);
-  textbackground(0);
-  textcolor(5);
-  clrscr();
-  for (int i = 0; i < 3; ++i) {
-    gotoxy(2, 2 + i);
-    cprintf("%s", tutorial_speed_menu_entries[i]);
-  }
-  set_menu_entries(tutorial_speed_menu_entries);
+  draw_box(left, top, left + 13, top + 4, 0, 5);
   static constexpr std::int16_t steps[3] = {5000, 10000, 20000};
-  g.tutorial_step_100us = steps[run_menu(2, 2, 2, 0, 5)];
+  g.tutorial_step_100us = steps[run_menu_table(tutorial_speed_menu_entries, 2, 0, 5)];
 }
 
 // The tutorial screen: table, growing band and panel, title texts and its menu.

@@ -48,8 +48,8 @@ void read_story(Session& s, std::string_view last) {
 // Opens the score review from the main menu and answers its key wait with `key`.
 void review_scores(Session& s, std::string_view key) {
   ASSERT_NO_FATAL_FAILURE(choose_in_main_menu(s, 2));
-  ASSERT_TRUE(s.settle([&] { return s.at(15, 25, "Hit 'D' for menu to start fresh records, else hit Enter"); },
-                       kDrawnMs))
+  ASSERT_TRUE(
+      s.settle([&] { return s.at(15, 25, "Hit 'D' for menu to start fresh records, else hit Enter"); }, kDrawnMs))
       << "the score review" << s.dump();
   s.keys(key);
 }
@@ -95,13 +95,12 @@ TEST_P(ExtendedKeyAtAKeyWait, LeadsOnAndTheNextMenuAnswers) {
   expect_terminal_restored(s, before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, ExtendedKeyAtAKeyWait,
-    ::testing::Values(Case{"ArrowsAndF1_shirewise", Binary::shirewise, kDown, kF1, kUp},
-                      Case{"F1AndArrows_shirewise", Binary::shirewise, kF1, kUp, kF1},
-                      Case{"ArrowsAndF1_shirewise_evt", Binary::shirewise_evt, kDown, kF1, kUp},
-                      Case{"F1AndArrows_shirewise_evt", Binary::shirewise_evt, kF1, kDown, kF1}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, ExtendedKeyAtAKeyWait,
+                         ::testing::Values(Case{"ArrowsAndF1_shirewise", Binary::shirewise, kDown, kF1, kUp},
+                                           Case{"F1AndArrows_shirewise", Binary::shirewise, kF1, kUp, kF1},
+                                           Case{"ArrowsAndF1_shirewise_evt", Binary::shirewise_evt, kDown, kF1, kUp},
+                                           Case{"F1AndArrows_shirewise_evt", Binary::shirewise_evt, kF1, kDown, kF1}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace e2e

@@ -65,8 +65,8 @@ void choose(Session& s, const std::vector<std::string>& entries, int col, int to
 
 // Waits for a blinking cheer at (col, row) in colour `colour` on black.
 void expect_cheer(Session& s, int col, int row, int colour) {
-  ASSERT_TRUE(s.wait([&] { return is_cheer(s.text(col, row, 10)); })) << "a cheer at column " << col << " row " << row
-                                                                       << s.dump();
+  ASSERT_TRUE(s.wait([&] { return is_cheer(s.text(col, row, 10)); }))
+      << "a cheer at column " << col << " row " << row << s.dump();
   EXPECT_EQ(s.fg(col + 4, row), colour);
   EXPECT_EQ(s.bg(col + 4, row), 0);
   EXPECT_TRUE(s.blink(col + 4, row)) << "the cheer blinks";
@@ -266,7 +266,7 @@ void run_setup_panel(Session& s, const SetupChoice& c) {
 
   const std::vector<std::string> cloths = {"Smooth Felt", "   Draped  ", "  Corduroy ",
                                            " Charleston", " Light Knit", "Wild Weaver"};
-  ASSERT_NO_FATAL_FAILURE(choose(s, cloths, 35, 4, c.fabric, 0, 4));
+  ASSERT_NO_FATAL_FAILURE(choose(s, cloths, 35, 4, c.tablecloth, 0, 4));
   ASSERT_NO_FATAL_FAILURE(expect_cheer(s, 35, 14, 4));
   // The lock question has gone and left the panel beneath whole.
   const ScreenShot now = s.shot();
@@ -280,7 +280,7 @@ void run_setup_panel(Session& s, const SetupChoice& c) {
   EXPECT_TRUE(highlighted(s, 60, 4 + c.range, ranges[c.range], 0, 6)) << s.dump();
   EXPECT_TRUE(highlighted(s, 12, 15 + c.problems, problems[c.problems], 0, 2)) << s.dump();
   EXPECT_TRUE(highlighted(s, 61, 16 + c.bonus, colours[c.bonus], 0, 15)) << s.dump();
-  EXPECT_TRUE(highlighted(s, 35, 4 + c.fabric, cloths[c.fabric], 0, 4)) << s.dump();
+  EXPECT_TRUE(highlighted(s, 35, 4 + c.tablecloth, cloths[c.tablecloth], 0, 4)) << s.dump();
   s.keys(kEnter);
 }
 
@@ -308,8 +308,8 @@ bool card_at_cursor(const Session& s, Card& card) {
 }  // namespace
 
 void find_card(Session& s, Card& card) {
-  ASSERT_TRUE(s.settle([&] { return card_at_cursor(s, card); }, kDrawnMs)) << "a card waiting for its answer"
-                                                                        << s.dump();
+  ASSERT_TRUE(s.settle([&] { return card_at_cursor(s, card); }, kDrawnMs))
+      << "a card waiting for its answer" << s.dump();
   ASSERT_GE(card.colour, 1) << s.dump();
   ASSERT_LE(card.colour, 7) << s.dump();
   expect_rect_bg(s, card.l, card.t, card.l + 11, card.t + 8, card.colour, "the card");
@@ -457,8 +457,8 @@ void answer_card(Session& s, const Card& card, Answer how, int bonus_colour, Tal
   int last_col = -1, last_row = -1;
   for (;;) {
     ASSERT_TRUE(s.wait([&] {
-      return !s.cursor_shown() || (place_of_cursor(s, card) != Place::none &&
-                                   (s.cursor_col() != last_col || s.cursor_row() != last_row));
+      return !s.cursor_shown() ||
+             (place_of_cursor(s, card) != Place::none && (s.cursor_col() != last_col || s.cursor_row() != last_row));
     })) << "the next place of the answer"
         << s.dump();
     if (!s.cursor_shown()) break;
@@ -511,7 +511,7 @@ void answer_card(Session& s, const Card& card, Answer how, int bonus_colour, Tal
     EXPECT_EQ(s.fg(card.l + 5, card.t), kCardCarry[card.colour]) << "the carry's colour";
   }
 
-  const int stake = tally.bonus_value;
+  const int stake = tally.bonus_points;
   --tally.left;
   if (right) {
     ASSERT_TRUE(s.wait([&] { return is_cheer(s.text(card.l + 1, card.t + 6, 10)); }))
@@ -530,7 +530,7 @@ void answer_card(Session& s, const Card& card, Answer how, int bonus_colour, Tal
     tally.bonus_total -= bonus_card ? stake : 0;
     s.keys(kEnter);
   }
-  if (bonus_card) tally.bonus_value += 3;
+  if (bonus_card) tally.bonus_points += 3;
   EXPECT_EQ(tally.score, 5 * (tally.right - tally.wrong) + tally.bonus_total);
   // The last card's board is drawn over at once by the final score.
   if (tally.left == 0) return;
@@ -577,12 +577,11 @@ std::string roll_row(const std::string& name, int right, int problems, int point
 void reach_name_entry(Session& s, int place) {
   ASSERT_TRUE(s.settle(
       [&] {
-        return s.at(35, 2, "HONOR * ROLL") && s.at(36, 20, "YOUR NAME:") && s.cursor_shown() &&
-               s.cursor_col() == 35 && s.cursor_row() == 22;
+        return s.at(35, 2, "HONOR * ROLL") && s.at(36, 20, "YOUR NAME:") && s.cursor_shown() && s.cursor_col() == 35 &&
+               s.cursor_row() == 22;
       },
       kDrawnMs))
-      << "the honor roll asking for a name"
-      << s.dump();
+      << "the honor roll asking for a name" << s.dump();
   EXPECT_EQ(s.term().cursor().shape, 1) << "a block cursor for the name";
   EXPECT_EQ(s.fg(35, 2), 0);
   EXPECT_EQ(s.bg(35, 2), 5);
@@ -637,11 +636,10 @@ void run_honor_roll(Session& s, const Tally& tally, int place, const std::string
   struct Rect {
     int l, t, r, b;
   };
-  static constexpr Rect fame[] = {{5, 3, 11, 11},   {12, 3, 21, 4},   {12, 7, 19, 8},   {60, 3, 63, 11},
-                                  {73, 3, 76, 11},  {64, 5, 72, 6},   {67, 7, 69, 9},   {66, 5, 70, 8},
-                                  {64, 4, 65, 5},   {71, 4, 72, 5},   {5, 13, 10, 23},  {16, 13, 21, 23},
-                                  {11, 13, 16, 14}, {11, 18, 16, 19}, {60, 13, 65, 23}, {65, 13, 76, 14},
-                                  {65, 18, 74, 19}, {65, 22, 76, 23}};
+  static constexpr Rect fame[] = {
+      {5, 3, 11, 11},   {12, 3, 21, 4},   {12, 7, 19, 8},   {60, 3, 63, 11},  {73, 3, 76, 11},  {64, 5, 72, 6},
+      {67, 7, 69, 9},   {66, 5, 70, 8},   {64, 4, 65, 5},   {71, 4, 72, 5},   {5, 13, 10, 23},  {16, 13, 21, 23},
+      {11, 13, 16, 14}, {11, 18, 16, 19}, {60, 13, 65, 23}, {65, 13, 76, 14}, {65, 18, 74, 19}, {65, 22, 76, 23}};
   ASSERT_TRUE(s.settle([&] { return s.bg(5, 3) == 2 && s.bg(76, 23) == 2; })) << "the FAME letters" << s.dump();
   for (const Rect& r : fame) expect_rect_bg(s, r.l, r.t, r.r, r.b, 2, "a FAME letter");
   s.keys(kEnter);
@@ -655,8 +653,7 @@ void choose_on_end_of_game(Session& s, int choice) {
                highlighted(s, 38, 16, menu[0], 4, 7);
       },
       kDrawnMs))
-      << "the end-of-game screen"
-      << s.dump();
+      << "the end-of-game screen" << s.dump();
   EXPECT_EQ(s.fg(28, 7), 15);
   EXPECT_TRUE(s.blink(28, 7));
   EXPECT_EQ(s.bg(28, 7), 1);
@@ -717,8 +714,7 @@ void play_five_card_game(Session& s, const SetupChoice& c, Tally& tally) {
 }
 
 void reach_main_menu(Session& s) {
-  ASSERT_TRUE(s.settle([&] { return s.at(3, 1, "SHIRE WISE (TM) v. 1.21") && s.at(52, 12, "  Quit Now  "); },
-                       kDrawnMs))
+  ASSERT_TRUE(s.settle([&] { return s.at(3, 1, "SHIRE WISE (TM) v. 1.21") && s.at(52, 12, "  Quit Now  "); }, kDrawnMs))
       << "the main menu" << s.dump();
 }
 

@@ -26,11 +26,11 @@ void open_game(Session& s);
 
 // The choices of the set-up panel, as menu indexes (0 = the first entry).
 struct SetupChoice {
-  int operation = 0;  // "Add       +"
-  int range = 2;      // "10--99"
-  int problems = 0;   // " 5 Problems"
-  int bonus = 2;      // "Cyan   "
-  int fabric = 3;     // " Charleston"
+  int operation = 0;   // "Add       +"
+  int range = 2;       // "10--99"
+  int problems = 0;    // " 5 Problems"
+  int bonus = 2;       // "Cyan   "
+  int tablecloth = 3;  // " Charleston"
 };
 // Runs the set-up panel: each menu checked and chosen, "No, Thanks" for the
 // lock, then one more key.
@@ -58,7 +58,7 @@ enum class Answer {
 
 // What the scoreboard and the judging count, as the game goes.
 struct Tally {
-  int left = 0, right = 0, wrong = 0, score = 0, bonus_value = 3, bonus_total = 0;
+  int left = 0, right = 0, wrong = 0, score = 0, bonus_points = 3, bonus_total = 0;
 };
 
 // Types the answer of an addition card place by place in the order the cursor

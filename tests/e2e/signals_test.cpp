@@ -39,8 +39,8 @@ struct SignalCase {
 
 void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
 void PrintTo(Moment m, std::ostream* os) {
-  static const char* const names[] = {"title animation", "held notice", "main menu",
-                                      "set-up menu",     "card growing", "name entry", "second name entry"};
+  static const char* const names[] = {"title animation", "held notice", "main menu",        "set-up menu",
+                                      "card growing",    "name entry",  "second name entry"};
   *os << names[static_cast<int>(m)];
 }
 
@@ -238,8 +238,8 @@ TEST_P(HangUp, TheTerminalGoingAwayEndsTheProgramAndKeepsTheRecords) {
   if (ioctl(s.term().slave_fd(), TIOCVHANGUP) != 0) GTEST_SKIP() << "no right to hang up a terminal here";
   const int status = s.finish();
   ASSERT_NE(status, -1) << "the program did not end after the hang-up";
-  const bool by_hangup = (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGHUP) ||
-                         (WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP);
+  const bool by_hangup =
+      (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGHUP) || (WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP);
   EXPECT_TRUE(by_hangup) << "status " << status;
   EXPECT_EQ(directory_files(), records);
 }

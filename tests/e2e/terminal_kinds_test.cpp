@@ -52,8 +52,7 @@ TEST_P(TerminalRefused, SaysWhatItLacksInOneLineTouchesNothingAndExits2) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "a file was created";
 }
 
-INSTANTIATE_TEST_SUITE_P(Terms, TerminalRefused,
-                         ::testing::Values(Refused{"dumb", "(cup)"}, Refused{"vt52", "(rev)"}),
+INSTANTIATE_TEST_SUITE_P(Terms, TerminalRefused, ::testing::Values(Refused{"dumb", "(cup)"}, Refused{"vt52", "(rev)"}),
                          [](const auto& param_info) { return std::string(param_info.param.term); });
 
 // The menu entry at (col, row) is shown highlighted on a terminal without

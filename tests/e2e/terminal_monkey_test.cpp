@@ -53,10 +53,10 @@ double cpu_ms(pid_t pid) {
 // The keys a child bangs on, as xterm sends them.
 const std::vector<std::string>& monkey_keys() {
   static const std::vector<std::string> keys = [] {
-    std::vector<std::string> k = {"\x1bOA", "\x1bOB", "\x1bOC", "\x1bOD",          // arrows
-                                  "\x1bOP", "\x1bOQ", "\x1bOR", "\x1bOS",          // F1-F4
+    std::vector<std::string> k = {"\x1bOA",   "\x1bOB",   "\x1bOC",   "\x1bOD",    // arrows
+                                  "\x1bOP",   "\x1bOQ",   "\x1bOR",   "\x1bOS",    // F1-F4
                                   "\x1b[15~", "\x1b[17~", "\x1b[21~", "\x1b[24~",  // F5, F6, F10, F12
-                                  "\x1b", "\x1b", "\r", "\r", "\r", "\x7f", "\x7f"};
+                                  "\x1b",     "\x1b",     "\r",       "\r",       "\r", "\x7f", "\x7f"};
     for (char c = '0'; c <= '9'; ++c) k.emplace_back(2, c);  // digits count twice: answers need them
     for (const char c : std::string("abcdeknqxyzADQ ")) k.emplace_back(1, c);
     return k;
@@ -73,7 +73,8 @@ class TerminalMonkey : public ::testing::TestWithParam<Binary> {};
 
 TEST_P(TerminalMonkey, RandomKeysNeitherWakeNorStopTheProgram) {
   const int seconds = env_int("SW_TERM_MONKEY_SECONDS", 20);
-  const unsigned seed = static_cast<unsigned>(env_int("SW_TERM_MONKEY_SEED", 1)) + (GetParam() == Binary::shirewise ? 0 : 1000);
+  const unsigned seed =
+      static_cast<unsigned>(env_int("SW_TERM_MONKEY_SEED", 1)) + (GetParam() == Binary::shirewise ? 0 : 1000);
   SCOPED_TRACE(testing::Message() << "seed " << seed);
   std::mt19937 rng(seed);
   const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
@@ -85,8 +86,8 @@ TEST_P(TerminalMonkey, RandomKeysNeitherWakeNorStopTheProgram) {
 
   // The program ended on its own: status 0 and the terminal back; a new one starts.
   const auto check_exit = [&](int status) {
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program ended with status " << status
-                                                              << s->dump();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the program ended with status " << status << s->dump();
     expect_terminal_restored(*s, before);
     s.reset();
   };
@@ -162,10 +163,11 @@ TEST_P(TerminalMonkey, RandomKeysNeitherWakeNorStopTheProgram) {
     const std::string fault = scenario::hall_bytes_fault(test::read_file(file), true);
     EXPECT_EQ(fault, "") << file;
   }
-  std::printf("terminal monkey (%s): %d program runs, %d bursts, %d keys, %d asleep checks (worst %.0f ms CPU in a "
-              "quiet second), %d answer checks\n",
-              binary_name(GetParam()), tally.runs, tally.bursts, tally.keys, tally.asleep_checks,
-              tally.worst_idle_cpu_ms, tally.answer_checks);
+  std::printf(
+      "terminal monkey (%s): %d program runs, %d bursts, %d keys, %d asleep checks (worst %.0f ms CPU in a "
+      "quiet second), %d answer checks\n",
+      binary_name(GetParam()), tally.runs, tally.bursts, tally.keys, tally.asleep_checks, tally.worst_idle_cpu_ms,
+      tally.answer_checks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Executables, TerminalMonkey, ::testing::Values(Binary::shirewise, Binary::shirewise_evt),

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "host/headless.h"
 #include "platform/conio.h"
 #include "platform/keywords.h"
-#include "state/record.h"
-#include "host/headless.h"
 #include "records/records.h"
 #include "screens/screens.h"
+#include "state/record.h"
 
 namespace {
 
@@ -87,7 +87,8 @@ void require_sound_names() {
 void require_rows_shown(int first_row, int left) {
   for (int i = 0; i < 10; ++i) {
     char text[96];
-    const int n = std::snprintf(text, sizeof text, "  %13s  %2d/%2d  %3d", fame_names[i], fame_rights[i], fame_problems[i], fame_points[i]);
+    const int n = std::snprintf(text, sizeof text, "  %13s  %2d/%2d  %3d", fame_names[i], fame_rights[i],
+                                fame_problems[i], fame_points[i]);
     if (n < 0 || n >= 30) continue;
     std::string expected(text, static_cast<std::size_t>(n));
     expected.resize(30, ' ');
@@ -143,7 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   require(written.size() == (size > 270 ? size : 270), "the ranked table is not 270 bytes (plus the old tail)");
   require(size <= 270 || std::memcmp(written.data() + 270, data + 270, size - 270) == 0, "the tail was changed");
-  require(fame_points[new_place] == 32767 && fame_rights[new_place] == 3 && fame_problems[new_place] == 5 && std::strcmp(fame_names[new_place], "F") == 0,
+  require(fame_points[new_place] == 32767 && fame_rights[new_place] == 3 && fame_problems[new_place] == 5 &&
+              std::strcmp(fame_names[new_place], "F") == 0,
           "the new entry is not in the table");
   require_rows_shown(6, 26);
 

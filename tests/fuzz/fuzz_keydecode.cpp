@@ -11,8 +11,8 @@
 #include <set>
 #include <string_view>
 
-#include "platform/keywords.h"
 #include "host/keydecode.h"
+#include "platform/keywords.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ const std::set<std::uint16_t>& valid_words() {
       w.insert(k);
     for (int n = 1; n <= 12; ++n) w.insert(kw::f(n));
     for (char d = '0'; d <= '9'; ++d) w.insert(kw::keypad(d));
-    for (const std::uint16_t k : {kw::word(0x37, '*'), kw::word(0x4E, '+'), kw::word(0x33, ','),
-                                  kw::word(0x4A, '-'), kw::word(0x53, '.'), kw::word(0x35, '/'), kw::word(0x0D, '=')})
+    for (const std::uint16_t k : {kw::word(0x37, '*'), kw::word(0x4E, '+'), kw::word(0x33, ','), kw::word(0x4A, '-'),
+                                  kw::word(0x53, '.'), kw::word(0x35, '/'), kw::word(0x0D, '=')})
       w.insert(k);
     // Alt with a letter or a digit.
     for (char c = 'a'; c <= 'z'; ++c) w.insert(kw::word(kw::scan_of(c), 0));
@@ -47,8 +47,14 @@ const std::set<std::uint16_t>& valid_words() {
 }
 
 // Gaps before a piece, around the Esc wait and well past it.
-constexpr std::int64_t kGapsUs[8] = {0, 1000, 10000, host::KeyDecoder::kEscWaitUs - 1, host::KeyDecoder::kEscWaitUs,
-                                     host::KeyDecoder::kEscWaitUs + 1, 100000, 1000000};
+constexpr std::int64_t kGapsUs[8] = {0,
+                                     1000,
+                                     10000,
+                                     host::KeyDecoder::kEscWaitUs - 1,
+                                     host::KeyDecoder::kEscWaitUs,
+                                     host::KeyDecoder::kEscWaitUs + 1,
+                                     100000,
+                                     1000000};
 
 void take_keys(host::KeyDecoder& d) {
   std::uint16_t w = 0;

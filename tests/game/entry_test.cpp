@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/conio.h"
-#include "services/keys.h"
 #include "game/game.h"
-#include "state/record.h"
+#include "platform/conio.h"
 #include "screens/screens.h"
+#include "services/keys.h"
+#include "state/record.h"
 #include "tests/game/player.h"
 #include "tests/support/fixture.h"
 
@@ -179,8 +179,9 @@ TEST_F(EntryTest, PlacesCarriesBorrowsAndBackspaceInOrder) {
     for (auto k : c.keys) host.key(k);
     std::int16_t result = -1;
     const RunResult r = test::run([&] {
-      result = c.op == '+' ? read_addition_answer(static_cast<std::int16_t>(c.first), static_cast<std::int16_t>(c.second))
-                           : read_subtraction_answer(static_cast<std::int16_t>(c.first), static_cast<std::int16_t>(c.second));
+      result = c.op == '+'
+                   ? read_addition_answer(static_cast<std::int16_t>(c.first), static_cast<std::int16_t>(c.second))
+                   : read_subtraction_answer(static_cast<std::int16_t>(c.first), static_cast<std::int16_t>(c.second));
     });
     ASSERT_EQ(r.end, RunResult::End::returned);
     EXPECT_EQ(test::to_string(asked), test::to_string(c.cells));
@@ -214,7 +215,8 @@ TEST_F(EntryTest, TheCardShowsNumbersRuleCarryAndBorrowInTheirColours) {
   EXPECT_EQ(card_attr(5, 3), attr(g.card.text_color));
   EXPECT_EQ(card_attr(5, 4), attr(g.card.text_color));
   EXPECT_EQ(card_attr(6, 1), attr(g.card.carry_color)) << "the carry is not in the carry colour";
-  EXPECT_EQ(row_text(g.card.top + 7, g.card.left, g.card.right), std::string(12, ' ')) << "no bonus label on an ordinary card";
+  EXPECT_EQ(row_text(g.card.top + 7, g.card.left, g.card.right), std::string(12, ' '))
+      << "no bonus label on an ordinary card";
   EXPECT_EQ(g.card.first_ones, 7);
   EXPECT_EQ(g.card.first_tens, 4);
   EXPECT_EQ(g.card.second_ones, 8);

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/conio.h"
-#include "state/record.h"
 #include "screens/screens.h"
+#include "state/record.h"
 #include "tests/game/player.h"
 #include "tests/support/fixture.h"
 
@@ -46,7 +46,7 @@ std::string board_after(int left, int right, int wrong, int score, const std::st
 
 // The running totals a game must show, worked out from the plays and colours alone.
 struct Model {
-  int right = 0, wrong = 0, score = 0, bonus_value = 3, bonus_total = 0;
+  int right = 0, wrong = 0, score = 0, bonus_points = 3, bonus_total = 0;
   std::string bonus_message;
   void add(bool was_right, bool bonus) {
     bonus_message.clear();
@@ -58,10 +58,10 @@ struct Model {
       score -= 5;
     }
     if (bonus) {
-      bonus_message = was_right ? fmt("BONUS! of %d", bonus_value) : fmt("OW! Lost %d", bonus_value);
-      score += was_right ? bonus_value : -bonus_value;
-      bonus_total += was_right ? bonus_value : -bonus_value;
-      bonus_value += 3;
+      bonus_message = was_right ? fmt("BONUS! of %d", bonus_points) : fmt("OW! Lost %d", bonus_points);
+      score += was_right ? bonus_points : -bonus_points;
+      bonus_total += was_right ? bonus_points : -bonus_points;
+      bonus_points += 3;
     }
   }
 };
@@ -113,7 +113,7 @@ class GameTest : public test::ProgramTest {
       EXPECT_EQ(c.wrong, m.wrong);
       EXPECT_EQ(c.score, m.score);
       EXPECT_EQ(c.bonus_total, m.bonus_total);
-      EXPECT_EQ(c.bonus_value, m.bonus_value);
+      EXPECT_EQ(c.bonus_points, m.bonus_points);
       EXPECT_EQ(c.score, 5 * (c.right - c.wrong) + c.bonus_total);
       if (k == 0) {
         EXPECT_EQ(c.board, pad(fmt("     %d  Left to Go", problems), 23) + " " + pad("   You Can DO It !!", 24) + " " +
@@ -166,7 +166,7 @@ TEST_F(GameTest, TwentyProblemsRightWrongAndCorrectedKeepTheScore) {
     check_game(game, 20);
     EXPECT_EQ(game.end.operation, choice.op == 0 ? '+' : '-');
     EXPECT_EQ(game.end.bonus_color, choice.bonus + 1);
-    EXPECT_EQ(game.end.tablecloth, choice.fabric);
+    EXPECT_EQ(game.end.tablecloth, choice.tablecloth);
   }
 }
 
@@ -213,7 +213,7 @@ TEST_F(GameTest, BonusCardsAreWorthThreeSixNineInTurn) {
     check_game(game, 20);
     std::vector<int> stakes;
     for (const auto& c : game.cards)
-      if (c.bonus) stakes.push_back(c.bonus_value);
+      if (c.bonus) stakes.push_back(c.bonus_points);
     for (std::size_t i = 0; i < stakes.size(); ++i) EXPECT_EQ(stakes[i], 3 + 3 * static_cast<int>(i));
     for (const auto& c : game.cards) messages.insert(c.board.substr(64, 12));
     three = three || stakes.size() >= 3;
@@ -260,7 +260,7 @@ TEST_F(GameTest, ANewGameStartsAfreshAfterTheLastOne) {
   EXPECT_EQ(test::run([] { play_games(); }).end, RunResult::End::navigated);
   ASSERT_EQ(player.cards.size(), 5u);
   EXPECT_EQ(g.lock_on, 0);
-  EXPECT_EQ(player.cards[0].bonus_value, 3);
+  EXPECT_EQ(player.cards[0].bonus_points, 3);
   EXPECT_EQ(player.cards[0].score, 0);
   // The first card's colour is drawn afresh (both colours back at 0), after the
   // eight draws of the card places; blue becomes green on the first card with blue bonus cards.

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/conio.h"
-#include "services/keys.h"
 #include "game/game.h"
-#include "state/record.h"
+#include "platform/conio.h"
 #include "screens/screens.h"
+#include "services/keys.h"
+#include "state/record.h"
 #include "tests/game/player.h"
 #include "tests/support/fixture.h"
 
@@ -124,7 +124,8 @@ TEST_F(JudgeTest, ARightAnswerCheersPlaysTheTuneAndFliesTheCard) {
   const ScreenModel& flying = at_pause[5];  // the pause after the first copy
   for (int row = 0; row < 9; ++row)
     for (int col = 0; col < 12; ++col)
-      EXPECT_EQ(flying.cells[g.card.flight[0].top - 1 + row][g.card.flight[0].left - 1 + col], flying.cells[g.card.top - 1 + row][g.card.left - 1 + col]);
+      EXPECT_EQ(flying.cells[g.card.flight[0].top - 1 + row][g.card.flight[0].left - 1 + col],
+                flying.cells[g.card.top - 1 + row][g.card.left - 1 + col]);
   EXPECT_EQ(flying.cells[g.card.flight[0].top + 3][g.card.flight[0].left + 4].ch, '8');
   // Afterwards all four are plain cards, and the record has the points.
   EXPECT_TRUE(plain_card(g.card.left, g.card.top));
@@ -164,9 +165,12 @@ TEST_F(JudgeTest, TheFlightCopiesEachPlaceFromTheOneBefore) {
   };
   const auto card = image(at_pause[0], g.card.left, g.card.top);
   EXPECT_EQ(image(at_pause[5], g.card.flight[0].left, g.card.flight[0].top), card);
-  EXPECT_EQ(image(at_pause[6], g.card.flight[1].left, g.card.flight[1].top), card) << "place 3 is not a copy of place 2";
-  EXPECT_EQ(image(at_pause[7], g.card.flight[2].left, g.card.flight[2].top), card) << "place 4 is not a copy of place 3";
-  EXPECT_NE(image(at_pause[6], g.card.left, g.card.top), card) << "the overlap left the card whole: the case shows nothing";
+  EXPECT_EQ(image(at_pause[6], g.card.flight[1].left, g.card.flight[1].top), card)
+      << "place 3 is not a copy of place 2";
+  EXPECT_EQ(image(at_pause[7], g.card.flight[2].left, g.card.flight[2].top), card)
+      << "place 4 is not a copy of place 3";
+  EXPECT_NE(image(at_pause[6], g.card.left, g.card.top), card)
+      << "the overlap left the card whole: the case shows nothing";
   EXPECT_TRUE(plain_card(g.card.flight[0].left, g.card.flight[0].top));
   EXPECT_TRUE(plain_card(g.card.flight[1].left, g.card.flight[1].top));
   EXPECT_TRUE(plain_card(g.card.flight[2].left, g.card.flight[2].top));
@@ -267,7 +271,7 @@ TEST_F(JudgeTest, EscapeAtHitEnterOpensThePrompt) {
 TEST_F(JudgeTest, BonusCardsWinAndLoseTheBonusAtStake) {
   struct Case {
     bool right;
-    int bonus_value;
+    int bonus_points;
     int score_change, bonus_total_change;
   } cases[] = {{true, 3, 8, 3}, {false, 6, -11, -6}, {true, 9, 14, 9}, {false, 3, -8, -3}};
   for (const auto& c : cases) {
@@ -276,12 +280,12 @@ TEST_F(JudgeTest, BonusCardsWinAndLoseTheBonusAtStake) {
     lay_card(6, 6);
     g.score = 20;
     g.bonus_total = 4;
-    g.bonus_points = static_cast<std::int16_t>(c.bonus_value);
+    g.bonus_points = static_cast<std::int16_t>(c.bonus_points);
     if (!c.right) host.key(kw::enter);
     ASSERT_EQ(test::run([&] { judge_answer(c.right ? 85 : 84, 85); }).end, RunResult::End::returned);
     EXPECT_EQ(g.score, 20 + c.score_change);
     EXPECT_EQ(g.bonus_total, 4 + c.bonus_total_change);
-    EXPECT_EQ(g.bonus_points, c.bonus_value) << "judging raised the bonus; the scoreboard does that";
+    EXPECT_EQ(g.bonus_points, c.bonus_points) << "judging raised the bonus; the scoreboard does that";
   }
 }
 
@@ -321,7 +325,7 @@ TEST_F(JudgeTest, TheScoreboardRightAlignsItsCountsAndSettlesTheBonus) {
     int problems, right, wrong, score;
     int color, bonus_color;
     bool answer_right;
-    int bonus_value;
+    int bonus_points;
     const char* board;
     double tone_hz;
   } cases[] = {
@@ -350,7 +354,7 @@ TEST_F(JudgeTest, TheScoreboardRightAlignsItsCountsAndSettlesTheBonus) {
     g.bonus_color = static_cast<std::int16_t>(c.bonus_color);
     g.card.answer = 40;
     g.card.typed_answer = c.answer_right ? 40 : 41;
-    g.bonus_points = static_cast<std::int16_t>(c.bonus_value);
+    g.bonus_points = static_cast<std::int16_t>(c.bonus_points);
     host.key_now(kw::ch('3'));  // typed ahead: the bonus tone's pause must leave it
     const std::int64_t t0 = host.now_us();
     ASSERT_EQ(test::run([] { update_scoreboard(); }).end, RunResult::End::returned);
@@ -370,7 +374,7 @@ TEST_F(JudgeTest, TheScoreboardRightAlignsItsCountsAndSettlesTheBonus) {
       }
     }
     const bool bonus = c.color == c.bonus_color;
-    EXPECT_EQ(g.bonus_points, c.bonus_value + (bonus ? 3 : 0));
+    EXPECT_EQ(g.bonus_points, c.bonus_points + (bonus ? 3 : 0));
     const auto got = tones_since(0);
     if (bonus) {
       ASSERT_EQ(got.size(), 2u);

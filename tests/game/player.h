@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "host/headless.h"
 #include "platform/conio.h"
 #include "platform/host.h"
 #include "platform/keywords.h"
 #include "state/record.h"
-#include "host/headless.h"
 
 namespace test {
 
@@ -61,7 +61,9 @@ inline std::string to_string(const std::vector<CardCell>& cells) {
 }
 
 // The cursor's cell relative to the card g.card.left, g.card.top.
-inline CardCell cursor_on_card() { return {con::screen().cursor_col - g.card.left + 1, con::screen().cursor_row - g.card.top + 1}; }
+inline CardCell cursor_on_card() {
+  return {con::screen().cursor_col - g.card.left + 1, con::screen().cursor_row - g.card.top + 1};
+}
 
 // The number written in card columns 6-7 of a card row (-1 when there is none).
 inline int card_number(int row) {
@@ -113,7 +115,7 @@ class Player {
     Play play;
     std::vector<CardCell> places;  // the cells asked, in order, Backspace included
     // The record and the scoreboard when this card was dealt (after the previous card's board).
-    std::int16_t score, right, wrong, bonus_value, bonus_total;
+    std::int16_t score, right, wrong, bonus_points, bonus_total;
     std::string board;
     int l[4], t[4];
   };
@@ -200,7 +202,7 @@ class Player {
     c.score = g.score;
     c.right = g.right_answers;
     c.wrong = g.wrong_answers;
-    c.bonus_value = g.bonus_points;
+    c.bonus_points = g.bonus_points;
     c.bonus_total = g.bonus_total;
     c.board = host::row_text(25);
     const std::int16_t ls[4] = {g.card.left, g.card.flight[0].left, g.card.flight[1].left, g.card.flight[2].left};
@@ -221,7 +223,7 @@ class Player {
 // lock (nullopt: "No, Thanks"; otherwise Up (+) or Down (-) presses from the
 // start value), and the key that starts the game.
 struct SetupChoice {
-  int op = 0, range = 0, problems = 0, bonus = 0, fabric = 0;
+  int op = 0, range = 0, problems = 0, bonus = 0, tablecloth = 0;
   std::optional<int> lock;
 };
 
@@ -241,7 +243,7 @@ inline void script_setup(host::HeadlessHost& h, const SetupChoice& c) {
   } else {
     menu(0);
   }
-  menu(c.fabric);
+  menu(c.tablecloth);
   h.key(kw::enter);
 }
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/conio.h"
-#include "services/keys.h"
 #include "game/game.h"
-#include "state/record.h"
+#include "platform/conio.h"
 #include "screens/screens.h"
+#include "services/keys.h"
+#include "state/record.h"
 #include "tests/game/player.h"
 #include "tests/support/fixture.h"
 
@@ -33,8 +33,8 @@ struct Expected {
 };
 
 // The cloth as its table describes it, with the colours its draws give from the generator as it stands.
-std::function<Expected(int col, int row)> expected_cloth(int fabric) {
-  switch (fabric) {
+std::function<Expected(int col, int row)> expected_cloth(int tablecloth) {
+  switch (tablecloth) {
     case 0: {
       const int c = (rnd() % 70) % 7 + 1;
       return [c](int, int) { return Expected{0xB1, attr(c, 0)}; };
@@ -45,14 +45,14 @@ std::function<Expected(int col, int row)> expected_cloth(int fabric) {
       const int fg = rnd() % 6 + 1;
       while (bg == fg) bg = rnd() % 6 + 1;
       const std::uint8_t shades[4] = {0xB0, 0xB1, 0xB2, 0xB1};
-      if (fabric == 1) return [=](int, int row) { return Expected{shades[(row - 1) % 4], attr(fg, bg)}; };
+      if (tablecloth == 1) return [=](int, int row) { return Expected{shades[(row - 1) % 4], attr(fg, bg)}; };
       return [=](int col, int) { return Expected{shades[(col - 1) % 4], attr(fg, bg)}; };
     }
     case 3:
     case 4: {
       int a = rnd() % 7;
       while (a == 0) a = rnd() % 7;
-      int b = fabric == 3 ? rnd() % 7 + 1 : rnd() % 6 + 1;
+      int b = tablecloth == 3 ? rnd() % 7 + 1 : rnd() % 6 + 1;
       while (b == a) b = rnd() % 6 + 1;
       // Rows as written in the table: C9 = 'u', BC = 'd'; colours 'A' and 'B'.
       std::string odd_chars = "udd", odd_colors = "AAB", even_chars = "uud", even_colors = "BAA";
@@ -66,8 +66,8 @@ std::function<Expected(int col, int row)> expected_cloth(int fabric) {
       odd_colors += "B";
       even_chars += "d";
       even_colors += "B";
-      const std::uint8_t up = fabric == 3 ? 0xC9 : 0x5C;
-      const std::uint8_t down = fabric == 3 ? 0xBC : 0x2F;
+      const std::uint8_t up = tablecloth == 3 ? 0xC9 : 0x5C;
+      const std::uint8_t down = tablecloth == 3 ? 0xBC : 0x2F;
       return [=](int col, int row) {
         const bool odd = row % 2 == 1;
         const char ch = (odd ? odd_chars : even_chars)[static_cast<std::size_t>(col - 1)];
@@ -113,18 +113,18 @@ class TableTest : public test::ProgramTest {
 };
 
 TEST_F(TableTest, EveryClothMatchesItsPatternCellByCell) {
-  for (int fabric = 0; fabric < 6; ++fabric) {
+  for (int tablecloth = 0; tablecloth < 6; ++tablecloth) {
     for (std::uint32_t seed = 1; seed <= 40; ++seed) {
-      SCOPED_TRACE("fabric " + std::to_string(fabric) + " seed " + std::to_string(seed));
+      SCOPED_TRACE("tablecloth " + std::to_string(tablecloth) + " seed " + std::to_string(seed));
       window(1, 1, 80, 25);
       textattr(0x5E);
-      clrscr();  // a screen full of something else
+      clrscr();                // a screen full of something else
       window(34, 13, 46, 15);  // and a small window, as the set-up panel's last cheer leaves it
       srnd(seed);
-      const auto cell = expected_cloth(fabric);
+      const auto cell = expected_cloth(tablecloth);
       const int next_draw = rnd();
       srnd(seed);
-      g.tablecloth = static_cast<char>(fabric);
+      g.tablecloth = static_cast<char>(tablecloth);
       draw_tablecloth();
       EXPECT_EQ(rnd(), next_draw) << "the cloth drew a different number of random values";
       bool ok = true;
@@ -144,7 +144,7 @@ TEST_F(TableTest, EveryClothMatchesItsPatternCellByCell) {
         EXPECT_EQ(char_at(col, 25), ' ');
         EXPECT_EQ(attr_at(col, 25) & 0x70, 0) << "row 25 is not black";
       }
-      if (fabric == 0) {
+      if (tablecloth == 0) {
         EXPECT_GE(g.backdrop_color, 1);
         EXPECT_LE(g.backdrop_color, 7);
         EXPECT_EQ(attr_at(1, 1), g.backdrop_color);
@@ -154,10 +154,10 @@ TEST_F(TableTest, EveryClothMatchesItsPatternCellByCell) {
 }
 
 TEST_F(TableTest, DrapedAndCorduroyNeverShowThePatternInItsBackground) {
-  for (int fabric : {1, 2})
+  for (int tablecloth : {1, 2})
     for (std::uint32_t seed = 1; seed <= 300; ++seed) {
       srnd(seed);
-      g.tablecloth = static_cast<char>(fabric);
+      g.tablecloth = static_cast<char>(tablecloth);
       draw_tablecloth();
       const int a = attr_at(1, 1);
       EXPECT_NE(a & 0x0F, (a >> 4) & 0x07);
@@ -171,14 +171,14 @@ struct DealModel {
   int l[4], t[4];
   int color;
   int mode;  // 0 down, 1 up, 2 right, 3 left
-  DealModel(std::uint32_t seed, int last_color) {
+  DealModel(std::uint32_t seed, int previous_color) {
     srnd(seed);
     for (int k = 0; k < 4; ++k) {
       l[k] = rnd() % 69 + 1;
       t[k] = rnd() % 15 + 1;
     }
-    color = last_color;
-    while (color == last_color) color = (rnd() % 70) % 7 + 1;
+    color = previous_color;
+    while (color == previous_color) color = (rnd() % 70) % 7 + 1;
     mode = rnd() % 100 / 25;
   }
 };
@@ -300,7 +300,7 @@ TEST_F(TableTest, TheFirstCardIsNeverBlueWhenBlueIsTheBonusColour) {
 TEST_F(TableTest, EachCardColourHasItsDigitAndCarryColours) {
   struct Case {
     int color;
-    int game_tc, tutor_tc, tcC;
+    int game_tc, tutor_tc, carry_color;
   } cases[] = {{1, 15, 15, 4}, {2, 1, 5, 15}, {3, 4, 4, 1}, {4, 1, 1, 2}, {5, 0, 0, 1}, {6, 15, 14, 0}, {7, 4, 4, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE("colour " + std::to_string(c.color));
@@ -319,7 +319,7 @@ TEST_F(TableTest, EachCardColourHasItsDigitAndCarryColours) {
     EXPECT_EQ(test::run([] { deal_card(); }).end, RunResult::End::script_exhausted);
     EXPECT_EQ(g.card.color, c.color);
     EXPECT_EQ(g.card.text_color, c.game_tc);
-    EXPECT_EQ(g.card.carry_color, c.tcC);
+    EXPECT_EQ(g.card.carry_color, c.carry_color);
     // The numbers and the rule stand in the digit colour on the card colour.
     const int on_card = (c.color << 4) | c.game_tc;
     EXPECT_EQ(attr_at(g.card.left + 6, g.card.top + 1), on_card);
@@ -345,7 +345,7 @@ TEST_F(TableTest, EachCardColourHasItsDigitAndCarryColours) {
     test::run([] { deal_card(); });
     EXPECT_EQ(g.card.color, c.color);
     EXPECT_EQ(g.card.text_color, c.tutor_tc);
-    EXPECT_EQ(g.card.carry_color, c.tcC);
+    EXPECT_EQ(g.card.carry_color, c.carry_color);
   }
 }
 
@@ -468,7 +468,7 @@ TEST_F(TableTest, TheTutorialDealsAFixedCardAtOnce) {
 
 TEST_F(TableTest, NumbersComeFromTheRangeAndTheLock) {
   struct Case {
-    int size, lock_flag, lock_value;
+    int size, lock_on, lock_value;
     int first_lo, first_hi, second_lo, second_hi;
   } cases[] = {{10, 0, 0, 0, 9, 0, 9},       {20, 0, 0, 10, 19, 0, 19}, {100, 0, 0, 10, 99, 10, 99},
                {100, 1, 10, 10, 10, 10, 99}, {20, 1, 3, 3, 3, 0, 19},   {10, 1, 0, 0, 0, 0, 9}};
@@ -482,7 +482,7 @@ TEST_F(TableTest, NumbersComeFromTheRangeAndTheLock) {
       g.range = static_cast<std::int16_t>(c.size);
       g.problem_count = 5;
       g.problems_left = 4;
-      g.lock_on = static_cast<std::int16_t>(c.lock_flag);
+      g.lock_on = static_cast<std::int16_t>(c.lock_on);
       g.lock_value = static_cast<std::int16_t>(c.lock_value);
       test::run([] { deal_card(); });
       firsts.insert(g.card.first);

@@ -2,8 +2,8 @@
 // terminal and the window give for the same key.
 #include <gtest/gtest.h>
 
-#include "platform/keywords.h"
 #include "host/browser_keys.h"
+#include "platform/keywords.h"
 
 namespace {
 
@@ -13,8 +13,8 @@ struct Case {
   std::uint16_t want;
 };
 
-constexpr host::DomKey down(const char* code, char32_t ch = 0, bool shift = false, bool ctrl = false,
-                            bool alt = false, bool num_lock = false) {
+constexpr host::DomKey down(const char* code, char32_t ch = 0, bool shift = false, bool ctrl = false, bool alt = false,
+                            bool num_lock = false) {
   return {code, ch, shift, ctrl, alt, num_lock};
 }
 

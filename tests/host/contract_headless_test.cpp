@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/conio.h"
 #include "host/headless.h"
+#include "platform/conio.h"
 #include "tests/host/contract/contract_cases.h"
 
 namespace {

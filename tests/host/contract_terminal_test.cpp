@@ -74,8 +74,8 @@ void run_in_terminal(const contract::Case& c, std::vector<std::string>& failures
       std::string text;
       std::getline(in, text);
       if (!text.empty() && text[0] == ' ') text.erase(0, 1);
-      const bool seen = t.pump_until(
-          [&] { return t.text(row - 1, col - 1, static_cast<int>(text.size())) == text; }, 2000);
+      const bool seen =
+          t.pump_until([&] { return t.text(row - 1, col - 1, static_cast<int>(text.size())) == text; }, 2000);
       t.answer(seen ? "yes" : "no");
     } else if (what == "fail") {
       failures.push_back(line.substr(5));

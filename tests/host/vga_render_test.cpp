@@ -22,8 +22,8 @@ const vga::Font* real_font() {
   return font.get();
 }
 
-#define NEED_FONT()                                                       \
-  const vga::Font* font = real_font();                                    \
+#define NEED_FONT()                    \
+  const vga::Font* font = real_font(); \
   if (font == nullptr) GTEST_SKIP() << "no " << vga::kFontPath << " (install fonts-pc)"
 
 // How many pixels of a glyph are lit.
@@ -55,8 +55,7 @@ TEST(VgaFont, EveryGlyphHasTheVgaShape) {
   for (int y = 0; y < vga::kCellHeight; ++y)
     EXPECT_EQ(font->glyphs[0xDC].rows[y] ^ font->glyphs[0xDF].rows[y], 0x1FF) << "row " << y;
   // The line glyphs C0-DF reach into the 9th column; letters and shades do not.
-  for (int b : {0xC4, 0xC2, 0xDA, 0xDB})
-    EXPECT_TRUE(column_used(font->glyphs[b], 8)) << "byte " << b;
+  for (int b : {0xC4, 0xC2, 0xDA, 0xDB}) EXPECT_TRUE(column_used(font->glyphs[b], 8)) << "byte " << b;
   for (int b : {int{'A'}, int{'W'}, int{'0'}, 0x01, 0xF6, 0xB0, 0xB1})
     EXPECT_FALSE(column_used(font->glyphs[b], 8)) << "byte " << b;
   // Letters stand in rows 2-11 of the cell, the underscore on row 13.
@@ -90,8 +89,8 @@ TEST(VgaPhases, TextAndCursorBlinkInTheVgaRhythm) {
     bool text, cursor;
   };
   const Case cases[] = {
-      {0, true, true},         {114'000, true, true},    {114'200, true, false}, {228'200, true, false},
-      {228'300, false, true},  {456'500, false, false},  {456'600, true, true},
+      {0, true, true},        {114'000, true, true},   {114'200, true, false}, {228'200, true, false},
+      {228'300, false, true}, {456'500, false, false}, {456'600, true, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(vga::text_visible(c.t_us), c.text) << c.t_us;
@@ -156,7 +155,8 @@ TEST(VgaRender, ReadBackMatchesEveryGlyphAndColourAtEachScale) {
   NEED_FONT();
   con::ScreenModel m;
   for (int i = 0; i < con::kRows * con::kCols; ++i)
-    m.cells[i / con::kCols][i % con::kCols] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i * 7 + i / 256)};
+    m.cells[i / con::kCols][i % con::kCols] = {static_cast<std::uint8_t>(i),
+                                               static_cast<std::uint8_t>(i * 7 + i / 256)};
   m.cursor_col = 40;
   m.cursor_row = 12;
   std::vector<std::uint32_t> pixels(vga::kWidth * vga::kHeight);
@@ -174,7 +174,8 @@ TEST(VgaRender, ReadBackMatchesEveryGlyphAndColourAtEachScale) {
       int mismatched = 0;
       for (int row = 1; row <= con::kRows; ++row)
         for (int col = 1; col <= con::kCols; ++col)
-          mismatched += !vga::cell_matches(image.data(), stride, border, border, scale, col, row, m, *font, text_on, true);
+          mismatched +=
+              !vga::cell_matches(image.data(), stride, border, border, scale, col, row, m, *font, text_on, true);
       EXPECT_EQ(mismatched, 0) << "scale " << scale << " text_on " << text_on;
       // One pixel changed is caught in its cell, and only there.
       image[static_cast<std::size_t>((border + 3) * stride + border + 9 * scale + 1)] ^= 0x000001;

@@ -156,8 +156,8 @@ TEST_F(ConioTest, CursorShapes) {
 
 TEST_F(ConioTest, Cp437LiteralsConvertAtCompileTime) {
   constexpr const char* s = "Divide    ÷ ░▒█▐▄▀│┬─┌↑↓"_cp;
-  const unsigned char expect[] = {'D', 'i', 'v', 'i', 'd', 'e', ' ', ' ', ' ', ' ', 0xF6, ' ', 0xB0, 0xB1,
-                                  0xDB, 0xDE, 0xDC, 0xDF, 0xB3, 0xC2, 0xC4, 0xDA, 0x18, 0x19, 0};
+  const unsigned char expect[] = {'D',  'i',  'v',  'i',  'd',  'e',  ' ',  ' ',  ' ',  ' ',  0xF6, ' ', 0xB0,
+                                  0xB1, 0xDB, 0xDE, 0xDC, 0xDF, 0xB3, 0xC2, 0xC4, 0xDA, 0x18, 0x19, 0};
   for (std::size_t i = 0; i < sizeof expect; ++i) EXPECT_EQ(static_cast<unsigned char>(s[i]), expect[i]) << i;
 }
 
@@ -304,12 +304,12 @@ TEST_F(ConioTest, RectangleCopiesRefuseBadRectangles) {
     EXPECT_EQ(puttext(w.l, w.t, w.r, w.b, buf), 0);
     EXPECT_EQ(movetext(w.l, w.t, w.r, w.b, 20, 10), 0);
   }
-  EXPECT_EQ(movetext(1, 1, 10, 5, 72, 1), 0);   // target past the right edge
-  EXPECT_EQ(movetext(1, 1, 10, 5, 1, 22), 0);   // target past the bottom
-  EXPECT_EQ(movetext(1, 1, 10, 5, 0, 1), 0);    // target left of the screen
-  EXPECT_EQ(buf[0], 0);                         // nothing was copied out
-  EXPECT_EQ(gettext(80, 25, 80, 25, buf), 1);   // a single cell is a rectangle
-  EXPECT_EQ(gettext(1, 1, 80, 25, buf), 1);     // so is the whole screen
+  EXPECT_EQ(movetext(1, 1, 10, 5, 72, 1), 0);  // target past the right edge
+  EXPECT_EQ(movetext(1, 1, 10, 5, 1, 22), 0);  // target past the bottom
+  EXPECT_EQ(movetext(1, 1, 10, 5, 0, 1), 0);   // target left of the screen
+  EXPECT_EQ(buf[0], 0);                        // nothing was copied out
+  EXPECT_EQ(gettext(80, 25, 80, 25, buf), 1);  // a single cell is a rectangle
+  EXPECT_EQ(gettext(1, 1, 80, 25, buf), 1);    // so is the whole screen
 }
 
 TEST_F(ConioTest, BiosCursorIsZeroBasedAndOutputFollowsIt) {

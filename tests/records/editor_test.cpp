@@ -44,15 +44,24 @@ const EditCase edit_cases[] = {
     {"a thirteenth key is ignored",
      {kw::ch('A'), kw::ch('B'), kw::ch('C'), kw::ch('D'), kw::ch('E'), kw::ch('F'), kw::ch('G'), kw::ch('H'),
       kw::ch('I'), kw::ch('J'), kw::ch('K'), kw::ch('L'), kw::ch('M')},
-     12, "ABCDEFGHIJKL", "ABCDEFGHIJKL  "},
+     12,
+     "ABCDEFGHIJKL",
+     "ABCDEFGHIJKL  "},
     {"Backspace still works on a full line",
      {kw::ch('A'), kw::ch('B'), kw::ch('C'), kw::ch('D'), kw::ch('E'), kw::ch('F'), kw::ch('G'), kw::ch('H'),
       kw::ch('I'), kw::ch('J'), kw::ch('K'), kw::ch('L'), kw::ch('M'), kw::backspace, kw::ch('z')},
-     12, "ABCDEFGHIJKz", "ABCDEFGHIJKz  "},
+     12,
+     "ABCDEFGHIJKz",
+     "ABCDEFGHIJKz  "},
     {"Esc, Tab, arrows, function keys and Del do nothing",
-     {kw::esc, kw::tab, kw::up, kw::left, kw::f(1), kw::del, kw::home, kw::ch('q')}, 12, "q", "q             "},
+     {kw::esc, kw::tab, kw::up, kw::left, kw::f(1), kw::del, kw::home, kw::ch('q')},
+     12,
+     "q",
+     "q             "},
     {"characters outside 32-126 are refused",
-     {kw::word(0, 0x82), kw::word(0, 0xB0), kw::word(0x0E, 127), kw::word(0, 31), kw::ch('r')}, 12, "r",
+     {kw::word(0, 0x82), kw::word(0, 0xB0), kw::word(0x0E, 127), kw::word(0, 31), kw::ch('r')},
+     12,
+     "r",
      "r             "},
     {"the ends of the printable range", {kw::space, kw::ch('~'), kw::ch('!')}, 12, " ~!", " ~!           "},
     {"a length of 0 takes nothing", {kw::ch('a')}, 0, "", "              "},
@@ -91,9 +100,24 @@ TEST_F(EditorTest, EchoUsesTheCurrentAttributeAndErasedCellsAreBlank) {
 TEST_F(EditorTest, TheCursorStandsOnTheNextFreeCell) {
   std::vector<int> cursor_cols;
   host.key(kw::ch('a'));
-  host.key_when([&] { cursor_cols.push_back(con::screen().cursor_col); return true; }, kw::ch('b'));
-  host.key_when([&] { cursor_cols.push_back(con::screen().cursor_col); return true; }, kw::backspace);
-  host.key_when([&] { cursor_cols.push_back(con::screen().cursor_col); return true; }, kw::enter);
+  host.key_when(
+      [&] {
+        cursor_cols.push_back(con::screen().cursor_col);
+        return true;
+      },
+      kw::ch('b'));
+  host.key_when(
+      [&] {
+        cursor_cols.push_back(con::screen().cursor_col);
+        return true;
+      },
+      kw::backspace);
+  host.key_when(
+      [&] {
+        cursor_cols.push_back(con::screen().cursor_col);
+        return true;
+      },
+      kw::enter);
   EXPECT_EQ(edit(12), "a");
   EXPECT_EQ(cursor_cols, (std::vector<int>{36, 37, 36}));
 }

@@ -10,8 +10,8 @@
 #include <random>
 
 #include "platform/conio.h"
-#include "state/record.h"
 #include "records/records.h"
+#include "state/record.h"
 #include "tests/records/support.h"
 #include "tests/support/fixture.h"
 
@@ -23,11 +23,11 @@ namespace {
 class HallOfFameTest : public test::ProgramTest {
  protected:
   // Sets the game a ranking is for.
-  void game(char type, std::int16_t size, std::int16_t right, std::int16_t max_problems) {
+  void game(char type, std::int16_t size, std::int16_t right, std::int16_t problem_count) {
     g.operation = type;
     g.range = size;
     g.right_answers = right;
-    g.problem_count = max_problems;
+    g.problem_count = problem_count;
   }
   // Queues a typed name, Enter, and the key that ends the honor roll.
   void name_keys(const char* typed) {
@@ -43,7 +43,7 @@ struct RankCase {
   const char* what;
   std::optional<std::vector<std::int16_t>> before;  // points of the file; nullopt = no file; {} = empty file
   std::int16_t score;
-  int place;  // -1: no place, nothing shown
+  int place;                        // -1: no place, nothing shown
   std::vector<std::int16_t> after;  // points in the file afterwards (when placed)
 };
 
@@ -53,26 +53,52 @@ const RankCase rank_cases[] = {
     {"no file, negative score", std::nullopt, -5, -1, {}},
     {"no file, score 0 ties the fresh tenth place", std::nullopt, 0, -1, {}},
     {"below the tenth place", std::vector<std::int16_t>{50, 40, 40, 30, 30, 30, 20, 20, 10, 10}, 5, -1, {}},
-    {"equal to the tenth place is turned away", std::vector<std::int16_t>{50, 40, 40, 30, 30, 30, 20, 20, 10, 10},
-     10, -1, {}},
-    {"ranks below older equal scores", std::vector<std::int16_t>{50, 40, 40, 30, 30, 30, 20, 20, 10, 10}, 40, 3,
-     {50, 40, 40, 40, 30, 30, 30, 20, 20, 10}},
-    {"above the first place", std::vector<std::int16_t>{50, 40, 40, 30, 30, 30, 20, 20, 10, 10}, 60, 0,
-     {60, 50, 40, 40, 30, 30, 30, 20, 20, 10}},
-    {"just above the tenth place", std::vector<std::int16_t>{50, 40, 40, 30, 30, 30, 20, 20, 15, 10}, 11, 9,
-     {50, 40, 40, 30, 30, 30, 20, 20, 15, 11}},
-    {"negative places", std::vector<std::int16_t>{9, 8, 7, 6, 5, 4, 3, 2, -5, -300}, 0, 8,
-     {9, 8, 7, 6, 5, 4, 3, 2, 0, -5}},
-    {"all places equal, the same score", std::vector<std::int16_t>{20, 20, 20, 20, 20, 20, 20, 20, 20, 20}, 20, -1,
+    {"equal to the tenth place is turned away",
+     std::vector<std::int16_t>{50, 40, 40, 30, 30, 30, 20, 20, 10, 10},
+     10,
+     -1,
      {}},
-    {"all places equal, one point more", std::vector<std::int16_t>{20, 20, 20, 20, 20, 20, 20, 20, 20, 20}, 21, 0,
+    {"ranks below older equal scores",
+     std::vector<std::int16_t>{50, 40, 40, 30, 30, 30, 20, 20, 10, 10},
+     40,
+     3,
+     {50, 40, 40, 40, 30, 30, 30, 20, 20, 10}},
+    {"above the first place",
+     std::vector<std::int16_t>{50, 40, 40, 30, 30, 30, 20, 20, 10, 10},
+     60,
+     0,
+     {60, 50, 40, 40, 30, 30, 30, 20, 20, 10}},
+    {"just above the tenth place",
+     std::vector<std::int16_t>{50, 40, 40, 30, 30, 30, 20, 20, 15, 10},
+     11,
+     9,
+     {50, 40, 40, 30, 30, 30, 20, 20, 15, 11}},
+    {"negative places",
+     std::vector<std::int16_t>{9, 8, 7, 6, 5, 4, 3, 2, -5, -300},
+     0,
+     8,
+     {9, 8, 7, 6, 5, 4, 3, 2, 0, -5}},
+    {"all places equal, the same score", std::vector<std::int16_t>{20, 20, 20, 20, 20, 20, 20, 20, 20, 20}, 20, -1, {}},
+    {"all places equal, one point more",
+     std::vector<std::int16_t>{20, 20, 20, 20, 20, 20, 20, 20, 20, 20},
+     21,
+     0,
      {21, 20, 20, 20, 20, 20, 20, 20, 20, 20}},
     // Damaged tables out of order: the first place with fewer points counts.
-    {"out of order, equal to the tenth place", std::vector<std::int16_t>{50, 40, 5, 30, 30, 30, 20, 20, 10, 10}, 10,
-     2, {50, 40, 10, 5, 30, 30, 30, 20, 20, 10}},
-    {"out of order, below the tenth place", std::vector<std::int16_t>{50, 40, 5, 30, 30, 30, 20, 20, 10, 10}, 8, -1,
+    {"out of order, equal to the tenth place",
+     std::vector<std::int16_t>{50, 40, 5, 30, 30, 30, 20, 20, 10, 10},
+     10,
+     2,
+     {50, 40, 10, 5, 30, 30, 30, 20, 20, 10}},
+    {"out of order, below the tenth place",
+     std::vector<std::int16_t>{50, 40, 5, 30, 30, 30, 20, 20, 10, 10},
+     8,
+     -1,
      {}},
-    {"out of order, above the tenth place", std::vector<std::int16_t>{50, 2, 40, 30, 30, 30, 20, 20, 10, 1}, 35, 1,
+    {"out of order, above the tenth place",
+     std::vector<std::int16_t>{50, 2, 40, 30, 30, 30, 20, 20, 10, 1},
+     35,
+     1,
      {50, 35, 2, 40, 30, 30, 30, 20, 20, 10}},
 };
 
@@ -125,9 +151,9 @@ TEST_F(HallOfFameTest, EachGameRanksIntoTheFileOfItsOperationAndRange) {
     const char* file;
     const char* heading;
   } cases[] = {
-      {'+', 10, "hallfame.a09", "ADDITION - up to 9"},     {'+', 20, "hallfame.a19", "ADDITION--up to 19"},
-      {'+', 100, "hallfame.a99", "ADDITION--10 to 99"},    {'-', 10, "hallfame.s09", "SUBTRACTION -- up to 9"},
-      {'-', 20, "hallfame.s19", "SUBTRACTION - up to 19"}, {'-', 100, "hallfame.s99", "SUBTRACTION - 10 to 99"},
+      {'+', 10, "hallfame.a09", "ADDITION - up to 9"},       {'+', 20, "hallfame.a19", "ADDITION--up to 19"},
+      {'+', 100, "hallfame.a99", "ADDITION--10 to 99"},      {'-', 10, "hallfame.s09", "SUBTRACTION -- up to 9"},
+      {'-', 20, "hallfame.s19", "SUBTRACTION - up to 19"},   {'-', 100, "hallfame.s99", "SUBTRACTION - 10 to 99"},
       {'x', 10, "hallfame.m09", "MULTIPLICATION - up to 9"}, {'/', 100, "hallfame.d99", "DIVISION--10 to 99"},
   };
   for (const auto& c : cases) {
@@ -135,7 +161,9 @@ TEST_F(HallOfFameTest, EachGameRanksIntoTheFileOfItsOperationAndRange) {
     game(c.type, c.size, 1, 5);
     name_keys("x");
     bool heading_seen = false;
-    host.on_frame = [&] { heading_seen = heading_seen || host::row_text(4, 26, 55).find(c.heading) != std::string::npos; };
+    host.on_frame = [&] {
+      heading_seen = heading_seen || host::row_text(4, 26, 55).find(c.heading) != std::string::npos;
+    };
     ASSERT_EQ(test::run([] { rank_new_score(5); }).end, RunResult::End::returned);
     host.on_frame = nullptr;
     EXPECT_TRUE(heading_seen);
@@ -174,8 +202,8 @@ TEST_F(HallOfFameTest, IntegersAreSignedLowByteFirst) {
   const auto b = test::read_file("hallfame.a99");
   ASSERT_EQ(b.size(), 270u);
   const std::vector<unsigned char> pts(b.begin(), b.begin() + 20);
-  EXPECT_EQ(pts, (std::vector<unsigned char>{0xFF, 0x7F, 0xE8, 0x03, 0x2C, 0x01, 0x02, 0x00, 0x01, 0x00, 0x00,
-                                             0x00, 0xFF, 0xFF, 0xFE, 0xFF, 0xFD, 0xFF, 0x00, 0xFF}));
+  EXPECT_EQ(pts, (std::vector<unsigned char>{0xFF, 0x7F, 0xE8, 0x03, 0x2C, 0x01, 0x02, 0x00, 0x01, 0x00,
+                                             0x00, 0x00, 0xFF, 0xFF, 0xFE, 0xFF, 0xFD, 0xFF, 0x00, 0xFF}));
   EXPECT_EQ(b[22], 0x34);
   EXPECT_EQ(b[23], 0x12);
 }
@@ -260,7 +288,7 @@ TEST_F(HallOfFameTest, ShortFilesLoadWhatTheyHold) {
 
 TEST_F(HallOfFameTest, NameSlotsWithoutTerminatorBecomeTwentyCharacters) {
   auto b = rec::bytes_of(rec::numbered({3, 2, 1}));
-  for (int k = 0; k < 21; ++k) b[60 + k] = static_cast<unsigned char>('A' + k);          // no zero at all
+  for (int k = 0; k < 21; ++k) b[60 + k] = static_cast<unsigned char>('A' + k);            // no zero at all
   for (int k = 0; k < 21; ++k) b[60 + 21 + k] = static_cast<unsigned char>(0xB0 + k % 3);  // CP437 shades
   b[60 + 42 + 2] = 0;                                                                      // junk behind a zero
   for (int k = 3; k < 21; ++k) b[60 + 42 + k] = 'z';
@@ -311,7 +339,8 @@ TEST_F(HallOfFameTest, ShortFileGetsTheFullTableAtTheNextRanking) {
   ASSERT_EQ(test::run([] { rank_new_score(25); }).end, RunResult::End::returned);
   const auto w = test::read_file("hallfame.a09");
   ASSERT_EQ(w.size(), 270u);
-  auto expected = rec::ten({{30, 1, 0, "  "}, {25, 5, 5, "Ed"}, {20, 2, 0, "  "}});  // 37 bytes: points and eight right counts
+  auto expected =
+      rec::ten({{30, 1, 0, "  "}, {25, 5, 5, "Ed"}, {20, 2, 0, "  "}});  // 37 bytes: points and eight right counts
   EXPECT_EQ(rec::places_of(w), expected);
 }
 

@@ -2,10 +2,10 @@
 #include <string_view>
 
 #include "platform/conio.h"
+#include "records/records.h"
 #include "services/keys.h"
 #include "services/pause.h"
 #include "state/record.h"
-#include "records/records.h"
 #include "tests/records/support.h"
 #include "tests/support/fixture.h"
 
@@ -70,7 +70,7 @@ TEST_F(HonorRollTest, FirstPlaceIsHighlightedOnRowSix) {
   EXPECT_EQ(attr_at(26, 5), 0x71);
   for (int place = 1; place < 10; ++place) {
     const Place& p = table[place - 1];
-    EXPECT_EQ(row_text(6 + place, 26, 52), row_of(p.name.c_str(), p.rights, p.maxies, p.points));
+    EXPECT_EQ(row_text(6 + place, 26, 52), row_of(p.name.c_str(), p.rights, p.problems, p.points));
     EXPECT_EQ(attr_at(26, 6 + place), 0x71);
   }
   EXPECT_EQ(row_text(16, 26, 55), "     # Right / # Problems     ");
@@ -128,8 +128,8 @@ TEST_F(HonorRollTest, ThePicture) {
   for (int row : {1, 17, 18, 24, 25}) EXPECT_EQ(bg_at(40, row), 5) << row;
 
   // FAME ends green; the letters stand on the blue bands.
-  for (auto [col, row] : {std::pair{5, 3}, {21, 4}, {19, 8}, {60, 3}, {76, 11}, {68, 8}, {5, 23}, {13, 18}, {76, 23},
-                          {74, 19}})
+  for (auto [col, row] :
+       {std::pair{5, 3}, {21, 4}, {19, 8}, {60, 3}, {76, 11}, {68, 8}, {5, 23}, {13, 18}, {76, 23}, {74, 19}})
     EXPECT_EQ(bg_at(col, row), 2) << col << "," << row;
   for (auto [col, row] : {std::pair{12, 5}, {20, 7}, {64, 8}, {11, 20}, {70, 16}}) EXPECT_EQ(bg_at(col, row), 1);
 
@@ -230,7 +230,7 @@ TEST_F(HonorRollTest, ControlBytesInNamesShowAsGlyphs) {
   for (int i = 0; i < 10; ++i) {
     SCOPED_TRACE(i);
     const Place& p = damaged[i];
-    EXPECT_EQ(row_text(15 + i, 3, 32), row_of(p.name.c_str(), p.rights, p.maxies, p.points) + "   ");
+    EXPECT_EQ(row_text(15 + i, 3, 32), row_of(p.name.c_str(), p.rights, p.problems, p.points) + "   ");
     for (int col = 3; col <= 32; ++col) EXPECT_EQ(attr_at(col, 15 + i), 0x71) << col;
   }
   EXPECT_EQ(row_text(14, 3, 32), "      ADDITION - up to 9      ");
@@ -244,7 +244,7 @@ TEST_F(HonorRollTest, ControlBytesInNamesShowAsGlyphs) {
   for (int place = 0; place < 10; ++place) {
     SCOPED_TRACE(place);
     const Place p = place < 7 ? damaged[place] : place == 7 ? Place{25, 4, 5, "Neo"} : damaged[place - 1];
-    EXPECT_EQ(row_text(6 + place, 26, 52), row_of(p.name.c_str(), p.rights, p.maxies, p.points));
+    EXPECT_EQ(row_text(6 + place, 26, 52), row_of(p.name.c_str(), p.rights, p.problems, p.points));
     EXPECT_EQ(row_text(6 + place, 53, 55), "   ");
   }
   EXPECT_EQ(row_text(16, 26, 55), "     # Right / # Problems     ");
@@ -382,7 +382,7 @@ TEST_F(HonorRollTest, TheNewEntryIsHighlightedWhereItRanks) {
       SCOPED_TRACE(place);
       const int row = 6 + place;
       const Place p = place < c.place ? table[place] : place == c.place ? Place{c.score, 4, 5, "W"} : table[place - 1];
-      EXPECT_EQ(row_text(row, 26, 52), row_of(p.name.c_str(), p.rights, p.maxies, p.points));
+      EXPECT_EQ(row_text(row, 26, 52), row_of(p.name.c_str(), p.rights, p.problems, p.points));
       for (int col = 26; col <= 55; ++col) ASSERT_EQ(attr_at(col, row), place == c.place ? 0xB4 : 0x71) << col;
     }
     EXPECT_EQ(bg_at(26, 16), c.place == 9 ? 3 : 7) << "the footer";

@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "platform/conio.h"
+#include "records/records.h"
 #include "services/pause.h"
 #include "state/record.h"
-#include "records/records.h"
 #include "tests/records/support.h"
 #include "tests/support/fixture.h"
 
@@ -231,7 +231,9 @@ TEST_F(ReviewTest, EscapePaths) {
       {"Esc in the delete menu", {kw::ch('d'), kw::down, kw::esc}, Screen::end_of_game, false},
       {"Esc in the confirmation", {kw::ch('d'), kw::down, kw::enter, kw::down, kw::esc}, Screen::end_of_game, false},
       {"Esc at the key after a reset, then Quit",
-       {kw::ch('d'), kw::down, kw::enter, kw::down, kw::enter, kw::esc, kw::down, kw::enter}, Screen::end_of_game, true},
+       {kw::ch('d'), kw::down, kw::enter, kw::down, kw::enter, kw::esc, kw::down, kw::enter},
+       Screen::end_of_game,
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -270,8 +272,7 @@ TEST_F(ReviewTest, DeleteMenusOfTheOtherFamiliesResetTheirOwnFiles) {
     EXPECT_EQ(shown, second_entry[static_cast<int>(which)]);
     for (int f = 0; f < 4; ++f)
       for (int r = 0; r < 3; ++r)
-        EXPECT_EQ(test::read_file(families[f][r]), f == which && r == 1 ? rec::bytes_of({}) : filled)
-            << families[f][r];
+        EXPECT_EQ(test::read_file(families[f][r]), f == which && r == 1 ? rec::bytes_of({}) : filled) << families[f][r];
   }
 }
 
@@ -279,25 +280,25 @@ TEST_F(ReviewTest, DeleteMenusOfTheOtherFamiliesResetTheirOwnFiles) {
 // grey on blue and in black on every other colour.
 TEST_F(ReviewTest, PromptColoursForEveryBackground) {
   std::array<bool, 8> seen{};
-  for (std::uint32_t seed = 1; seed < 400 && !(seen[1] && seen[2] && seen[3] && seen[4] && seen[5] && seen[6] && seen[7]);
-       ++seed) {
+  for (std::uint32_t seed = 1;
+       seed < 400 && !(seen[1] && seen[2] && seen[3] && seen[4] && seen[5] && seen[6] && seen[7]); ++seed) {
     con::srnd(seed);
-    int first_sb = -1;
+    int backdrop_color = -1;
     std::vector<int> attrs;
     host.key_when(
         [&] {
           if (!review_is_up()) return false;
-          first_sb = g.backdrop_color;
+          backdrop_color = g.backdrop_color;
           for (int col = 15; col <= 69; ++col) attrs.push_back(attr_at(col, 25));
           return true;
         },
         kw::enter);
     review_to_main_menu();
-    ASSERT_TRUE(first_sb >= 1 && first_sb <= 7) << first_sb;
-    if (seen[first_sb]) continue;
-    seen[first_sb] = true;
-    SCOPED_TRACE(first_sb);
-    for (const int a : attrs) ASSERT_EQ(a, (first_sb << 4) | (first_sb == 1 ? 7 : 0));
+    ASSERT_TRUE(backdrop_color >= 1 && backdrop_color <= 7) << backdrop_color;
+    if (seen[backdrop_color]) continue;
+    seen[backdrop_color] = true;
+    SCOPED_TRACE(backdrop_color);
+    for (const int a : attrs) ASSERT_EQ(a, (backdrop_color << 4) | (backdrop_color == 1 ? 7 : 0));
   }
   for (int c = 1; c <= 7; ++c) EXPECT_TRUE(seen[c]) << c;
 }
@@ -346,7 +347,8 @@ TEST_F(ReviewTest, DeleteMenuPutsTheScreenBackOnEveryPath) {
       {"NONE", {kw::enter}},
       {"No, then NONE", {kw::down, kw::enter, kw::enter, kw::enter}},
       {"No twice, then Yes",
-       {kw::down, kw::enter, kw::enter, kw::up, kw::enter, kw::enter, kw::down, kw::enter, kw::down, kw::enter, kAnyKey}},
+       {kw::down, kw::enter, kw::enter, kw::up, kw::enter, kw::enter, kw::down, kw::enter, kw::down, kw::enter,
+        kAnyKey}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,13 +18,13 @@ namespace rec {
 struct Place {
   std::int16_t points = 0;
   std::int16_t rights = 0;
-  std::int16_t maxies = 0;
+  std::int16_t problems = 0;
   std::string name = "  ";
   friend bool operator==(const Place&, const Place&) = default;
 };
 
 inline std::ostream& operator<<(std::ostream& os, const Place& p) {
-  return os << "{" << p.points << ", " << p.rights << "/" << p.maxies << ", \"" << p.name << "\"}";
+  return os << "{" << p.points << ", " << p.rights << "/" << p.problems << ", \"" << p.name << "\"}";
 }
 
 // Ten places: the given ones first, fresh places behind them.
@@ -37,8 +37,8 @@ inline std::vector<Place> ten(std::vector<Place> places) {
 inline std::vector<Place> numbered(const std::vector<std::int16_t>& pts) {
   std::vector<Place> places;
   for (std::size_t i = 0; i < pts.size(); ++i)
-    places.push_back({pts[i], static_cast<std::int16_t>(i + 1), static_cast<std::int16_t>(20 - i),
-                      "p" + std::to_string(i + 1)});
+    places.push_back(
+        {pts[i], static_cast<std::int16_t>(i + 1), static_cast<std::int16_t>(20 - i), "p" + std::to_string(i + 1)});
   return ten(places);
 }
 
@@ -55,7 +55,7 @@ inline std::vector<unsigned char> bytes_of(const std::vector<Place>& places) {
   std::vector<unsigned char> out;
   for (const auto& p : t) put16(out, p.points);
   for (const auto& p : t) put16(out, p.rights);
-  for (const auto& p : t) put16(out, p.maxies);
+  for (const auto& p : t) put16(out, p.problems);
   for (const auto& p : t) {
     std::string slot = p.name;
     slot.resize(21, '\0');
@@ -71,7 +71,7 @@ inline std::vector<Place> places_of(const std::vector<unsigned char>& b) {
   for (std::size_t i = 0; i < 10; ++i) {
     t[i].points = get16(2 * i);
     t[i].rights = get16(20 + 2 * i);
-    t[i].maxies = get16(40 + 2 * i);
+    t[i].problems = get16(40 + 2 * i);
     t[i].name.clear();
     for (std::size_t k = 0; k < 21 && b.at(60 + 21 * i + k) != 0; ++k)
       t[i].name.push_back(static_cast<char>(b.at(60 + 21 * i + k)));

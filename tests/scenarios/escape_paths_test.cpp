@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/keywords.h"
-#include "state/record.h"
 #include "host/headless.h"
+#include "platform/keywords.h"
 #include "screens/screens.h"
+#include "state/record.h"
 #include "tests/scenarios/program_player.h"
 #include "tests/support/fixture.h"
 

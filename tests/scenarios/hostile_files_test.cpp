@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "host/headless.h"
 #include "platform/conio.h"
 #include "platform/keywords.h"
-#include "state/record.h"
-#include "host/headless.h"
 #include "screens/screens.h"
+#include "state/record.h"
 #include "tests/scenarios/program_player.h"
 #include "tests/scenarios/records_check.h"
 #include "tests/support/fixture.h"
@@ -117,7 +117,7 @@ scenario::Table certain_table(const Bytes& bytes, std::vector<bool>* sure) {
   for (std::size_t i = 0; i < 10; ++i) {
     if (bytes.size() >= 2 * i + 2) t[i].points = scenario::le16(bytes, 2 * i);
     if (bytes.size() >= 20 + 2 * i + 2) t[i].rights = scenario::le16(bytes, 20 + 2 * i);
-    if (bytes.size() >= 40 + 2 * i + 2) t[i].maxies = scenario::le16(bytes, 40 + 2 * i);
+    if (bytes.size() >= 40 + 2 * i + 2) t[i].problems = scenario::le16(bytes, 40 + 2 * i);
   }
   // The integers are read in file order; one past the end stops the reading.
   bool ended = false;
@@ -128,7 +128,7 @@ scenario::Table certain_table(const Bytes& bytes, std::vector<bool>* sure) {
       if (!ended) continue;
       if (col == 0) t[i].points = 0;
       if (col == 1) t[i].rights = 0;
-      if (col == 2) t[i].maxies = 0;
+      if (col == 2) t[i].problems = 0;
     }
   for (std::size_t i = 0; i < 10; ++i) {
     const std::size_t slot = 60 + i * scenario::kSlot;
@@ -172,7 +172,7 @@ void expect_ranked(const std::string& file, const Bytes& before, std::int16_t sc
   const auto p = static_cast<std::size_t>(place);
   EXPECT_EQ(now[p].points, score);
   EXPECT_EQ(now[p].rights, right);
-  EXPECT_EQ(now[p].maxies, problems);
+  EXPECT_EQ(now[p].problems, problems);
   EXPECT_EQ(now[p].name, typed);
   for (std::size_t i = 0; i < 10; ++i) {
     if (i == p) continue;
@@ -180,7 +180,7 @@ void expect_ranked(const std::string& file, const Bytes& before, std::int16_t sc
     SCOPED_TRACE("place " + std::to_string(i));
     EXPECT_EQ(now[i].points, old[from].points);
     EXPECT_EQ(now[i].rights, old[from].rights);
-    EXPECT_EQ(now[i].maxies, old[from].maxies);
+    EXPECT_EQ(now[i].problems, old[from].problems);
     if (sure[from]) {
       EXPECT_EQ(now[i].name, old[from].name);
     } else {

@@ -23,13 +23,13 @@
 #include <set>
 #include <string>
 
+#include "host/headless.h"
 #include "platform/conio.h"
-#include "services/keys.h"
 #include "platform/keywords.h"
+#include "screens/screens.h"
+#include "services/keys.h"
 #include "state/nav.h"
 #include "state/record.h"
-#include "host/headless.h"
-#include "screens/screens.h"
 #include "tests/scenarios/program_player.h"
 #include "tests/scenarios/records_check.h"
 #include "tests/support/fixture.h"
@@ -185,7 +185,7 @@ class MonkeyHost final : public con::Host {
       for (int i = 0; i < scenario::kPlaces; ++i) {
         const scenario::Place& p = table[static_cast<std::size_t>(i)];
         char want[64];
-        std::snprintf(want, sizeof want, "  %13s  %2d/%2d  %3d", p.name.c_str(), p.rights, p.maxies, p.points);
+        std::snprintf(want, sizeof want, "  %13s  %2d/%2d  %3d", p.name.c_str(), p.rights, p.problems, p.points);
         if (!text_at(t.first_row + i, t.left, want)) {
           fault(std::string("the review shows '") + host::row_utf8(t.first_row + i, t.left, t.left + 29) + "' for " +
                 t.file + " place " + std::to_string(i) + " '" + want + "'");
@@ -215,7 +215,7 @@ class MonkeyHost final : public con::Host {
     for (int i = 0; i < scenario::kPlaces; ++i) {
       const scenario::Place& p = table[static_cast<std::size_t>(i)];
       char want[64];
-      std::snprintf(want, sizeof want, "  %13s  %2d/%2d  %3d", p.name.c_str(), p.rights, p.maxies, p.points);
+      std::snprintf(want, sizeof want, "  %13s  %2d/%2d  %3d", p.name.c_str(), p.rights, p.problems, p.points);
       if (!text_at(6 + i, 26, want)) {
         fault("the honor roll shows '" + host::row_utf8(6 + i, 26, 55) + "' for place " + std::to_string(i) + " of " +
               file + ", not '" + want + "'");
@@ -276,9 +276,10 @@ class MonkeyHost final : public con::Host {
     prompt_after_name_ = false;
     if (game && answers_this_visit_ > 0 && g.problems_left == 0) {
       ++tally.games;
-      if (g.right_answers + g.wrong_answers != g.problem_count || g.score != 5 * (g.right_answers - g.wrong_answers) + g.bonus_total)
-        fault("game over with score " + std::to_string(g.score) + ", right " + std::to_string(g.right_answers) + ", wrong " +
-              std::to_string(g.wrong_answers) + ", bonus " + std::to_string(g.bonus_total));
+      if (g.right_answers + g.wrong_answers != g.problem_count ||
+          g.score != 5 * (g.right_answers - g.wrong_answers) + g.bonus_total)
+        fault("game over with score " + std::to_string(g.score) + ", right " + std::to_string(g.right_answers) +
+              ", wrong " + std::to_string(g.wrong_answers) + ", bonus " + std::to_string(g.bonus_total));
     }
     answers_this_visit_ = 0;
     last_card_ = -1;
@@ -315,7 +316,7 @@ class MonkeyHost final : public con::Host {
     // The mode switches are set only while their screen runs.
     if (g.demonstrating != 0 && now != Screen::tutorial)
       fault("demo set outside the tutorial, in screen " + std::to_string(static_cast<int>(now)));
-    if (g.reviewing_scores != 0 && now != Screen::score_review) fault("review_flag set outside the review");
+    if (g.reviewing_scores != 0 && now != Screen::score_review) fault("reviewing_scores set outside the review");
     scenario::EntryPlace at;
     if (key_wait) {
       // Nothing sounds on while the program waits for a key, and the cursor
@@ -344,9 +345,10 @@ class MonkeyHost final : public con::Host {
       }
       check_card();
       if (g.score != 5 * (g.right_answers - g.wrong_answers) + g.bonus_total)
-        fault("score " + std::to_string(g.score) + " != 5*(" + std::to_string(g.right_answers) + "-" + std::to_string(g.wrong_answers) +
-              ")+" + std::to_string(g.bonus_total));
-      if (g.problems_left < 1 || g.problems_left > g.problem_count || g.right_answers + g.wrong_answers != g.problem_count - g.problems_left)
+        fault("score " + std::to_string(g.score) + " != 5*(" + std::to_string(g.right_answers) + "-" +
+              std::to_string(g.wrong_answers) + ")+" + std::to_string(g.bonus_total));
+      if (g.problems_left < 1 || g.problems_left > g.problem_count ||
+          g.right_answers + g.wrong_answers != g.problem_count - g.problems_left)
         fault("counters: problems " + std::to_string(g.problems_left) + " of " + std::to_string(g.problem_count) +
               ", right " + std::to_string(g.right_answers) + ", wrong " + std::to_string(g.wrong_answers));
       const std::string board = host::row_text(25);
@@ -359,7 +361,8 @@ class MonkeyHost final : public con::Host {
     if (now == Screen::game && on_screen("HONOR * ROLL")) mark(kHonorRoll, now, tally.honor_rolls);
     if (now == Screen::score_review && on_screen("DELETE ?")) mark(kDelete, now, tally.reviews_d);
     if (now == Screen::tutorial && g.demonstrating == 1) mark(kTutorialRun, now, tally.tutorial_runs);
-    if (now == Screen::instructions && on_screen(" 8. REVIEW YOUR PAST SCORES")) mark(kPageEight, now, tally.instructions_done);
+    if (now == Screen::instructions && on_screen(" 8. REVIEW YOUR PAST SCORES"))
+      mark(kPageEight, now, tally.instructions_done);
     if (now == Screen::story && on_screen("born to satisfy all of us.")) mark(kStoryEnd, now, tally.stories_done);
     if (on_screen("SURE ?")) {
       if (!prompt_up_) ++tally.prompts;
@@ -431,7 +434,8 @@ class MonkeyHost final : public con::Host {
     const bool in_main = key_wait && running_screen() == Screen::main_menu && !on_screen("SURE ?");
     const bool reviewing =
         key_wait && running_screen() == Screen::score_review && !on_screen("DELETE ?") && !on_screen("SURE ?");
-    const bool deleting = key_wait && running_screen() == Screen::score_review && on_screen("DELETE ?") && !on_screen("SURE ?");
+    const bool deleting =
+        key_wait && running_screen() == Screen::score_review && on_screen("DELETE ?") && !on_screen("SURE ?");
     if (answering && rng_() % 100 < 80) {
       type(kw::ch(static_cast<char>('0' + scenario::place_digit(at, g.card.answer))));
     } else if (reviewing && rng_() % 100 < 50) {

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "platform/conio.h"
-#include "state/nav.h"
 #include "screens/screens.h"
+#include "state/nav.h"
 #include "tests/support/fixture.h"
 
 namespace {

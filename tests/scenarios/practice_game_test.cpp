@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "host/headless.h"
 #include "platform/conio.h"
 #include "platform/keywords.h"
-#include "state/record.h"
-#include "host/headless.h"
 #include "screens/screens.h"
+#include "state/record.h"
 #include "tests/scenarios/program_player.h"
 #include "tests/support/fixture.h"
 
@@ -228,7 +228,7 @@ class TypingHost final : public con::Host {
 
 // The set-up panel's keys for one game (the lock always "No, Thanks").
 void script_panel(host::HeadlessHost& h, const scenario::Setup& s) {
-  for (const int downs : {s.op, s.range, s.problems, s.bonus, 0, s.fabric}) {
+  for (const int downs : {s.op, s.range, s.problems, s.bonus, 0, s.tablecloth}) {
     for (int i = 0; i < downs; ++i) h.key(kw::down);
     h.key(kw::enter);
   }

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "host/headless.h"
 #include "platform/conio.h"
 #include "platform/host.h"
-#include "services/keys.h"
 #include "platform/keywords.h"
-#include "state/record.h"
-#include "host/headless.h"
 #include "screens/screens.h"
+#include "services/keys.h"
+#include "state/record.h"
 
 namespace scenario {
 
@@ -183,7 +183,7 @@ class AnswerHost final : public con::Host {
 // The set-up panel's choices: Down presses before Enter in each menu (the
 // lock question always "No, Thanks").
 struct Setup {
-  int op = 0, range = 0, problems = 0, bonus = 0, fabric = 0;
+  int op = 0, range = 0, problems = 0, bonus = 0, tablecloth = 0;
 };
 
 // Keys from the start of the program into a game: the notice screen, the
@@ -202,7 +202,7 @@ inline void script_into_game(host::HeadlessHost& h, const Setup& s = {}) {
   menu(s.problems);
   menu(s.bonus);
   menu(0);  // "No, Thanks"
-  menu(s.fabric);
+  menu(s.tablecloth);
   h.key(kw::enter);  // the key that starts the game
 }
 

@@ -24,14 +24,15 @@ inline constexpr int kSlot = 21;
 // The twelve hall-of-fame file names.
 inline std::vector<std::string> hall_files() {
   std::vector<std::string> out;
-  for (const auto* family : {addition_fame_files, subtraction_fame_files, multiplication_fame_files, division_fame_files})
+  for (const auto* family :
+       {addition_fame_files, subtraction_fame_files, multiplication_fame_files, division_fame_files})
     for (int range = 0; range < 3; ++range) out.emplace_back(family[range]);
   return out;
 }
 
 // One place of a table.
 struct Place {
-  std::int16_t points = 0, rights = 0, maxies = 0;
+  std::int16_t points = 0, rights = 0, problems = 0;
   std::string name = "  ";
   friend bool operator==(const Place&, const Place&) = default;
 };
@@ -80,7 +81,7 @@ inline Table parse_table(const std::vector<unsigned char>& bytes) {
     const auto k = static_cast<std::size_t>(i);
     t[k].points = le16(bytes, 2 * k);
     t[k].rights = le16(bytes, 20 + 2 * k);
-    t[k].maxies = le16(bytes, 40 + 2 * k);
+    t[k].problems = le16(bytes, 40 + 2 * k);
     const std::size_t slot = 60 + k * kSlot;
     std::string text;
     for (std::size_t c = 0; c < kSlot && bytes[slot + c] != 0; ++c) text.push_back(static_cast<char>(bytes[slot + c]));
@@ -102,8 +103,8 @@ inline bool one_entry_ranked(const Table& before, const Table& after) {
     if (!ok) continue;
     if (p > 0 && before[k - 1].points < e.points) continue;
     if (before[k].points >= e.points) continue;
-    if (e.maxies != 5 && e.maxies != 10 && e.maxies != 15 && e.maxies != 20) continue;
-    if (e.rights < 0 || e.rights > e.maxies || e.name.size() > 12) continue;
+    if (e.problems != 5 && e.problems != 10 && e.problems != 15 && e.problems != 20) continue;
+    if (e.rights < 0 || e.rights > e.problems || e.name.size() > 12) continue;
     return true;
   }
   return false;
@@ -153,7 +154,7 @@ class HallWatch {
   int entries() const {
     int n = 0;
     for (const auto& [file, table] : last_)
-      for (const Place& p : table) n += p.maxies > 0 ? 1 : 0;
+      for (const Place& p : table) n += p.problems > 0 ? 1 : 0;
     return n;
   }
 

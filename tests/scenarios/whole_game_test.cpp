@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/conio.h"
-#include "services/keys.h"
-#include "platform/keywords.h"
 #include "game/game.h"
-#include "state/record.h"
 #include "host/headless.h"
+#include "platform/conio.h"
+#include "platform/keywords.h"
 #include "records/records.h"
 #include "screens/screens.h"
+#include "services/keys.h"
+#include "state/record.h"
 #include "tests/scenarios/program_player.h"
 #include "tests/scenarios/records_check.h"
 #include "tests/support/fixture.h"
@@ -274,7 +274,7 @@ TEST_F(WholeGameTest, TitleToExitWithAGameOfFiveAndTheHonorRoll) {
 
   // The five cards, each as the player found it when its first place was asked.
   ASSERT_EQ(answers_.cards.size(), 5U);
-  int right = 0, wrong = 0, score = 0, bonus_value = 3, bonus_total = 0, last_color = 0;
+  int right = 0, wrong = 0, score = 0, bonus_points = 3, bonus_total = 0, previous_color = 0;
   std::string bonus_message;
   for (const CardSeen& c : answers_.cards) {
     SCOPED_TRACE("card " + std::to_string(c.index));
@@ -284,8 +284,8 @@ TEST_F(WholeGameTest, TitleToExitWithAGameOfFiveAndTheHonorRoll) {
     EXPECT_LE(c.lower, 99);
     EXPECT_EQ(c.sign, '+');
     EXPECT_EQ(c.total, c.upper + c.lower);
-    EXPECT_NE(c.color, last_color) << "two cards in a row of one colour";
-    last_color = c.color;
+    EXPECT_NE(c.color, previous_color) << "two cards in a row of one colour";
+    previous_color = c.color;
     EXPECT_EQ(c.score, score);
     EXPECT_EQ(c.right, right);
     EXPECT_EQ(c.wrong, wrong);
@@ -321,10 +321,10 @@ TEST_F(WholeGameTest, TitleToExitWithAGameOfFiveAndTheHonorRoll) {
     wrong += typed_right ? 0 : 1;
     score += typed_right ? 5 : -5;
     if (c.bonus) {
-      score += typed_right ? bonus_value : -bonus_value;
-      bonus_total += typed_right ? bonus_value : -bonus_value;
-      bonus_message = typed_right ? fmt("BONUS! of %d", bonus_value) : fmt("OW! Lost %d", bonus_value);
-      bonus_value += 3;
+      score += typed_right ? bonus_points : -bonus_points;
+      bonus_total += typed_right ? bonus_points : -bonus_points;
+      bonus_message = typed_right ? fmt("BONUS! of %d", bonus_points) : fmt("OW! Lost %d", bonus_points);
+      bonus_points += 3;
     }
   }
   EXPECT_EQ(right, 4);
@@ -409,14 +409,14 @@ TEST_F(WholeGameTest, TitleToExitWithAGameOfFiveAndTheHonorRoll) {
   EXPECT_EQ(test::read_file("setup.dat"), std::vector<unsigned char>{1});
   const std::vector<unsigned char> bytes = test::read_file("hallfame.a99");
   ASSERT_EQ(bytes.size(), 270U);
-  std::vector<std::int16_t> points(10, 0), rights(10, 0), maxies(10, 0);
+  std::vector<std::int16_t> points(10, 0), rights(10, 0), problems(10, 0);
   points[0] = static_cast<std::int16_t>(score);
   rights[0] = static_cast<std::int16_t>(right);
-  maxies[0] = 5;
+  problems[0] = 5;
   for (std::size_t i = 0; i < 10; ++i) {
     EXPECT_EQ(scenario::le16(bytes, 2 * i), points[i]) << "points " << i;
     EXPECT_EQ(scenario::le16(bytes, 20 + 2 * i), rights[i]) << "rights " << i;
-    EXPECT_EQ(scenario::le16(bytes, 40 + 2 * i), maxies[i]) << "problems " << i;
+    EXPECT_EQ(scenario::le16(bytes, 40 + 2 * i), problems[i]) << "problems " << i;
     const std::string want = i == 0 ? std::string("KIM") : std::string("  ");
     const std::size_t slot = 60 + 21 * i;
     EXPECT_EQ(

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/conio.h"
+#include "screens/screens.h"
 #include "services/keys.h"
 #include "state/record.h"
-#include "screens/screens.h"
 #include "tests/screens/support.h"
 #include "tests/support/fixture.h"
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "state/record.h"
 #include "records/records.h"
+#include "state/record.h"
 #include "tests/support/fixture.h"
 
 namespace {
@@ -23,7 +23,7 @@ TEST_F(SettingsTest, LoadAndStoreOnTheFirstByteOnly) {
   const struct {
     const char* what;
     std::optional<Bytes> file;  // nullopt: no file
-    char before;                // pcspkr before the call
+    char before;                // speaker_on before the call
     char rd_wr;
     char after;
     Bytes file_after;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/conio.h"
-#include "services/keys.h"
 #include "screens/screens.h"
+#include "services/keys.h"
 #include "tests/support/fixture.h"
 
 using namespace con;

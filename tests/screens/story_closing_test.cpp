@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/conio.h"
-#include "services/keys.h"
 #include "game/game.h"
-#include "state/record.h"
+#include "platform/conio.h"
 #include "screens/screens.h"
+#include "services/keys.h"
+#include "state/record.h"
 #include "tests/screens/support.h"
 #include "tests/support/fixture.h"
 
@@ -68,8 +68,7 @@ TEST_F(StoryTest, FourPagesEachBehindAHitEnterBoxThenTheMainMenu) {
           const std::string last_row = row_text(p.t + p.lines, p.l + 1, p.r - 1);
           EXPECT_EQ(last_row.substr(0, last_row.find_last_not_of(' ') + 1), p.last);
           for (int row = p.t + 1; row <= p.b; ++row)
-            EXPECT_EQ(row_text(row, p.l + 1, p.r).find_first_not_of(' ') == std::string::npos,
-                      row > p.t + p.lines)
+            EXPECT_EQ(row_text(row, p.l + 1, p.r).find_first_not_of(' ') == std::string::npos, row > p.t + p.lines)
                 << "row " << row;
           ++page;
           return true;
@@ -101,17 +100,17 @@ TEST_F(StoryTest, FourPagesEachBehindAHitEnterBoxThenTheMainMenu) {
 TEST_F(StoryTest, FinalPictureIsTheClothWithThePatchesAndTheLastPage) {
   // Every tablecloth; " Charleston" (3) tells odd rows from even ones, so it
   // shows the cells copied from row 23 onto row 24 at columns 70-71.
-  for (char fabric = 0; fabric <= 5; ++fabric) {
-    SCOPED_TRACE(testing::Message() << "fabric " << int(fabric));
+  for (char tablecloth = 0; tablecloth <= 5; ++tablecloth) {
+    SCOPED_TRACE(testing::Message() << "tablecloth " << int(tablecloth));
     // The cloth as the story draws it: the same generator state, the same copy.
     reset_program_state();
-    g.tablecloth = fabric;
+    g.tablecloth = tablecloth;
     draw_tablecloth();
     movetext(1, 20, 80, 23, 1, 22);
     ScreenModel want = screen();
 
     reset_program_state();
-    g.tablecloth = fabric;
+    g.tablecloth = tablecloth;
     host.keys({kw::enter, kw::enter, kw::enter, kw::enter});
     ASSERT_EQ(test::run(show_story).end, End::navigated);
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/conio.h"
 #include "host/headless.h"
+#include "platform/conio.h"
 
 namespace screens_test {
 

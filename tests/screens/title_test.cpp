@@ -8,9 +8,9 @@
 
 #include "platform/conio.h"
 #include "platform/cp437.h"
+#include "screens/screens.h"
 #include "services/pause.h"
 #include "state/record.h"
-#include "screens/screens.h"
 #include "tests/screens/support.h"
 #include "tests/support/fixture.h"
 

@@ -1,4 +1,4 @@
-// Key reading: kb's classes, getch's two reads of an extended key, getche's
+// Key reading: read_menu_key's classes, getch's two reads of an extended key, getche's
 // echo and the keyboard's type-ahead buffer.
 #include <gtest/gtest.h>
 
@@ -19,10 +19,13 @@ TEST_F(KeysTest, KbSortsKeysIntoOrdinaryAndExtended) {
     int code;
     int num;
   } cases[] = {
-      {kw::enter, 1, 13},         {kw::up, 2, 72},           {kw::down, 2, 80},       {kw::keypad('8'), 1, '8'},
-      {kw::keypad('2'), 1, '2'},  {kw::esc, 1, 27},          {kw::space, 1, ' '},     {kw::ch('a'), 1, 'a'},
-      {kw::ch('7'), 1, '7'},      {kw::left, 2, 75},         {kw::home, 2, 71},       {kw::f(1), 2, 59},
-      {kw::f(10), 2, 68},         {kw::word(0x48, 'H'), 1, 'H'},  // 'H' shares Up's scan code, yet is ordinary
+      {kw::enter, 1, 13},        {kw::up, 2, 72},
+      {kw::down, 2, 80},         {kw::keypad('8'), 1, '8'},
+      {kw::keypad('2'), 1, '2'}, {kw::esc, 1, 27},
+      {kw::space, 1, ' '},       {kw::ch('a'), 1, 'a'},
+      {kw::ch('7'), 1, '7'},     {kw::left, 2, 75},
+      {kw::home, 2, 71},         {kw::f(1), 2, 59},
+      {kw::f(10), 2, 68},        {kw::word(0x48, 'H'), 1, 'H'},  // 'H' shares Up's scan code, yet is ordinary
   };
   for (const auto& c : cases) {
     host.key(c.word);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/conio.h"
-#include "services/keys.h"
 #include "records/records.h"
+#include "services/keys.h"
 #include "services/menu.h"
 #include "state/record.h"
 #include "tests/support/fixture.h"
@@ -78,8 +78,7 @@ TEST_F(MenuTest, ArrowsMoveTheHighlightAndWrapAtBothEnds) {
       {1, {kw::up, kw::down}, 0},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.entries << " entries, " << c.moves.size() << " moves, expect "
-                                    << c.result);
+    SCOPED_TRACE(testing::Message() << c.entries << " entries, " << c.moves.size() << " moves, expect " << c.result);
     draw_menu(c.entries);
     for (auto k : c.moves) host.key(k);
     host.key(kw::enter);
@@ -95,9 +94,8 @@ TEST_F(MenuTest, ArrowsMoveTheHighlightAndWrapAtBothEnds) {
 }
 
 TEST_F(MenuTest, OrdinaryKeysChooseTheHighlightedEntry) {
-  const std::uint16_t keys[] = {kw::enter,        kw::space,        kw::ch('a'),    kw::ch('Q'),
-                                kw::ch('1'),      kw::ch('0'),      kw::keypad('8'), kw::keypad('2'),
-                                kw::tab,          kw::backspace,    kw::ch('H'),     kw::ch('P')};
+  const std::uint16_t keys[] = {kw::enter,       kw::space,       kw::ch('a'), kw::ch('Q'),   kw::ch('1'), kw::ch('0'),
+                                kw::keypad('8'), kw::keypad('2'), kw::tab,     kw::backspace, kw::ch('H'), kw::ch('P')};
   for (auto k : keys) {
     SCOPED_TRACE(testing::Message() << std::hex << k);
     draw_menu(4);
@@ -109,7 +107,7 @@ TEST_F(MenuTest, OrdinaryKeysChooseTheHighlightedEntry) {
 }
 
 TEST_F(MenuTest, OtherExtendedKeysKeepTheHighlight) {
-  const std::uint16_t keys[] = {kw::left, kw::right, kw::home, kw::end, kw::pgup, kw::pgdn,
+  const std::uint16_t keys[] = {kw::left, kw::right, kw::home, kw::end,   kw::pgup,  kw::pgdn,
                                 kw::ins,  kw::del,   kw::f(1), kw::f(10), kw::f(11), kw::f(12)};
   for (auto k : keys) {
     SCOPED_TRACE(testing::Message() << std::hex << k);
@@ -123,7 +121,12 @@ TEST_F(MenuTest, OtherExtendedKeysKeepTheHighlight) {
 TEST_F(MenuTest, TheFirstEntryOpensHighlightedAtTheGivenColumn) {
   draw_menu(3, 5);
   std::vector<int> lit;
-  host.key_when([&] { lit = highlighted(3, 5); return true; }, kw::enter);
+  host.key_when(
+      [&] {
+        lit = highlighted(3, 5);
+        return true;
+      },
+      kw::enter);
   EXPECT_EQ(run_menu(5, 2, 2, kBg, kText), 0);
   EXPECT_EQ(lit, std::vector<int>{0});
 }
@@ -162,7 +165,9 @@ TEST_F(MenuTest, TablesHoldTheirEntriesAtTheirWidths) {
   EXPECT_STREQ(reset_confirm_menu_entries[1], "  Yes   ");
   EXPECT_STREQ(division_fame_files[2], "hallfame.d99");
   // Entries of one menu print to one width, so the highlight is an even bar.
-  for (const auto* t : {end_of_game_menu_entries[0], end_of_game_menu_entries[1], end_of_game_menu_entries[2], end_of_game_menu_entries[3]}) EXPECT_EQ(std::strlen(t), 13u);
+  for (const auto* t : {end_of_game_menu_entries[0], end_of_game_menu_entries[1], end_of_game_menu_entries[2],
+                        end_of_game_menu_entries[3]})
+    EXPECT_EQ(std::strlen(t), 13u);
   for (const auto& e : bonus_color_menu_entries) EXPECT_EQ(std::strlen(e), 7u);
   for (const auto& e : reset_multiplication_menu_entries) EXPECT_EQ(std::strlen(e), 10u);
   set_menu_entries(instructions_question_entries);

@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "platform/conio.h"
+#include "screens/screens.h"
 #include "services/keys.h"
 #include "services/pause.h"
 #include "state/record.h"
-#include "screens/screens.h"
 #include "tests/support/fixture.h"
 
 using namespace con;
@@ -34,8 +34,8 @@ TEST_F(PauseTest, DelayVariantPausesInWholeMilliseconds) {
   const struct {
     std::uint32_t us;
     std::int64_t waited_us;
-  } cases[] = {{0, 0},         {1, 0},         {999, 0},          {1000, 1000},          {1999, 1000},
-               {2500, 2000},   {40000, 40000}, {500000, 500000}, {65535999, 65535000}};
+  } cases[] = {{0, 0},       {1, 0},         {999, 0},         {1000, 1000},        {1999, 1000},
+               {2500, 2000}, {40000, 40000}, {500000, 500000}, {65535999, 65535000}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.us);
     for (auto pause : {pause_delay::pause, pause_delay::pause_answering_keys}) {
@@ -205,7 +205,11 @@ TEST_F(PauseTest, AnIntervalLeftRunningByQuitEndsTheNextPauseInsideIt) {
   // Also for a longer pause, and for the pause that answers keys.
   host.key_at(110000, kw::esc);
   host.keys({kw::down, kw::enter});
-  ASSERT_EQ(test::run([] { pause_event::pause(0ms); pause_event::pause_answering_keys(100ms); }).end, RunResult::End::navigated);
+  ASSERT_EQ(test::run([] {
+              pause_event::pause(0ms);
+              pause_event::pause_answering_keys(100ms);
+            }).end,
+            RunResult::End::navigated);
   pause_event::pause_answering_keys(500ms);
   EXPECT_EQ(host.now_us(), 205000);
 }

@@ -32,7 +32,8 @@ Snapshot snapshot() {
 void expect_same(const Snapshot& before, const Snapshot& after) {
   for (int row = 0; row < kRows; ++row)
     for (int col = 0; col < kCols; ++col)
-      ASSERT_EQ(before.model.cells[row][col], after.model.cells[row][col]) << "column " << col + 1 << " row " << row + 1;
+      ASSERT_EQ(before.model.cells[row][col], after.model.cells[row][col])
+          << "column " << col + 1 << " row " << row + 1;
   EXPECT_EQ(std::memcmp(&before.info, &after.info, sizeof before.info), 0);
   EXPECT_EQ(before.model.cursor_col, after.model.cursor_col);
   EXPECT_EQ(before.model.cursor_row, after.model.cursor_row);

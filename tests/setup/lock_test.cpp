@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "platform/conio.h"
+#include "screens/screens.h"
 #include "services/keys.h"
 #include "services/pause.h"
-#include "state/record.h"
-#include "screens/screens.h"
 #include "setup/setup.h"
+#include "state/record.h"
 #include "tests/game/player.h"
 #include "tests/support/fixture.h"
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
 #include "platform/conio.h"
+#include "screens/screens.h"
 #include "services/draw.h"
 #include "services/keys.h"
-#include "game/game.h"
-#include "state/record.h"
-#include "screens/screens.h"
 #include "setup/setup.h"
+#include "state/record.h"
 #include "tests/game/player.h"
 #include "tests/support/fixture.h"
 
@@ -55,7 +55,7 @@ TEST_F(PanelTest, EachMenuSetsItsValue) {
   struct Case {
     std::vector<std::uint16_t> keys;
     char type;
-    int size, problems, bonus, fabric;
+    int size, problems, bonus, tablecloth;
   } cases[] = {
       {{kw::enter, kw::enter, kw::enter, kw::enter, kw::enter, kw::enter, kw::enter}, '+', 10, 5, 1, 0},
       {{kw::down, kw::enter, kw::down, kw::enter, kw::down, kw::enter, kw::down, kw::enter, kw::enter, kw::down,
@@ -101,7 +101,7 @@ TEST_F(PanelTest, EachMenuSetsItsValue) {
     EXPECT_EQ(g.problem_count, c.problems);
     EXPECT_EQ(g.problems_left, c.problems);
     EXPECT_EQ(g.bonus_color, c.bonus);
-    EXPECT_EQ(g.tablecloth, c.fabric);
+    EXPECT_EQ(g.tablecloth, c.tablecloth);
     EXPECT_EQ(g.lock_on, 0) << "the panel does not clear the lock";
     EXPECT_EQ(host.script_left(), 0u);
   }
@@ -289,9 +289,9 @@ TEST_F(PanelTest, TheTutorialAndTheInstructionPagesLeaveOutSomeExtras) {
   for (int row = 0; row < 25; ++row)
     for (int col = 0; col < 80; ++col) ASSERT_EQ(screen().cells[row][col], plain.cells[row][col]);
   host.keys({kw::down, kw::enter});
-  char fabric = 0;
-  ASSERT_EQ(test::run([&] { fabric = choose_tablecloth(55, 4); }).end, RunResult::End::returned);
-  EXPECT_EQ(fabric, 1);
+  char tablecloth = 0;
+  ASSERT_EQ(test::run([&] { tablecloth = choose_tablecloth(55, 4); }).end, RunResult::End::returned);
+  EXPECT_EQ(tablecloth, 1);
   EXPECT_EQ(g.tablecloth, 2) << "the cloth menu stored its choice itself";
   for (int row = 14; row <= 16; ++row)
     for (int col = 55; col <= 67; ++col)

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "state/nav.h"
 #include "screens/screens.h"
+#include "state/nav.h"
 
 namespace test {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "host/headless.h"
 #include "platform/keywords.h"
 #include "state/nav.h"
-#include "host/headless.h"
 
 namespace test {
 

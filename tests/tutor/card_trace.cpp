@@ -44,8 +44,8 @@ std::uint32_t seed_for_reverse(bool low) {
   }
 }
 
-CardTrace::CardTrace(host::HeadlessHost& host, int rows, int card, int tc, int tcC, std::int64_t step_us)
-    : host_(host), rows_(rows), card_(card), tc_(tc), tcC_(tcC), step_us_(step_us), start_us_(host.now_us()) {
+CardTrace::CardTrace(host::HeadlessHost& host, int rows, int card, int tc, int carry_color, std::int64_t step_us)
+    : host_(host), rows_(rows), card_(card), tc_(tc), tcC_(carry_color), step_us_(step_us), start_us_(host.now_us()) {
   for (int r = 0; r < rows_; ++r)
     for (int c = 0; c < 12; ++c) prev_[r][c] = con::screen().cells[kTop - 1 + r][kLeft - 1 + c];
   host_.on_frame = [this] { frame(); };

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/conio.h"
 #include "host/headless.h"
+#include "platform/conio.h"
 
 namespace tutor_test {
 
 class CardTrace {
  public:
-  // Starts recording the card window (35, 2)-(46, 1 + rows) with text colours tc and tcC.
-  CardTrace(host::HeadlessHost& host, int rows, int card, int tc, int tcC, std::int64_t step_us);
+  // Starts recording the card window (35, 2)-(46, 1 + rows) with text colours tc and carry_color.
+  CardTrace(host::HeadlessHost& host, int rows, int card, int tc, int carry_color, std::int64_t step_us);
   ~CardTrace();
   CardTrace(const CardTrace&) = delete;
   CardTrace& operator=(const CardTrace&) = delete;

@@ -24,7 +24,7 @@ struct DemoCase {
   const char* name;
   char type;
   int size;
-  int lock_flag;
+  int lock_on;
   int first, second;
   int reverse;  // division: 0 = the generator picks the first number as divisor, 1 = the second
   const char* trace;
@@ -33,20 +33,16 @@ struct DemoCase {
 const DemoCase kCases[] = {
     // Addition.
     {"7+5 in 0-9", '+', 10, 0, 7, 5, 0, "7@7,2 +@5,3 5@7,3 ───@5,4 ^8,4 PP | 12@6,5 P | ^7,5 PP"},
-    {"85+47", '+', 100, 0, 85, 47, 0,
-     "85@6,2 +47@5,3 ───@5,4 ^8,4 PP | 2@7,5 P | *1@6,1 P | 3@6,5 P | 1@5,5 PP"},
+    {"85+47", '+', 100, 0, 85, 47, 0, "85@6,2 +47@5,3 ───@5,4 ^8,4 PP | 2@7,5 P | *1@6,1 P | 3@6,5 P | 1@5,5 PP"},
     {"7+15 with a lock", '+', 20, 1, 7, 15, 0, "7@7,2 +15@5,3 ───@5,4 ^8,4 PP | 2@7,5 P | 2@6,5 PP"},
     {"0+0 in 0-9", '+', 10, 0, 0, 0, 0, "0@7,2 +@5,3 0@7,3 ───@5,4 ^8,4 PP | 0@7,5 P | ^7,5 PP"},
-    {"19+19 carries", '+', 20, 0, 19, 19, 0,
-     "19@6,2 +19@5,3 ───@5,4 ^8,4 PP | 8@7,5 P | *1@6,1 P | 3@6,5 PP"},
+    {"19+19 carries", '+', 20, 0, 19, 19, 0, "19@6,2 +19@5,3 ───@5,4 ^8,4 PP | 8@7,5 P | *1@6,1 P | 3@6,5 PP"},
     {"50+60 hundreds without a carry", '+', 100, 0, 50, 60, 0,
      "50@6,2 +60@5,3 ───@5,4 ^8,4 PP | 0@7,5 P | 1@6,5 P | 1@5,5 PP"},
     // Subtraction.
-    {"52-37", '-', 100, 0, 52, 37, 0,
-     "52@6,2 -37@5,3 ───@5,4 ^8,4 PP | *4@5,1 P | *12@8,1 P | 5@7,5 P | 1@6,5 PPP"},
+    {"52-37", '-', 100, 0, 52, 37, 0, "52@6,2 -37@5,3 ───@5,4 ^8,4 PP | *4@5,1 P | *12@8,1 P | 5@7,5 P | 1@6,5 PPP"},
     {"15-8", '-', 20, 0, 15, 8, 0, "15@6,2 -@5,3 8@7,3 ───@5,4 ^8,4 PP | 7@7,5 PP"},
-    {"23 and 58 exchanged", '-', 100, 0, 23, 58, 0,
-     "58@6,2 -23@5,3 ───@5,4 ^8,4 PP | 5@7,5 P | 3@6,5 PPP"},
+    {"23 and 58 exchanged", '-', 100, 0, 23, 58, 0, "58@6,2 -23@5,3 ───@5,4 ^8,4 PP | 5@7,5 P | 3@6,5 PPP"},
     {"7-7 is 0", '-', 10, 0, 7, 7, 0, "7@7,2 -@5,3 7@7,3 ───@5,4 ^8,4 PP | 0@7,5 PP"},
     {"52-47 borrow, one-digit difference", '-', 100, 0, 52, 47, 0,
      "52@6,2 -47@5,3 ───@5,4 ^8,4 PP | *4@5,1 P | *12@8,1 P | 5@7,5 PP"},
@@ -54,10 +50,8 @@ const DemoCase kCases[] = {
     {"7x8 in 0-9", 'x', 10, 0, 7, 8, 0, "7@8,2 x@6,3 8@8,3 ───@6,4 ^9,4 PP | 56@7,5 PPP"},
     {"2x3 in 0-9", 'x', 10, 0, 2, 3, 0, "2@8,2 x@6,3 3@8,3 ───@6,4 ^9,4 PP | 6@8,5 PPP"},
     {"0x6 in 0-9", 'x', 10, 0, 0, 6, 0, "0@8,2 x@6,3 6@8,3 ───@6,4 ^9,4 PP | 0@8,5 PP | ^8,5 PPP"},
-    {"17x6", 'x', 20, 0, 17, 6, 0,
-     "17@7,2 x@6,3 6@8,3 ───@6,4 ^9,4 PP | 2@8,5 P | *4@7,1 P | 0@7,5 P | 1@6,5 PP"},
-    {"15x0", 'x', 20, 0, 15, 0, 0,
-     "15@7,2 x@6,3 0@8,3 ───@6,4 ^9,4 PP | 0@8,5 PP | ^8,5 PP | 0@7,5 PPP"},
+    {"17x6", 'x', 20, 0, 17, 6, 0, "17@7,2 x@6,3 6@8,3 ───@6,4 ^9,4 PP | 2@8,5 P | *4@7,1 P | 0@7,5 P | 1@6,5 PP"},
+    {"15x0", 'x', 20, 0, 15, 0, 0, "15@7,2 x@6,3 0@8,3 ───@6,4 ^9,4 PP | 0@8,5 PP | ^8,5 PP | 0@7,5 PPP"},
     {"12x3 under 100", 'x', 20, 0, 12, 3, 0, "12@7,2 x@6,3 3@8,3 ───@6,4 ^9,4 PP | 6@8,5 P | 3@7,5 PPP"},
     {"lock 7 x 15 turns over", 'x', 20, 1, 7, 15, 0,
      "15@7,2 x@6,3 7@8,3 ───@6,4 ^9,4 PP | 5@8,5 P | *3@7,1 P | 0@7,5 P | 1@6,5 PP"},
@@ -137,7 +131,7 @@ int card_rows(const DemoCase& c) { return c.type == '/' && c.size != 10 ? 9 : 8;
 TEST_P(DemoTest, WritesTheWorkingStepByStep) {
   const DemoCase& c = GetParam();
   g.range = static_cast<std::int16_t>(c.size);
-  g.lock_on = static_cast<std::int16_t>(c.lock_flag);
+  g.lock_on = static_cast<std::int16_t>(c.lock_on);
   g.tutorial_step_100us = 5000;
   g.card.text_color = kTc;
   g.card.carry_color = kTcC;
@@ -153,7 +147,8 @@ TEST_P(DemoTest, WritesTheWorkingStepByStep) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DemoTest, ::testing::ValuesIn(kCases), [](const auto& param_info) {
   std::string name;
-  for (const char ch : std::string(param_info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  for (const char ch : std::string(param_info.param.name))
+    name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
   return name;
 });
 
@@ -188,10 +183,8 @@ TEST_F(DemoSideTest, DivisionNeverShowsADivisorOfZero) {
     const char* row3;
   } cases[] = {
       {0, 7, true, 7, "    7│0     "},  // the pick makes 0 the divisor: 0 / 7
-      {0, 7, false, 7, "    7│0     "},
-      {7, 0, false, 7, "    7│0     "},
-      {0, 0, true, 1, "    1│0     "},
-      {0, 0, false, 1, "    1│0     "},
+      {0, 7, false, 7, "    7│0     "}, {7, 0, false, 7, "    7│0     "},
+      {0, 0, true, 1, "    1│0     "},  {0, 0, false, 1, "    1│0     "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.first) + " and " + std::to_string(c.second));
@@ -267,7 +260,6 @@ TEST_F(DemoSideTest, EscapeDuringADemonstrationContinuesWhereItWas) {
   EXPECT_EQ(con::screen().cursor, con::CursorShape::hidden);
 }
 
-
 // The card rows of the demonstration card, every cell with its colour.
 std::vector<con::Cell> card_cells(int rows) {
   std::vector<con::Cell> out;
@@ -291,9 +283,12 @@ TEST_F(DemoSideTest, EscapeAtEveryStepPauseContinuesWhereItWas) {
   };
   for (const auto& c : cases) {
     const auto run_once = [&] {
-      if (c.type == 'x') demonstrate_multiplication(c.first, c.second);
-      else if (c.type == '-') demonstrate_subtraction(c.first, c.second);
-      else demonstrate_division(c.first, c.second);
+      if (c.type == 'x')
+        demonstrate_multiplication(c.first, c.second);
+      else if (c.type == '-')
+        demonstrate_subtraction(c.first, c.second);
+      else
+        demonstrate_division(c.first, c.second);
     };
     g.range = static_cast<std::int16_t>(c.size);
     open(c.rows);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/keywords.h"
-#include "state/record.h"
 #include "screens/screens.h"
+#include "state/record.h"
 #include "tests/support/fixture.h"
 
 namespace {
@@ -37,14 +37,14 @@ class TutorFlowTest : public test::ProgramTest {
 // Main menu -> instructions to the end -> tutorial -> two runs -> main menu
 // -> tutorial again from the main menu.
 TEST_F(TutorFlowTest, InstructionsLeadToTheTutorialAndBack) {
-  host.key(kw::enter);  // "Yes, Please!"
-  host.keys({kw::enter, kw::enter, kw::enter});               // pages 1-3
-  host.keys({kw::enter, kw::enter});                          // padlock, page 4
-  host.keys({kw::enter, kw::enter});                          // bonus colour, page 5
-  host.keys({kw::enter, kw::enter});                          // tablecloth, page 6
-  host.keys({kw::enter});                                     // page 7
-  host.keys({kw::enter});                                     // "       Tutorial      "
-  host.key(kw::enter);                                        // "     Run Tutorial    "
+  host.key(kw::enter);                           // "Yes, Please!"
+  host.keys({kw::enter, kw::enter, kw::enter});  // pages 1-3
+  host.keys({kw::enter, kw::enter});             // padlock, page 4
+  host.keys({kw::enter, kw::enter});             // bonus colour, page 5
+  host.keys({kw::enter, kw::enter});             // tablecloth, page 6
+  host.keys({kw::enter});                        // page 7
+  host.keys({kw::enter});                        // "       Tutorial      "
+  host.key(kw::enter);                           // "     Run Tutorial    "
   one_run();
   host.key(kw::enter);  // run again
   one_run();
@@ -52,7 +52,8 @@ TEST_F(TutorFlowTest, InstructionsLeadToTheTutorialAndBack) {
   host.keys({kw::down, kw::enter});  // "No, Let's Go"
   host.keys({kw::down, kw::enter});  // "  Tutorial   "
   const std::vector<Screen> visited = run_from(Screen::main_menu);
-  const std::vector<Screen> expected = {Screen::main_menu, Screen::instructions, Screen::tutorial, Screen::main_menu, Screen::tutorial};
+  const std::vector<Screen> expected = {Screen::main_menu, Screen::instructions, Screen::tutorial, Screen::main_menu,
+                                        Screen::tutorial};
   EXPECT_EQ(visited, expected);
   EXPECT_EQ(host.script_left(), 0u);
   EXPECT_EQ(g.showing_instructions, 0);

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "records/practice_log.h"
 #include "platform/conio.h"
 #include "platform/cp437.h"
 #include "platform/keywords.h"
-#include "state/record.h"
+#include "records/practice_log.h"
 #include "screens/screens.h"
+#include "state/record.h"
 #include "tests/support/fixture.h"
 #include "tests/tutor/screen_log.h"
 #include "tutor/tutor.h"
@@ -199,8 +199,8 @@ void expect_page(const con::ScreenModel& s, const PageCase& p, bool with_menu) {
   if (with_menu) {
     EXPECT_EQ(text_at(s, p.menu_l + 1, p.menu_t + 1, 21), "Continue Instructions");
     EXPECT_EQ(text_at(s, p.menu_l + 1, p.menu_t + 2, 21), " Return to Main Menu ");
-    EXPECT_EQ(s.cells[p.menu_t][p.menu_l].attr, p.colour);             // highlighted: black on the colour
-    EXPECT_EQ(s.cells[p.menu_t + 1][p.menu_l].attr, p.colour << 4);    // black on the panel colour
+    EXPECT_EQ(s.cells[p.menu_t][p.menu_l].attr, p.colour);                // highlighted: black on the colour
+    EXPECT_EQ(s.cells[p.menu_t + 1][p.menu_l].attr, p.colour << 4);       // black on the panel colour
     EXPECT_EQ(s.cells[p.menu_t + 2][p.menu_l + 21].attr, p.colour << 4);  // (left + 22, top + 3)
   }
 }
@@ -238,10 +238,10 @@ class InstructionsTest : public test::ProgramTest {
 };
 
 const std::vector<Step> kToTheEnd = {
-    {"page1", {kw::enter}}, {"page2", {kw::enter}},           {"page3", {kw::enter}},
-    {"lock", {kw::up, kw::enter}}, {"page4", {kw::enter}},    {"bonus", {kw::down, kw::enter}},
-    {"page5", {kw::enter}}, {"cloth", {kw::down, kw::enter}}, {"page6", {kw::enter}},
-    {"page7", {kw::enter}}, {"final", {kw::down, kw::enter}},
+    {"page1", {kw::enter}},        {"page2", {kw::enter}},           {"page3", {kw::enter}},
+    {"lock", {kw::up, kw::enter}}, {"page4", {kw::enter}},           {"bonus", {kw::down, kw::enter}},
+    {"page5", {kw::enter}},        {"cloth", {kw::down, kw::enter}}, {"page6", {kw::enter}},
+    {"page7", {kw::enter}},        {"final", {kw::down, kw::enter}},
 };
 
 // Continuing through all eight pages: every page drawn as it should be, the
@@ -281,8 +281,7 @@ TEST_F(InstructionsTest, AllPagesContinuedToTheEnd) {
   const Rect menus_that_stay[4] = {{5, 8, 27, 11}, {52, 12, 74, 15}, {15, 20, 37, 23}, {51, 18, 73, 21}};
   for (int row = 1; row <= 25; ++row)
     for (int col = 1; col <= 80; ++col) {
-      if (final_menu.holds(col, row) || kPages[7].shadow.holds(col, row) || kPages[7].panel.holds(col, row))
-        continue;
+      if (final_menu.holds(col, row) || kPages[7].shadow.holds(col, row) || kPages[7].panel.holds(col, row)) continue;
       int top_page = -1;
       for (int i = 0; i < 7; ++i)
         if (kPages[i].shaded.holds(col, row)) top_page = i;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/conio.h"
 #include "host/headless.h"
+#include "platform/conio.h"
 #include "tests/support/fixture.h"
 
 namespace tutor_test {

@@ -1,11 +1,11 @@
 // The tutorial screen, its menus and its runs.
 #include <gtest/gtest.h>
 
-#include "records/practice_log.h"
 #include "platform/conio.h"
 #include "platform/cp437.h"
-#include "services/keys.h"
 #include "platform/keywords.h"
+#include "records/practice_log.h"
+#include "services/keys.h"
 #include "state/record.h"
 #include "tests/support/fixture.h"
 #include "tests/tutor/screen_log.h"
@@ -118,14 +118,14 @@ TEST_F(TutorialTest, TitlePanelAndMenu) {
 TEST_F(TutorialTest, MenusReturnTheirValues) {
   const struct {
     std::uint16_t keys[2];
-    int r_e, d_o_e;
+    int run_tutorial_menu, tutorial_or_return_menu;
   } two[] = {{{kw::enter, 0}, 2, 0}, {{kw::down, kw::enter}, 1, 1}, {{kw::up, kw::enter}, 1, 1}};
   for (const auto& c : two) {
     for (int pass = 0; pass < 2; ++pass) {
       for (const auto k : c.keys)
         if (k != 0) host.key(k);
       const int got = pass == 0 ? ask_run_tutorial(29, 21, 6, 0) : ask_tutorial_or_return(50, 4, 7, 0);
-      EXPECT_EQ(got, pass == 0 ? c.r_e : c.d_o_e);
+      EXPECT_EQ(got, pass == 0 ? c.run_tutorial_menu : c.tutorial_or_return_menu);
     }
   }
   EXPECT_EQ(row_text(5, 51, 71), "       Tutorial      ");
@@ -226,7 +226,6 @@ std::vector<int> card_colours(const tutor_test::ScreenLog& log) {
 
 class TutorialRunTest : public test::ProgramTest {
  protected:
-
   // The keys of one run: operation, range and problem count (Down presses),
   // speed, and the lock (-1: none; else Down presses on the padlock).
   void run_keys(Walk& walk, const std::string& name, int op, int range, int count, int lock_downs) {
@@ -250,7 +249,7 @@ class TutorialRunTest : public test::ProgramTest {
 // menus and the card vanish and the tutorial menu is back.
 TEST_F(TutorialRunTest, FiveCardsWithALock) {
   practice_game_started();  // a game was played before: the practice log is live
-  hide_cursor();  // the cursor is off outside the cards, as the program keeps it from start-up
+  hide_cursor();            // the cursor is off outside the cards, as the program keeps it from start-up
   Walk walk(host);
   walk.step("tutorial menu", {kw::enter});
   run_keys(walk, "run", 0, 1, 0, 3);
@@ -306,7 +305,9 @@ TEST_F(TutorialRunTest, FiveCardsWithALock) {
     int col, row;
     const char* text;
     int attr;
-  } chosen[] = {{11, 5, "Add       +", 0x50}, {61, 6, "0 - 19", 0x60}, {6, 20, " 5 Problems", 0x20},
+  } chosen[] = {{11, 5, "Add       +", 0x50},
+                {61, 6, "0 - 19", 0x60},
+                {6, 20, " 5 Problems", 0x20},
                 {64, 20, "Faster Speed", 0x50}};
   for (const auto& c : chosen) {
     const std::string text(c.text);
@@ -345,8 +346,7 @@ TEST_F(TutorialRunTest, TwoRunsInARowLeaveTheScreenAsOneRun) {
   EXPECT_EQ(text_of(speed, 11, 8, 11), "Divide    \xF6");
   bool reached_row_10 = false;
   for (const auto& shot : walk.log().shots)
-    if (bg_of(shot.screen, 35, 10) != 0 && shot.screen.cells[9][34].ch == ' ')
-      reached_row_10 = true;
+    if (bg_of(shot.screen, 35, 10) != 0 && shot.screen.cells[9][34].ch == ' ') reached_row_10 = true;
   EXPECT_TRUE(reached_row_10);
 }
 
@@ -354,9 +354,9 @@ TEST_F(TutorialRunTest, TwoRunsInARowLeaveTheScreenAsOneRun) {
 // end-of-game screen with demo and the lock cleared.
 TEST_F(TutorialRunTest, QuitDuringACardEndsTheRun) {
   hide_cursor();
-  host.key(kw::enter);                                   // "     Run Tutorial    "
+  host.key(kw::enter);                                      // "     Run Tutorial    "
   host.keys({kw::enter, kw::enter, kw::enter, kw::enter});  // +, 0-9, 5 problems, fast
-  host.keys({kw::down, kw::enter, kw::enter});           // "Lock Value", lock 5
+  host.keys({kw::down, kw::enter, kw::enter});              // "Lock Value", lock 5
   host.key_when([] { return g.demonstrating == 1 && host::screen_contains("\xC4\xC4\xC4"); }, kw::esc);
   host.key_when([] { return host::screen_contains("SURE ?"); }, kw::down);
   host.key(kw::enter);

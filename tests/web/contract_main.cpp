@@ -17,14 +17,17 @@
 // Fires a keydown of code/key on the page after after_ms (at once for 0).
 EM_JS(void, sw_js_contract_type, (const char* code, const char* key, int after_ms), {
   const c = UTF8ToString(code), k = UTF8ToString(key);
-  const fire = () => window.dispatchEvent(new KeyboardEvent('keydown', {code : c, key : k, bubbles : true, cancelable : true}));
-  if (after_ms <= 0) fire(); else setTimeout(fire, after_ms);
+  const fire = () =
+      > window.dispatchEvent(new KeyboardEvent('keydown', {code : c, key : k, bubbles : true, cancelable : true}));
+  if (after_ms <= 0)
+    fire();
+  else
+    setTimeout(fire, after_ms);
 });
 
 // Copies the canvas's pixels (RGBA bytes) of the rectangle into out.
-EM_JS(void, sw_js_contract_read, (int x, int y, int w, int h, unsigned char* out), {
-  HEAPU8.set(document.getElementById('screen').getContext('2d').getImageData(x, y, w, h).data, out);
-});
+EM_JS(void, sw_js_contract_read, (int x, int y, int w, int h, unsigned char* out),
+      { HEAPU8.set(document.getElementById('screen').getContext('2d').getImageData(x, y, w, h).data, out); });
 
 // Tells the page's test how many cases there are.
 EM_JS(void, sw_js_contract_count, (int count), { window.swContractCount = count; });

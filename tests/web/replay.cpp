@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/conio.h"
-#include "state/nav.h"
 #include "host/headless.h"
+#include "platform/conio.h"
 #include "screens/screens.h"
+#include "state/nav.h"
 
 namespace {
 

@@ -58,7 +58,8 @@ void timed_wait_queues_keys_and_goes_on(Rig& rig, Failures& f) {
   const std::int64_t t0 = h.now_us();
   h.wait_until(t0 + 150 * kMs, false);
   expect_ended_at_deadline(rig, f, t0, t0 + 150 * kMs, h.now_us(), "a pause with keys typed");
-  expect(f, con::buffered_keys() == 2, "keys typed during a pause: " + std::to_string(con::buffered_keys()) + " queued, want 2");
+  expect(f, con::buffered_keys() == 2,
+         "keys typed during a pause: " + std::to_string(con::buffered_keys()) + " queued, want 2");
   if (con::buffered_keys() == 2) {
     expect(f, con::bioskey0() == kw::ch('a'), "the first key typed is not read first");
     expect(f, con::bioskey0() == kw::ch('b'), "the second key typed is not read second");

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "state/nav.h"
 #include "host/terminal.h"
+#include "platform/host.h"
 #include "tests/host/contract/pipe_rig.h"
 
 int main(int argc, char** argv) {

@@ -16,9 +16,9 @@
 #include <cstring>
 #include <string>
 
+#include "host/terminal.h"
 #include "platform/conio.h"
 #include "state/nav.h"
-#include "host/terminal.h"
 #include "tests/host/support/probe_screens.h"
 
 namespace {

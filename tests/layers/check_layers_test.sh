@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The layer check itself: it passes a tree whose includes point down and fails
+# each kind of include that points up, naming the file and line.
+set -euo pipefail
+check=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A tree of one file per layer, every include pointing down.
+make_tree() {
+  rm -rf "$work/tree"
+  mkdir -p "$work/tree"/{platform,state,services,game,screens,host,app,tests}
+  cd "$work/tree"
+  git init -q .
+  printf '#pragma once\n' >platform/conio.h
+  printf '#include "platform/conio.h"\n' >state/record.h
+  printf '#include "state/record.h"\n#include "platform/conio.h"\n' >services/keys.h
+  printf '#include "services/keys.h"\n#include "screens/screens.h"\n#include <cstdio>\n' >game/game.h
+  printf '#include "game/game.h"\n' >screens/screens.h
+  printf '#include "platform/conio.h"\n#include "host/clock.h"\n' >host/terminal.h
+  printf '#pragma once\n' >host/clock.h
+  printf '#include "host/terminal.h"\n#include "screens/screens.h"\n' >app/main.cpp
+  printf '#include "host/terminal.h"\n#include "game/game.h"\n' >tests/any_test.cpp
+  git add -A
+  cd - >/dev/null
+}
+
+fails=0
+expect() {  # expect <0|1> <what> [<file> <line to add> <message part>]
+  local want=$1 what=$2
+  make_tree
+  if [ $# -gt 2 ]; then
+    printf '%s\n' "$4" >>"$work/tree/$3"
+  fi
+  local out rc=0
+  out=$("$check" "$work/tree" 2>&1) || rc=$?
+  if [ "$rc" != "$want" ] || { [ $# -gt 4 ] && ! grep -qF "$5" <<<"$out"; }; then
+    echo "FAILED: $what (exit $rc, wanted $want): $out"
+    fails=1
+  else
+    echo "ok: $what"
+  fi
+}
+
+expect 0 "includes that point down pass"
+expect 1 "the platform may not use the state" platform/conio.h '#include "state/record.h"' 'platform/conio.h:2: includes state/record.h'
+expect 1 "the state may not use the services" state/record.h '#include "services/keys.h"' 'state/record.h:2: includes services/keys.h'
+expect 1 "the services may not use a screen" services/keys.h '#include "game/game.h"' 'services/keys.h:3: includes game/game.h'
+expect 1 "a screen may not use a host" game/game.h '#include "host/terminal.h"' 'game/game.h:4: includes host/terminal.h'
+expect 1 "a host may use only the platform" host/terminal.h '#include "state/nav.h"' 'host/terminal.h:3: includes state/nav.h'
+expect 1 "a program file may not use the tests" screens/screens.h '#include "tests/support/fixture.h"' 'screens/screens.h:2: includes tests/support/fixture.h'
+expect 1 "indented and spaced includes are seen too" services/keys.h '  #  include "screens/screens.h"' 'services/keys.h:3: includes screens/screens.h'
+exit $fails
