@@ -1,47 +1,120 @@
-// Entry point of shirewise and shirewise-evt: takes over the terminal and runs
-// the program. The one argument it knows is --report, which writes the
-// practice report from practice.csv and needs no terminal; others are ignored.
+// Entry point of shirewise and shirewise-evt: picks the host and runs the
+// program. With a terminal on stdin and stdout the game plays in it; else,
+// with a display, in a window of its own. --terminal and --window force the
+// choice; --data-dir-from-xdg (the desktop launcher's) first changes into the
+// user's data folder. --report writes the practice report from practice.csv
+// and needs no terminal. Every other argument is ignored.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
 
 #include "host/terminal.h"
+#include "host/window.h"
 #include "report/report_html.h"
 #include "screens/screens.h"
 #include "state/nav.h"
 
+namespace {
+
+enum class HostChoice { automatic, terminal, window };
+
+// Runs the program on a host made by the caller; the host is given back
+// (the terminal restored, the window closed) before the exit code returns.
+template <class HostT>
+int run_on(HostT& h) {
+  int code = 0;
+  try {
+    code = run_program();
+  } catch (const ExitProgram& end) {
+    code = end.code;
+  }
+  if constexpr (requires { h.restore(); }) {
+    h.restore();
+  } else {
+    h.close();
+  }
+  return code;
+}
+
+// Makes a folder and its parents (0700 for the ones made, as the desktop's
+// data folders are).
+bool make_folders(const std::string& path) {
+  for (std::size_t at = 1; at <= path.size(); ++at) {
+    if (at != path.size() && path[at] != '/') continue;
+    const std::string part = path.substr(0, at);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Changes into $XDG_DATA_HOME/shirewise (~/.local/share/shirewise when it is
+// unset or not absolute), made when missing. Where that cannot be done the
+// game keeps its files in the current directory.
+void change_to_data_folder() {
+  std::string base;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  if (xdg != nullptr && xdg[0] == '/') {
+    base = xdg;
+  } else if (home != nullptr && home[0] == '/') {
+    base = std::string(home) + "/.local/share";
+  } else {
+    return;
+  }
+  const std::string folder = base + "/shirewise";
+  if (make_folders(folder) && chdir(folder.c_str()) == 0) return;
+  std::fprintf(stderr, "shirewise: cannot use the folder %s: %s; keeping the files here\n", folder.c_str(),
+               std::strerror(errno));
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  HostChoice choice = HostChoice::automatic;
+  bool want_report = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--report") != 0) continue;
+    if (std::strcmp(argv[i], "--window") == 0) choice = HostChoice::window;
+    if (std::strcmp(argv[i], "--terminal") == 0) choice = HostChoice::terminal;
+    if (std::strcmp(argv[i], "--data-dir-from-xdg") == 0) change_to_data_folder();
+    if (std::strcmp(argv[i], "--report") == 0) want_report = true;
+  }
+  if (want_report) {
     std::string message;
     const int code = report::make_report(".", &message);
     std::fprintf(code == 0 ? stdout : stderr, "%s\n", message.c_str());
     return code;
   }
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+  const bool tty = isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0;
+  if (choice == HostChoice::automatic)
+    choice = tty ? HostChoice::terminal : host::display_available() ? HostChoice::window : HostChoice::terminal;
+  if (choice == HostChoice::terminal && !tty) {
     std::fputs(
         "shirewise: this game needs a terminal: run it in a terminal window, not with redirected input or output\n",
         stderr);
     return 2;
   }
   try {
-    host::TerminalHost terminal;
-    int code = 0;
-    try {
-      code = run_program();
-    } catch (const ExitProgram& end) {
-      code = end.code;
+    if (choice == HostChoice::window) {
+      host::WindowHost window;
+      return run_on(window);
     }
-    terminal.restore();
-    return code;
+    host::TerminalHost terminal;
+    return run_on(terminal);
   } catch (const host::TerminalUnavailable& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 2;
+  } catch (const host::WindowUnavailable& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 2;
   } catch (const std::exception& e) {
-    // The terminal has been restored by the host's destructor.
+    // The terminal has been restored (the window closed) by the host's destructor.
     std::fprintf(stderr, "shirewise: stopped by an internal error: %s\n", e.what());
     return 1;
   }

@@ -125,6 +125,8 @@ struct Sdl {
   decltype(&SDL_PauseAudioDevice) pause_audio_device = nullptr;
   decltype(&SDL_CloseAudioDevice) close_audio_device = nullptr;
   decltype(&SDL_Quit) quit = nullptr;
+  decltype(&SDL_QuitSubSystem) quit_subsystem = nullptr;
+  decltype(&SDL_WasInit) was_init = nullptr;
   decltype(&SDL_TLSCleanup) tls_cleanup = nullptr;
 
   // Loads the library and its functions; false when SDL is not there.
@@ -138,7 +140,15 @@ struct Sdl {
     return get(log_set_output, "SDL_LogSetOutputFunction") && get(set_hint, "SDL_SetHint") &&
            get(init_subsystem, "SDL_InitSubSystem") && get(open_audio_device, "SDL_OpenAudioDevice") &&
            get(pause_audio_device, "SDL_PauseAudioDevice") && get(close_audio_device, "SDL_CloseAudioDevice") &&
-           get(quit, "SDL_Quit") && get(tls_cleanup, "SDL_TLSCleanup");
+           get(quit, "SDL_Quit") && get(quit_subsystem, "SDL_QuitSubSystem") && get(was_init, "SDL_WasInit") &&
+           get(tls_cleanup, "SDL_TLSCleanup");
+  }
+
+  // Stops the audio; all of SDL only when nothing else of it (the window's
+  // video) is still in use.
+  void quit_audio() {
+    quit_subsystem(SDL_INIT_AUDIO);
+    if (was_init(0) == 0) quit();
   }
 };
 Sdl sdl;  // written by the opener thread before it says it is done
@@ -168,7 +178,7 @@ void open_device(const std::shared_ptr<Speaker::Device>& d) {
     want.userdata = d.get();
     id = sdl.open_audio_device(nullptr, 0, &want, &have, 0);
     if (id == 0) {
-      sdl.quit();  // no device: nothing of SDL's stays running
+      sdl.quit_audio();  // no device: nothing of SDL's stays running
       up = false;
     }
   }
@@ -194,7 +204,7 @@ void close_device(Speaker::Device& d) {
   d.id = 0;
   d.playing = false;
   if (d.sdl_up) {
-    sdl.quit();
+    sdl.quit_audio();
     sdl.tls_cleanup();
   }
   d.sdl_up = false;

@@ -1,11 +1,13 @@
 // Renders the CP437 glyphs of a TrueType font with FreeType's monochrome rasteriser.
 #include "host/vga_font.h"
 
+#include <dlfcn.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/cp437.h"
 
@@ -13,13 +15,46 @@ namespace vga {
 
 namespace {
 
+// The FreeType functions the loader uses, loaded with dlopen when a font is
+// first read: linking FreeType (and the image libraries it pulls in) would
+// slow down every start of the game, in the terminal too.
+struct FreeTypeApi {
+  decltype(&::FT_Init_FreeType) FT_Init_FreeType = nullptr;
+  decltype(&::FT_Done_FreeType) FT_Done_FreeType = nullptr;
+  decltype(&::FT_New_Face) FT_New_Face = nullptr;
+  decltype(&::FT_Done_Face) FT_Done_Face = nullptr;
+  decltype(&::FT_Set_Pixel_Sizes) FT_Set_Pixel_Sizes = nullptr;
+  decltype(&::FT_Get_Char_Index) FT_Get_Char_Index = nullptr;
+  decltype(&::FT_Load_Glyph) FT_Load_Glyph = nullptr;
+
+  // Loads the library once; false when it or a function is missing.
+  bool load() {
+    static void* const lib = dlopen("libfreetype.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (lib == nullptr) return false;
+    bool all = true;
+    const auto get = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+      all = all && fn != nullptr;
+    };
+    get(FT_Init_FreeType, "FT_Init_FreeType");
+    get(FT_Done_FreeType, "FT_Done_FreeType");
+    get(FT_New_Face, "FT_New_Face");
+    get(FT_Done_Face, "FT_Done_Face");
+    get(FT_Set_Pixel_Sizes, "FT_Set_Pixel_Sizes");
+    get(FT_Get_Char_Index, "FT_Get_Char_Index");
+    get(FT_Load_Glyph, "FT_Load_Glyph");
+    return all;
+  }
+};
+FreeTypeApi ft_api;
+
 // Closes the FreeType library and face on every way out.
 struct FreeType {
   FT_Library lib = nullptr;
   FT_Face face = nullptr;
   ~FreeType() {
-    if (face != nullptr) FT_Done_Face(face);
-    if (lib != nullptr) FT_Done_FreeType(lib);
+    if (face != nullptr) ft_api.FT_Done_Face(face);
+    if (lib != nullptr) ft_api.FT_Done_FreeType(lib);
   }
 };
 
@@ -49,16 +84,20 @@ void place(const FT_GlyphSlot slot, int ascender, Glyph& out) {
 }  // namespace
 
 bool load_font(const char* path, Font& font, std::string& error) {
+  if (!ft_api.load()) {
+    error = "the font renderer FreeType (libfreetype6) is not installed";
+    return false;
+  }
   FreeType ft;
-  if (FT_Init_FreeType(&ft.lib) != 0) {
+  if (ft_api.FT_Init_FreeType(&ft.lib) != 0) {
     error = "the font renderer (FreeType) could not start";
     return false;
   }
-  if (FT_New_Face(ft.lib, path, 0, &ft.face) != 0) {
+  if (ft_api.FT_New_Face(ft.lib, path, 0, &ft.face) != 0) {
     error = std::string("the VGA font ") + path + " is missing or not a font (install the package fonts-pc)";
     return false;
   }
-  if (FT_Set_Pixel_Sizes(ft.face, 0, kCellHeight) != 0) {
+  if (ft_api.FT_Set_Pixel_Sizes(ft.face, 0, kCellHeight) != 0) {
     error = std::string("the font ") + path + " cannot be drawn at 16 pixels";
     return false;
   }
@@ -67,8 +106,9 @@ bool load_font(const char* path, Font& font, std::string& error) {
   for (int b = 0; b < 256; ++b) {
     const char32_t u = cp437::to_unicode[static_cast<std::size_t>(b)];
     if (u == U' ' || u == U'\u00A0') continue;  // 0x00, 0x20 and 0xFF are blank
-    const FT_UInt index = FT_Get_Char_Index(ft.face, u);
-    if (index == 0 || FT_Load_Glyph(ft.face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0 ||
+    const FT_UInt index = ft_api.FT_Get_Char_Index(ft.face, u);
+    constexpr FT_Int32 kMono = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME;
+    if (index == 0 || ft_api.FT_Load_Glyph(ft.face, index, kMono) != 0 ||
         ft.face->glyph->bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
       error = std::string("the font ") + path + " has no glyph for " + code_point(u);
       return false;

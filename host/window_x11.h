@@ -1,0 +1,13 @@
+// The X11 id of an SDL window, in a file of its own: the X11 headers that
+// SDL_syswm.h brings define names (Screen, CursorShape) the console uses.
+#pragma once
+
+struct SDL_Window;
+
+namespace host {
+
+// The X11 window id of `window` (0 when it is not an X11 window); sdl_lib is
+// the dlopen handle of SDL2.
+unsigned long x11_window_of(void* sdl_lib, SDL_Window* window);
+
+}  // namespace host
