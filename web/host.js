@@ -16,12 +16,15 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // ---- The screen: whole-number scaling in device pixels, centred on black ----
 
   // Sizes the canvas to the largest whole multiple of 720x400 device pixels
-  // that fits the window (at least 1).
+  // that fits the window. A window smaller than 720x400 gets the whole screen
+  // scaled down smoothly rather than cut off, as the desktop window does.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const scale = Math.max(1, Math.floor(Math.min((window.innerWidth * ratio) / 720, (window.innerHeight * ratio) / 400)));
+    const fits = Math.min((window.innerWidth * ratio) / 720, (window.innerHeight * ratio) / 400);
+    const scale = fits >= 1 ? Math.floor(fits) : fits;
     canvas.style.width = (720 * scale) / ratio + 'px';
     canvas.style.height = (400 * scale) / ratio + 'px';
+    canvas.style.imageRendering = fits >= 1 ? '' : 'auto';
     sw.scale = scale;
     // The font's credit stands in the black below the screen where there is
     // room for it, never over the screen.

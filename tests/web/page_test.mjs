@@ -22,7 +22,6 @@ describe('the page', { concurrency: true }, () => {
   const layouts = [
     { viewport: { width: 1440, height: 900, deviceScaleFactor: 1 }, scale: 2 },
     { viewport: { width: 1000, height: 700, deviceScaleFactor: 1 }, scale: 1 },
-    { viewport: { width: 700, height: 380, deviceScaleFactor: 1 }, scale: 1 },
     { viewport: { width: 2200, height: 1250, deviceScaleFactor: 1 }, scale: 3 },
     { viewport: { width: 800, height: 500, deviceScaleFactor: 2 }, scale: 2 },
   ];
@@ -43,7 +42,6 @@ describe('the page', { concurrency: true }, () => {
       const shot = decodePng(await s.page.screenshot({ captureBeyondViewport: false }));
       const want = renderNatively(c.model, c.frame.textOn, c.frame.cursorOn);
       const x0 = Math.round(box.x * ratio), y0 = Math.round(box.y * ratio);
-      // (A window smaller than the screen shows its middle.)
       let faults = 0;
       for (let y = Math.max(0, -y0); y < Math.min(400 * scale, shot.height - y0); y++)
         for (let x = Math.max(0, -x0); x < Math.min(720 * scale, shot.width - x0); x++) {
@@ -54,6 +52,18 @@ describe('the page', { concurrency: true }, () => {
       assert.deepEqual(s.errors, []);
     });
   }
+
+  test('a window smaller than the screen shows all of it, scaled down and centred', async (t) => {
+    const viewport = { width: 700, height: 380, deviceScaleFactor: 1 };
+    const { s } = await openPage(t, 'test', { viewport });
+    await reachNotice(s);
+    const box = await s.page.$eval('#screen', (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; });
+    assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.w <= viewport.width + 0.5 && box.y + box.h <= viewport.height + 0.5, 'inside the window');
+    assert.ok(Math.abs(box.w / box.h - 720 / 400) < 0.01, 'the screen keeps its shape');
+    assert.ok(Math.abs(box.w - 684) < 1 || Math.abs(box.h - 380) < 1, 'as large as fits');
+    assert.ok(Math.abs(box.x * 2 + box.w - viewport.width) <= 1 && Math.abs(box.y * 2 + box.h - viewport.height) <= 1, 'centred');
+    assert.deepEqual(s.errors, []);
+  });
 
   test('the keys the game uses are kept from the browser; reload, full screen and shortcuts are not', async (t) => {
     const { s } = await openPage(t, 'test');
