@@ -55,9 +55,11 @@ void timed_wait_queues_keys_and_goes_on(Rig& rig, Failures& f) {
   con::Host& h = rig.host();
   rig.type(kw::ch('a'), 10);
   rig.type(kw::ch('b'), 30);
+  // Long enough that the keys land inside it even from a rig whose timers run late.
+  const std::int64_t pause_us = 150 * kMs + rig.late_us();
   const std::int64_t t0 = h.now_us();
-  h.wait_until(t0 + 150 * kMs, false);
-  expect_ended_at_deadline(rig, f, t0, t0 + 150 * kMs, h.now_us(), "a pause with keys typed");
+  h.wait_until(t0 + pause_us, false);
+  expect_ended_at_deadline(rig, f, t0, t0 + pause_us, h.now_us(), "a pause with keys typed");
   expect(f, con::buffered_keys() == 2,
          "keys typed during a pause: " + std::to_string(con::buffered_keys()) + " queued, want 2");
   if (con::buffered_keys() == 2) {
