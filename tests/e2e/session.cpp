@@ -132,15 +132,19 @@ std::string output_tail(const Session& s, std::size_t n) {
 
 }  // namespace
 
-void expect_terminal_restored(const Session& s, const termios& before) {
-  // On a fault, the bytes that gave the terminal back (or failed to).
-  const ::testing::ScopedTrace trace(__FILE__, __LINE__, "the program's last output: " + output_tail(s, 400));
+void expect_same_modes(const Session& s, const termios& before) {
   const termios now = s.term().modes();
   EXPECT_EQ(now.c_iflag, before.c_iflag);
   EXPECT_EQ(now.c_oflag, before.c_oflag);
   EXPECT_EQ(now.c_cflag, before.c_cflag);
   EXPECT_EQ(now.c_lflag, before.c_lflag);
   EXPECT_EQ(std::memcmp(now.c_cc, before.c_cc, sizeof now.c_cc), 0) << "control characters differ";
+}
+
+void expect_terminal_restored(const Session& s, const termios& before) {
+  // On a fault, the bytes that gave the terminal back (or failed to).
+  const ::testing::ScopedTrace trace(__FILE__, __LINE__, "the program's last output: " + output_tail(s, 400));
+  expect_same_modes(s, before);
   EXPECT_FALSE(s.term().altscreen()) << "the normal screen should be back";
   EXPECT_TRUE(s.term().cursor().visible) << "the cursor should be shown again";
   EXPECT_EQ(s.term().cursor().shape, 1) << "the terminal's own block cursor again";

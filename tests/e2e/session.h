@@ -104,6 +104,8 @@ class Session {
   ptytest::PtyTerminal t_;
 };
 
+// Checks that the terminal's modes are as they were before the run.
+void expect_same_modes(const Session& s, const termios& before);
 // Checks that the terminal is as it was before the run: modes of the terminal
 // side, the normal screen, the cursor shown.
 void expect_terminal_restored(const Session& s, const termios& before);

@@ -14,16 +14,6 @@
 namespace e2e {
 namespace {
 
-// The terminal modes are as they were.
-void expect_same_modes(const Session& s, const termios& before) {
-  const termios now = s.term().modes();
-  EXPECT_EQ(now.c_iflag, before.c_iflag);
-  EXPECT_EQ(now.c_oflag, before.c_oflag);
-  EXPECT_EQ(now.c_cflag, before.c_cflag);
-  EXPECT_EQ(now.c_lflag, before.c_lflag);
-  EXPECT_EQ(std::memcmp(now.c_cc, before.c_cc, sizeof now.c_cc), 0) << "control characters differ";
-}
-
 struct Refused {
   const char* term;
   const char* lacks;  // a word the line must name
