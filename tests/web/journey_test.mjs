@@ -12,7 +12,7 @@ import path from 'node:path';
 import { describe, test } from 'node:test';
 
 import { choose, expectCanvasIsModel, highlighted, kWhereTo, passNotice, passTitle, reachWhereTo } from './steps.mjs';
-import { Browser, replay } from './support.mjs';
+import { Browser, parallel, replay } from './support.mjs';
 
 const kWall = 1800000000;  // the page's wall clock stands still here (?wall=)
 
@@ -154,7 +154,7 @@ async function quitFromEndOfGame(s) {
                  s.text(4, 22, 12) !== ' '.repeat(12));
   await expectCanvasIsModel(s, 'the closing screen');
   await s.press('Enter');
-  const ended = await s.page.waitForFunction(() => window.swTest.ended, { timeout: 15000 }).then((h) => h.jsonValue());
+  const ended = await s.page.waitForFunction(() => window.swTest.ended, { timeout: 30000 }).then((h) => h.jsonValue());
   assert.deepEqual(ended, { code: 0, error: '' });
   const line = await s.page.$eval('#status', (e) => ({ text: e.textContent, shown: !e.hidden }));
   assert.ok(line.shown, 'the line under the screen is shown');
@@ -167,7 +167,7 @@ async function quitFromEndOfGame(s) {
   await expectCanvasIsModel(s, 'the screen given back');
 }
 
-describe('both pages', { concurrency: true }, () => {
+describe('both pages', { concurrency: parallel }, () => {
   for (const name of ['shirewise', 'shirewise-evt']) {
     test(name + '.html: ' + 'a whole game of five, its records byte for byte, and the review after a reload', async (t) => {
       const browser = await new Browser().start();

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
 import { choose, kWhereTo, passNotice, passTitle, reachWhereTo } from './steps.mjs';
-import { Browser, decodePng, renderNatively } from './support.mjs';
+import { Browser, decodePng, parallel, renderNatively } from './support.mjs';
 
 // Opens a page in a browser of its own, closed after the test.
 async function openPage(t, query, options) {
@@ -17,7 +17,7 @@ async function openPage(t, query, options) {
 // Waits for the notice screen, drawn whole and still.
 const reachNotice = (s) => s.settle('the notice screen', () => s.bg(78, 18) === 3 && s.text(38, 17, 10) !== ' '.repeat(10));
 
-describe('the page', { concurrency: true }, () => {
+describe('the page', { concurrency: parallel }, () => {
   // Window size, device pixel ratio -> the whole-number scale in device pixels.
   const layouts = [
     { viewport: { width: 1440, height: 900, deviceScaleFactor: 1 }, scale: 2 },
@@ -93,9 +93,9 @@ describe('the page', { concurrency: true }, () => {
     await reachNotice(s);
     const box = await s.page.$eval('#screen', (e) => { const r = e.getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; });
     await s.page.mouse.click(box.x, box.y, { clickCount: 2 });
-    await s.page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+    await s.page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 30000 });
     await s.page.mouse.click(box.x, box.y, { clickCount: 2 });
-    await s.page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
+    await s.page.waitForFunction(() => document.fullscreenElement === null, { timeout: 30000 });
     assert.deepEqual(s.errors, []);
   });
 
