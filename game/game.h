@@ -10,10 +10,14 @@ void play_games();
 
 // Draws the tablecloth of g.tablecloth over rows 1-24; row 25 stays black.
 void draw_tablecloth();
-// Deals one problem card and runs its answer entry (or, in the tutorial, its demonstration).
+// Deals one problem card of a game onto the cloth and runs its answer entry.
 void deal_card();
-// Hands the dealt card to the answer entry or to the demonstration of g.operation.
+// Hands the dealt card to the answer entry of g.operation.
 void work_card();
+// Lays the tutorial's card: a new colour, at its fixed place, shown at once.
+void lay_tutorial_card();
+// Draws the two numbers of the problem for the range, then applies the lock.
+void draw_card_numbers();
 
 // Addition entry on the current card; returns the typed answer.
 std::int16_t read_addition_answer(std::int16_t first, std::int16_t second);
@@ -38,6 +42,3 @@ void show_final_score();
 
 // Writes the decimal text of value into out (size bytes, always terminated).
 void decimal_text(char* out, int size, int value);
-
-// The ten cheers, 13 bytes an entry.
-extern const char cheers[10][13];

@@ -9,13 +9,11 @@
 #include "services/draw.h"
 #include "services/keys.h"
 #include "services/pause.h"
+#include "state/cheers.h"
 #include "state/record.h"
 
 using namespace con;
 using namespace std::chrono_literals;
-
-const char cheers[10][13] = {"WAY TO GO!", "AW RIGHT !", "   OK !!  ", "EXCELLENT!", "YAAAAAY !!",
-                             "  YEP !!  ", "PERFECT-O!", "  COOL !  ", "AWESOME ! ", "  GREAT ! "};
 
 namespace {
 

@@ -35,11 +35,6 @@
 #include "services/menu.h"
 #include "state/record.h"
 
-const char addition_fame_files[3][15] = {"hallfame.a09", "hallfame.a19", "hallfame.a99"};
-const char subtraction_fame_files[3][15] = {"hallfame.s09", "hallfame.s19", "hallfame.s99"};
-const char multiplication_fame_files[3][15] = {"hallfame.m09", "hallfame.m19", "hallfame.m99"};
-const char division_fame_files[3][15] = {"hallfame.d09", "hallfame.d19", "hallfame.d99"};
-
 std::int16_t fame_points[11];
 std::int16_t fame_rights[11];
 std::int16_t fame_problems[11];

@@ -16,10 +16,10 @@ extern char fame_names[11][21];
 // Place of the last ranked score (0-9).
 extern std::int16_t new_place;
 // The hall-of-fame file names of each operation, by range (0-9, 0-19, 10-99).
-extern const char addition_fame_files[3][15];
-extern const char subtraction_fame_files[3][15];
-extern const char multiplication_fame_files[3][15];
-extern const char division_fame_files[3][15];
+inline constexpr char addition_fame_files[3][15] = {"hallfame.a09", "hallfame.a19", "hallfame.a99"};
+inline constexpr char subtraction_fame_files[3][15] = {"hallfame.s09", "hallfame.s19", "hallfame.s99"};
+inline constexpr char multiplication_fame_files[3][15] = {"hallfame.m09", "hallfame.m19", "hallfame.m99"};
+inline constexpr char division_fame_files[3][15] = {"hallfame.d09", "hallfame.d19", "hallfame.d99"};
 // The one stream of all record operations.
 extern std::FILE* record_file;
 

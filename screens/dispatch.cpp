@@ -51,7 +51,6 @@ void reset_program_state() {
   reset_game_record();
   reset_records_state();
   reset_practice_log_state();
-  std::fill(std::begin(menu_entries), std::end(menu_entries), nullptr);
   std::fill(std::begin(under_streak), std::end(under_streak), 0);
   startup_text_info = con::text_info{};
   lowest_frame = UINTPTR_MAX;

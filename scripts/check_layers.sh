@@ -3,9 +3,15 @@
 #   platform/  the screen model, conio-style services, CP437, host interface, key words
 #   state/     the shared game record, the screen list and navigation, the menu tables
 #   services/  key reading, menu runner, pauses, font, line editor, shared drawing steps
-#   game/ setup/ tutor/ records/ screens/   the screens (one layer: they call one another);
-#              report/ beside them reads the practice log the records write
+#   setup/     the set-up panel and the lock
+#   records/   settings, hall of fame, honor roll, score review, practice log
+#   report/    the practice report, which reads the log the records write
+#   game/      the practice game
+#   tutor/     the tutorial and the instruction pages
+#   screens/   the program's flow: dispatcher, title, main menu, end of game
 #   app/       main() of the executables
+# Each screen folder is a library of its own in this order, so a screen folder
+# that used one above it would close a circle the linker refuses.
 # A layer uses only those below it; host/ uses only platform/ (and itself).
 # Tests and benchmarks may use every layer.
 # Usage: check_layers.sh [tree]   (the tree this script is in by default)
@@ -17,8 +23,13 @@ layer_of() {
     platform) echo 0 ;;
     state) echo 1 ;;
     services) echo 2 ;;
-    game | setup | tutor | records | screens | report) echo 3 ;;
-    app) echo 4 ;;
+    setup) echo 3 ;;
+    records) echo 4 ;;
+    report) echo 5 ;;
+    game) echo 6 ;;
+    tutor) echo 7 ;;
+    screens) echo 8 ;;
+    app) echo 9 ;;
     host) echo host ;;
     *) echo none ;;
   esac
@@ -40,7 +51,8 @@ while IFS= read -r file; do
       [ "$to" = host ] || [ "$to" = platform ] || ok=0
     elif [ "$to_layer" = host ]; then
       [ "$from" = app ] || ok=0
-    elif [ "$to_layer" = none ] || [ "$to_layer" -gt "$from_layer" ]; then
+    elif [ "$to_layer" = none ] || [ "$to_layer" -gt "$from_layer" ] ||
+      { [ "$to_layer" = "$from_layer" ] && [ "$to" != "$from" ]; }; then
       ok=0
     fi
     if [ $ok = 0 ]; then

@@ -11,38 +11,13 @@
 
 using namespace con;
 
-KeystrokeWord last_key;
-char last_key_char;
-char last_key_kind;
-char last_key_code;
 char cursor_is_on;
 char under_escape_prompt[510];
 
 // Clears the key state, the cursor switch and the prompt's screen store.
 void reset_key_state() {
-  last_key.RawCode = 0;
-  std::memset(last_key.Code, 0, sizeof last_key.Code);
-  last_key_char = 0;
-  last_key_kind = 0;
-  last_key_code = 0;
   cursor_is_on = 0;
   std::memset(under_escape_prompt, 0, sizeof under_escape_prompt);
-}
-
-// Waits for one key and sorts it into ordinary (1) or extended (2).
-void read_menu_key() {
-  const std::uint16_t word = bioskey0();
-  last_key.RawCode = static_cast<std::int16_t>(word);
-  last_key.Code[0] = static_cast<char>(word & 0xFF);
-  last_key.Code[1] = static_cast<char>(word >> 8);
-  last_key_char = last_key.Code[0];
-  if (last_key_char != 0) {
-    last_key_kind = 1;
-    last_key_code = last_key_char;
-  } else {
-    last_key_kind = 2;
-    last_key_code = last_key.Code[1];
-  }
 }
 
 // Runs the escape prompt over the screen and, on Continue, puts back what it covered.
@@ -88,12 +63,6 @@ void ask_sure_to_quit() {
     g.lock_on = 0;
     leave_for_end_of_game();
   }
-}
-
-void leave_for_end_of_game() {
-  g.demonstrating = 0;
-  g.reviewing_scores = 0;
-  go(Screen::end_of_game);
 }
 
 // Hides the cursor and remembers it is hidden.

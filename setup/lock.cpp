@@ -82,14 +82,14 @@ void set_lock_value(int left, int top) {
   int value = g.range / 2;
   show_value(value);
   for (;;) {
-    read_menu_key();
+    const MenuKey key = read_menu_key();
     // Leaves as Esc in a menu does, so that a tutorial run left here does
     // not turn the next game into a demonstration.
-    if (last_key_kind == 1 && last_key_code == kw::character(kw::esc)) leave_for_end_of_game();
-    if (last_key_kind == 1) break;
-    if (last_key_code == kw::scan_code(kw::up)) {
+    if (key.is_char(kw::character(kw::esc))) leave_for_end_of_game();
+    if (key.kind == KeyKind::ordinary) break;
+    if (key.code == kw::scan_code(kw::up)) {
       if (value != g.range - 1) ++value;
-    } else if (last_key_code == kw::scan_code(kw::down)) {
+    } else if (key.code == kw::scan_code(kw::down)) {
       if (can_lower(value)) --value;
     }
     show_value(value);

@@ -1,16 +1,13 @@
 // The set-up panel before every game and its option menus.
-#include "game/game.h"
 #include "platform/conio.h"
 #include "services/draw.h"
 #include "services/keys.h"
 #include "services/menu.h"
 #include "setup/setup.h"
+#include "state/cheers.h"
 #include "state/record.h"
 
 using namespace con;
-
-const char tablecloth_names[6][12] = {"Smooth Felt", "   Draped  ", "  Corduroy ",
-                                      " Charleston", " Light Knit", "Wild Weaver"};
 
 namespace {
 

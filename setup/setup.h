@@ -15,8 +15,6 @@ int choose_problem_count(int left, int top);
 int choose_bonus_color(int left, int top);
 // Tablecloth menu; returns the chosen index.
 char choose_tablecloth(int left, int top);
-// The tablecloth names, 12 bytes an entry.
-extern const char tablecloth_names[6][12];
 
 // The lock question "Set  Lock?" with its two-entry menu.
 void ask_lock(int left, int top, int bg, int text);

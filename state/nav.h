@@ -29,3 +29,6 @@ struct Navigate {
 [[noreturn]] void go(Screen to);
 // Ends the program with exit code `code` once the stack has unwound; never returns.
 [[noreturn]] void exit_program(int code);
+// Leaves for the end-of-game screen as Esc in a menu does: the tutorial's
+// demonstration and the score review end, so the next game is a real one.
+[[noreturn]] void leave_for_end_of_game();

@@ -15,6 +15,8 @@ void demonstrate_multiplication(int first, int second);
 // factor divides instead (0 / 7 = 0), or 1 when both are 0; one random value either way.
 void demonstrate_division(int first, int second);
 
+// Deals one card of a tutorial run at its fixed place and works it step by step.
+void deal_demonstration_card();
 // The tutorial screen (dispatcher target).
 void show_tutorial();
 // Tutorial runs, each followed by the tutorial menu; leaves only for the main menu.

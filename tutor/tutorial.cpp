@@ -5,6 +5,7 @@
 #include "platform/conio.h"
 #include "platform/cp437.h"
 #include "services/draw.h"
+#include "services/keys.h"
 #include "services/menu.h"
 #include "services/pause.h"
 #include "setup/setup.h"
@@ -32,6 +33,31 @@ void colour_strip(int col, int top, int bottom, int bg) {
 }
 
 }  // namespace
+
+// Deals one card of a run and works it: the card at its place, its numbers,
+// the demonstration of g.operation.
+void deal_demonstration_card() {
+  lay_tutorial_card();
+  show_cursor();
+  draw_card_numbers();
+  switch (g.operation) {
+    case '+':
+      demonstrate_addition(g.card.first, g.card.second);
+      break;
+    case '-':
+      demonstrate_subtraction(g.card.first, g.card.second);
+      break;
+    case 'x':
+      demonstrate_multiplication(g.card.first, g.card.second);
+      break;
+    case '/':
+      demonstrate_division(g.card.first, g.card.second);
+      break;
+    default:
+      break;
+  }
+  hide_cursor();
+}
 
 // The two-entry menu shape of the tutorial and the instruction pages; returns the index chosen.
 int run_two_entry_menu(int left, int top, int bg, int text, const char (&table)[2][24]) {
@@ -139,7 +165,7 @@ void run_tutorials() {
     gettext(35, 1, 46, 10, under_card);
 
     while (g.problems_left > 0) {
-      deal_card();
+      deal_demonstration_card();
       --g.problems_left;
     }
 

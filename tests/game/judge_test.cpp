@@ -11,6 +11,8 @@
 #include "platform/conio.h"
 #include "screens/screens.h"
 #include "services/keys.h"
+#include "state/cheers.h"
+#include "state/menu_tables.h"
 #include "state/record.h"
 #include "tests/game/player.h"
 #include "tests/support/fixture.h"

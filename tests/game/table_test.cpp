@@ -15,6 +15,7 @@
 #include "state/record.h"
 #include "tests/game/player.h"
 #include "tests/support/fixture.h"
+#include "tutor/tutor.h"
 
 using namespace con;
 using host::attr_at;
@@ -342,7 +343,7 @@ TEST_F(TableTest, EachCardColourHasItsDigitAndCarryColours) {
     g.problems_left = 5;
     g.bonus_color = 1;
     srnd(seed);
-    test::run([] { deal_card(); });
+    test::run([] { deal_demonstration_card(); });
     EXPECT_EQ(g.card.color, c.color);
     EXPECT_EQ(g.card.text_color, c.tutor_tc);
     EXPECT_EQ(g.card.carry_color, c.carry_color);
@@ -434,7 +435,7 @@ TEST_F(TableTest, TheTutorialDealsAFixedCardAtOnce) {
       look();
       return std::nullopt;
     };
-    test::run([] { deal_card(); });
+    test::run([] { deal_demonstration_card(); });
     look();
     watch.on_wait = nullptr;
     EXPECT_EQ(dealt_at, before) << "the tutorial's card grew";

@@ -9,14 +9,16 @@ trap 'rm -rf "$work"' EXIT
 # A tree of one file per layer, every include pointing down.
 make_tree() {
   rm -rf "$work/tree"
-  mkdir -p "$work/tree"/{platform,state,services,game,screens,host,app,tests}
+  mkdir -p "$work/tree"/{platform,state,services,setup,game,tutor,screens,host,app,tests}
   cd "$work/tree"
   git init -q .
   printf '#pragma once\n' >platform/conio.h
   printf '#include "platform/conio.h"\n' >state/record.h
   printf '#include "state/record.h"\n#include "platform/conio.h"\n' >services/keys.h
-  printf '#include "services/keys.h"\n#include "screens/screens.h"\n#include <cstdio>\n' >game/game.h
-  printf '#include "game/game.h"\n' >screens/screens.h
+  printf '#include "services/keys.h"\n' >setup/setup.h
+  printf '#include "setup/setup.h"\n#include "services/keys.h"\n#include <cstdio>\n' >game/game.h
+  printf '#include "game/game.h"\n#include "setup/setup.h"\n' >tutor/tutor.h
+  printf '#include "tutor/tutor.h"\n#include "game/game.h"\n' >screens/screens.h
   printf '#include "platform/conio.h"\n#include "host/clock.h"\n' >host/terminal.h
   printf '#pragma once\n' >host/clock.h
   printf '#include "host/terminal.h"\n#include "screens/screens.h"\n' >app/main.cpp
@@ -47,7 +49,11 @@ expect 1 "the platform may not use the state" platform/conio.h '#include "state/
 expect 1 "the state may not use the services" state/record.h '#include "services/keys.h"' 'state/record.h:2: includes services/keys.h'
 expect 1 "the services may not use a screen" services/keys.h '#include "game/game.h"' 'services/keys.h:3: includes game/game.h'
 expect 1 "a screen may not use a host" game/game.h '#include "host/terminal.h"' 'game/game.h:4: includes host/terminal.h'
+expect 1 "a screen folder may not use one above it (the set-up panel the game)" setup/setup.h '#include "game/game.h"' 'setup/setup.h:2: includes game/game.h'
+expect 1 "a screen folder may not use one above it (the game the tutor)" game/game.h '#include "tutor/tutor.h"' 'game/game.h:4: includes tutor/tutor.h'
+expect 1 "a screen folder may not use the program's flow" tutor/tutor.h '#include "screens/screens.h"' 'tutor/tutor.h:3: includes screens/screens.h'
 expect 1 "a host may use only the platform" host/terminal.h '#include "state/nav.h"' 'host/terminal.h:3: includes state/nav.h'
-expect 1 "a program file may not use the tests" screens/screens.h '#include "tests/support/fixture.h"' 'screens/screens.h:2: includes tests/support/fixture.h'
+expect 1 "a program file may not use the tests" screens/screens.h '#include "tests/support/fixture.h"' 'screens/screens.h:3: includes tests/support/fixture.h'
 expect 1 "indented and spaced includes are seen too" services/keys.h '  #  include "screens/screens.h"' 'services/keys.h:3: includes screens/screens.h'
+expect 1 "a folder may not use an unknown one" game/game.h '#include "extras/more.h"' 'game/game.h:4: includes extras/more.h'
 exit $fails

@@ -20,6 +20,8 @@
 #include "records/records.h"
 #include "screens/screens.h"
 #include "services/keys.h"
+#include "state/cheers.h"
+#include "state/menu_tables.h"
 #include "state/record.h"
 #include "tests/scenarios/program_player.h"
 #include "tests/scenarios/records_check.h"

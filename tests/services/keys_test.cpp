@@ -1,9 +1,10 @@
-// Key reading: read_menu_key's classes, getch's two reads of an extended key, getche's
+// Key reading: read_menu_key's kinds, getch's two reads of an extended key, getche's
 // echo and the keyboard's type-ahead buffer.
 #include <gtest/gtest.h>
 
 #include "platform/conio.h"
 #include "services/keys.h"
+#include "services/menu.h"
 #include "tests/support/fixture.h"
 
 using namespace con;
@@ -13,7 +14,7 @@ namespace {
 
 class KeysTest : public test::ProgramTest {};
 
-TEST_F(KeysTest, KbSortsKeysIntoOrdinaryAndExtended) {
+TEST_F(KeysTest, MenuKeySortsKeysIntoOrdinaryAndExtended) {
   const struct {
     std::uint16_t word;
     int code;
@@ -29,15 +30,12 @@ TEST_F(KeysTest, KbSortsKeysIntoOrdinaryAndExtended) {
   };
   for (const auto& c : cases) {
     host.key(c.word);
-    read_menu_key();
-    EXPECT_EQ(last_key_kind, c.code) << std::hex << c.word;
-    EXPECT_EQ(last_key_code, static_cast<char>(c.num)) << std::hex << c.word;
-    EXPECT_EQ(last_key_char, static_cast<char>(c.word & 0xFF)) << std::hex << c.word;
-    EXPECT_EQ(static_cast<std::uint16_t>(last_key.RawCode), c.word);
-    EXPECT_EQ(last_key.Code[0], static_cast<char>(c.word & 0xFF));
-    EXPECT_EQ(last_key.Code[1], static_cast<char>(c.word >> 8));
+    const MenuKey key = read_menu_key();
+    EXPECT_EQ(static_cast<int>(key.kind), c.code) << std::hex << c.word;
+    EXPECT_EQ(key.code, static_cast<char>(c.num)) << std::hex << c.word;
+    EXPECT_EQ(key.word, c.word);
+    EXPECT_EQ(key.is_char(static_cast<char>(c.num)), c.code == 1) << std::hex << c.word;
   }
-  EXPECT_EQ(last_key.Code[2], 0);  // never written
 }
 
 TEST_F(KeysTest, GetchOfAnExtendedKeyGivesZeroThenTheScanCode) {
@@ -50,7 +48,7 @@ TEST_F(KeysTest, GetchOfAnExtendedKeyGivesZeroThenTheScanCode) {
   EXPECT_EQ(getch(), 'x');
 }
 
-TEST_F(KeysTest, GetescOfAnArrowReturnsZeroAndLeavesTheScanCode) {
+TEST_F(KeysTest, ReadKeyOfAnArrowReturnsZeroAndLeavesTheScanCode) {
   host.key(kw::down);
   EXPECT_EQ(read_key(), 0);
   EXPECT_EQ(read_key(), 80);
@@ -58,12 +56,12 @@ TEST_F(KeysTest, GetescOfAnArrowReturnsZeroAndLeavesTheScanCode) {
 
 // A menu read while getch still owes a scan code waits for a new key; the
 // owed scan code stays for the next getch.
-TEST_F(KeysTest, KbWaitsForANewKeyOverAnOwedScanCode) {
+TEST_F(KeysTest, MenuKeyWaitsForANewKeyOverAnOwedScanCode) {
   host.keys({kw::up, kw::enter});
   EXPECT_EQ(read_key(), 0);
-  read_menu_key();
-  EXPECT_EQ(last_key_kind, 1);
-  EXPECT_EQ(last_key_code, 13);
+  const MenuKey key = read_menu_key();
+  EXPECT_EQ(key.kind, KeyKind::ordinary);
+  EXPECT_EQ(key.code, 13);
   EXPECT_EQ(getch(), 72);
 }
 

@@ -26,8 +26,7 @@ constexpr int kBg = 4, kText = 7;    // red box, light grey entries
 
 class MenuTest : public test::ProgramTest {
  protected:
-  // Draws a menu of the first n entries of end_of_game_menu_entries the way an owner does and
-  // points `menu_entries` at them.
+  // Draws a menu of the first n entries of end_of_game_menu_entries the way an owner does.
   void draw_menu(int n, int x = 2) {
     window(kLeft, kTop, kLeft + 16, kTop + n + 1);
     textbackground(kBg);
@@ -36,9 +35,11 @@ class MenuTest : public test::ProgramTest {
     for (int i = 0; i < n; ++i) {
       gotoxy(x, 2 + i);
       cprintf("%s", end_of_game_menu_entries[i]);
-      menu_entries[i] = end_of_game_menu_entries[i];
     }
   }
+  // The texts of the entries, as run_menu takes them.
+  static constexpr const char* entries[4] = {end_of_game_menu_entries[0], end_of_game_menu_entries[1],
+                                             end_of_game_menu_entries[2], end_of_game_menu_entries[3]};
   // Which entries show highlighted (text colour as background).
   std::vector<int> highlighted(int n, int x = 2) {
     std::vector<int> out;
@@ -82,7 +83,7 @@ TEST_F(MenuTest, ArrowsMoveTheHighlightAndWrapAtBothEnds) {
     draw_menu(c.entries);
     for (auto k : c.moves) host.key(k);
     host.key(kw::enter);
-    EXPECT_EQ(run_menu(2, 2, c.entries - 1, kBg, kText), c.result);
+    EXPECT_EQ(run_menu(entries, 2, 2, c.entries - 1, kBg, kText), c.result);
     EXPECT_EQ(highlighted(c.entries), std::vector<int>{c.result});
     // The colours are the highlight's and the cursor stands just after the entry.
     text_info info{};
@@ -100,9 +101,8 @@ TEST_F(MenuTest, OrdinaryKeysChooseTheHighlightedEntry) {
     SCOPED_TRACE(testing::Message() << std::hex << k);
     draw_menu(4);
     host.keys({kw::down, k});
-    EXPECT_EQ(run_menu(2, 2, 3, kBg, kText), 1);
-    EXPECT_EQ(last_key_kind, 1);
-    EXPECT_EQ(last_key_code, static_cast<char>(k & 0xFF));  // the key stays in the key state
+    EXPECT_EQ(run_menu(entries, 2, 2, 3, kBg, kText), 1);
+    EXPECT_EQ(host.script_left(), 0u);  // the choosing key is taken, nothing more
   }
 }
 
@@ -113,7 +113,7 @@ TEST_F(MenuTest, OtherExtendedKeysKeepTheHighlight) {
     SCOPED_TRACE(testing::Message() << std::hex << k);
     draw_menu(4);
     host.keys({kw::down, kw::down, k, k, kw::enter});
-    EXPECT_EQ(run_menu(2, 2, 3, kBg, kText), 2);
+    EXPECT_EQ(run_menu(entries, 2, 2, 3, kBg, kText), 2);
     EXPECT_EQ(highlighted(4), std::vector<int>{2});
   }
 }
@@ -127,7 +127,7 @@ TEST_F(MenuTest, TheFirstEntryOpensHighlightedAtTheGivenColumn) {
         return true;
       },
       kw::enter);
-  EXPECT_EQ(run_menu(5, 2, 2, kBg, kText), 0);
+  EXPECT_EQ(run_menu(entries, 5, 2, 2, kBg, kText), 0);
   EXPECT_EQ(lit, std::vector<int>{0});
 }
 
@@ -140,7 +140,7 @@ TEST_F(MenuTest, EscLeavesForTheEndOfGameScreen) {
     draw_menu(4);
     for (auto k : moves) host.key(k);
     host.key(kw::esc);
-    const RunResult r = test::run([] { run_menu(2, 2, 3, kBg, kText); });
+    const RunResult r = test::run([] { run_menu(entries, 2, 2, 3, kBg, kText); });
     ASSERT_EQ(r.end, RunResult::End::navigated);
     EXPECT_EQ(r.navigated_to, Screen::end_of_game);
     EXPECT_EQ(g.demonstrating, 0);
@@ -170,8 +170,6 @@ TEST_F(MenuTest, TablesHoldTheirEntriesAtTheirWidths) {
     EXPECT_EQ(std::strlen(t), 13u);
   for (const auto& e : bonus_color_menu_entries) EXPECT_EQ(std::strlen(e), 7u);
   for (const auto& e : reset_multiplication_menu_entries) EXPECT_EQ(std::strlen(e), 10u);
-  set_menu_entries(instructions_question_entries);
-  EXPECT_EQ(menu_entries[2], instructions_question_entries[2]);
 }
 
 }  // namespace

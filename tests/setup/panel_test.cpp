@@ -14,6 +14,8 @@
 #include "services/draw.h"
 #include "services/keys.h"
 #include "setup/setup.h"
+#include "state/cheers.h"
+#include "state/menu_tables.h"
 #include "state/record.h"
 #include "tests/game/player.h"
 #include "tests/support/fixture.h"
