@@ -36,8 +36,8 @@ double cpu_us() {
 
 struct Variant {
   const char* name;
-  void (*pause)(std::chrono::microseconds);
-  void (*pause_answering_keys)(std::chrono::microseconds);
+  void (*pause)(GameRecord&, std::chrono::microseconds);
+  char (*pause_answering_keys)(GameRecord&, std::chrono::microseconds);
 };
 const Variant kVariants[] = {{"delay (shirewise)", pause_delay::pause, pause_delay::pause_answering_keys},
                              {"event (shirewise-evt)", pause_event::pause, pause_event::pause_answering_keys}};
@@ -45,6 +45,7 @@ const Variant kVariants[] = {{"delay (shirewise)", pause_delay::pause, pause_del
 // Measures the pauses and waits on the terminal host; runs in the pty.
 int measure(bool quick) {
   host::TerminalHost terminal;
+  GameRecord g;  // a run's state for the pauses
   con::textattr(0x1F);
   con::clrscr();
   con::cputs("measuring pauses ...");
@@ -59,7 +60,7 @@ int measure(bool quick) {
       std::vector<double> late;
       for (int i = 0; i < n; ++i) {
         const std::int64_t t0 = con::now_us();
-        v.pause(std::chrono::milliseconds(p.ms));
+        v.pause(g, std::chrono::milliseconds(p.ms));
         late.push_back(static_cast<double>(con::now_us() - t0 - p.ms * 1000));
       }
       std::snprintf(line, sizeof line, "  %-22s %4d ms %5d %9.1f %9.1f %9.1f", v.name, p.ms, n, bench::median(late),
@@ -83,8 +84,8 @@ int measure(bool quick) {
   };
   for (const auto& v : kVariants) {
     cpu_of((std::string("pause_answering_keys, ") + v.name).c_str(),
-           [&] { v.pause_answering_keys(std::chrono::microseconds(wait_us)); });
-    cpu_of((std::string("pause, ") + v.name).c_str(), [&] { v.pause(std::chrono::microseconds(wait_us)); });
+           [&] { v.pause_answering_keys(g, std::chrono::microseconds(wait_us)); });
+    cpu_of((std::string("pause, ") + v.name).c_str(), [&] { v.pause(g, std::chrono::microseconds(wait_us)); });
   }
   cpu_of("key wait (no key comes)", [&] { con::wait_key_until(con::now_us() + wait_us); });
   terminal.restore();

@@ -92,22 +92,23 @@ int main() {
   const fs::path previous = fs::current_path();
   fs::current_path(dir);
   fs::remove("practice.csv");
-  g.operation = '+';
-  g.range = 100;
-  g.problem_count = 10;
-  g.problems_left = 4;
+  GameRecord g;  // the state of a game in progress
+  g.settings.operation = '+';
+  g.settings.range = 100;
+  g.settings.problem_count = 10;
+  g.score.problems_left = 4;
   g.card.first_ones = 7, g.card.first_tens = 4, g.card.second_ones = 8, g.card.second_tens = 3;
   g.card.answer = 85;
   g.card.typed_answer = 75;
   practice_game_started();
   std::vector<double> us;
   for (int i = 0; i < 5000; ++i) {
-    practice_entry_started();
+    practice_entry_started(g);
     practice_key_typed('5', false);
     practice_key_typed('1', true);
     practice_key_typed('7', false);
     const auto t0 = std::chrono::steady_clock::now();
-    practice_card_judged();
+    practice_card_judged(g);
     us.push_back(seconds_since(t0) * 1e6);
   }
   std::printf("one log line at judging (%zu lines): median %.1f us, p99 %.1f us, max %.1f us\n", us.size(),

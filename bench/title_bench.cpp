@@ -24,11 +24,12 @@ namespace {
 // Frames the title presents, counted on the headless host (one present per
 // pause of the animation).
 std::uint64_t title_frames() {
-  reset_program_state();
+  GameRecord g;  // a fresh run
+  con::reset();
   host::HeadlessHost h;
   h.key(kw::enter);  // leaves the notice screen; the run stops at the title's last key wait
   try {
-    play_title();
+    play_title(g);
   } catch (const host::ScriptExhausted&) {
   }
   return h.frames();

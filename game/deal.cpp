@@ -18,53 +18,55 @@ constexpr int kTutorText[8] = {0, 15, 5, 4, 1, 0, 14, 4};
 constexpr int kCarryText[8] = {0, 4, 15, 1, 2, 1, 0, 1};
 
 // The first scoreboard of a game: problems to go, a cheer-up, the score.
-void first_scoreboard() {
+void first_scoreboard(GameRecord& g) {
   textcolor(0);
-  decimal_text(g.left_to_go_text, sizeof g.left_to_go_text, g.problems_left);
+  char left_to_go_text[5];
+  decimal_text(left_to_go_text, sizeof left_to_go_text, g.score.problems_left);
   window(1, 25, 23, 25);
   textbackground(g.card.color);
   clrscr();
-  cprintf("     %s  Left to Go", g.left_to_go_text);
+  cprintf("     %s  Left to Go", left_to_go_text);
   window(25, 25, 48, 25);
   textbackground(g.card.color);
   clrscr();
   cprintf("   You Can DO It !!");
-  decimal_text(g.score_text, sizeof g.score_text, g.score);
+  char score_text[10];
+  decimal_text(score_text, sizeof score_text, g.score.points);
   window(50, 25, 80, 25);
   textbackground(g.card.color);
   clrscr();
-  cprintf("   Score: %2s", g.score_text);
+  cprintf("   Score: %2s", score_text);
 }
 
 // One step of the card's growth: the rectangle becomes the window, cleared in the card colour.
-void grow_step(int left, int top, int right, int bottom) {
+void grow_step(GameRecord& g, int left, int top, int right, int bottom) {
   window(left, top, right, bottom);
   textbackground(g.card.color);
   clrscr();
-  pause(80ms);
+  pause(g, 80ms);
 }
 
 // Lets the card unroll onto the cloth in one of four directions.
-void grow_card() {
+void grow_card(GameRecord& g) {
   const int mode = rnd() % 100;
   if (mode < 25) {
-    for (int k = 8; k >= 0; --k) grow_step(g.card.left, g.card.top, g.card.right, g.card.bottom - k);
+    for (int k = 8; k >= 0; --k) grow_step(g, g.card.left, g.card.top, g.card.right, g.card.bottom - k);
   } else if (mode < 50) {
-    for (int k = 8; k >= 0; --k) grow_step(g.card.left, g.card.top + k, g.card.right, g.card.bottom);
+    for (int k = 8; k >= 0; --k) grow_step(g, g.card.left, g.card.top + k, g.card.right, g.card.bottom);
   } else if (mode < 75) {
-    for (int k = 11; k >= 0; --k) grow_step(g.card.left, g.card.top, g.card.right - k, g.card.bottom);
+    for (int k = 11; k >= 0; --k) grow_step(g, g.card.left, g.card.top, g.card.right - k, g.card.bottom);
   } else {
-    for (int k = 11; k >= 0; --k) grow_step(g.card.left + k, g.card.top, g.card.right, g.card.bottom);
+    for (int k = 11; k >= 0; --k) grow_step(g, g.card.left + k, g.card.top, g.card.right, g.card.bottom);
   }
 }
 
 // A new card colour, never the colour of the card before.
-void choose_color() {
+void choose_color(GameRecord& g) {
   while (g.card.color == g.card.previous_color) g.card.color = static_cast<std::int16_t>((rnd() % 70) % 7 + 1);
 }
 
 // Puts the digit fields of the answer back to their start values.
-void reset_digits() {
+void reset_digits(GameRecord& g) {
   g.card.ones_key = '0';
   g.card.tens_key = '0';
   g.card.hundreds_key = '0';
@@ -76,9 +78,9 @@ void reset_digits() {
 }  // namespace
 
 // Draws the two numbers of the problem for the range, then applies the lock.
-void draw_card_numbers() {
+void draw_card_numbers(GameRecord& g) {
   srnd(static_cast<std::uint32_t>(time_now()));
-  switch (g.range) {
+  switch (g.settings.range) {
     case 10:
       g.card.first = static_cast<std::int16_t>(rnd() % 10);
       g.card.second = static_cast<std::int16_t>(rnd() % 10);
@@ -92,13 +94,13 @@ void draw_card_numbers() {
       g.card.second = static_cast<std::int16_t>(rnd() % 90 + 10);
       break;
   }
-  if (g.lock_on == 1) g.card.first = g.lock_value;
+  if (g.settings.lock_on == 1) g.card.first = g.settings.lock_value;
 }
 
 // The tutorial's card: a new colour on a card at a fixed place that appears at once.
-void lay_tutorial_card() {
-  reset_digits();
-  choose_color();
+void lay_tutorial_card(GameRecord& g) {
+  reset_digits(g);
+  choose_color(g);
   g.card.text_color = static_cast<std::int16_t>(kTutorText[g.card.color]);
   g.card.carry_color = static_cast<std::int16_t>(kCarryText[g.card.color]);
   textcolor(g.card.text_color);
@@ -106,7 +108,7 @@ void lay_tutorial_card() {
   g.card.left = 35;
   g.card.top = 2;
   g.card.right = 46;
-  g.card.bottom = (g.operation == '/' && g.range != 10) ? 10 : 9;
+  g.card.bottom = (g.settings.operation == '/' && g.settings.range != 10) ? 10 : 9;
   window(g.card.left, g.card.top, g.card.right, g.card.bottom);
   textbackground(g.card.color);
   textcolor(g.card.text_color);
@@ -114,8 +116,8 @@ void lay_tutorial_card() {
 }
 
 // Deals one problem card, lets it grow onto the cloth and runs its answer entry.
-void deal_card() {
-  reset_digits();
+void deal_card(GameRecord& g) {
+  reset_digits(g);
   g.card.height = 8;
   srnd(static_cast<std::uint32_t>(time_now()));
   std::int16_t* corners[4][2] = {{&g.card.left, &g.card.top},
@@ -132,26 +134,27 @@ void deal_card() {
   g.card.flight[0].bottom = static_cast<std::int16_t>(g.card.flight[0].top + g.card.height);
   g.card.flight[1].right = static_cast<std::int16_t>(g.card.flight[1].left + g.card.width);
   g.card.flight[1].bottom = static_cast<std::int16_t>(g.card.flight[1].top + g.card.height);
-  choose_color();
-  if (g.problems_left == g.problem_count && g.card.color == 1 && g.bonus_color == 1) g.card.color = 2;
+  choose_color(g);
+  if (g.score.problems_left == g.settings.problem_count && g.card.color == 1 && g.settings.bonus_color == 1)
+    g.card.color = 2;
   g.card.text_color = static_cast<std::int16_t>(kGameText[g.card.color]);
   g.card.carry_color = static_cast<std::int16_t>(kCarryText[g.card.color]);
   textcolor(g.card.text_color);
   g.card.previous_color = g.card.color;
-  if (g.problems_left == g.problem_count) first_scoreboard();
-  hide_cursor();
-  grow_card();
-  show_cursor();
-  draw_card_numbers();
-  work_card();
+  if (g.score.problems_left == g.settings.problem_count) first_scoreboard(g);
+  hide_cursor(g);
+  grow_card(g);
+  show_cursor(g);
+  draw_card_numbers(g);
+  work_card(g);
 }
 
-// Hands the dealt card to the answer entry of g.operation.
-void work_card() {
-  if (g.operation == '+') {
-    g.card.typed_answer = read_addition_answer(g.card.first, g.card.second);
-  } else if (g.operation == '-') {
-    g.card.typed_answer = read_subtraction_answer(g.card.first, g.card.second);
+// Hands the dealt card to the answer entry of g.settings.operation.
+void work_card(GameRecord& g) {
+  if (g.settings.operation == '+') {
+    g.card.typed_answer = read_addition_answer(g, g.card.first, g.card.second);
+  } else if (g.settings.operation == '-') {
+    g.card.typed_answer = read_subtraction_answer(g, g.card.first, g.card.second);
   }
-  hide_cursor();
+  hide_cursor(g);
 }

@@ -12,7 +12,7 @@
 using namespace con;
 
 // Writes the upper number, the sign with the lower number and the rule on rows 2-4 of the card.
-void write_problem(int first, char sign, int second) {
+void write_problem(GameRecord& g, int first, char sign, int second) {
   textcolor(g.card.text_color);
   gotoxy(1, 2);
   cprintf("     %2d\r\n", first);
@@ -35,8 +35,8 @@ struct Place {
 
 // Asks for the places in order; Backspace goes back to the place before (the
 // first place reads itself again). Returns when the last place has been typed.
-void run_places(const Place* places, int count) {
-  practice_entry_started();
+void run_places(GameRecord& g, const Place* places, int count) {
+  practice_entry_started(g);
   int i = 0;
   while (i < count) {
     const Place& p = places[i];
@@ -46,7 +46,7 @@ void run_places(const Place* places, int count) {
       cprintf(" ");
       gotoxy(p.col, p.row);
     }
-    const char key = read_answer_key();
+    const char key = read_answer_key(g);
     practice_key_typed(key, p.helper);
     if (key == kw::character(kw::backspace)) {
       if (i > 0) --i;
@@ -59,9 +59,9 @@ void run_places(const Place* places, int count) {
 }
 
 // Writes the two numbers, the sign and the rule on the card, and the bonus label on a bonus card.
-void draw_problem(int first, char sign, int second) {
-  write_problem(first, sign, second);
-  if (g.card.color == g.bonus_color) {
+void draw_problem(GameRecord& g, int first, char sign, int second) {
+  write_problem(g, first, sign, second);
+  if (g.card.color == g.settings.bonus_color) {
     gotoxy(2, 8);
     textcolor(g.card.text_color + 128);
     cprintf("BONUS HERE");
@@ -72,7 +72,7 @@ void draw_problem(int first, char sign, int second) {
 }  // namespace
 
 // Splits the card's two numbers into their ones and tens digits.
-void split_card_numbers(int first, int second) {
+void split_card_numbers(GameRecord& g, int first, int second) {
   g.card.first_ones = static_cast<std::int16_t>(first % 10);
   g.card.first_tens = static_cast<std::int16_t>(first / 10);
   g.card.second_ones = static_cast<std::int16_t>(second % 10);
@@ -81,7 +81,7 @@ void split_card_numbers(int first, int second) {
 
 // Reads one answer key: a digit, echoed at the cursor, or Backspace (8);
 // Esc opens the escape prompt and, after Continue, blanks the cell and reads on.
-char read_answer_key() {
+char read_answer_key(GameRecord& g) {
   for (;;) {
     const int key = getch();
     if (key == 0) {
@@ -94,7 +94,7 @@ char read_answer_key() {
     }
     if (key == kw::character(kw::backspace)) return kw::character(kw::backspace);
     if (key == kw::character(kw::esc)) {
-      run_escape_prompt();
+      run_escape_prompt(g);
       const int x = wherex();
       const int y = wherey();
       putch(' ');
@@ -104,14 +104,14 @@ char read_answer_key() {
 }
 
 // The addition entry on the current card; returns the typed answer.
-std::int16_t read_addition_answer(std::int16_t first, std::int16_t second) {
-  split_card_numbers(first, second);
-  show_cursor();
+std::int16_t read_addition_answer(GameRecord& g, std::int16_t first, std::int16_t second) {
+  split_card_numbers(g, first, second);
+  show_cursor(g);
   g.card.answer = static_cast<std::int16_t>(first + second);
-  draw_problem(first, '+', second);
+  draw_problem(g, first, '+', second);
   Place places[4];
   int count = 0;
-  if (g.range == 10) {
+  if (g.settings.range == 10) {
     // Small sums are written left to right: tens first.
     if (g.card.answer > 9) places[count++] = {6, 5, false, &g.card.tens_key, true};
     places[count++] = {7, 5, false, &g.card.ones_key, false};
@@ -121,20 +121,20 @@ std::int16_t read_addition_answer(std::int16_t first, std::int16_t second) {
     if (g.card.answer > 9) places[count++] = {6, 5, false, &g.card.tens_key, false};
     if (g.card.answer > 99) places[count++] = {5, 5, false, &g.card.hundreds_key, false};
   }
-  run_places(places, count);
-  combine_answer_digits();
-  hide_cursor();
+  run_places(g, places, count);
+  combine_answer_digits(g);
+  hide_cursor(g);
   return g.card.typed_answer;
 }
 
 // The subtraction entry on the current card (larger number on top); returns the typed answer.
-std::int16_t read_subtraction_answer(std::int16_t first, std::int16_t second) {
-  show_cursor();
-  if (g.lock_on == 1) second = static_cast<std::int16_t>(rnd() % (first + 1));
+std::int16_t read_subtraction_answer(GameRecord& g, std::int16_t first, std::int16_t second) {
+  show_cursor(g);
+  if (g.settings.lock_on == 1) second = static_cast<std::int16_t>(rnd() % (first + 1));
   if (first < second) std::swap(first, second);
-  split_card_numbers(first, second);
+  split_card_numbers(g, first, second);
   g.card.answer = static_cast<std::int16_t>(first - second);
-  draw_problem(first, '-', second);
+  draw_problem(g, first, '-', second);
   Place places[5];
   int count = 0;
   if (second > 9 && g.card.first_ones < g.card.second_ones) {
@@ -144,14 +144,14 @@ std::int16_t read_subtraction_answer(std::int16_t first, std::int16_t second) {
   }
   places[count++] = {7, 5, false, &g.card.ones_key, false};
   if (g.card.answer > 9) places[count++] = {6, 5, false, &g.card.tens_key, false};
-  run_places(places, count);
-  combine_answer_digits();
-  hide_cursor();
+  run_places(g, places, count);
+  combine_answer_digits(g);
+  hide_cursor(g);
   return g.card.typed_answer;
 }
 
 // Turns the typed digit characters into g.card.typed_answer, as many places as the right answer has.
-void combine_answer_digits() {
+void combine_answer_digits(GameRecord& g) {
   g.card.ones_digit = static_cast<std::int16_t>(g.card.ones_key - '0');
   g.card.typed_answer = g.card.ones_digit;
   if (g.card.answer > 9) {

@@ -3,42 +3,43 @@
 #pragma once
 
 #include <cstdint>
+#include "state/record.h"
 
 // The game loop: set-up panel, cloth, one card per problem, final score,
 // end-of-game screen; for ever. Run by the dispatcher (go(Screen::game)).
-void play_games();
+void play_games(GameRecord& g);
 
-// Draws the tablecloth of g.tablecloth over rows 1-24; row 25 stays black.
-void draw_tablecloth();
+// Draws the tablecloth of g.settings.tablecloth over rows 1-24; row 25 stays black.
+void draw_tablecloth(GameRecord& g);
 // Deals one problem card of a game onto the cloth and runs its answer entry.
-void deal_card();
-// Hands the dealt card to the answer entry of g.operation.
-void work_card();
+void deal_card(GameRecord& g);
+// Hands the dealt card to the answer entry of g.settings.operation.
+void work_card(GameRecord& g);
 // Lays the tutorial's card: a new colour, at its fixed place, shown at once.
-void lay_tutorial_card();
+void lay_tutorial_card(GameRecord& g);
 // Draws the two numbers of the problem for the range, then applies the lock.
-void draw_card_numbers();
+void draw_card_numbers(GameRecord& g);
 
 // Addition entry on the current card; returns the typed answer.
-std::int16_t read_addition_answer(std::int16_t first, std::int16_t second);
+std::int16_t read_addition_answer(GameRecord& g, std::int16_t first, std::int16_t second);
 // Subtraction entry on the current card; returns the typed answer.
-std::int16_t read_subtraction_answer(std::int16_t first, std::int16_t second);
+std::int16_t read_subtraction_answer(GameRecord& g, std::int16_t first, std::int16_t second);
 // Reads one answer key: a digit (echoed) or Backspace (8); Esc opens the escape prompt.
-char read_answer_key();
+char read_answer_key(GameRecord& g);
 // Writes the upper number, the sign with the lower number and the rule on
 // rows 2-4 of the card, in the card's text colour (shared with the tutorial).
-void write_problem(int first, char sign, int second);
+void write_problem(GameRecord& g, int first, char sign, int second);
 // Splits the card's two numbers into their ones and tens digits (g.card.first_ones ...).
-void split_card_numbers(int first, int second);
+void split_card_numbers(GameRecord& g, int first, int second);
 // Turns the typed digit characters into g.card.typed_answer.
-void combine_answer_digits();
+void combine_answer_digits(GameRecord& g);
 
 // Judges the card on the table; returns the new score.
-std::int16_t judge_answer(std::int16_t typed_answer, std::int16_t answer);
+std::int16_t judge_answer(GameRecord& g, std::int16_t typed_answer, std::int16_t answer);
 // Redraws the scoreboard row after a card and settles the bonus.
-void update_scoreboard();
+void update_scoreboard(GameRecord& g);
 // Shows the final score until a key, then the hall of fame; clears the screen.
-void show_final_score();
+void show_final_score(GameRecord& g);
 
 // Writes the decimal text of value into out (size bytes, always terminated).
 void decimal_text(char* out, int size, int value);

@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // A random pause of 50 to 545 ms between the steps of a right answer.
-void random_pause() { pause(std::chrono::microseconds((rnd() % 100) * 5000 + 50000)); }
+void random_pause(GameRecord& g) { pause(g, std::chrono::microseconds((rnd() % 100) * 5000 + 50000)); }
 
 // Copies one card place onto another.
 void copy_place(int left, int top, int right, int bottom, int to_left, int to_top) {
@@ -26,7 +26,7 @@ void copy_place(int left, int top, int right, int bottom, int to_left, int to_to
 }
 
 // Makes one scoreboard panel of row 25 the window, cleared in the card colour with black text.
-void panel(int left, int right) {
+void panel(GameRecord& g, int left, int right) {
   window(left, 25, right, 25);
   textbackground(g.card.color);
   textcolor(0);
@@ -51,63 +51,63 @@ void panel_text(const char* text) {
 }
 
 // Plays the right answer's tune, the cheer and the card's flight across the table.
-void right_answer() {
+void right_answer(GameRecord& g) {
   textcolor(g.card.text_color);
   gotoxy(2, 7);
   cprintf("%s", cheers[(rnd() % 90) % 10]);
-  ++g.right_answers;
-  play_tone(440);
-  pause(50ms);
-  play_tone(660);
-  pause(70ms);
-  play_tone(440);
-  pause(50ms);
-  play_tone(660);
-  pause(105ms);
-  stop_tone();
-  random_pause();
+  ++g.score.right_answers;
+  play_tone(g, 440);
+  pause(g, 50ms);
+  play_tone(g, 660);
+  pause(g, 70ms);
+  play_tone(g, 440);
+  pause(g, 50ms);
+  play_tone(g, 660);
+  pause(g, 105ms);
+  stop_tone(g);
+  random_pause(g);
   copy_place(g.card.left, g.card.top, g.card.right, g.card.bottom, g.card.flight[0].left, g.card.flight[0].top);
-  play_tone(static_cast<unsigned>(rnd() % 1000 + 200));
-  random_pause();
+  play_tone(g, static_cast<unsigned>(rnd() % 1000 + 200));
+  random_pause(g);
   copy_place(g.card.flight[0].left, g.card.flight[0].top, g.card.flight[0].right, g.card.flight[0].bottom,
              g.card.flight[1].left, g.card.flight[1].top);
-  play_tone(static_cast<unsigned>(rnd() % 1000 + 200));
-  random_pause();
+  play_tone(g, static_cast<unsigned>(rnd() % 1000 + 200));
+  random_pause(g);
   copy_place(g.card.flight[1].left, g.card.flight[1].top, g.card.flight[1].right, g.card.flight[1].bottom,
              g.card.flight[2].left, g.card.flight[2].top);
-  play_tone(static_cast<unsigned>(rnd() % 1000 + 200));
-  random_pause();
-  stop_tone();
+  play_tone(g, static_cast<unsigned>(rnd() % 1000 + 200));
+  random_pause(g);
+  stop_tone(g);
   clrscr();
   copy_place(g.card.left, g.card.top, g.card.right, g.card.bottom, g.card.flight[0].left, g.card.flight[0].top);
   copy_place(g.card.flight[0].left, g.card.flight[0].top, g.card.flight[0].right, g.card.flight[0].bottom,
              g.card.flight[1].left, g.card.flight[1].top);
   copy_place(g.card.flight[1].left, g.card.flight[1].top, g.card.flight[1].right, g.card.flight[1].bottom,
              g.card.flight[2].left, g.card.flight[2].top);
-  g.score = static_cast<std::int16_t>(g.score + 5);
-  if (g.card.color == g.bonus_color) {
-    g.score = static_cast<std::int16_t>(g.score + g.bonus_points);
-    g.bonus_total = static_cast<std::int16_t>(g.bonus_total + g.bonus_points);
+  g.score.points = static_cast<std::int16_t>(g.score.points + 5);
+  if (g.card.color == g.settings.bonus_color) {
+    g.score.points = static_cast<std::int16_t>(g.score.points + g.score.bonus_points);
+    g.score.bonus_total = static_cast<std::int16_t>(g.score.bonus_total + g.score.bonus_points);
   }
 }
 
 // Sounds the low tones, shows the right result and waits for a key.
-void wrong_answer(int total) {
+void wrong_answer(GameRecord& g, int total) {
   gotoxy(1, 8);
-  play_tone(200);
-  pause(200ms);
-  play_tone(140);
-  pause(300ms);
-  stop_tone();
+  play_tone(g, 200);
+  pause(g, 200ms);
+  play_tone(g, 140);
+  pause(g, 300ms);
+  stop_tone(g);
   cprintf(" It's  %4d \r", total);
   cprintf(" Hit  Enter");
-  ++g.wrong_answers;
-  g.score = static_cast<std::int16_t>(g.score - 5);
-  if (g.card.color == g.bonus_color) {
-    g.score = static_cast<std::int16_t>(g.score - g.bonus_points);
-    g.bonus_total = static_cast<std::int16_t>(g.bonus_total - g.bonus_points);
+  ++g.score.wrong_answers;
+  g.score.points = static_cast<std::int16_t>(g.score.points - 5);
+  if (g.card.color == g.settings.bonus_color) {
+    g.score.points = static_cast<std::int16_t>(g.score.points - g.score.bonus_points);
+    g.score.bonus_total = static_cast<std::int16_t>(g.score.bonus_total - g.score.bonus_points);
   }
-  read_key();
+  read_key(g);
   clrscr();
 }
 
@@ -123,62 +123,65 @@ void decimal_text(char* out, int size, int value) {
 }
 
 // Judges the card on the table and changes the counters and the score; returns the score.
-std::int16_t judge_answer(std::int16_t typed_answer, std::int16_t answer) {
-  practice_card_judged();
-  hide_cursor();
+std::int16_t judge_answer(GameRecord& g, std::int16_t typed_answer, std::int16_t answer) {
+  practice_card_judged(g);
+  hide_cursor(g);
   if (typed_answer == answer)
-    right_answer();
+    right_answer(g);
   else
-    wrong_answer(answer);
-  show_cursor();
-  return g.score;
+    wrong_answer(g, answer);
+  show_cursor(g);
+  return g.score.points;
 }
 
 // Redraws the scoreboard row after a card and settles the bonus of a bonus card.
-void update_scoreboard() {
-  decimal_text(g.left_to_go_text, sizeof g.left_to_go_text, g.problems_left);
-  panel(1, 23);
-  cprintf("     %2s  Left to Go", g.left_to_go_text);
-  decimal_text(g.right_answers_text, sizeof g.right_answers_text, g.right_answers);
-  panel(25, 48);
-  cprintf("  Right: %2s  Wrong: %2d", g.right_answers_text, g.wrong_answers);
-  decimal_text(g.score_text, sizeof g.score_text, g.score);
-  panel(50, 80);
-  cprintf("   Score: %2s", g.score_text);
-  if (g.card.color == g.bonus_color) {
+void update_scoreboard(GameRecord& g) {
+  char left_to_go_text[5];
+  decimal_text(left_to_go_text, sizeof left_to_go_text, g.score.problems_left);
+  panel(g, 1, 23);
+  cprintf("     %2s  Left to Go", left_to_go_text);
+  char right_answers_text[5];
+  decimal_text(right_answers_text, sizeof right_answers_text, g.score.right_answers);
+  panel(g, 25, 48);
+  cprintf("  Right: %2s  Wrong: %2d", right_answers_text, g.score.wrong_answers);
+  char score_text[10];
+  decimal_text(score_text, sizeof score_text, g.score.points);
+  panel(g, 50, 80);
+  cprintf("   Score: %2s", score_text);
+  if (g.card.color == g.settings.bonus_color) {
     gotoxy(16, 1);
     textcolor(128);
     if (g.card.typed_answer == g.card.answer) {
-      cprintf("BONUS! of %d", g.bonus_points);
-      play_tone(440);
+      cprintf("BONUS! of %d", g.score.bonus_points);
+      play_tone(g, 440);
     } else {
-      cprintf("OW! Lost %d", g.bonus_points);
-      play_tone(140);
+      cprintf("OW! Lost %d", g.score.bonus_points);
+      play_tone(g, 140);
     }
-    pause(200ms);
-    stop_tone();
-    g.bonus_points = static_cast<std::int16_t>(g.bonus_points + 3);
+    pause(g, 200ms);
+    stop_tone(g);
+    g.score.bonus_points = static_cast<std::int16_t>(g.score.bonus_points + 3);
   }
 }
 
 // Cycles the final score through the card colours until a key, then runs the hall of fame.
-void show_final_score() {
-  hide_cursor();
+void show_final_score(GameRecord& g) {
+  hide_cursor(g);
   char text[40];
   while (!kbhit()) {
-    panel(1, 23);
-    std::snprintf(text, sizeof text, " Your Final Score: %d", g.score);
+    panel(g, 1, 23);
+    std::snprintf(text, sizeof text, " Your Final Score: %d", g.score.points);
     panel_text(text);
-    panel(25, 48);
-    cprintf("  Right: %2d  Wrong: %2d", g.right_answers, g.wrong_answers);
-    panel(50, 80);
-    std::snprintf(text, sizeof text, "  including %d BONUS Points", g.bonus_total);
+    panel(g, 25, 48);
+    cprintf("  Right: %2d  Wrong: %2d", g.score.right_answers, g.score.wrong_answers);
+    panel(g, 50, 80);
+    std::snprintf(text, sizeof text, "  including %d BONUS Points", g.score.bonus_total);
     panel_text(text);
-    pause(150ms);
+    pause(g, 150ms);
     g.card.color = static_cast<std::int16_t>(g.card.color <= 1 ? 7 : g.card.color - 1);
   }
-  read_key();
-  rank_new_score(g.score);
+  read_key(g);
+  rank_new_score(g, g.score.points);
   window(1, 1, 80, 25);
   textbackground(0);
   clrscr();

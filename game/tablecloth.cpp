@@ -7,7 +7,6 @@ using namespace con;
 
 namespace {
 
-
 constexpr unsigned char kLight = 0xB0;   // ░
 constexpr unsigned char kMedium = 0xB1;  // ▒
 constexpr unsigned char kDark = 0xB2;    // ▓
@@ -31,9 +30,8 @@ int draw_nonzero_7() {
 
 // "Smooth Felt": every cell a medium shade in a new colour on black.
 void felt() {
-  g.backdrop_color = 0;
-  g.backdrop_color = static_cast<std::int16_t>((rnd() % 70) % 7 + 1);
-  const int attr = attr_of(g.backdrop_color, 0);
+  const int color = (rnd() % 70) % 7 + 1;
+  const int attr = attr_of(color, 0);
   for (int row = 1; row <= 24; ++row)
     for (int col = 1; col <= 80; ++col) put_cell(col, row, kMedium, attr);
 }
@@ -144,12 +142,12 @@ void wild_weaver() {
 
 }  // namespace
 
-// Draws the tablecloth of g.tablecloth over rows 1-24, leaving row 25 black.
-void draw_tablecloth() {
+// Draws the tablecloth of g.settings.tablecloth over rows 1-24, leaving row 25 black.
+void draw_tablecloth(GameRecord& g) {
   window(1, 1, 80, 25);
   textbackground(0);
   clrscr();
-  switch (g.tablecloth) {
+  switch (g.settings.tablecloth) {
     case 0:
       felt();
       break;

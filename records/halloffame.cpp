@@ -29,18 +29,9 @@
 #include <sys/file.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "records/records.h"
-#include "services/menu.h"
 #include "state/record.h"
-
-std::int16_t fame_points[11];
-std::int16_t fame_rights[11];
-std::int16_t fame_problems[11];
-char fame_names[11][21];
-std::int16_t new_place;
-std::FILE* record_file;
 
 namespace {
 
@@ -48,19 +39,16 @@ constexpr int kPlaces = 10;
 constexpr int kSlot = 21;
 constexpr int kMaxNameChars = kSlot - 1;
 
-// Closes record_file if it is open and clears the handle.
-void close_fptr() {
-  if (record_file == nullptr) return;
-  std::fclose(record_file);
-  record_file = nullptr;
-}
-
-// Closes record_file however the block that holds it is left.
-struct StreamGuard {
-  StreamGuard() = default;
-  StreamGuard(const StreamGuard&) = delete;
-  StreamGuard& operator=(const StreamGuard&) = delete;
-  ~StreamGuard() { close_fptr(); }
+// The one stream of a record operation, closed however the block that holds it is left.
+struct RecordStream {
+  std::FILE* file = nullptr;
+  RecordStream() = default;
+  explicit RecordStream(std::FILE* opened) : file(opened) {}
+  RecordStream(const RecordStream&) = delete;
+  RecordStream& operator=(const RecordStream&) = delete;
+  ~RecordStream() {
+    if (file != nullptr) std::fclose(file);
+  }
 };
 
 // Puts a text of at most 20 characters into a name slot, zeros behind it.
@@ -71,41 +59,41 @@ void set_slot(char* slot, const char* text) {
 }
 
 // Gives places 1 to 10 their fresh values; the overflow slot is left alone.
-void clear_table() {
+void clear_table(FameTable& t) {
   for (int i = 0; i < kPlaces; ++i) {
-    fame_points[i] = 0;
-    fame_rights[i] = 0;
-    fame_problems[i] = 0;
-    set_slot(fame_names[i], "  ");
+    t.points[i] = 0;
+    t.rights[i] = 0;
+    t.problems[i] = 0;
+    set_slot(t.names[i], "  ");
   }
 }
 
 // Copies place `from` to place `to`, the name as text.
-void copy_place(int from, int to) {
-  fame_points[to] = fame_points[from];
-  fame_rights[to] = fame_rights[from];
-  fame_problems[to] = fame_problems[from];
+void copy_place(FameTable& t, int from, int to) {
+  t.points[to] = t.points[from];
+  t.rights[to] = t.rights[from];
+  t.problems[to] = t.problems[from];
   char text[kSlot];
-  set_slot(text, fame_names[from]);
-  set_slot(fame_names[to], text);
+  set_slot(text, t.names[from]);
+  set_slot(t.names[to], text);
 }
 
 // Reads one 16-bit value into `value`; false (value unchanged) past the end.
-bool read_int(std::int16_t* value) {
-  const int lo = std::fgetc(record_file);
+bool read_int(std::FILE* file, std::int16_t* value) {
+  const int lo = std::fgetc(file);
   if (lo == EOF) return false;
-  const int hi = std::fgetc(record_file);
+  const int hi = std::fgetc(file);
   if (hi == EOF) return false;
   *value = static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
   return true;
 }
 
 // Reads one name slot into `slot`; false (slot unchanged) when nothing is left.
-bool read_slot(char* slot) {
+bool read_slot(std::FILE* file, char* slot) {
   char raw[kSlot] = {};
   int n = 0;
   for (; n < kSlot; ++n) {
-    const int c = std::fgetc(record_file);
+    const int c = std::fgetc(file);
     if (c == EOF) break;
     raw[n] = static_cast<char>(c);
   }
@@ -115,44 +103,44 @@ bool read_slot(char* slot) {
   return n == kSlot;
 }
 
-// Reads the table from record_file in file order; values past the end keep their values.
-void read_table() {
-  std::rewind(record_file);
-  std::int16_t* const columns[] = {fame_points, fame_rights, fame_problems};
+// Reads the table from the file in file order; values past the end keep their values.
+void read_table(std::FILE* file, FameTable& t) {
+  std::rewind(file);
+  std::int16_t* const columns[] = {t.points, t.rights, t.problems};
   for (std::int16_t* column : columns)
     for (int i = 0; i < kPlaces; ++i)
-      if (!read_int(&column[i])) return;
+      if (!read_int(file, &column[i])) return;
   for (int i = 0; i < kPlaces; ++i)
-    if (!read_slot(fame_names[i])) return;
+    if (!read_slot(file, t.names[i])) return;
 }
 
 // Writes one 16-bit value, low byte first.
-void write_int(std::int16_t value) {
+void write_int(std::FILE* file, std::int16_t value) {
   const auto bits = static_cast<std::uint16_t>(value);
-  std::fputc(bits & 0xFF, record_file);
-  std::fputc(bits >> 8, record_file);
+  std::fputc(bits & 0xFF, file);
+  std::fputc(bits >> 8, file);
 }
 
-// Writes the table to record_file from offset 0 in file order: 270 bytes.
-void write_table() {
-  std::fseek(record_file, 0, SEEK_SET);
-  const std::int16_t* const columns[] = {fame_points, fame_rights, fame_problems};
+// Writes the table to the file from offset 0 in file order: 270 bytes.
+void write_table(std::FILE* file, const FameTable& t) {
+  std::fseek(file, 0, SEEK_SET);
+  const std::int16_t* const columns[] = {t.points, t.rights, t.problems};
   for (const std::int16_t* column : columns)
-    for (int i = 0; i < kPlaces; ++i) write_int(column[i]);
+    for (int i = 0; i < kPlaces; ++i) write_int(file, column[i]);
   for (int i = 0; i < kPlaces; ++i)
-    for (int k = 0; k < kSlot; ++k) std::fputc(static_cast<unsigned char>(fame_names[i][k]), record_file);
-  std::fflush(record_file);
+    for (int k = 0; k < kSlot; ++k) std::fputc(static_cast<unsigned char>(t.names[i][k]), file);
+  std::fflush(file);
 }
 
-// Finds the file and title number of g.operation and g.range; false for no such table.
-bool choose_file(const char** file, int* title) {
+// Finds the file and title number of the operation and range; false for no such table.
+bool choose_file(const Settings& settings, const char** file, int* title) {
   const char ops[] = {'+', '-', 'x', '/'};
   const std::int16_t sizes[] = {10, 20, 100};
   const char(*const families[])[15] = {addition_fame_files, subtraction_fame_files, multiplication_fame_files,
                                        division_fame_files};
   for (int op = 0; op < 4; ++op)
     for (int range = 0; range < 3; ++range)
-      if (g.operation == ops[op] && g.range == sizes[range]) {
+      if (settings.operation == ops[op] && settings.range == sizes[range]) {
         *file = families[op][range];
         *title = 3 * op + range;
         return true;
@@ -160,19 +148,19 @@ bool choose_file(const char** file, int* title) {
   return false;
 }
 
-// Opens `file` in `mode` into record_file, creating it empty ("wb+") only when it does
+// Opens `file` in `mode` into the stream, creating it empty ("wb+") only when it does
 // not exist; then takes the advisory lock `lock_op`, which closing releases.
 // The "x" of the creation refuses a file that another program created since
 // the first open failed (that one may already hold a table): it is opened in
 // `mode` instead, never truncated.
-bool open_locked(const char* file, const char* mode, int lock_op) {
-  record_file = std::fopen(file, mode);
-  if (record_file == nullptr && errno == ENOENT) {
-    record_file = std::fopen(file, "wb+x");
-    if (record_file == nullptr && errno == EEXIST) record_file = std::fopen(file, mode);
+bool open_locked(RecordStream& stream, const char* file, const char* mode, int lock_op) {
+  stream.file = std::fopen(file, mode);
+  if (stream.file == nullptr && errno == ENOENT) {
+    stream.file = std::fopen(file, "wb+x");
+    if (stream.file == nullptr && errno == EEXIST) stream.file = std::fopen(file, mode);
   }
-  if (record_file == nullptr) return false;
-  flock(fileno(record_file), lock_op);
+  if (stream.file == nullptr) return false;
+  flock(fileno(stream.file), lock_op);
   return true;
 }
 
@@ -181,87 +169,71 @@ bool open_locked(const char* file, const char* mode, int lock_op) {
 // tenth place, or with no place of fewer points (a score equal to the tenth
 // place of a table in order). A damaged table out of order may still offer
 // such a place above a tenth place of equal points.
-int rank_entry(std::int16_t score, std::int16_t right, std::int16_t problems, const char* text) {
-  if (score < fame_points[kPlaces - 1]) return -1;
+int rank_entry(FameTable& t, std::int16_t score, std::int16_t right, std::int16_t problems, const char* text) {
+  if (score < t.points[kPlaces - 1]) return -1;
   int place = 0;
-  while (place < kPlaces && fame_points[place] >= score) ++place;
+  while (place < kPlaces && t.points[place] >= score) ++place;
   if (place == kPlaces) return -1;
-  for (int i = kPlaces - 1; i >= place; --i) copy_place(i, i + 1);
-  fame_points[place] = score;
-  fame_rights[place] = right;
-  fame_problems[place] = problems;
-  set_slot(fame_names[place], text);
+  for (int i = kPlaces - 1; i >= place; --i) copy_place(t, i, i + 1);
+  t.points[place] = score;
+  t.rights[place] = right;
+  t.problems[place] = problems;
+  set_slot(t.names[place], text);
   return place;
 }
 
 }  // namespace
 
-// Loads the table of the file for g.operation and g.range (creating an empty file).
-void load_hall_of_fame() {
-  record_file = nullptr;
-  clear_table();
+// Loads the table of the file for the operation and range (creating an empty file).
+void load_hall_of_fame(GameRecord& g) {
+  clear_table(g.fame);
   const char* file = nullptr;
   int title = 0;
-  if (!choose_file(&file, &title)) return;
-  StreamGuard guard;
-  if (!open_locked(file, "rb", LOCK_SH)) return;
-  read_table();
-  std::rewind(record_file);
+  if (!choose_file(g.settings, &file, &title)) return;
+  RecordStream stream;
+  if (!open_locked(stream, file, "rb", LOCK_SH)) return;
+  read_table(stream.file, g.fame);
+  std::rewind(stream.file);
 }
 
-// Writes a fresh table through record_file, which the caller opened with truncation.
-void write_fresh_hall_of_fame() {
-  clear_table();
-  if (record_file == nullptr) return;
-  StreamGuard guard;
-  flock(fileno(record_file), LOCK_EX);
-  write_table();
-  std::rewind(record_file);
+// Writes a fresh table into `file`, which the caller opened with truncation, then closes it.
+void write_fresh_hall_of_fame(GameRecord& g, std::FILE* file) {
+  clear_table(g.fame);
+  if (file == nullptr) return;
+  RecordStream stream(file);
+  flock(fileno(stream.file), LOCK_EX);
+  write_table(stream.file, g.fame);
+  std::rewind(stream.file);
 }
 
 // Ranks the score of the game just played; when it earns a place, shows the
 // honor roll for the name and writes the table back.
-int rank_new_score(std::int16_t score) {
-  record_file = nullptr;
-  clear_table();
+int rank_new_score(GameRecord& g, std::int16_t score) {
+  clear_table(g.fame);
   const char* file = nullptr;
   int title = 0;
-  if (!choose_file(&file, &title)) return 0;
+  if (!choose_file(g.settings, &file, &title)) return 0;
   {
-    StreamGuard guard;
-    if (!open_locked(file, "rb+", LOCK_SH)) return 0;
-    read_table();
+    RecordStream stream;
+    if (!open_locked(stream, file, "rb+", LOCK_SH)) return 0;
+    read_table(stream.file, g.fame);
   }
-  const int place = rank_entry(score, g.right_answers, g.problem_count, "    ");
+  const int place = rank_entry(g.fame, score, g.score.right_answers, g.settings.problem_count, "    ");
   if (place < 0) return 0;
-  new_place = static_cast<std::int16_t>(place);
-  show_honor_roll(title);
-
+  g.fame.new_place = static_cast<std::int16_t>(place);
+  show_honor_roll(g, title);
   // Rank the entry again into the table as the file holds it now: another
   // program may have ranked into it while the honor roll was up.
   char typed[kSlot];
-  set_slot(typed, fame_names[new_place]);
-  StreamGuard guard;
-  if (!open_locked(file, "rb+", LOCK_EX)) return 0;
-  clear_table();
-  read_table();
-  const int final_place = rank_entry(score, g.right_answers, g.problem_count, typed);
+  set_slot(typed, g.fame.names[g.fame.new_place]);
+  RecordStream stream;
+  if (!open_locked(stream, file, "rb+", LOCK_EX)) return 0;
+  clear_table(g.fame);
+  read_table(stream.file, g.fame);
+  const int final_place = rank_entry(g.fame, score, g.score.right_answers, g.settings.problem_count, typed);
   if (final_place < 0) return 0;
-  new_place = static_cast<std::int16_t>(final_place);
-  write_table();
-  std::rewind(record_file);
+  g.fame.new_place = static_cast<std::int16_t>(final_place);
+  write_table(stream.file, g.fame);
+  std::rewind(stream.file);
   return 0;
-}
-
-// Puts the table, `new_place`, the typed name and the stream back to start values.
-void reset_records_state() {
-  close_fptr();
-  for (int i = 0; i < 11; ++i) {
-    fame_points[i] = 0;
-    fame_rights[i] = 0;
-    fame_problems[i] = 0;
-    std::memset(fame_names[i], 0, sizeof fame_names[i]);
-  }
-  new_place = 0;
-  std::memset(typed_name, 0, sizeof typed_name);
 }

@@ -12,8 +12,6 @@
 using namespace con;
 using namespace std::chrono_literals;
 
-char typed_name[22];
-
 namespace {
 
 // Headings of the twelve tables, by title number.
@@ -71,20 +69,20 @@ void put_glyph(unsigned char ch) {
 // right-aligned in 13 columns and every byte of it shown as its glyph. A row
 // longer than its window (a damaged file's long name or large numbers) wraps
 // and scrolls its one-row window as any output does; nothing else moves.
-void print_place(int place) {
-  const char* text = fame_names[place];
-  const int length = static_cast<int>(strnlen(text, sizeof fame_names[place] - 1));
+void print_place(const FameTable& table, int place) {
+  const char* text = table.names[place];
+  const int length = static_cast<int>(strnlen(text, sizeof table.names[place] - 1));
   cprintf("  ");
   for (int pad = length; pad < 13; ++pad) putch(' ');
   for (int i = 0; i < length; ++i) put_glyph(static_cast<unsigned char>(text[i]));
-  cprintf(kCountsFormat, fame_rights[place], fame_problems[place], fame_points[place]);
+  cprintf(kCountsFormat, table.rights[place], table.problems[place], table.points[place]);
 }
 
 }  // namespace
 
 // Draws one table: heading, ten places and (on the honor roll) the footer.
-void draw_fame_table(int l, int t, int r, int b, int title) {
-  const bool review = g.reviewing_scores == 1;
+void draw_fame_table(GameRecord& g, int l, int t, int r, int b, int title, FameForm form) {
+  const bool review = form == FameForm::review;
   if (!review) {
     window(l, t, r, b);
     textbackground(7);
@@ -94,7 +92,7 @@ void draw_fame_table(int l, int t, int r, int b, int title) {
     cprintf("%s", heading(title));
   }
   for (int k = 0; k <= 10; ++k) {
-    if (!review && k == new_place + 1) {
+    if (!review && k == g.fame.new_place + 1) {
       textbackground(3);
       textcolor(132);
     } else {
@@ -103,8 +101,8 @@ void draw_fame_table(int l, int t, int r, int b, int title) {
     }
     window(l, t + k + 1, r, b + k + 1);
     clrscr();
-    if (k >= 1) print_place(k - 1);
-    pause_answering_keys(50ms);
+    if (k >= 1) print_place(g.fame, k - 1);
+    pause_answering_keys(g, 50ms);
   }
   if (!review) {
     window(l, t + 12, r, b + 12);
@@ -123,8 +121,8 @@ void draw_fame_table(int l, int t, int r, int b, int title) {
 }
 
 // Shows the honor roll for table `title`, takes the player's name into place
-// `new_place` and waits for a key.
-void show_honor_roll(int title) {
+// g.fame.new_place and waits for a key.
+void show_honor_roll(GameRecord& g, int title) {
   window(1, 1, 80, 25);
   textbackground(0);
   clrscr();
@@ -136,7 +134,7 @@ void show_honor_roll(int title) {
     clrscr();
     window(58, row, 78, row);
     clrscr();
-    pause_answering_keys(70ms);
+    pause_answering_keys(g, 70ms);
   }
 
   textbackground(1);
@@ -145,7 +143,7 @@ void show_honor_roll(int title) {
     clrscr();
     window(68 - k, 1, 68 + k, 25);
     clrscr();
-    pause_answering_keys(70ms);
+    pause_answering_keys(g, 70ms);
   }
 
   window(32, 1, 49, 25);
@@ -155,7 +153,7 @@ void show_honor_roll(int title) {
   gotoxy(4, 2);
   cprintf("HONOR * ROLL");
 
-  draw_fame_table(26, 4, 55, 4, title);
+  draw_fame_table(g, 26, 4, 55, 4, title, FameForm::honor_roll);
 
   window(30, 19, 51, 23);
   textbackground(5);
@@ -166,12 +164,14 @@ void show_honor_roll(int title) {
   setcursortype(1);
   window(1, 1, 80, 25);
   textcolor(0);
+  char typed_name[22] = {};
   read_line(typed_name, 12, 34, 21, 0);
 
+  char* const slot = g.fame.names[g.fame.new_place];
   int n = 0;
-  for (; n < 20 && typed_name[n] != 0; ++n) fame_names[new_place][n] = typed_name[n];
-  for (; n < 21; ++n) fame_names[new_place][n] = 0;
-  hide_cursor();
+  for (; n < 20 && typed_name[n] != 0; ++n) slot[n] = typed_name[n];
+  for (; n < 21; ++n) slot[n] = 0;
+  hide_cursor(g);
 
   window(30, 19, 51, 23);
   textbackground(4);
@@ -180,11 +180,11 @@ void show_honor_roll(int title) {
   gotoxy(4, 3);
   cprintf("CONGRATULATIONS!");
 
-  window(26, new_place + 6, 55, new_place + 6);
+  window(26, g.fame.new_place + 6, 55, g.fame.new_place + 6);
   textbackground(3);
   textcolor(132);
   gotoxy(1, 1);
-  print_place(new_place);
+  print_place(g.fame, g.fame.new_place);
 
   for (int k = 0; k <= 29; ++k) {
     textbackground(k % 2 == 0 ? 5 : 2);
@@ -192,8 +192,8 @@ void show_honor_roll(int title) {
       window(rect.l, rect.t, rect.r, rect.b);
       clrscr();
     }
-    pause_answering_keys(70ms);
+    pause_answering_keys(g, 70ms);
   }
 
-  read_key();
+  read_key(g);
 }

@@ -124,8 +124,8 @@ void practice_game_started() {
   figures = CardFigures{};
 }
 
-void practice_entry_started() {
-  if (game_started.empty() || g.demonstrating != 0 || g.showing_instructions != 0) return;
+void practice_entry_started(GameRecord& g) {
+  if (game_started.empty() || g.modes.demonstrating != 0 || g.modes.showing_instructions != 0) return;
   figures = CardFigures{};
   figures.typing = true;
   figures.ready_us = con::now_us();
@@ -142,22 +142,22 @@ void practice_key_typed(char key, bool helper_cell) {
   if (helper_cell) figures.carries += key;
 }
 
-void practice_card_judged() {
+void practice_card_judged(GameRecord& g) {
   if (!figures.typing) return;
   figures.typing = false;
-  if (game_started.empty() || g.demonstrating != 0 || g.showing_instructions != 0) return;
+  if (game_started.empty() || g.modes.demonstrating != 0 || g.modes.showing_instructions != 0) return;
   PracticeLine l;
   l.started = game_started;
-  l.card = g.problem_count - g.problems_left + 1;
-  l.operation = g.operation;
-  l.size = g.range;
-  l.locked = g.lock_on == 1;
-  l.lock_value = g.lock_value;
+  l.card = g.settings.problem_count - g.score.problems_left + 1;
+  l.operation = g.settings.operation;
+  l.size = g.settings.range;
+  l.locked = g.settings.lock_on == 1;
+  l.lock_value = g.settings.lock_value;
   l.upper = g.card.first_tens * 10 + g.card.first_ones;
   l.lower = g.card.second_tens * 10 + g.card.second_ones;
   l.answer = g.card.answer;
   l.typed = g.card.typed_answer;
-  l.bonus = g.card.color == g.bonus_color;
+  l.bonus = g.card.color == g.settings.bonus_color;
   l.typing_us = figures.last_digit_us - figures.ready_us;
   l.backspaces = figures.backspaces;
   l.carries = figures.carries;

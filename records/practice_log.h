@@ -6,6 +6,7 @@
 #include <string>
 
 #include "records/practice_columns.h"
+#include "state/record.h"
 
 // What the answer entry saw while the current card was typed.
 struct CardFigures {
@@ -42,9 +43,9 @@ bool append_practice_line(const char* path, const std::string& line);
 // Hooks of the game: the game loop's start of a game, the answer entry's card
 // ready and keys, the judging of the card.
 void practice_game_started();
-void practice_entry_started();
+void practice_entry_started(GameRecord& g);
 void practice_key_typed(char key, bool helper_cell);
-void practice_card_judged();
+void practice_card_judged(GameRecord& g);
 
 // The figures of the card being typed (for tests).
 const CardFigures& practice_card_figures();

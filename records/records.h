@@ -5,42 +5,39 @@
 #include <cstdint>
 #include <cstdio>
 
-// Loads (0) or stores (1) the speaker switch in setup.dat.
-void load_or_save_settings(char save);
+#include "state/record.h"
 
-// The hall-of-fame table in memory; index 10 is the overflow slot.
-extern std::int16_t fame_points[11];
-extern std::int16_t fame_rights[11];
-extern std::int16_t fame_problems[11];
-extern char fame_names[11][21];
-// Place of the last ranked score (0-9).
-extern std::int16_t new_place;
+// Loads the speaker switch from setup.dat into the settings.
+void load_settings(GameRecord& g);
+// Stores the speaker switch in setup.dat.
+void save_settings(GameRecord& g);
+
 // The hall-of-fame file names of each operation, by range (0-9, 0-19, 10-99).
 inline constexpr char addition_fame_files[3][15] = {"hallfame.a09", "hallfame.a19", "hallfame.a99"};
 inline constexpr char subtraction_fame_files[3][15] = {"hallfame.s09", "hallfame.s19", "hallfame.s99"};
 inline constexpr char multiplication_fame_files[3][15] = {"hallfame.m09", "hallfame.m19", "hallfame.m99"};
 inline constexpr char division_fame_files[3][15] = {"hallfame.d09", "hallfame.d19", "hallfame.d99"};
-// The one stream of all record operations.
-extern std::FILE* record_file;
 
-// Loads the table for g.operation and g.range.
-void load_hall_of_fame();
-// Writes a fresh table through record_file (opened "wb+" by the caller), then closes it.
-void write_fresh_hall_of_fame();
+// Loads the table for the operation and range into g.fame.
+void load_hall_of_fame(GameRecord& g);
+// Writes a fresh table into `file` (opened "wb+" by the caller; nothing when it is null), then closes it.
+void write_fresh_hall_of_fame(GameRecord& g, std::FILE* file);
 // Ranks a finished game's score; shows the honor roll when it earns a place.
-int rank_new_score(std::int16_t score);
-
+int rank_new_score(GameRecord& g, std::int16_t score);
 // The honor roll with name entry for table `title`.
-void show_honor_roll(int title);
-// Draws one table, in the honor-roll or the review form.
-void draw_fame_table(int l, int t, int r, int b, int title);
-// The typed name.
-extern char typed_name[22];
+void show_honor_roll(GameRecord& g, int title);
+
+// The two ways a table is drawn.
+enum class FameForm : std::uint8_t {
+  honor_roll,  // heading on top, the new place highlighted, the footer below
+  review,      // the places first, the heading drawn over the top row last
+};
+// Draws one table of g.fame in its form.
+void draw_fame_table(GameRecord& g, int l, int t, int r, int b, int title, FameForm form);
 
 // The score review (dispatcher target).
-void review_scores();
-// The delete menu of family `which`.
-int run_reset_menu(char which);
-
-// Puts the in-memory table and file state back to start values.
-void reset_records_state();
+void review_scores(GameRecord& g);
+// The operations whose tables the delete menu resets.
+enum class FameFamily : std::uint8_t { addition, subtraction, multiplication, division };
+// The delete menu of one family of tables.
+int run_reset_menu(GameRecord& g, FameFamily family);

@@ -13,25 +13,24 @@ using namespace con;
 
 // Shows the three addition tables, offers the delete menu on 'd' or 'D', and
 // goes back to the main menu.
-void review_scores() {
-  g.reviewing_scores = 1;
-  draw_panel_background();
+void review_scores(GameRecord& g) {
+  const int backdrop = draw_panel_background(PanelBackdrop::review);
   window(1, 1, 80, 25);
-  textbackground(g.backdrop_color);
-  textcolor(g.backdrop_color == 1 ? 7 : 0);
+  textbackground(backdrop);
+  textcolor(backdrop == 1 ? 7 : 0);
   gotoxy(15, 25);
   cprintf("Hit 'D' for menu to start fresh records, else hit Enter");
 
-  g.operation = '+';
-  g.range = 10;
-  load_hall_of_fame();
-  draw_fame_table(3, 13, 32, 13, 0);
-  g.range = 20;
-  load_hall_of_fame();
-  draw_fame_table(49, 13, 78, 13, 1);
-  g.range = 100;
-  load_hall_of_fame();
-  draw_fame_table(26, 1, 55, 1, 2);
+  g.settings.operation = '+';
+  g.settings.range = 10;
+  load_hall_of_fame(g);
+  draw_fame_table(g, 3, 13, 32, 13, 0, FameForm::review);
+  g.settings.range = 20;
+  load_hall_of_fame(g);
+  draw_fame_table(g, 49, 13, 78, 13, 1, FameForm::review);
+  g.settings.range = 100;
+  load_hall_of_fame(g);
+  draw_fame_table(g, 26, 1, 55, 1, 2, FameForm::review);
 
   window(4, 4, 21, 8);
   textbackground(7);
@@ -47,25 +46,23 @@ void review_scores() {
   gotoxy(7, 4);
   cprintf("Efforts !!'");
 
-  const char key = read_key();
-  if (key == 'd' || key == 'D') run_reset_menu(0);
+  const char key = read_key(g);
+  if (key == 'd' || key == 'D') run_reset_menu(g, FameFamily::addition);
 
   window(1, 1, 80, 25);
   textbackground(0);
   clrscr();
-  g.reviewing_scores = 0;
   go(Screen::main_menu);
 }
 
-// Runs the delete menu of family `which` (0 add, 1 sub, 2 mul, 3 div) with its
-// confirmation, and resets the chosen table or all three.
-int run_reset_menu(char which) {
-  record_file = nullptr;
+// Runs the delete menu of one family with its confirmation, and resets the
+// chosen table or all three.
+int run_reset_menu(GameRecord& g, FameFamily which) {
   const char(*const menus[])[5][15] = {&reset_addition_menu_entries, &reset_subtraction_menu_entries,
                                        &reset_multiplication_menu_entries, &reset_division_menu_entries};
   const char(*const files[])[15] = {addition_fame_files, subtraction_fame_files, multiplication_fame_files,
                                     division_fame_files};
-  const int family = which >= 0 && which < 4 ? which : 0;
+  const int family = static_cast<int>(which);
   const char(&entries)[5][15] = *menus[family];
 
   char saved[15 * 9 * 2];
@@ -88,7 +85,7 @@ int run_reset_menu(char which) {
     textbackground(7);
     textcolor(1);
     clrscr();
-    choice = run_menu_table(entries, 2, 7, 1);
+    choice = run_menu_table(g, entries, 2, 7, 1);
     puttext(60, 4, 74, 12, saved);
     if (choice == 0) return 0;
 
@@ -104,17 +101,16 @@ int run_reset_menu(char which) {
     cprintf("Sure ?");
 
     draw_box(65, 6, 74, 10, 7, 4);
-    if (run_menu_table(reset_confirm_menu_entries, 2, 7, 4) == 1) break;
+    if (run_menu_table(g, reset_confirm_menu_entries, 2, 7, 4) == 1) break;
   }
 
   const int first = choice == 4 ? 0 : choice - 1;
   const int last = choice == 4 ? 2 : choice - 1;
   for (int range = first; range <= last; ++range) {
-    record_file = std::fopen(files[family][range], "wb+");
-    write_fresh_hall_of_fame();
+    write_fresh_hall_of_fame(g, std::fopen(files[family][range], "wb+"));
   }
 
   puttext(60, 4, 74, 12, saved);
-  read_key();
+  read_key(g);
   return 0;
 }

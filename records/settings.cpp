@@ -15,39 +15,57 @@
 namespace {
 
 // Reads the first byte of the open file into the switch; an empty file gives nothing.
-void load_switch() {
-  const int byte = std::fgetc(record_file);
-  if (byte != EOF) g.speaker_on = byte != 0 ? 1 : 0;
+void load_switch(Settings& settings, std::FILE* file) {
+  const int byte = std::fgetc(file);
+  if (byte != EOF) settings.speaker_on = byte != 0 ? 1 : 0;
+}
+
+// Writes the switch as the first byte of the open file.
+void store_switch(const Settings& settings, std::FILE* file) {
+  std::fputc(static_cast<unsigned char>(settings.speaker_on), file);
+}
+
+// Rewinds and closes the file.
+void close_settings(std::FILE* file) {
+  std::rewind(file);
+  std::fclose(file);
+}
+
+// Creates setup.dat holding the switch when there is none: "x" refuses to
+// replace one that could not be opened for another reason (no permission, a
+// directory). Returns whether it was made.
+bool create_settings(const Settings& settings) {
+  std::FILE* file = std::fopen("setup.dat", "wb+x");
+  if (file == nullptr) return false;
+  std::fseek(file, 0, SEEK_SET);
+  store_switch(settings, file);
+  close_settings(file);
+  return true;
 }
 
 }  // namespace
 
-// Loads (save 0) or stores (save 1) the speaker switch; a missing file is created holding the switch.
-void load_or_save_settings(char save) {
-  record_file = nullptr;
-  record_file = std::fopen("setup.dat", "rb+");
-  if (record_file != nullptr) {
-    if (save == 0) {
-      load_switch();
-    } else if (save == 1) {
-      std::fputc(static_cast<unsigned char>(g.speaker_on), record_file);
-    }
-  } else {
-    // Create only a file that is not there: "x" refuses to replace one that
-    // could not be opened for another reason (no permission, a directory).
-    record_file = std::fopen("setup.dat", "wb+x");
-    if (record_file != nullptr) {
-      std::fseek(record_file, 0, SEEK_SET);
-      std::fputc(static_cast<unsigned char>(g.speaker_on), record_file);
-    } else if (save == 0) {
-      record_file = std::fopen("setup.dat", "rb");
-      if (record_file == nullptr) return;
-      load_switch();
-    } else {
-      return;
-    }
+// Loads the speaker switch; a missing file is created holding the switch.
+void load_settings(GameRecord& g) {
+  if (std::FILE* file = std::fopen("setup.dat", "rb+")) {
+    load_switch(g.settings, file);
+    close_settings(file);
+    return;
   }
-  std::rewind(record_file);
-  std::fclose(record_file);
-  record_file = nullptr;
+  if (create_settings(g.settings)) return;
+  // A file that is there but may not be written is still read.
+  std::FILE* file = std::fopen("setup.dat", "rb");
+  if (file == nullptr) return;
+  load_switch(g.settings, file);
+  close_settings(file);
+}
+
+// Stores the speaker switch; a missing file is created holding it.
+void save_settings(GameRecord& g) {
+  if (std::FILE* file = std::fopen("setup.dat", "rb+")) {
+    store_switch(g.settings, file);
+    close_settings(file);
+    return;
+  }
+  create_settings(g.settings);
 }

@@ -16,11 +16,11 @@ namespace {
 
 // Grows a panel over rows top..bottom, from columns left..right outwards by
 // one column a side per step, clearing it in the current colours each step.
-void grow(int left, int right, int top, int bottom, int steps) {
+void grow(GameRecord& g, int left, int right, int top, int bottom, int steps) {
   for (int k = 0; k < steps; ++k) {
     window(left - k, top, right + k, bottom);
     clrscr();
-    pause_answering_keys(20ms);
+    pause_answering_keys(g, 20ms);
   }
 }
 
@@ -33,11 +33,11 @@ void put(int x, int y, const char* text) {
 }  // namespace
 
 // Draws the background: blue, rows 2-23 of light grey shade 177.
-void draw_closing_background() {
+void draw_closing_background(GameRecord& g) {
   window(1, 1, 80, 25);
   textbackground(0);
   clrscr();
-  hide_cursor();
+  hide_cursor(g);
   window(1, 1, 80, 25);
   textbackground(1);
   textcolor(7);
@@ -46,12 +46,12 @@ void draw_closing_background() {
 }
 
 // Shows the closing screen and waits for any key (Esc included, not echoed).
-void show_closing() {
-  draw_closing_background();
+void show_closing(GameRecord& g) {
+  draw_closing_background(g);
 
   textbackground(2);
   textcolor(0);
-  grow(27, 27, 2, 8, 26);
+  grow(g, 27, 27, 2, 8, 26);
   put(4, 2, "SHIRE WISE (TM) is free.  Try it, enjoy it,");
   put(4, 3, "and pass copies on to your friends,");
   put(2, 4, "co-workers, teachers, neighbours and clubs;");
@@ -59,7 +59,7 @@ void show_closing() {
 
   textbackground(4);
   textcolor(0);
-  grow(40, 40, 8, 14, 33);
+  grow(g, 40, 40, 8, 14, 33);
   put(2, 2, "No fee is asked for SHIRE WISE (TM): it is made for children.");
   put(2, 3, "Your ideas and fixes (see README.md) shape the next edition.");
   put(2, 4, "Please copy it and share it:");
@@ -68,7 +68,7 @@ void show_closing() {
 
   textbackground(5);
   textcolor(0);
-  grow(51, 51, 13, 23, 29);
+  grow(g, 51, 51, 13, 23, 29);
   put(2, 2, "For full details, read the file README.md.");
   put(2, 4, "Questions, ideas and fixes:");
   put(2, 5, "see README.md, which tells");
@@ -80,13 +80,13 @@ void show_closing() {
 
   textbackground(3);
   textcolor(0);
-  grow(67, 67, 3, 6, 13);
+  grow(g, 67, 67, 3, 6, 13);
   put(4, 2, " Thanks for Trying:");
   put(4, 3, "   'Bright Stars'");
 
   textbackground(3);
   textcolor(128);
-  grow(11, 12, 14, 23, 10);
+  grow(g, 11, 12, 14, 23, 10);
   put(3, 2, "This edition is");
   put(3, 3, "free to share.");
   put(3, 4, "For more math");

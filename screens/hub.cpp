@@ -27,23 +27,23 @@ void monogram() {
 
 // Leaves the program: closing screen, a short pause, the screen cleared to
 // light grey on black with the cursor shown and the start-up attribute back.
-[[noreturn]] void exit_path() {
-  hide_cursor();
-  show_closing();
-  pause_answering_keys(500ms);
+[[noreturn]] void exit_path(GameRecord& g) {
+  hide_cursor(g);
+  show_closing(g);
+  pause_answering_keys(g, 500ms);
   window(1, 1, 80, 25);
   textbackground(0);
   textcolor(7);
   clrscr();
-  show_cursor();
-  textattr(startup_text_info.normattr);
+  show_cursor(g);
+  textattr(g.startup_text.normattr);
   exit_program(0);
 }
 
 }  // namespace
 
 // The main menu screen: asks about instructions, then "Where to?".
-void show_main_menu() {
+void show_main_menu(GameRecord& g) {
   window(1, 1, 80, 25);
   textbackground(2);
   textcolor(2);
@@ -78,7 +78,7 @@ void show_main_menu() {
   gotoxy(4, 3);
   cprintf("Instructions?");
 
-  int call_it = ask_instructions(51, 9, 2, 0);
+  int call_it = ask_instructions(g, 51, 9, 2, 0);
   if (call_it == 0) go(Screen::instructions);
   if (call_it == 2) go(Screen::end_of_game);
 
@@ -93,7 +93,7 @@ void show_main_menu() {
   cprintf("Where to?");
 
   for (;;) {
-    call_it = ask_where_to(53, 17, 6, 0);
+    call_it = ask_where_to(g, 53, 17, 6, 0);
     switch (call_it) {
       case 0:
         go(Screen::game);
@@ -102,12 +102,12 @@ void show_main_menu() {
       case 2:
         go(Screen::score_review);
       case 3:
-        g.speaker_on = 0;
-        load_or_save_settings(1);
+        g.settings.speaker_on = 0;
+        save_settings(g);
         break;
       case 13:
-        g.speaker_on = 1;
-        load_or_save_settings(1);
+        g.settings.speaker_on = 1;
+        save_settings(g);
         break;
       case 4:
         go(Screen::story);
@@ -118,27 +118,27 @@ void show_main_menu() {
 }
 
 // The instructions question's menu: 0 yes, 1 no, 2 quit.
-int ask_instructions(int left, int top, int bg, int text) {
+int ask_instructions(GameRecord& g, int left, int top, int bg, int text) {
   draw_box(left, top, left + 13, top + 4, bg, text);
-  const int call_it = run_menu_table(instructions_question_entries, 2, bg, text);
+  const int call_it = run_menu_table(g, instructions_question_entries, 2, bg, text);
   return call_it == 1 || call_it == 2 ? call_it : 0;
 }
 
 // The "Where to?" menu; its speaker entry shows the switch's present state
 // (code 3 switches it off, code 13 on).
-int ask_where_to(int left, int top, int bg, int text) {
+int ask_where_to(GameRecord& g, int left, int top, int bg, int text) {
   draw_box(left, top, left + 14, top + 6, bg, text);
   // The switch holds 0 or 1 (the settings file loads any other byte as 1).
-  if (g.speaker_on == 0) {
-    const int call_it = run_menu_table(main_menu_entries_speaker_off, 2, bg, text);
+  if (g.settings.speaker_on == 0) {
+    const int call_it = run_menu_table(g, main_menu_entries_speaker_off, 2, bg, text);
     return call_it == 3 ? 13 : call_it;
   }
-  return run_menu_table(main_menu_entries_speaker_on, 2, bg, text);
+  return run_menu_table(g, main_menu_entries_speaker_on, 2, bg, text);
 }
 
 // The end-of-game screen: "Want to quit now...." and its menu.
-void show_end_of_game() {
-  hide_cursor();
+void show_end_of_game(GameRecord& g) {
+  hide_cursor(g);
   window(1, 1, 80, 25);
   textbackground(6);
   textcolor(7);
@@ -162,13 +162,13 @@ void show_end_of_game() {
 
   draw_shadow(35, 16, 49, 21);
 
-  run_end_of_game_menu(37, 15, 4, 7);
+  run_end_of_game_menu(g, 37, 15, 4, 7);
 }
 
 // The end-of-game menu: another game, the main menu, the tutorial, or the exit path.
-void run_end_of_game_menu(int left, int top, int bg, int text) {
+void run_end_of_game_menu(GameRecord& g, int left, int top, int bg, int text) {
   draw_box(left, top, left + 14, top + 5, bg, text);
-  const int call_it = run_menu_table(end_of_game_menu_entries, 2, bg, text);
+  const int call_it = run_menu_table(g, end_of_game_menu_entries, 2, bg, text);
   switch (call_it) {
     case 0:
       go(Screen::game);
@@ -177,6 +177,6 @@ void run_end_of_game_menu(int left, int top, int bg, int text) {
     case 2:
       go(Screen::tutorial);
     default:
-      exit_path();
+      exit_path(g);
   }
 }

@@ -62,14 +62,14 @@ void page(int l, int t, int r, int b, int bg, const char* const (&lines)[N]) {
 }
 
 // Shows a "Hit Enter" box in the page's colours and waits for a key (Esc opens the escape prompt).
-void hit_enter(int l, int t, int bg) {
+void hit_enter(GameRecord& g, int l, int t, int bg) {
   window(l, t, l + 10, t + 2);
   textbackground(bg);
   textcolor(14);
   clrscr();
   gotoxy(2, 2);
   cprintf("Hit Enter");
-  read_key();
+  read_key(g);
 }
 
 // Covers a rectangle with shade 176 in colour fg on black.
@@ -78,26 +78,26 @@ void cover(int l, int t, int r, int b, int fg) { cover_rect(l, t, r, b, 176, fg)
 }  // namespace
 
 // Shows the four story pages one after another, then the main menu.
-void show_story() {
-  draw_tablecloth();
+void show_story(GameRecord& g) {
+  draw_tablecloth(g);
   movetext(1, 20, 80, 23, 1, 22);
 
   page(6, 4, 45, 17, 1, kPage1);
-  hit_enter(53, 11, 1);
+  hit_enter(g, 53, 11, 1);
   cover(4, 4, 45, 18, 1);
 
   page(34, 7, 77, 12, 2, kPage2);
-  hit_enter(55, 18, 2);
+  hit_enter(g, 55, 18, 2);
   cover(32, 7, 77, 13, 2);
 
   page(28, 10, 69, 23, 6, kPage3);
-  hit_enter(10, 7, 6);
+  hit_enter(g, 10, 7, 6);
   cover(26, 10, 69, 24, 6);
   movetext(70, 23, 71, 23, 70, 24);
   cover(10, 7, 20, 9, 1);
 
   page(31, 17, 58, 20, 4, kPage4);
-  hit_enter(53, 11, 4);
+  hit_enter(g, 53, 11, 4);
 
   go(Screen::main_menu);
 }

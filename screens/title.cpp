@@ -15,8 +15,6 @@
 using namespace con;
 using namespace std::chrono_literals;
 
-char under_streak[40];
-
 namespace {
 
 // One banner letter and its box.
@@ -34,7 +32,7 @@ constexpr BannerLetter kBanner[9] = {
 constexpr int kBannerColors[5] = {13, 11, 9, 10, 14};
 
 // Grows the green box and the red box from their centre columns, one column each side a step.
-void grow_boxes() {
+void grow_boxes(GameRecord& g) {
   for (int c = 0; c <= 27; ++c) {
     window(36 - c, 5, 36 + c, 10);
     textbackground(2);
@@ -42,22 +40,23 @@ void grow_boxes() {
     window(44 - c, 14, 44 + c, 19);
     textbackground(4);
     clrscr();
-    pause(40ms);
+    pause(g, 40ms);
   }
 }
 
 // Runs one streak up and to the right from (5, bottom_row), each step restoring what it covered.
-void streak(int bottom_row) {
+void streak(GameRecord& g, int bottom_row) {
   for (int k = 0; k <= 6; ++k) {
     const int col = 5 + 10 * k;
     const int row = bottom_row - k;
+    char under_streak[8 * 2];
     gettext(col, row, col + 7, row, under_streak);
     gotoxy(col, row);
     textcolor(4);
     textbackground(2);
     cprintf("▄▄▄▀▀▀▀"_cp);
-    play_tone(static_cast<unsigned>(500 * k));
-    pause(50ms);
+    play_tone(g, static_cast<unsigned>(500 * k));
+    pause(g, 50ms);
     puttext(col, row, col + 7, row, under_streak);
   }
 }
@@ -81,11 +80,11 @@ void edition_box() {
 
 // The tones of a colour step: a high tone at the start of the first three
 // passes, stopped at their fourth step; a low tone from pass 4 to step 4 of pass 6.
-void banner_tones(int pass, int step) {
-  if (pass <= 3 && step == 1) play_tone(3000);
-  if (pass <= 3 && step == 4) stop_tone();
-  if (pass == 4 && step == 1) play_tone(500);
-  if (pass == 6 && step == 4) stop_tone();
+void banner_tones(GameRecord& g, int pass, int step) {
+  if (pass <= 3 && step == 1) play_tone(g, 3000);
+  if (pass <= 3 && step == 4) stop_tone(g);
+  if (pass == 4 && step == 1) play_tone(g, 500);
+  if (pass == 6 && step == 4) stop_tone(g);
 }
 
 // The two credit lines on row 24: the maker's line after pass 4, the dedication after pass 5.
@@ -109,11 +108,12 @@ void credits(int pass, int step) {
 
 }  // namespace
 
-// Paints the title background: plain rows 1 and 23-25, rows 2-22 of shade 177.
-void draw_title_background(int bg, int cr) {
+// Paints the title background: plain rows 1 and 23-25 in background, rows
+// 2-22 of shade 177 in shade_color on it.
+void draw_title_background(int background, int shade_color) {
   window(1, 1, 80, 25);
-  textbackground(bg);
-  textcolor(cr);
+  textbackground(background);
+  textcolor(shade_color);
   clrscr();
   fill_rows(177, 2, 22);
 }
@@ -168,34 +168,32 @@ void show_notice() {
 }
 
 // Plays the whole title sequence once and goes on to the main menu.
-void play_title() {
+void play_title(GameRecord& g) {
   show_notice();
   draw_title_background(5, 7);
-  grow_boxes();
+  grow_boxes(g);
   window(1, 1, 80, 25);
   // The tone is not stopped between the streaks: the silent first step of the
   // second streak (0 Hz changes nothing) carries on the first streak's last tone.
-  streak(12);
-  streak(19);
+  streak(g, 12);
+  streak(g, 19);
   nosound();
-  pause(350ms);
+  pause(g, 350ms);
   for (int pass = 1; pass <= 6; ++pass) {
-    answered_key = static_cast<char>(pass);
     for (int step = 1; step <= 5; ++step) {
-      g.card.text_color = static_cast<std::int16_t>(kBannerColors[step - 1]);
-      banner(g.card.text_color);
+      banner(kBannerColors[step - 1]);
       window(1, 1, 80, 25);
       gotoxy(67, 21);
       textcolor(7);
       textbackground(5);
       cprintf("(TM)");
-      pause(60ms);
+      pause(g, 60ms);
       if (pass == 1 && step == 1) edition_box();
-      banner_tones(pass, step);
+      banner_tones(g, pass, step);
       credits(pass, step);
     }
   }
-  pause_answering_keys(1ms);
+  pause_answering_keys(g, 1ms);
   getch();
   go(Screen::main_menu);
 }

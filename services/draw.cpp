@@ -42,10 +42,10 @@ void cover_rect(int l, int t, int r, int b, unsigned char ch, int attr) {
   puttext(l, t, r, b, cells);
 }
 
-void play_tone(unsigned hz) {
-  if (g.speaker_on == 1) sound(hz);
+void play_tone(GameRecord& g, unsigned hz) {
+  if (g.settings.speaker_on == 1) sound(hz);
 }
 
-void stop_tone() {
-  if (g.speaker_on == 1) nosound();
+void stop_tone(GameRecord& g) {
+  if (g.settings.speaker_on == 1) nosound();
 }

@@ -1,6 +1,8 @@
 // Small drawing steps that many screens share.
 #pragma once
 
+#include "state/record.h"
+
 // Opens (l, t)-(r, b) as the window in background bg and text colour text, and clears it.
 void draw_box(int l, int t, int r, int b, int bg, int text);
 // Opens (l, t)-(r, b) as the window and clears it to black (the drop shadow of a box).
@@ -13,6 +15,6 @@ void fill_rows(unsigned char shade, int from, int to);
 void cover_rect(int l, int t, int r, int b, unsigned char ch, int attr);
 
 // Starts a tone while the speaker switch is on.
-void play_tone(unsigned hz);
+void play_tone(GameRecord& g, unsigned hz);
 // Stops the tone while the speaker switch is on.
-void stop_tone();
+void stop_tone(GameRecord& g);

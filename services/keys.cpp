@@ -1,8 +1,6 @@
 // Key reading and the escape prompt.
 #include "services/keys.h"
 
-#include <cstring>
-
 #include "platform/conio.h"
 #include "platform/keywords.h"
 #include "services/menu.h"
@@ -11,23 +9,16 @@
 
 using namespace con;
 
-char cursor_is_on;
-char under_escape_prompt[510];
-
-// Clears the key state, the cursor switch and the prompt's screen store.
-void reset_key_state() {
-  cursor_is_on = 0;
-  std::memset(under_escape_prompt, 0, sizeof under_escape_prompt);
-}
-
 // Runs the escape prompt over the screen and, on Continue, puts back what it covered.
-void run_escape_prompt() {
+void run_escape_prompt(GameRecord& g) {
   text_info info{};
   gettextinfo(&info);
   const int cursor_col = screen().cursor_col;
   const int cursor_row = screen().cursor_row;
+  // The screen cells under the prompt: columns 30-50, rows 10-20.
+  char under_escape_prompt[21 * 11 * 2];
   gettext(30, 10, 50, 20, under_escape_prompt);
-  ask_sure_to_quit();
+  ask_sure_to_quit(g);
   puttext(30, 10, 50, 20, under_escape_prompt);
   window(info.winleft, info.wintop, info.winright, info.winbottom);
   textattr(info.attribute);
@@ -39,17 +30,17 @@ void run_escape_prompt() {
 }
 
 // Reads one key without echo; Esc runs the escape prompt first.
-char read_key() {
+char read_key(GameRecord& g) {
   const char ch = static_cast<char>(getch());
   if (ch != kw::character(kw::esc)) return ch;
-  run_escape_prompt();
+  run_escape_prompt(g);
   return kw::character(kw::esc);
 }
 
 // The "SURE ?" prompt: Continue returns, Quit goes to the end-of-game screen.
-void ask_sure_to_quit() {
-  const bool cursor_was_on = cursor_is_on == 1;
-  if (cursor_was_on) hide_cursor();
+void ask_sure_to_quit(GameRecord& g) {
+  const bool cursor_was_on = g.modes.cursor_on == 1;
+  if (cursor_was_on) hide_cursor(g);
   window(35, 10, 46, 13);
   textbackground(1);
   textcolor(15);
@@ -57,22 +48,22 @@ void ask_sure_to_quit() {
   gotoxy(4, 1);
   textcolor(143);
   cprintf("SURE ?");
-  const int call_it = run_menu_table(escape_prompt_entries, 2, 1, 15);
-  if (cursor_was_on) show_cursor();
+  const int call_it = run_menu_table(g, escape_prompt_entries, 2, 1, 15);
+  if (cursor_was_on) show_cursor(g);
   if (call_it == 1) {
-    g.lock_on = 0;
-    leave_for_end_of_game();
+    g.settings.lock_on = 0;
+    leave_for_end_of_game(g);
   }
 }
 
 // Hides the cursor and remembers it is hidden.
-void hide_cursor() {
+void hide_cursor(GameRecord& g) {
   setcursortype(0);
-  cursor_is_on = 0;
+  g.modes.cursor_on = 0;
 }
 
 // Shows the underline cursor and remembers it is shown.
-void show_cursor() {
+void show_cursor(GameRecord& g) {
   setcursortype(2);
-  cursor_is_on = 1;
+  g.modes.cursor_on = 1;
 }

@@ -6,21 +6,10 @@
 
 using namespace con;
 
-char answered_key;
-std::uint8_t interval_done;
-
 namespace {
 
-// The event-wait service: one interval at a time, whose end sets a flag byte.
-struct EventWait {
-  bool running = false;
-  std::int64_t deadline_us = 0;
-  std::uint8_t* flag = nullptr;
-};
-EventWait service;
-
 // Lets the service notice that its interval has ended, as its timer would.
-void service_tick() {
+void service_tick(IntervalTimer& service) {
   if (service.running && now_us() >= service.deadline_us) {
     *service.flag |= 0x80;
     service.running = false;
@@ -35,18 +24,12 @@ unsigned whole_ms(std::chrono::microseconds duration) { return static_cast<std::
 
 }  // namespace
 
-// Clears answered_key, the flag and the event-wait service.
-void reset_pause_state() {
-  answered_key = 0;
-  interval_done = 0;
-  service = EventWait{};
-}
-
 // Starts an event-wait interval, or refuses while one runs.
-unsigned start_interval(std::uint32_t duration_us, std::uint8_t* done_flag) {
+unsigned start_interval(GameRecord& g, std::uint32_t duration_us, std::uint8_t* done_flag) {
+  IntervalTimer& service = g.timer;
   // An earlier interval that has run out by now ended before this call: let
   // it set its flag first, so clearing the flag below is not undone by it.
-  service_tick();
+  service_tick(service);
   *done_flag = 0;
   if (service.running) return 1;
   service.running = true;
@@ -56,18 +39,20 @@ unsigned start_interval(std::uint32_t duration_us, std::uint8_t* done_flag) {
 }
 
 // Cancels the running interval.
-void cancel_interval() { service.running = false; }
+void cancel_interval(GameRecord& g) { g.timer.running = false; }
 
 namespace pause_delay {
 
 // Pauses whole milliseconds.
-void pause(std::chrono::microseconds duration) { delay(whole_ms(duration)); }
+void pause(GameRecord&, std::chrono::microseconds duration) { delay(whole_ms(duration)); }
 
 // Answers one waiting key, then pauses whole milliseconds.
-void pause_answering_keys(std::chrono::microseconds duration) {
+char pause_answering_keys(GameRecord& g, std::chrono::microseconds duration) {
   const unsigned ms = whole_ms(duration);
-  if (kbhit()) answered_key = read_key();
+  char answered = 0;
+  if (kbhit()) answered = read_key(g);
   delay(ms);
+  return answered;
 }
 
 }  // namespace pause_delay
@@ -78,29 +63,33 @@ namespace pause_event {
 // set it (a refused request whose earlier interval went elsewhere): a pause
 // never waits forever.
 // Pauses on an event-wait interval.
-void pause(std::chrono::microseconds duration) {
-  start_interval(us_of(duration), &interval_done);
+void pause(GameRecord& g, std::chrono::microseconds duration) {
+  IntervalTimer& service = g.timer;
+  start_interval(g, us_of(duration), &service.done);
   for (;;) {
-    service_tick();
-    if (interval_done != 0 || !service.running) break;
+    service_tick(service);
+    if (service.done != 0 || !service.running) break;
     sleep_until(service.deadline_us);
   }
-  cancel_interval();
+  cancel_interval(g);
 }
 
 // Pauses on an event-wait interval, answering keys as they arrive.
-void pause_answering_keys(std::chrono::microseconds duration) {
-  start_interval(us_of(duration), &interval_done);
+char pause_answering_keys(GameRecord& g, std::chrono::microseconds duration) {
+  IntervalTimer& service = g.timer;
+  char answered = 0;
+  start_interval(g, us_of(duration), &service.done);
   for (;;) {
-    service_tick();
-    if (interval_done != 0 || !service.running) break;
+    service_tick(service);
+    if (service.done != 0 || !service.running) break;
     if (kbhit()) {
-      answered_key = read_key();
+      answered = read_key(g);
       continue;
     }
     wait_key_until(service.deadline_us);
   }
-  cancel_interval();
+  cancel_interval(g);
+  return answered;
 }
 
 }  // namespace pause_event

@@ -2,7 +2,10 @@
 #include "services/pause.h"
 
 // The plain pause of this executable.
-void pause(std::chrono::microseconds duration) { pause_event::pause(duration); }
+void pause(GameRecord& g, std::chrono::microseconds duration) { pause_event::pause(g, duration); }
 // The key-answering pause of this executable.
-void pause_answering_keys(std::chrono::microseconds duration) { pause_event::pause_answering_keys(duration); }
-const char* const pause_variant_name = "event";
+char pause_answering_keys(GameRecord& g, std::chrono::microseconds duration) {
+  return pause_event::pause_answering_keys(g, duration);
+}
+// "event": the variant this executable links.
+const char* pause_variant_name() { return "event"; }

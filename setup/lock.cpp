@@ -32,16 +32,16 @@ void show_value(int value) {
 }
 
 // Whether Down may lower the value any further.
-bool can_lower(int value) {
-  if (g.range == 100 && value == 10) return false;
-  if (g.operation == '-' && value == 1) return false;
+bool can_lower(GameRecord& g, int value) {
+  if (g.settings.range == 100 && value == 10) return false;
+  if (g.settings.operation == '-' && value == 1) return false;
   return value != 0;
 }
 
 }  // namespace
 
 // Asks "Set  Lock?" and, on "Lock Value", runs the padlock.
-void ask_lock(int left, int top, int bg, int text) {
+void ask_lock(GameRecord& g, int left, int top, int bg, int text) {
   char saved[12 * 6 * 2];
   gettext(left, top - 1, left + 11, top + 4, saved);
   window(left, top - 1, left + 11, top - 1);
@@ -54,15 +54,15 @@ void ask_lock(int left, int top, int bg, int text) {
   textcolor(text);
   window(left, top, left + 11, top + 3);
   clrscr();
-  const int call_it = run_menu_table(lock_menu_entries, 2, bg, text);
+  const int call_it = run_menu_table(g, lock_menu_entries, 2, bg, text);
   puttext(left, top - 1, left + 11, top + 4, saved);
-  if (call_it == 1) set_lock_value(left, top - 5);
+  if (call_it == 1) set_lock_value(g, left, top - 5);
 }
 
 // Draws the open padlock, lets the arrows choose the value, snaps the shackle shut
 // and takes the padlock away again.
-void set_lock_value(int left, int top) {
-  g.lock_on = 1;
+void set_lock_value(GameRecord& g, int left, int top) {
+  g.settings.lock_on = 1;
   char under[13 * 10 * 2];
   gettext(left, top - 1, left + 12, top + 8, under);
   window(left, top, left + 12, top + 8);
@@ -79,23 +79,23 @@ void set_lock_value(int left, int top) {
   gettext(left, top - 1, left + 12, top + 2, strip);
   gotoxy(5, 6);
   cprintf("YALL");
-  int value = g.range / 2;
+  int value = g.settings.range / 2;
   show_value(value);
   for (;;) {
     const MenuKey key = read_menu_key();
     // Leaves as Esc in a menu does, so that a tutorial run left here does
     // not turn the next game into a demonstration.
-    if (key.is_char(kw::character(kw::esc))) leave_for_end_of_game();
+    if (key.is_char(kw::character(kw::esc))) leave_for_end_of_game(g);
     if (key.kind == KeyKind::ordinary) break;
     if (key.code == kw::scan_code(kw::up)) {
-      if (value != g.range - 1) ++value;
+      if (value != g.settings.range - 1) ++value;
     } else if (key.code == kw::scan_code(kw::down)) {
-      if (can_lower(value)) --value;
+      if (can_lower(g, value)) --value;
     }
     show_value(value);
   }
-  g.lock_value = static_cast<std::int16_t>(value);
+  g.settings.lock_value = static_cast<std::int16_t>(value);
   puttext(left, top, left + 12, top + 3, strip);
-  pause_answering_keys(600ms);
+  pause_answering_keys(g, 600ms);
   puttext(left, top - 1, left + 12, top + 8, under);
 }

@@ -10,8 +10,7 @@ void go(Screen to) { throw Navigate{to}; }
 void exit_program(int code) { throw ExitProgram{code}; }
 
 // Ends the tutorial's demonstration and the score review, then leaves for the end-of-game screen.
-void leave_for_end_of_game() {
-  g.demonstrating = 0;
-  g.reviewing_scores = 0;
+void leave_for_end_of_game(GameRecord& g) {
+  g.modes.demonstrating = 0;
   go(Screen::end_of_game);
 }

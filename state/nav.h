@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/host.h"
+#include "state/record.h"
 
 enum class Screen : std::uint8_t {
   title,         // title sequence (ends in the main menu)
@@ -31,4 +32,4 @@ struct Navigate {
 [[noreturn]] void exit_program(int code);
 // Leaves for the end-of-game screen as Esc in a menu does: the tutorial's
 // demonstration and the score review end, so the next game is a real one.
-[[noreturn]] void leave_for_end_of_game();
+[[noreturn]] void leave_for_end_of_game(GameRecord& g);

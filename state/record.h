@@ -1,12 +1,50 @@
-// The game record: the one set of program-wide settings, mode switches,
-// counters and values of the current card that every screen reads and writes.
+// The game record: the whole state of one run of the program, made by
+// run_program and passed down by reference to every routine that reads or
+// changes it, first among its parameters. A new run gets a new record.
+//
+// Its parts: the settings chosen before a game, the modes that tell which
+// screen is using the shared menus and entry, the score of the current game,
+// the card on the table, the hall-of-fame table in memory, the pauses'
+// interval timer and the screen as the program found it.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/conio.h"
+
 // A rectangle of screen cells, 1-based, corners included.
 struct CellRect {
   std::int16_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Settings chosen before a game (and the tutorial's speed).
+struct Settings {
+  char operation = 0;      // '+', '-', and in the tutorial 'x', '/'
+  std::int16_t range = 0;  // 10 = 0-9, 20 = 0-19, 100 = 10-99
+  std::int16_t problem_count = 0;
+  std::int16_t bonus_color = 0;  // 1-7
+  char tablecloth = 0;           // 0-5
+  std::int16_t lock_on = 0;      // 1 while the lock holds the first number
+  std::int16_t lock_value = 0;
+  char speaker_on = 1;                   // 1 = sounds on
+  std::int16_t tutorial_step_100us = 0;  // the tutorial's step pause, in units of 100 us
+};
+
+// Which screen is using the menus and the answer entry they share.
+struct Modes {
+  std::int16_t demonstrating = 0;  // 1 while the tutorial deals its examples
+  char showing_instructions = 0;   // 1 while the instruction pages try out menus
+  char cursor_on = 0;              // 1 after show_cursor, 0 after hide_cursor
+};
+
+// The score of the current game.
+struct GameScore {
+  std::int16_t problems_left = 0;
+  std::int16_t points = 0;
+  std::int16_t right_answers = 0;
+  std::int16_t wrong_answers = 0;
+  std::int16_t bonus_points = 0;  // what the next bonus card wins or loses
+  std::int16_t bonus_total = 0;
 };
 
 // The problem card on the table.
@@ -30,51 +68,30 @@ struct Card {
   CellRect flight[3];
 };
 
-struct GameRecord {
-  // Settings chosen before a game.
-  char operation = 0;      // '+', '-', and in the tutorial 'x', '/'
-  std::int16_t range = 0;  // 10 = 0-9, 20 = 0-19, 100 = 10-99
-  std::int16_t problem_count = 0;
-  std::int16_t bonus_color = 0;  // 1-7
-  char tablecloth = 0;           // 0-5
-  std::int16_t lock_on = 0;      // 1 while the lock holds the first number
-  std::int16_t lock_value = 0;
-  char speaker_on = 1;  // 1 = sounds on
-
-  // Mode switches.
-  std::int16_t demonstrating = 0;        // 1 while the tutorial deals its examples
-  std::int16_t tutorial_step_100us = 0;  // the tutorial's step pause, in units of 100 us
-  std::int16_t reviewing_scores = 0;     // 1 while the score review runs
-  char showing_instructions = 0;         // 1 while the instruction pages try out menus
-  std::int16_t backdrop_color = 0;       // colour of the plain cloth and the review background
-
-  // Counters of the current game.
-  std::int16_t problems_left = 0;
-  std::int16_t score = 0;
-  std::int16_t right_answers = 0;
-  std::int16_t wrong_answers = 0;
-  std::int16_t bonus_points = 0;  // what the next bonus card wins or loses
-  std::int16_t bonus_total = 0;
-  // The scoreboard's numbers as text.
-  char left_to_go_text[5] = {};
-  char right_answers_text[5] = {};
-  char score_text[10] = {};
-
-  // The current problem.
-  Card card;
-
-  // Working values of the multiplication and division demonstrations.
-  std::int16_t carry = 0;
-  std::int16_t partial_product = 0;
-  std::int16_t digit = 0;
-  std::int16_t divisor = 0;
-  std::int16_t dividend = 0;
-  std::int16_t divisor_pick = 0;     // below 50 the first number divides
-  std::int16_t division_column = 0;  // column of the division's divisor
+// One hall-of-fame table in memory: ten places and an overflow slot (index 10).
+struct FameTable {
+  std::int16_t points[11] = {};
+  std::int16_t rights[11] = {};
+  std::int16_t problems[11] = {};
+  char names[11][21] = {};
+  std::int16_t new_place = 0;  // place of the last ranked score (0-9)
 };
 
-// The game record of the run.
-extern GameRecord g;
+// The event-wait service of the microsecond pauses: one interval at a time,
+// whose end sets bit 7 of a flag byte.
+struct IntervalTimer {
+  bool running = false;
+  std::int64_t deadline_us = 0;
+  std::uint8_t* flag = nullptr;
+  std::uint8_t done = 0;  // the pauses' own flag byte
+};
 
-// Puts every field back to its start value.
-void reset_game_record();
+struct GameRecord {
+  Settings settings;
+  Modes modes;
+  GameScore score;
+  Card card;
+  FameTable fame;
+  IntervalTimer timer;
+  con::text_info startup_text{};  // the screen's text information as the program found it
+};

@@ -14,10 +14,10 @@
 using namespace con;
 
 // One step pause of the demonstrations, answering keys (Esc opens the prompt).
-void pause_demo_step() {
+void pause_demo_step(GameRecord& g) {
   // tutorial_step_100us counts units of 100 us; the product is formed in 32 bits.
-  const std::int32_t us = static_cast<std::int32_t>(g.tutorial_step_100us) * 100;
-  pause_answering_keys(std::chrono::microseconds(us));
+  const std::int32_t us = static_cast<std::int32_t>(g.settings.tutorial_step_100us) * 100;
+  pause_answering_keys(g, std::chrono::microseconds(us));
 }
 
 namespace tutor {
@@ -31,88 +31,88 @@ void write_at(int col, int row, int value) {
 }  // namespace tutor
 
 // Writes the two numbers, the sign and the rule of an addition or subtraction card.
-static void frame(int first, int second, char sign) { write_problem(first, sign, second); }
+static void frame(GameRecord& g, int first, int second, char sign) { write_problem(g, first, sign, second); }
 
 // Works first + second on the card: units, carry, tens, hundreds.
-void demonstrate_addition(int first, int second) {
+void demonstrate_addition(GameRecord& g, int first, int second) {
   using tutor::write_at;
-  show_cursor();
-  split_card_numbers(first, second);
+  show_cursor(g);
+  split_card_numbers(g, first, second);
   g.card.answer = static_cast<std::int16_t>(first + second);
 
-  frame(first, second, '+');
-  pause_demo_step();
-  pause_demo_step();
+  frame(g, first, second, '+');
+  pause_demo_step(g);
+  pause_demo_step(g);
 
   // In the range 0-9 the whole sum appears at once.
-  if (g.range == 10) {
+  if (g.settings.range == 10) {
     if (g.card.answer >= 10) {
       write_at(6, 5, g.card.answer / 10);
       write_at(7, 5, g.card.answer % 10);
     } else {
       write_at(7, 5, g.card.answer);
     }
-    pause_demo_step();
+    pause_demo_step(g);
   }
 
   write_at(7, 5, g.card.answer % 10);
-  pause_demo_step();
+  pause_demo_step(g);
 
   // The carry into the tens column, shown only above a two-digit top number.
   if (g.card.first_ones + g.card.second_ones >= 10 && first >= 10) {
     textcolor(g.card.carry_color);
     write_at(6, 1, (g.card.first_ones + g.card.second_ones) / 10);
-    pause_demo_step();
+    pause_demo_step(g);
     textcolor(g.card.text_color);
   }
 
-  if (g.card.answer >= 10 && g.range != 10) {
+  if (g.card.answer >= 10 && g.settings.range != 10) {
     write_at(6, 5, (g.card.answer / 10) % 10);
-    pause_demo_step();
+    pause_demo_step(g);
   }
 
   if (g.card.answer >= 100) {
     write_at(5, 5, g.card.answer / 100);
-    pause_demo_step();
+    pause_demo_step(g);
   }
 
-  pause_demo_step();
-  hide_cursor();
+  pause_demo_step(g);
+  hide_cursor(g);
 }
 
 // Works the larger minus the smaller number on the card, with its borrow.
-void demonstrate_subtraction(int first, int second) {
+void demonstrate_subtraction(GameRecord& g, int first, int second) {
   using tutor::write_at;
-  show_cursor();
+  show_cursor(g);
   // With a lock the bottom number is drawn anew so that it never exceeds the top one.
-  if (g.lock_on == 1) second = rnd() % (first + 1);
+  if (g.settings.lock_on == 1) second = rnd() % (first + 1);
   if (first < second) std::swap(first, second);
-  split_card_numbers(first, second);
+  split_card_numbers(g, first, second);
   g.card.answer = static_cast<std::int16_t>(first - second);
 
-  frame(first, second, '-');
-  pause_demo_step();
-  pause_demo_step();
+  frame(g, first, second, '-');
+  pause_demo_step(g);
+  pause_demo_step(g);
 
   // The borrow: one ten taken from the tens digit and added to the units.
   if (second >= 10 && g.card.first_ones < g.card.second_ones) {
     textcolor(g.card.carry_color);
     write_at(5, 1, g.card.first_tens - 1);
-    pause_demo_step();
+    pause_demo_step(g);
     write_at(8, 1, g.card.first_ones + 10);
-    pause_demo_step();
+    pause_demo_step(g);
     textcolor(g.card.text_color);
   }
 
   write_at(7, 5, g.card.answer % 10);
-  pause_demo_step();
+  pause_demo_step(g);
 
   if (g.card.answer >= 10) {
     write_at(6, 5, g.card.answer / 10);
-    pause_demo_step();
-    pause_demo_step();
+    pause_demo_step(g);
+    pause_demo_step(g);
   }
 
-  pause_demo_step();
-  hide_cursor();
+  pause_demo_step(g);
+  hide_cursor(g);
 }

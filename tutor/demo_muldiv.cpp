@@ -15,28 +15,25 @@ using tutor::write_at;
 
 namespace {
 
-// A working value as the record holds it.
-std::int16_t i16(int v) { return static_cast<std::int16_t>(v); }
-
 // Writes value at (col, row) in the carry colour and goes back to the text colour.
-void write_carry(int col, int row, int value) {
+void write_carry(GameRecord& g, int col, int row, int value) {
   textcolor(g.card.carry_color);
   write_at(col, row, value);
-  pause_demo_step();
+  pause_demo_step(g);
   textcolor(g.card.text_color);
 }
 
 // Long multiplication of two two-digit factors: two partial products and their sum.
-void two_by_two(int first) {
+void two_by_two(GameRecord& g, int first) {
   const int top_by_units = first * g.card.second_ones;
   write_at(8, 5, g.card.answer % 10);
-  pause_demo_step();
-  if (g.card.first_ones * g.card.second_ones >= 10) write_carry(7, 1, (g.card.first_ones * g.card.second_ones) / 10);
+  pause_demo_step(g);
+  if (g.card.first_ones * g.card.second_ones >= 10) write_carry(g, 7, 1, (g.card.first_ones * g.card.second_ones) / 10);
   write_at(7, 5, (top_by_units / 10) % 10);
-  pause_demo_step();
+  pause_demo_step(g);
   // The hundreds step pauses whether or not it has a digit to write.
   if (top_by_units >= 100) write_at(6, 5, top_by_units / 100);
-  pause_demo_step();
+  pause_demo_step(g);
 
   // The first carry goes; the place-holder 0 opens the second partial product.
   gotoxy(7, 1);
@@ -45,221 +42,217 @@ void two_by_two(int first) {
   gotoxy(8, 6);
   cprintf("0");
   textcolor(g.card.text_color);
-  pause_demo_step();
+  pause_demo_step(g);
 
   write_at(7, 6, (g.card.second_tens * g.card.first_ones) % 10);
-  pause_demo_step();
-  g.carry = 0;
+  pause_demo_step(g);
+  int carry = 0;
   if (g.card.first_ones * g.card.second_tens >= 10) {
-    g.carry = i16((g.card.first_ones * g.card.second_tens) / 10);
-    write_carry(7, 1, g.carry);
+    carry = (g.card.first_ones * g.card.second_tens) / 10;
+    write_carry(g, 7, 1, carry);
   }
-  g.partial_product = i16(g.card.second_tens * g.card.first_tens + g.carry);
-  write_at(6, 6, g.partial_product % 10);
-  pause_demo_step();
+  const int tens_product = g.card.second_tens * g.card.first_tens + carry;
+  write_at(6, 6, tens_product % 10);
+  pause_demo_step(g);
   // Likewise the thousands step of the second partial product.
-  if (first * g.card.second_tens >= 100) write_at(5, 6, g.partial_product / 10);
-  pause_demo_step();
+  if (first * g.card.second_tens >= 100) write_at(5, 6, tens_product / 10);
+  pause_demo_step(g);
 
   gotoxy(5, 7);
   cprintf("────"_cp);
 
   write_at(8, 8, g.card.answer % 10);
-  pause_demo_step();
+  pause_demo_step(g);
   write_at(7, 8, (g.card.answer / 10) % 10);
-  pause_demo_step();
+  pause_demo_step(g);
   write_at(6, 8, (g.card.answer / 100) % 10);
-  pause_demo_step();
+  pause_demo_step(g);
   if (g.card.answer >= 1000) {
     write_at(5, 8, g.card.answer / 1000);
-    pause_demo_step();
+    pause_demo_step(g);
   }
 }
 
 // A two-digit top factor times a one-digit bottom factor, on one row.
-void two_by_one() {
+void two_by_one(GameRecord& g) {
   write_at(8, 5, g.card.answer % 10);
-  pause_demo_step();
-  if (g.card.answer < 10) pause_demo_step();
-  if (g.card.first_ones * g.card.second_ones >= 10) write_carry(7, 1, (g.card.first_ones * g.card.second_ones) / 10);
+  pause_demo_step(g);
+  if (g.card.answer < 10) pause_demo_step(g);
+  if (g.card.first_ones * g.card.second_ones >= 10) write_carry(g, 7, 1, (g.card.first_ones * g.card.second_ones) / 10);
   // The tens digit stands even when it is 0, so a product of 0 reads "00".
   write_at(7, 5, (g.card.answer / 10) % 10);
-  pause_demo_step();
+  pause_demo_step(g);
   if (g.card.answer < 100) {
-    pause_demo_step();
+    pause_demo_step(g);
   } else {
     write_at(6, 5, g.card.answer / 100);
-    pause_demo_step();
+    pause_demo_step(g);
   }
 }
 
 // The one-digit quotient: its product, the rule and the remainder 0.
-void one_digit_quotient(int q, int d, int t) {
-  g.partial_product = i16(q * d);
-  const int h = g.partial_product;
-  if (t >= 100) {
-    write_at(9, 1, q);
-    pause_demo_step();
-    write_at(9, 4, h % 10);
-    pause_demo_step();
-    write_at(8, 4, (h / 10) % 10);
-    pause_demo_step();
-    write_at(7, 4, h / 100);
-    pause_demo_step();
+void one_digit_quotient(GameRecord& g, int quotient, int divisor, int dividend) {
+  const int product = quotient * divisor;
+  if (dividend >= 100) {
+    write_at(9, 1, quotient);
+    pause_demo_step(g);
+    write_at(9, 4, product % 10);
+    pause_demo_step(g);
+    write_at(8, 4, (product / 10) % 10);
+    pause_demo_step(g);
+    write_at(7, 4, product / 100);
+    pause_demo_step(g);
     gotoxy(7, 5);
     cprintf("───"_cp);
     write_at(9, 6, 0);
-    pause_demo_step();
-  } else if (t >= 10) {
-    write_at(8, 1, q);
-    pause_demo_step();
-    write_at(8, 4, h % 10);
-    pause_demo_step();
-    write_at(7, 4, h / 10);
-    pause_demo_step();
+    pause_demo_step(g);
+  } else if (dividend >= 10) {
+    write_at(8, 1, quotient);
+    pause_demo_step(g);
+    write_at(8, 4, product % 10);
+    pause_demo_step(g);
+    write_at(7, 4, product / 10);
+    pause_demo_step(g);
     gotoxy(7, 5);
     cprintf("──"_cp);
     write_at(8, 6, 0);
-    pause_demo_step();
+    pause_demo_step(g);
   } else {
-    write_at(7, 1, q);
-    pause_demo_step();
-    write_at(7, 4, h);
-    pause_demo_step();
+    write_at(7, 1, quotient);
+    pause_demo_step(g);
+    write_at(7, 4, product);
+    pause_demo_step(g);
     gotoxy(7, 5);
     cprintf("──"_cp);
     write_at(7, 6, 0);
-    pause_demo_step();
+    pause_demo_step(g);
   }
 }
 
 // A two-digit quotient under 100: every number has at most two digits.
-void two_digit_quotient_small(int q, int d, int t) {
-  write_at(7, 1, q / 10);
-  pause_demo_step();
-  g.partial_product = i16((q / 10) * d);
-  write_at(7, 4, g.partial_product);
-  pause_demo_step();
+void two_digit_quotient_small(GameRecord& g, int quotient, int divisor, int dividend) {
+  write_at(7, 1, quotient / 10);
+  pause_demo_step(g);
+  const int tens_product = (quotient / 10) * divisor;
+  write_at(7, 4, tens_product);
+  pause_demo_step(g);
   gotoxy(7, 5);
   cprintf("──"_cp);
-  write_at(7, 6, t / 10 - g.partial_product);
-  pause_demo_step();
-  write_at(8, 6, t % 10);
-  pause_demo_step();
-  write_at(8, 1, q % 10);
-  pause_demo_step();
-  g.partial_product = i16((q % 10) * d);
-  write_at(8, 7, g.partial_product % 10);
-  pause_demo_step();
-  write_at(7, 7, g.partial_product / 10);
-  pause_demo_step();
+  write_at(7, 6, dividend / 10 - tens_product);
+  pause_demo_step(g);
+  write_at(8, 6, dividend % 10);
+  pause_demo_step(g);
+  write_at(8, 1, quotient % 10);
+  pause_demo_step(g);
+  const int ones_product = (quotient % 10) * divisor;
+  write_at(8, 7, ones_product % 10);
+  pause_demo_step(g);
+  write_at(7, 7, ones_product / 10);
+  pause_demo_step(g);
   gotoxy(7, 8);
   cprintf("──"_cp);
   write_at(8, 9, 0);
-  pause_demo_step();
+  pause_demo_step(g);
 }
 
 // The second quotient digit's product under the brought-down difference, then the remainder.
-void second_product(int q, int d) {
-  g.partial_product = i16((q % 10) * d);
-  const int h = g.partial_product;
-  write_at(9, 7, h % 10);
-  pause_demo_step();
-  if (h >= 10) {
-    write_at(8, 7, (h / 10) % 10);
-    pause_demo_step();
+void work_second_product(GameRecord& g, int quotient, int divisor) {
+  const int product = (quotient % 10) * divisor;
+  write_at(9, 7, product % 10);
+  pause_demo_step(g);
+  if (product >= 10) {
+    write_at(8, 7, (product / 10) % 10);
+    pause_demo_step(g);
   }
-  if (h >= 100) {
-    write_at(7, 7, h / 100);
-    pause_demo_step();
+  if (product >= 100) {
+    write_at(7, 7, product / 100);
+    pause_demo_step(g);
   }
   gotoxy(7, 8);
   cprintf("───"_cp);
   write_at(9, 9, 0);
-  pause_demo_step();
+  pause_demo_step(g);
 }
 
 // A two-digit quotient of a three-digit number.
-void two_digit_quotient_hundreds(int q, int d, int t) {
-  write_at(8, 1, q / 10);
-  pause_demo_step();
-  g.partial_product = i16((q / 10) * d);
-  const int h = g.partial_product;
-  write_at(8, 4, h % 10);
-  pause_demo_step();
-  if (h >= 10) {
-    write_at(7, 4, h / 10);
-    pause_demo_step();
+void two_digit_quotient_hundreds(GameRecord& g, int quotient, int divisor, int dividend) {
+  write_at(8, 1, quotient / 10);
+  pause_demo_step(g);
+  const int product = (quotient / 10) * divisor;
+  write_at(8, 4, product % 10);
+  pause_demo_step(g);
+  if (product >= 10) {
+    write_at(7, 4, product / 10);
+    pause_demo_step(g);
   }
   gotoxy(7, 5);
   cprintf("───"_cp);
-  const int r = t / 10 - h;
-  write_at(8, 6, r % 10);
-  pause_demo_step();
-  if (r / 10 > 0) {
-    write_at(7, 6, r / 10);
-    pause_demo_step();
+  const int remainder = dividend / 10 - product;
+  write_at(8, 6, remainder % 10);
+  pause_demo_step(g);
+  if (remainder / 10 > 0) {
+    write_at(7, 6, remainder / 10);
+    pause_demo_step(g);
   }
-  write_at(9, 6, t % 10);
-  pause_demo_step();
-  write_at(9, 1, q % 10);
-  pause_demo_step();
-  second_product(q, d);
+  write_at(9, 6, dividend % 10);
+  pause_demo_step(g);
+  write_at(9, 1, quotient % 10);
+  pause_demo_step(g);
+  work_second_product(g, quotient, divisor);
 }
 
 // A two-digit quotient of a four-digit number.
-void two_digit_quotient_thousands(int q, int d, int t) {
-  write_at(8, 1, q / 10);
-  pause_demo_step();
-  g.partial_product = i16((q / 10) * d);
-  const int h = g.partial_product;
-  write_at(8, 4, h % 10);
-  pause_demo_step();
-  if (h >= 10) {
-    write_at(7, 4, (h / 10) % 10);
-    pause_demo_step();
+void two_digit_quotient_thousands(GameRecord& g, int quotient, int divisor, int dividend) {
+  write_at(8, 1, quotient / 10);
+  pause_demo_step(g);
+  const int product = (quotient / 10) * divisor;
+  write_at(8, 4, product % 10);
+  pause_demo_step(g);
+  if (product >= 10) {
+    write_at(7, 4, (product / 10) % 10);
+    pause_demo_step(g);
   }
-  if (h >= 100) {
-    write_at(6, 4, h / 100);
-    pause_demo_step();
+  if (product >= 100) {
+    write_at(6, 4, product / 100);
+    pause_demo_step(g);
   }
   gotoxy(6, 5);
   cprintf("────"_cp);
-  const int r = t / 10 - h;
-  write_at(8, 6, r % 10);
-  pause_demo_step();
-  if ((r / 10) % 10 > 0) {
-    write_at(7, 6, (r / 10) % 10);
-    pause_demo_step();
+  const int remainder = dividend / 10 - product;
+  write_at(8, 6, remainder % 10);
+  pause_demo_step(g);
+  if ((remainder / 10) % 10 > 0) {
+    write_at(7, 6, (remainder / 10) % 10);
+    pause_demo_step(g);
   }
-  if ((r / 100) % 10 > 0) {
-    write_at(6, 6, (r / 100) % 10);
-    pause_demo_step();
+  if ((remainder / 100) % 10 > 0) {
+    write_at(6, 6, (remainder / 100) % 10);
+    pause_demo_step(g);
   }
   // A last quotient digit of 0 ends the working with the 0 brought down.
-  if (q % 10 == 0) {
+  if (quotient % 10 == 0) {
     write_at(9, 6, 0);
-    pause_demo_step();
+    pause_demo_step(g);
     write_at(9, 1, 0);
-    pause_demo_step();
+    pause_demo_step(g);
     return;
   }
-  write_at(9, 6, t % 10);
-  pause_demo_step();
-  write_at(9, 1, q % 10);
-  pause_demo_step();
-  second_product(q, d);
+  write_at(9, 6, dividend % 10);
+  pause_demo_step(g);
+  write_at(9, 1, quotient % 10);
+  pause_demo_step(g);
+  work_second_product(g, quotient, divisor);
 }
 
 }  // namespace
 
 // Works first x second on the card in the long-multiplication layout.
-void demonstrate_multiplication(int first, int second) {
-  show_cursor();
+void demonstrate_multiplication(GameRecord& g, int first, int second) {
+  show_cursor(g);
   // With a lock below 10 the two-digit factor goes on top.
-  if (g.lock_on == 1 && first < 10 && second >= 10) std::swap(first, second);
-  split_card_numbers(first, second);
-  g.card.answer = i16(first * second);
+  if (g.settings.lock_on == 1 && first < 10 && second >= 10) std::swap(first, second);
+  split_card_numbers(g, first, second);
+  g.card.answer = static_cast<std::int16_t>(first * second);
 
   textcolor(g.card.text_color);
   gotoxy(7, 2);
@@ -268,88 +261,82 @@ void demonstrate_multiplication(int first, int second) {
   cprintf("x%2d", second);
   gotoxy(6, 4);
   cprintf("───"_cp);
-  pause_demo_step();
-  pause_demo_step();
+  pause_demo_step(g);
+  pause_demo_step(g);
 
   if (g.card.answer == 0) {
     write_at(8, 5, 0);
-    pause_demo_step();
-    pause_demo_step();
+    pause_demo_step(g);
+    pause_demo_step(g);
   }
 
-  if (g.range == 10) {
+  if (g.settings.range == 10) {
     if (g.card.answer >= 10) write_at(7, 5, g.card.answer / 10);
     write_at(8, 5, g.card.answer % 10);
-    pause_demo_step();
-    pause_demo_step();
+    pause_demo_step(g);
+    pause_demo_step(g);
   } else if (first < 10) {
     // Reached only through a lock below 10 with a one-digit second number.
     if (g.card.answer != 0) {
       write_at(8, 5, g.card.answer % 10);
-      pause_demo_step();
+      pause_demo_step(g);
       if (g.card.answer < 10) {
-        pause_demo_step();
+        pause_demo_step(g);
       } else {
         write_at(7, 5, g.card.answer / 10);
-        pause_demo_step();
-        pause_demo_step();
+        pause_demo_step(g);
+        pause_demo_step(g);
       }
     }
   } else if (second < 10) {
-    two_by_one();
+    two_by_one(g);
   } else {
-    two_by_two(first);
+    two_by_two(g, first);
   }
 
-  pause_demo_step();
-  hide_cursor();
+  pause_demo_step(g);
+  hide_cursor(g);
 }
 
 // Divides the product of the two numbers by one of them, in the long-division layout.
-void demonstrate_division(int first, int second) {
-  show_cursor();
-  g.card.answer = i16(first * second);
-  g.divisor_pick = i16(rnd() % 100);
-  if (g.divisor_pick < 50) {
-    g.divisor = i16(first);
-    g.dividend = i16(second);
-  } else {
-    g.divisor = i16(second);
-    g.dividend = i16(first);
-  }
+void demonstrate_division(GameRecord& g, int first, int second) {
+  show_cursor(g);
+  g.card.answer = static_cast<std::int16_t>(first * second);
+  // Below 50 the first number divides, and the second is the quotient.
+  const int divisor_pick = rnd() % 100;
+  int divisor = divisor_pick < 50 ? first : second;
+  int quotient = divisor_pick < 50 ? second : first;
   // A card never divides by zero. When the pick makes 0 the divisor the
   // product is 0 as well: the other factor becomes the divisor (0 / 7 = 0),
   // and when both factors are 0 the divisor is 1 (0 / 1 = 0).
-  if (g.divisor == 0) {
-    g.divisor = g.dividend != 0 ? g.dividend : i16(1);
-    g.dividend = 0;
+  if (divisor == 0) {
+    divisor = quotient != 0 ? quotient : 1;
+    quotient = 0;
   }
-  g.division_column = i16(g.card.answer >= 1000 ? 2 : 3);
+  const int divisor_column = g.card.answer >= 1000 ? 2 : 3;
 
   textcolor(g.card.text_color);
-  gotoxy(g.division_column, 3);
-  cprintf("%3d│%d"_cp, g.divisor, g.card.answer);
-  gotoxy(g.division_column + 3, 2);
+  gotoxy(divisor_column, 3);
+  cprintf("%3d│%d"_cp, divisor, g.card.answer);
+  gotoxy(divisor_column + 3, 2);
   cprintf(g.card.answer >= 1000 ? "┌────"_cp : "┌───"_cp);
-  pause_demo_step();
-  pause_demo_step();
+  pause_demo_step(g);
+  pause_demo_step(g);
 
-  const int q = g.dividend;
-  const int d = g.divisor;
-  const int t = g.card.answer;
-  if (t == 0) {
+  const int dividend = g.card.answer;
+  if (dividend == 0) {
     write_at(7, 1, 0);
-    pause_demo_step();
-  } else if (q <= 9) {
-    one_digit_quotient(q, d, t);
-  } else if (t < 100) {
-    two_digit_quotient_small(q, d, t);
-  } else if (t < 1000) {
-    two_digit_quotient_hundreds(q, d, t);
+    pause_demo_step(g);
+  } else if (quotient <= 9) {
+    one_digit_quotient(g, quotient, divisor, dividend);
+  } else if (dividend < 100) {
+    two_digit_quotient_small(g, quotient, divisor, dividend);
+  } else if (dividend < 1000) {
+    two_digit_quotient_hundreds(g, quotient, divisor, dividend);
   } else {
-    two_digit_quotient_thousands(q, d, t);
+    two_digit_quotient_thousands(g, quotient, divisor, dividend);
   }
 
-  pause_demo_step();
-  hide_cursor();
+  pause_demo_step(g);
+  hide_cursor(g);
 }

@@ -156,13 +156,13 @@ void draw_page(const Page& p, int number) {
 }
 
 // Runs the live try-out of pages 4, 5 and 6.
-void try_out(const Page& p, int number) {
+void try_out(GameRecord& g, const Page& p, int number) {
   if (number == 4) {
-    g.range = 20;
-    set_lock_value(54, 8);
-    g.lock_on = 0;
+    g.settings.range = 20;
+    set_lock_value(g, 54, 8);
+    g.settings.lock_on = 0;
   } else if (number == 5) {
-    choose_bonus_color(21, 4);
+    choose_bonus_color(g, 21, 4);
     window(p.panel.l, p.panel.t, p.panel.r, p.panel.b);
     textbackground(1);
     textcolor(blinking_yellow);
@@ -170,7 +170,7 @@ void try_out(const Page& p, int number) {
     cprintf("Bonus increases each time it appears.");
   } else if (number == 6) {
     gettext(55, 4, 75, 21, under_tryout);
-    choose_tablecloth(55, 4);
+    choose_tablecloth(g, 55, 4);
     puttext(55, 4, 75, 21, under_tryout);
   }
 }
@@ -181,26 +181,26 @@ void shade(const Page& p) { cover_rect(p.shaded.l, p.shaded.t, p.shaded.r, p.sha
 }  // namespace
 
 // The continue-or-return menu of a page: 0 continues, 1 returns to the main menu.
-int ask_continue_instructions(int left, int top, int bg, int text) {
-  return run_two_entry_menu(left, top, bg, text, instruction_page_menu_entries);
+int ask_continue_instructions(GameRecord& g, int left, int top, int bg, int text) {
+  return run_two_entry_menu(g, left, top, bg, text, instruction_page_menu_entries);
 }
 
 // Shows the eight pages one over another, then the tutorial-or-return menu.
-void show_instructions() {
-  g.showing_instructions = 1;
-  draw_tablecloth();
+void show_instructions(GameRecord& g) {
+  g.modes.showing_instructions = 1;
+  draw_tablecloth(g);
   movetext(1, 20, 80, 23, 1, 22);
 
   for (int number = 1; number <= 7; ++number) {
     const Page& p = pages[number - 1];
     draw_page(p, number);
-    try_out(p, number);
+    try_out(g, p, number);
     window(1, 1, 80, 25);
     if (number == 6) gettext(48, 19, 75, 24, under_menu);
-    const int choice = ask_continue_instructions(p.menu_l, p.menu_t, p.colour, 0);
+    const int choice = ask_continue_instructions(g, p.menu_l, p.menu_t, p.colour, 0);
     if (number == 5) puttext(3, 17, 25, 20, under_menu);
     if (choice == 1) {
-      g.showing_instructions = 0;
+      g.modes.showing_instructions = 0;
       go(Screen::main_menu);
     }
     if (number == 6) puttext(48, 19, 75, 24, under_menu);
@@ -210,7 +210,7 @@ void show_instructions() {
 
   draw_page(pages[7], 8);
   window(1, 1, 80, 25);
-  g.showing_instructions = 0;
-  if (ask_tutorial_or_return(50, 4, 7, 0) == 0) go(Screen::tutorial);
+  g.modes.showing_instructions = 0;
+  if (ask_tutorial_or_return(g, 50, 4, 7, 0) == 0) go(Screen::tutorial);
   go(Screen::main_menu);
 }

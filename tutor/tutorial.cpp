@@ -35,68 +35,68 @@ void colour_strip(int col, int top, int bottom, int bg) {
 }  // namespace
 
 // Deals one card of a run and works it: the card at its place, its numbers,
-// the demonstration of g.operation.
-void deal_demonstration_card() {
-  lay_tutorial_card();
-  show_cursor();
-  draw_card_numbers();
-  switch (g.operation) {
+// the demonstration of g.settings.operation.
+void deal_demonstration_card(GameRecord& g) {
+  lay_tutorial_card(g);
+  show_cursor(g);
+  draw_card_numbers(g);
+  switch (g.settings.operation) {
     case '+':
-      demonstrate_addition(g.card.first, g.card.second);
+      demonstrate_addition(g, g.card.first, g.card.second);
       break;
     case '-':
-      demonstrate_subtraction(g.card.first, g.card.second);
+      demonstrate_subtraction(g, g.card.first, g.card.second);
       break;
     case 'x':
-      demonstrate_multiplication(g.card.first, g.card.second);
+      demonstrate_multiplication(g, g.card.first, g.card.second);
       break;
     case '/':
-      demonstrate_division(g.card.first, g.card.second);
+      demonstrate_division(g, g.card.first, g.card.second);
       break;
     default:
       break;
   }
-  hide_cursor();
+  hide_cursor(g);
 }
 
 // The two-entry menu shape of the tutorial and the instruction pages; returns the index chosen.
-int run_two_entry_menu(int left, int top, int bg, int text, const char (&table)[2][24]) {
+int run_two_entry_menu(GameRecord& g, int left, int top, int bg, int text, const char (&table)[2][24]) {
   draw_box(left, top, left + 22, top + 3, bg, text);
-  return run_menu_table(table, 2, bg, text);
+  return run_menu_table(g, table, 2, bg, text);
 }
 
 // The run-or-return menu: 2 for "Run Tutorial", 1 for "Return to Main Menu".
-int ask_run_tutorial(int left, int top, int bg, int text) {
-  return run_two_entry_menu(left, top, bg, text, tutorial_menu_entries) == 0 ? 2 : 1;
+int ask_run_tutorial(GameRecord& g, int left, int top, int bg, int text) {
+  return run_two_entry_menu(g, left, top, bg, text, tutorial_menu_entries) == 0 ? 2 : 1;
 }
 
 // The tutorial-or-return menu: the index of the entry chosen.
-int ask_tutorial_or_return(int left, int top, int bg, int text) {
-  return run_two_entry_menu(left, top, bg, text, last_instruction_page_menu_entries);
+int ask_tutorial_or_return(GameRecord& g, int left, int top, int bg, int text) {
+  return run_two_entry_menu(g, left, top, bg, text, last_instruction_page_menu_entries);
 }
 
-// The four-operation menu; sets and returns g.operation.
-char choose_demo_operation(int left, int top) {
+// The four-operation menu; sets and returns g.settings.operation.
+char choose_demo_operation(GameRecord& g, int left, int top) {
   draw_box(left, top, left + 12, top + 5, 0, 5);
   static constexpr char types[4] = {'+', '-', 'x', '/'};
-  g.operation = types[run_menu_table(operation_menu_entries, 2, 0, 5)];
-  return g.operation;
+  g.settings.operation = types[run_menu_table(g, operation_menu_entries, 2, 0, 5)];
+  return g.settings.operation;
 }
 
-// The speed menu; sets the step pause g.tutorial_step_100us.
-void choose_demo_speed(int left, int top) {
+// The speed menu; sets the step pause g.settings.tutorial_step_100us.
+void choose_demo_speed(GameRecord& g, int left, int top) {
   draw_box(left, top, left + 13, top + 4, 0, 5);
   static constexpr std::int16_t steps[3] = {5000, 10000, 20000};
-  g.tutorial_step_100us = steps[run_menu_table(tutorial_speed_menu_entries, 2, 0, 5)];
+  g.settings.tutorial_step_100us = steps[run_menu_table(g, tutorial_speed_menu_entries, 2, 0, 5)];
 }
 
 // The tutorial screen: table, growing band and panel, title texts and its menu.
-void show_tutorial() {
+void show_tutorial(GameRecord& g) {
   window(1, 1, 80, 25);
   textbackground(0);
   clrscr();
-  g.tablecloth = 0;
-  draw_tablecloth();
+  g.settings.tablecloth = 0;
+  draw_tablecloth(g);
   // The cloth covers rows 1-24; this carries it down to the bottom row.
   movetext(1, 20, 80, 23, 1, 22);
 
@@ -110,7 +110,7 @@ void show_tutorial() {
   for (int k = 0; k <= 39; ++k) {
     puttext(k + 1, 13, k + 1, 17, green);
     puttext(80 - k, 13, 80 - k, 17, red);
-    pause_answering_keys(50ms);
+    pause_answering_keys(g, 50ms);
   }
 
   // A brown panel opens from the middle.
@@ -120,7 +120,7 @@ void show_tutorial() {
   for (int k = 0; k <= 20; ++k) {
     puttext(40 - k, 12, 40 - k, 19, brown);
     puttext(40 + k, 12, 40 + k, 19, brown);
-    pause_answering_keys(50ms);
+    pause_answering_keys(g, 50ms);
   }
 
   window(20, 12, 60, 19);
@@ -138,39 +138,39 @@ void show_tutorial() {
   gotoxy(4, 7);
   cprintf("will appear in a different color.");
 
-  if (ask_run_tutorial(29, 21, 6, 0) == 1) {
-    g.demonstrating = 0;
+  if (ask_run_tutorial(g, 29, 21, 6, 0) == 1) {
+    g.modes.demonstrating = 0;
     go(Screen::main_menu);
   }
-  run_tutorials();
+  run_tutorials(g);
 }
 
 // Tutorial runs: the choices, the cards worked one by one, the screen put back, the menu.
-void run_tutorials() {
+void run_tutorials(GameRecord& g) {
   // Each pass is one run; "Run Tutorial" at its end starts the next pass.
   for (;;) {
-    g.demonstrating = 1;
-    g.lock_on = 0;
+    g.modes.demonstrating = 1;
+    g.settings.lock_on = 0;
 
     gettext(10, 4, 22, 9, under_operation);
-    g.operation = choose_demo_operation(10, 4);
+    g.settings.operation = choose_demo_operation(g, 10, 4);
     gettext(60, 4, 69, 9, under_range);
-    g.range = static_cast<std::int16_t>(choose_range(60, 4));
+    g.settings.range = static_cast<std::int16_t>(choose_range(g, 60, 4));
     gettext(5, 19, 17, 24, under_number);
-    g.problem_count = static_cast<std::int16_t>(choose_problem_count(5, 19));
-    g.problems_left = g.problem_count;
+    g.settings.problem_count = static_cast<std::int16_t>(choose_problem_count(g, 5, 19));
+    g.score.problems_left = g.settings.problem_count;
     gettext(63, 19, 77, 24, under_speed);
-    choose_demo_speed(63, 19);
-    ask_lock(35, 7, 0, 7);
+    choose_demo_speed(g, 63, 19);
+    ask_lock(g, 35, 7, 0, 7);
     gettext(35, 1, 46, 10, under_card);
 
-    while (g.problems_left > 0) {
-      deal_demonstration_card();
-      --g.problems_left;
+    while (g.score.problems_left > 0) {
+      deal_demonstration_card(g);
+      --g.score.problems_left;
     }
 
-    g.demonstrating = 0;
-    g.problems_left = g.problem_count;
+    g.modes.demonstrating = 0;
+    g.score.problems_left = g.settings.problem_count;
 
     puttext(10, 4, 22, 9, under_operation);
     puttext(60, 4, 69, 9, under_range);
@@ -178,8 +178,8 @@ void run_tutorials() {
     puttext(35, 1, 46, 10, under_card);
     puttext(63, 19, 77, 24, under_speed);
 
-    if (ask_run_tutorial(29, 21, 6, 0) == 1) {
-      g.demonstrating = 0;
+    if (ask_run_tutorial(g, 29, 21, 6, 0) == 1) {
+      g.modes.demonstrating = 0;
       go(Screen::main_menu);
     }
   }

@@ -63,6 +63,13 @@ void write_bytes(const char* file, const std::uint8_t* data, std::size_t size) {
 }
 
 // Reads a whole file of the current directory.
+// How many files this process has open.
+int open_files() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
 std::vector<std::uint8_t> read_bytes(const char* file) {
   std::vector<std::uint8_t> out;
   std::FILE* f = std::fopen(file, "rb");
@@ -73,22 +80,22 @@ std::vector<std::uint8_t> read_bytes(const char* file) {
 }
 
 // Checks that every name slot holds at most 20 characters with zeros behind.
-void require_sound_names() {
+void require_sound_names(const GameRecord& g) {
   for (int i = 0; i < 10; ++i) {
-    const std::size_t len = strnlen(fame_names[i], 21);
+    const std::size_t len = strnlen(g.fame.names[i], 21);
     require(len <= 20, "a name of more than 20 characters");
-    for (std::size_t k = len; k < 21; ++k) require(fame_names[i][k] == 0, "bytes behind a name's terminator");
+    for (std::size_t k = len; k < 21; ++k) require(g.fame.names[i][k] == 0, "bytes behind a name's terminator");
   }
 }
 
 // Checks that each place whose row fits the table's 30 columns shows the row
 // format byte for byte (every byte of a name as its glyph) from column `left`
 // of screen row `first_row` + place on.
-void require_rows_shown(int first_row, int left) {
+void require_rows_shown(const GameRecord& g, int first_row, int left) {
   for (int i = 0; i < 10; ++i) {
     char text[96];
-    const int n = std::snprintf(text, sizeof text, "  %13s  %2d/%2d  %3d", fame_names[i], fame_rights[i],
-                                fame_problems[i], fame_points[i]);
+    const int n = std::snprintf(text, sizeof text, "  %13s  %2d/%2d  %3d", g.fame.names[i], g.fame.rights[i],
+                                g.fame.problems[i], g.fame.points[i]);
     if (n < 0 || n >= 30) continue;
     std::string expected(text, static_cast<std::size_t>(n));
     expected.resize(30, ' ');
@@ -100,42 +107,42 @@ void require_rows_shown(int first_row, int left) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const InTempDir in_temp_dir;
-  reset_program_state();
+  GameRecord g;  // a fresh run
+  con::reset();
   host::HeadlessHost host;
+  const int files_at_start = open_files();
 
   write_bytes("hallfame.a19", data, size);
-  g.operation = '+';
-  g.range = 20;
-  g.right_answers = 3;
-  g.problem_count = 5;
-  load_hall_of_fame();
-  require(record_file == nullptr, "the stream stays open after loading");
-  require_sound_names();
+  g.settings.operation = '+';
+  g.settings.range = 20;
+  g.score.right_answers = 3;
+  g.settings.problem_count = 5;
+  load_hall_of_fame(g);
+  require(open_files() == files_at_start, "the stream stays open after loading");
+  require_sound_names(g);
 
   // The review form of the table stays inside columns 49-78, rows 14-24.
   con::window(1, 1, 80, 25);
   con::textattr(0x07);
   con::clrscr();
-  g.reviewing_scores = 1;
-  draw_fame_table(49, 13, 78, 13, 1);
-  g.reviewing_scores = 0;
+  draw_fame_table(g, 49, 13, 78, 13, 1, FameForm::review);
   for (int row = 1; row <= 25; ++row)
     for (int col = 1; col <= 80; ++col)
       if (col < 49 || col > 78 || row < 14 || row > 24)
         require(host::char_at(col, row) == ' ' && host::attr_at(col, row) == 0x07, "drawing outside the table");
-  require_rows_shown(15, 49);
+  require_rows_shown(g, 15, 49);
 
   // A ranking over the damaged table writes a sound one.
   // The highest score ranks when some place has fewer points.
-  const bool ranks = std::any_of(fame_points, fame_points + 10, [](std::int16_t p) { return p < 32767; });
+  const bool ranks = std::any_of(g.fame.points, g.fame.points + 10, [](std::int16_t p) { return p < 32767; });
   host.type("F");
   host.keys({kw::enter, kw::enter});
   try {
-    rank_new_score(32767);
+    rank_new_score(g, 32767);
   } catch (const host::ScriptExhausted&) {
     require(false, "the honor roll waited for more keys");
   }
-  require(record_file == nullptr, "the stream stays open after ranking");
+  require(open_files() == files_at_start, "the stream stays open after ranking");
   const std::vector<std::uint8_t> written = read_bytes("hallfame.a19");
   if (!ranks) {
     require(written.size() == size && (size == 0 || std::memcmp(written.data(), data, size) == 0),
@@ -144,20 +151,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   require(written.size() == (size > 270 ? size : 270), "the ranked table is not 270 bytes (plus the old tail)");
   require(size <= 270 || std::memcmp(written.data() + 270, data + 270, size - 270) == 0, "the tail was changed");
-  require(fame_points[new_place] == 32767 && fame_rights[new_place] == 3 && fame_problems[new_place] == 5 &&
-              std::strcmp(fame_names[new_place], "F") == 0,
+  require(g.fame.points[g.fame.new_place] == 32767 && g.fame.rights[g.fame.new_place] == 3 &&
+              g.fame.problems[g.fame.new_place] == 5 && std::strcmp(g.fame.names[g.fame.new_place], "F") == 0,
           "the new entry is not in the table");
-  require_rows_shown(6, 26);
+  require_rows_shown(g, 6, 26);
 
   std::int16_t p[10], r[10], m[10];
   char n[10][21];
-  std::memcpy(p, fame_points, sizeof p);
-  std::memcpy(r, fame_rights, sizeof r);
-  std::memcpy(m, fame_problems, sizeof m);
-  std::memcpy(n, fame_names, sizeof n);
-  load_hall_of_fame();
-  require(std::memcmp(p, fame_points, sizeof p) == 0 && std::memcmp(r, fame_rights, sizeof r) == 0 &&
-              std::memcmp(m, fame_problems, sizeof m) == 0 && std::memcmp(n, fame_names, sizeof n) == 0,
+  std::memcpy(p, g.fame.points, sizeof p);
+  std::memcpy(r, g.fame.rights, sizeof r);
+  std::memcpy(m, g.fame.problems, sizeof m);
+  std::memcpy(n, g.fame.names, sizeof n);
+  load_hall_of_fame(g);
+  require(std::memcmp(p, g.fame.points, sizeof p) == 0 && std::memcmp(r, g.fame.rights, sizeof r) == 0 &&
+              std::memcmp(m, g.fame.problems, sizeof m) == 0 && std::memcmp(n, g.fame.names, sizeof n) == 0,
           "the written table does not load back as it was");
   return 0;
 }

@@ -37,9 +37,9 @@ class EntryTest : public test::ProgramTest {
  protected:
   // A cyan card (digits red, carries blue) at (20, 6)-(31, 14), as a deal leaves it.
   void lay_card(int size, int color = 3, int bonus_color = 1) {
-    g.range = static_cast<std::int16_t>(size);
+    g.settings.range = static_cast<std::int16_t>(size);
     g.card.color = static_cast<std::int16_t>(color);
-    g.bonus_color = static_cast<std::int16_t>(bonus_color);
+    g.settings.bonus_color = static_cast<std::int16_t>(bonus_color);
     constexpr int text[8] = {0, 15, 1, 4, 1, 0, 15, 4};
     constexpr int carry[8] = {0, 4, 15, 1, 2, 1, 0, 1};
     g.card.text_color = static_cast<std::int16_t>(text[color]);
@@ -57,13 +57,13 @@ class EntryTest : public test::ProgramTest {
     textcolor(g.card.text_color);
     clrscr();
     // Hidden, so that only an entry that shows the cursor itself gets its places recorded.
-    hide_cursor();
+    hide_cursor(g);
   }
 
   // Records the card cell under the cursor at every wait for a key while the cursor shows.
   void watch_places() {
     watch_.on_wait = [this](std::int64_t deadline, bool) -> std::optional<std::uint16_t> {
-      if (deadline == kForever && screen().cursor != CursorShape::hidden) asked.push_back(test::cursor_on_card());
+      if (deadline == kForever && screen().cursor != CursorShape::hidden) asked.push_back(test::cursor_on_card(g));
       return std::nullopt;
     };
   }
@@ -169,19 +169,20 @@ TEST_F(EntryTest, PlacesCarriesBorrowsAndBackspaceInOrder) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    reset_program_state();
+    new_run();
     con::attach(&watch_);
     asked.clear();
     watch_places();
     lay_card(c.size);
-    g.lock_on = c.lock != 0 ? 1 : 0;
-    g.lock_value = static_cast<std::int16_t>(c.lock);
+    g.settings.lock_on = c.lock != 0 ? 1 : 0;
+    g.settings.lock_value = static_cast<std::int16_t>(c.lock);
     for (auto k : c.keys) host.key(k);
     std::int16_t result = -1;
     const RunResult r = test::run([&] {
-      result = c.op == '+'
-                   ? read_addition_answer(static_cast<std::int16_t>(c.first), static_cast<std::int16_t>(c.second))
-                   : read_subtraction_answer(static_cast<std::int16_t>(c.first), static_cast<std::int16_t>(c.second));
+      result =
+          c.op == '+'
+              ? read_addition_answer(g, static_cast<std::int16_t>(c.first), static_cast<std::int16_t>(c.second))
+              : read_subtraction_answer(g, static_cast<std::int16_t>(c.first), static_cast<std::int16_t>(c.second));
     });
     ASSERT_EQ(r.end, RunResult::End::returned);
     EXPECT_EQ(test::to_string(asked), test::to_string(c.cells));
@@ -201,7 +202,7 @@ TEST_F(EntryTest, TheCardShowsNumbersRuleCarryAndBorrowInTheirColours) {
   watch_places();
   lay_card(100);
   host.type("518");
-  ASSERT_EQ(test::run([] { read_addition_answer(47, 38); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { read_addition_answer(g, 47, 38); }).end, RunResult::End::returned);
   EXPECT_EQ(row_text(g.card.top + 1, g.card.left, g.card.right), "     47     ");
   EXPECT_EQ(row_text(g.card.top + 2, g.card.left, g.card.right), "    +38     ");
   EXPECT_EQ(row_text(g.card.top + 3, g.card.left, g.card.right), "    \xC4\xC4\xC4     ");
@@ -226,21 +227,21 @@ TEST_F(EntryTest, TheCardShowsNumbersRuleCarryAndBorrowInTheirColours) {
   EXPECT_EQ(g.card.ones_digit, 5);
   EXPECT_EQ(g.card.tens_digit, 8);
 
-  reset_program_state();
+  new_run();
   con::attach(&watch_);
   lay_card(100);
   host.type("41253");
-  ASSERT_EQ(test::run([] { read_subtraction_answer(52, 17); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { read_subtraction_answer(g, 52, 17); }).end, RunResult::End::returned);
   EXPECT_EQ(row_text(g.card.top, g.card.left, g.card.right), "    4  12   ");
   for (int col : {5, 8, 9}) EXPECT_EQ(card_attr(col, 1), attr(g.card.carry_color));
   EXPECT_EQ(row_text(g.card.top + 2, g.card.left, g.card.right), "    -17     ");
   EXPECT_EQ(card_attr(7, 5), attr(g.card.text_color));
 
-  reset_program_state();
+  new_run();
   con::attach(&watch_);
   lay_card(20);
   host.type("5");
-  ASSERT_EQ(test::run([] { read_subtraction_answer(12, 17); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { read_subtraction_answer(g, 12, 17); }).end, RunResult::End::returned);
   EXPECT_EQ(row_text(g.card.top + 1, g.card.left, g.card.left + 6), "     17");
   EXPECT_EQ(row_text(g.card.top + 2, g.card.left, g.card.left + 6), "    -12");
   EXPECT_EQ(g.card.first_ones, 7);
@@ -250,7 +251,7 @@ TEST_F(EntryTest, TheCardShowsNumbersRuleCarryAndBorrowInTheirColours) {
 TEST_F(EntryTest, BonusCardsCarryABlinkingLabel) {
   lay_card(10, 4, 4);  // red card, red bonus colour
   host.type("7");
-  ASSERT_EQ(test::run([] { read_addition_answer(4, 3); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { read_addition_answer(g, 4, 3); }).end, RunResult::End::returned);
   EXPECT_EQ(row_text(g.card.top + 7, g.card.left + 1, g.card.left + 10), "BONUS HERE");
   EXPECT_EQ(card_attr(2, 8), attr(g.card.text_color) | 0x80);
   EXPECT_EQ(card_attr(7, 5), attr(g.card.text_color)) << "the answer after the label is not in the text colour";
@@ -267,7 +268,7 @@ TEST_F(EntryTest, TheTensPlaceOfSmallSumsIsBlankedEachTimeItIsAsked) {
     return std::nullopt;
   };
   host.keys({kw::ch('1'), BS, kw::ch('1'), kw::ch('5')});
-  ASSERT_EQ(test::run([] { read_addition_answer(7, 8); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { read_addition_answer(g, 7, 8); }).end, RunResult::End::returned);
   // Asked at the tens (blank), at the ones ('1'), at the tens again (blank), at the ones ('1').
   EXPECT_EQ(tens_cell, (std::vector<std::uint8_t>{' ', '1', ' ', '1'}));
   EXPECT_EQ(g.card.typed_answer, 15);
@@ -286,7 +287,7 @@ TEST_F(EntryTest, EscapeThenContinueBlanksTheCellAndReadsOn) {
     }
     return std::nullopt;
   };
-  ASSERT_EQ(test::run([] { read_addition_answer(47, 38); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { read_addition_answer(g, 47, 38); }).end, RunResult::End::returned);
   ASSERT_EQ(at_wait.size(), 7u);
   EXPECT_EQ(prompt_up, (std::vector<bool>{false, false, false, true, false, false, false}));
   const ScreenModel& before = at_wait[2];  // waiting at the ones with the 4 showing
@@ -316,7 +317,7 @@ TEST_F(EntryTest, EscapeInTheCarryCellBlanksItInTheCarryColour) {
     return std::nullopt;
   };
   host.keys({kw::ch('1'), kw::ch('8')});
-  ASSERT_EQ(test::run([] { read_addition_answer(47, 38); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { read_addition_answer(g, 47, 38); }).end, RunResult::End::returned);
   // The carry cell held the 7 typed into it; after Continue it is blank, in the carry colour.
   EXPECT_EQ(after.cells[g.card.top - 1][g.card.left + 4].ch, ' ');
   EXPECT_EQ(after.cells[g.card.top - 1][g.card.left + 4].attr, attr(g.card.carry_color));
@@ -327,34 +328,32 @@ TEST_F(EntryTest, EscapeInTheCarryCellBlanksItInTheCarryColour) {
 
 TEST_F(EntryTest, EscapeThenQuitLeavesForTheEndOfGameScreen) {
   lay_card(100);
-  g.demonstrating = 1;
-  g.lock_on = 1;
-  g.reviewing_scores = 1;
+  g.modes.demonstrating = 1;
+  g.settings.lock_on = 1;
   host.keys({kw::ch('5'), kw::esc, kw::down, kw::enter});
-  const RunResult r = test::run([] { read_addition_answer(47, 38); });
+  const RunResult r = test::run([&] { read_addition_answer(g, 47, 38); });
   EXPECT_EQ(r.end, RunResult::End::navigated);
   EXPECT_EQ(r.navigated_to, Screen::end_of_game);
-  EXPECT_EQ(g.demonstrating, 0);
-  EXPECT_EQ(g.lock_on, 0);
-  EXPECT_EQ(g.reviewing_scores, 0);
+  EXPECT_EQ(g.modes.demonstrating, 0);
+  EXPECT_EQ(g.settings.lock_on, 0);
 }
 
 TEST_F(EntryTest, SubtractionWithALockDrawsTheLowerNumberUpToTheLock) {
   // Every lower number lies in 0..7; the player types what the card shows.
   std::vector<int> lowers;
   for (std::uint32_t seed = 1; seed <= 60; ++seed) {
-    reset_program_state();
+    new_run();
     con::attach(&watch_);
     lay_card(100);
-    g.lock_on = 1;
-    g.lock_value = 7;
+    g.settings.lock_on = 1;
+    g.settings.lock_value = 7;
     srnd(seed);
     const int expected_lower = rnd() % 8;
     srnd(seed);
     host.type("9");  // any digit completes a one-place answer
-    ASSERT_EQ(test::run([] { read_subtraction_answer(7, 93); }).end, RunResult::End::returned);
-    EXPECT_EQ(test::card_number(2), 7);
-    EXPECT_EQ(test::card_number(3), expected_lower);
+    ASSERT_EQ(test::run([&] { read_subtraction_answer(g, 7, 93); }).end, RunResult::End::returned);
+    EXPECT_EQ(test::card_number(g, 2), 7);
+    EXPECT_EQ(test::card_number(g, 3), expected_lower);
     EXPECT_EQ(g.card.answer, 7 - expected_lower);
     lowers.push_back(expected_lower);
   }

@@ -85,14 +85,14 @@ class GameTest : public test::ProgramTest {
 
   // Plays one game from the set-up panel to the end-of-game screen.
   Game play(const SetupChoice& choice, const std::vector<Play>& plan, std::int64_t wall_seconds) {
-    reset_program_state();
+    new_run();
     host.set_wall_base(wall_seconds);
     test::WatchingHost watch(host);
-    Player player(watch);
+    Player player(g, watch);
     player.plan = plan;
     test::script_setup(host, choice);
     Game game;
-    game.result = test::run([] { play_games(); });
+    game.result = test::run([&] { play_games(g); });
     game.cards = player.cards;
     game.end = g;
     game.final_board = player.final_board;
@@ -134,11 +134,11 @@ class GameTest : public test::ProgramTest {
         ADD_FAILURE() << c.upper << c.sign << c.lower << "=" << c.answer << " places " << test::to_string(c.places);
       m.add(typed_right(c), c.bonus);
     }
-    EXPECT_EQ(game.end.right_answers, m.right);
-    EXPECT_EQ(game.end.wrong_answers, m.wrong);
-    EXPECT_EQ(game.end.score, m.score);
-    EXPECT_EQ(game.end.bonus_total, m.bonus_total);
-    EXPECT_EQ(game.end.problems_left, 0);
+    EXPECT_EQ(game.end.score.right_answers, m.right);
+    EXPECT_EQ(game.end.score.wrong_answers, m.wrong);
+    EXPECT_EQ(game.end.score.points, m.score);
+    EXPECT_EQ(game.end.score.bonus_total, m.bonus_total);
+    EXPECT_EQ(game.end.score.problems_left, 0);
     EXPECT_EQ(game.final_board.substr(0, 23), pad(fmt(" Your Final Score: %d", m.score), 23));
     EXPECT_EQ(game.final_board.substr(24, 24), pad(fmt("  Right: %2d", m.right) + fmt("  Wrong: %2d", m.wrong), 24));
     EXPECT_EQ(game.final_board.substr(49, 31), pad(fmt("  including %d BONUS Points", m.bonus_total), 31));
@@ -164,9 +164,9 @@ TEST_F(GameTest, TwentyProblemsRightWrongAndCorrectedKeepTheScore) {
     const Game game = play(choice, plan, wall);
     wall += 7919;
     check_game(game, 20);
-    EXPECT_EQ(game.end.operation, choice.op == 0 ? '+' : '-');
-    EXPECT_EQ(game.end.bonus_color, choice.bonus + 1);
-    EXPECT_EQ(game.end.tablecloth, choice.tablecloth);
+    EXPECT_EQ(game.end.settings.operation, choice.op == 0 ? '+' : '-');
+    EXPECT_EQ(game.end.settings.bonus_color, choice.bonus + 1);
+    EXPECT_EQ(game.end.settings.tablecloth, choice.tablecloth);
   }
 }
 
@@ -180,10 +180,10 @@ TEST_F(GameTest, FiveRightAnswersWithoutBonusScoreTwentyFive) {
     for (const auto& c : game.cards) any_bonus |= c.bonus;
     if (any_bonus) continue;
     ++found;
-    EXPECT_EQ(game.end.score, 25);
-    EXPECT_EQ(game.end.right_answers, 5);
-    EXPECT_EQ(game.end.wrong_answers, 0);
-    EXPECT_EQ(game.end.bonus_total, 0);
+    EXPECT_EQ(game.end.score.points, 25);
+    EXPECT_EQ(game.end.score.right_answers, 5);
+    EXPECT_EQ(game.end.score.wrong_answers, 0);
+    EXPECT_EQ(game.end.score.bonus_total, 0);
     // The final score went into the hall of fame of addition 0-19.
     const auto bytes = test::read_file("hallfame.a19");
     ASSERT_GE(bytes.size(), 20u);
@@ -241,14 +241,14 @@ TEST_F(GameTest, ANewGameStartsAfreshAfterTheLastOne) {
   SetupChoice locked{0, 1, 3, 0, 0, 3};  // a lock of 13 in 0-19
   Game first = play(locked, plan, 1800000000);
   check_game(first, 20);
-  EXPECT_EQ(first.end.lock_on, 1);
+  EXPECT_EQ(first.end.settings.lock_on, 1);
   for (const auto& c : first.cards) EXPECT_EQ(c.upper, 13);
   // The next set-up panel clears the lock; the next game deals from the range again.
-  reset_program_state();
+  new_run();
   g = first.end;
   host.set_wall_base(1800050000);
   test::WatchingHost watch(host);
-  Player player(watch);
+  Player player(g, watch);
   // The clock's seconds when the first card is dealt: its first growth step.
   std::int64_t deal_seconds = -1;
   auto answer = watch.on_wait;
@@ -257,9 +257,9 @@ TEST_F(GameTest, ANewGameStartsAfreshAfterTheLastOne) {
     return answer(deadline, wake);
   };
   test::script_setup(host, {0, 1, 0, 0, 0, std::nullopt});
-  EXPECT_EQ(test::run([] { play_games(); }).end, RunResult::End::navigated);
+  EXPECT_EQ(test::run([&] { play_games(g); }).end, RunResult::End::navigated);
   ASSERT_EQ(player.cards.size(), 5u);
-  EXPECT_EQ(g.lock_on, 0);
+  EXPECT_EQ(g.settings.lock_on, 0);
   EXPECT_EQ(player.cards[0].bonus_points, 3);
   EXPECT_EQ(player.cards[0].score, 0);
   // The first card's colour is drawn afresh (both colours back at 0), after the

@@ -41,7 +41,7 @@ class JudgeTest : public test::ProgramTest {
     textattr(0x17);
     clrscr();
     g.card.color = static_cast<std::int16_t>(color);
-    g.bonus_color = static_cast<std::int16_t>(bonus_color);
+    g.settings.bonus_color = static_cast<std::int16_t>(bonus_color);
     constexpr int text[8] = {0, 15, 1, 4, 1, 0, 15, 4};
     g.card.text_color = static_cast<std::int16_t>(text[color]);
     g.card.left = 5, g.card.top = 3, g.card.right = 16, g.card.bottom = 11;
@@ -75,8 +75,8 @@ class JudgeTest : public test::ProgramTest {
 
 TEST_F(JudgeTest, ARightAnswerCheersPlaysTheTuneAndFliesTheCard) {
   lay_card();
-  g.score = 10;
-  g.right_answers = 2;
+  g.score.points = 10;
+  g.score.right_answers = 2;
   srnd(4321);
   const int cheer = (rnd() % 90) % 10;
   int pauses[4], hz[3];
@@ -98,7 +98,7 @@ TEST_F(JudgeTest, ARightAnswerCheersPlaysTheTuneAndFliesTheCard) {
   };
   const std::int64_t t0 = host.now_us();
   std::int16_t result = 0;
-  ASSERT_EQ(test::run([&] { result = judge_answer(85, 85); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { result = judge_answer(g, 85, 85); }).end, RunResult::End::returned);
   // The cheer stood on row 7 of the card in its text colour during the tune.
   ASSERT_GE(at_pause.size(), 5u);
   std::string cheer_row;
@@ -134,12 +134,12 @@ TEST_F(JudgeTest, ARightAnswerCheersPlaysTheTuneAndFliesTheCard) {
   EXPECT_TRUE(plain_card(g.card.flight[0].left, g.card.flight[0].top));
   EXPECT_TRUE(plain_card(g.card.flight[1].left, g.card.flight[1].top));
   EXPECT_TRUE(plain_card(g.card.flight[2].left, g.card.flight[2].top));
-  EXPECT_EQ(g.right_answers, 3);
-  EXPECT_EQ(g.score, 15);
+  EXPECT_EQ(g.score.right_answers, 3);
+  EXPECT_EQ(g.score.points, 15);
   EXPECT_EQ(result, 15);
-  EXPECT_EQ(g.bonus_total, 0);
+  EXPECT_EQ(g.score.bonus_total, 0);
   EXPECT_EQ(screen().cursor, CursorShape::underline);
-  EXPECT_EQ(cursor_is_on, 1);
+  EXPECT_EQ(g.modes.cursor_on, 1);
   EXPECT_EQ(queued_keys(), 1) << "a pause of the right answer took a key";
 }
 
@@ -156,10 +156,10 @@ TEST_F(JudgeTest, TheFlightCopiesEachPlaceFromTheOneBefore) {
     return std::nullopt;
   };
   srnd(77);
-  ASSERT_EQ(test::run([] { judge_answer(85, 85); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { judge_answer(g, 85, 85); }).end, RunResult::End::returned);
   // Pauses: four of the tune, the one before the flight, then one after each copy.
   ASSERT_EQ(at_pause.size(), 8u);
-  auto image = [](const ScreenModel& m, int l, int t) {
+  auto image = [&](const ScreenModel& m, int l, int t) {
     std::vector<Cell> out;
     for (int row = t; row <= t + 8; ++row)
       for (int col = l; col <= l + 11; ++col) out.push_back(m.cells[row - 1][col - 1]);
@@ -180,8 +180,8 @@ TEST_F(JudgeTest, TheFlightCopiesEachPlaceFromTheOneBefore) {
 
 TEST_F(JudgeTest, AWrongAnswerSoundsLowShowsTheResultAndWaits) {
   lay_card();
-  g.score = 10;
-  g.wrong_answers = 1;
+  g.score.points = 10;
+  g.score.wrong_answers = 1;
   ScreenModel waiting{};
   std::vector<std::string> row8_at_pauses;
   watch.on_wait = [&](std::int64_t deadline, bool) -> std::optional<std::uint16_t> {
@@ -192,7 +192,7 @@ TEST_F(JudgeTest, AWrongAnswerSoundsLowShowsTheResultAndWaits) {
   host.key(kw::enter);
   const ScreenModel before = screen();
   const std::int64_t t0 = host.now_us();
-  ASSERT_EQ(test::run([] { judge_answer(96, 85); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { judge_answer(g, 96, 85); }).end, RunResult::End::returned);
   // Rows 1-7 of the card keep the problem and the typed answer.
   for (int row = g.card.top; row <= g.card.top + 6; ++row)
     for (int col = g.card.left; col <= g.card.right; ++col)
@@ -219,8 +219,8 @@ TEST_F(JudgeTest, AWrongAnswerSoundsLowShowsTheResultAndWaits) {
   EXPECT_EQ(waiting.cells[g.card.top + 6][g.card.left + 9].ch, '5');
   EXPECT_EQ(waiting.cells[g.card.top + 6][g.card.left].attr, (g.card.color << 4) | g.card.text_color);
   EXPECT_EQ(waiting.cursor, CursorShape::hidden);
-  EXPECT_EQ(g.wrong_answers, 2);
-  EXPECT_EQ(g.score, 5);
+  EXPECT_EQ(g.score.wrong_answers, 2);
+  EXPECT_EQ(g.score.points, 5);
   EXPECT_TRUE(plain_card(g.card.left, g.card.top)) << "the card is not cleared after the key";
   EXPECT_EQ(row_text(g.card.flight[0].top, g.card.flight[0].left, g.card.flight[0].right), std::string(12, ' '));
   EXPECT_EQ(attr_at(g.card.flight[0].left, g.card.flight[0].top), 0x17) << "a wrong answer copied the card";
@@ -234,10 +234,10 @@ TEST_F(JudgeTest, EscapeAtHitEnterOpensThePrompt) {
   } cases[] = {{"Continue", {kw::enter}, false}, {"Quit", {kw::down, kw::enter}, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    reset_program_state();
+    new_run();
     con::attach(&watch);
     lay_card();
-    g.lock_on = 1;
+    g.settings.lock_on = 1;
     std::vector<ScreenModel> waits;
     watch.on_wait = [&](std::int64_t deadline, bool) -> std::optional<std::uint16_t> {
       if (deadline == kForever) waits.push_back(screen());
@@ -245,7 +245,7 @@ TEST_F(JudgeTest, EscapeAtHitEnterOpensThePrompt) {
     };
     host.key(kw::esc);
     for (auto k : c.prompt_keys) host.key(k);
-    const RunResult r = test::run([] { judge_answer(12, 85); });
+    const RunResult r = test::run([&] { judge_answer(g, 12, 85); });
     ASSERT_GE(waits.size(), 2u);
     std::string prompt;
     for (int col = 35; col <= 46; ++col) prompt.push_back(static_cast<char>(waits[1].cells[9][col - 1].ch));
@@ -253,7 +253,7 @@ TEST_F(JudgeTest, EscapeAtHitEnterOpensThePrompt) {
     if (c.quit) {
       EXPECT_EQ(r.end, RunResult::End::navigated);
       EXPECT_EQ(r.navigated_to, Screen::end_of_game);
-      EXPECT_EQ(g.lock_on, 0);
+      EXPECT_EQ(g.settings.lock_on, 0);
     } else {
       // Continue ends the wait like any key: the card is cleared, the rest of the screen is back.
       EXPECT_EQ(r.end, RunResult::End::returned);
@@ -265,7 +265,7 @@ TEST_F(JudgeTest, EscapeAtHitEnterOpensThePrompt) {
           ASSERT_EQ(screen().cells[row - 1][col - 1], waits[0].cells[row - 1][col - 1])
               << "column " << col << " row " << row;
         }
-      EXPECT_EQ(g.wrong_answers, 1);
+      EXPECT_EQ(g.score.wrong_answers, 1);
     }
   }
 }
@@ -277,17 +277,17 @@ TEST_F(JudgeTest, BonusCardsWinAndLoseTheBonusAtStake) {
     int score_change, bonus_total_change;
   } cases[] = {{true, 3, 8, 3}, {false, 6, -11, -6}, {true, 9, 14, 9}, {false, 3, -8, -3}};
   for (const auto& c : cases) {
-    reset_program_state();
+    new_run();
     con::attach(&watch);
     lay_card(6, 6);
-    g.score = 20;
-    g.bonus_total = 4;
-    g.bonus_points = static_cast<std::int16_t>(c.bonus_points);
+    g.score.points = 20;
+    g.score.bonus_total = 4;
+    g.score.bonus_points = static_cast<std::int16_t>(c.bonus_points);
     if (!c.right) host.key(kw::enter);
-    ASSERT_EQ(test::run([&] { judge_answer(c.right ? 85 : 84, 85); }).end, RunResult::End::returned);
-    EXPECT_EQ(g.score, 20 + c.score_change);
-    EXPECT_EQ(g.bonus_total, 4 + c.bonus_total_change);
-    EXPECT_EQ(g.bonus_points, c.bonus_points) << "judging raised the bonus; the scoreboard does that";
+    ASSERT_EQ(test::run([&] { judge_answer(g, c.right ? 85 : 84, 85); }).end, RunResult::End::returned);
+    EXPECT_EQ(g.score.points, 20 + c.score_change);
+    EXPECT_EQ(g.score.bonus_total, 4 + c.bonus_total_change);
+    EXPECT_EQ(g.score.bonus_points, c.bonus_points) << "judging raised the bonus; the scoreboard does that";
   }
 }
 
@@ -295,20 +295,20 @@ TEST_F(JudgeTest, TheSpeakerSwitchedOffChangesNoTiming) {
   std::int64_t took[2];
   for (int on = 0; on <= 1; ++on) {
     for (bool right : {true, false}) {
-      reset_program_state();
+      new_run();
       con::attach(&watch);
       host.clear_tones();
-      g.speaker_on = static_cast<char>(on);
+      g.settings.speaker_on = static_cast<char>(on);
       lay_card(3, 3);
-      g.problems_left = 0;
+      g.score.problems_left = 0;
       g.card.typed_answer = right ? 85 : 80;
       g.card.answer = 85;
       srnd(99);
       if (!right) host.key(kw::enter);
       const std::int64_t t0 = host.now_us();
-      ASSERT_EQ(test::run([] {
-                  judge_answer(g.card.typed_answer, g.card.answer);
-                  update_scoreboard();
+      ASSERT_EQ(test::run([&] {
+                  judge_answer(g, g.card.typed_answer, g.card.answer);
+                  update_scoreboard(g);
                 }).end,
                 RunResult::End::returned);
       if (right) took[on] = host.now_us() - t0;
@@ -342,24 +342,24 @@ TEST_F(JudgeTest, TheScoreboardRightAlignsItsCountsAndSettlesTheBonus) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.board);
-    reset_program_state();
+    new_run();
     con::attach(&watch);
     host.clear_tones();
     window(1, 1, 80, 25);
     textattr(0x3B);
     clrscr();
-    g.problems_left = static_cast<std::int16_t>(c.problems);
-    g.right_answers = static_cast<std::int16_t>(c.right);
-    g.wrong_answers = static_cast<std::int16_t>(c.wrong);
-    g.score = static_cast<std::int16_t>(c.score);
+    g.score.problems_left = static_cast<std::int16_t>(c.problems);
+    g.score.right_answers = static_cast<std::int16_t>(c.right);
+    g.score.wrong_answers = static_cast<std::int16_t>(c.wrong);
+    g.score.points = static_cast<std::int16_t>(c.score);
     g.card.color = static_cast<std::int16_t>(c.color);
-    g.bonus_color = static_cast<std::int16_t>(c.bonus_color);
+    g.settings.bonus_color = static_cast<std::int16_t>(c.bonus_color);
     g.card.answer = 40;
     g.card.typed_answer = c.answer_right ? 40 : 41;
-    g.bonus_points = static_cast<std::int16_t>(c.bonus_points);
+    g.score.bonus_points = static_cast<std::int16_t>(c.bonus_points);
     host.key_now(kw::ch('3'));  // typed ahead: the bonus tone's pause must leave it
     const std::int64_t t0 = host.now_us();
-    ASSERT_EQ(test::run([] { update_scoreboard(); }).end, RunResult::End::returned);
+    ASSERT_EQ(test::run([&] { update_scoreboard(g); }).end, RunResult::End::returned);
     EXPECT_EQ(queued_keys(), 1) << "the scoreboard took a key";
     std::string board = row_text(25);
     board[23] = board[48] = ' ';
@@ -376,7 +376,7 @@ TEST_F(JudgeTest, TheScoreboardRightAlignsItsCountsAndSettlesTheBonus) {
       }
     }
     const bool bonus = c.color == c.bonus_color;
-    EXPECT_EQ(g.bonus_points, c.bonus_points + (bonus ? 3 : 0));
+    EXPECT_EQ(g.score.bonus_points, c.bonus_points + (bonus ? 3 : 0));
     const auto got = tones_since(0);
     if (bonus) {
       ASSERT_EQ(got.size(), 2u);
@@ -388,18 +388,19 @@ TEST_F(JudgeTest, TheScoreboardRightAlignsItsCountsAndSettlesTheBonus) {
       EXPECT_TRUE(got.empty());
       EXPECT_EQ(host.now_us(), t0);
     }
-    EXPECT_STREQ(g.left_to_go_text, std::to_string(c.problems).c_str());
-    EXPECT_STREQ(g.right_answers_text, std::to_string(c.right).c_str());
-    EXPECT_STREQ(g.score_text, std::to_string(c.score).c_str());
+    // The three numbers as the board shows them.
+    EXPECT_EQ(std::stoi(host::row_text(25, 6, 7)), c.problems);
+    EXPECT_EQ(std::stoi(host::row_text(25, 34, 36)), c.right);
+    EXPECT_EQ(std::stoi(host::row_text(25, 60, 66)), c.score);
   }
 }
 
 TEST_F(JudgeTest, TheFinalScoreCyclesTheCardColoursUntilAKey) {
   g.card.color = 3;
-  g.score = 42;
-  g.right_answers = 9;
-  g.wrong_answers = 1;
-  g.bonus_total = -3;
+  g.score.points = 42;
+  g.score.right_answers = 9;
+  g.score.wrong_answers = 1;
+  g.score.bonus_total = -3;
   std::vector<int> colors;
   std::vector<std::string> boards;
   watch.on_wait = [&](std::int64_t deadline, bool wake) -> std::optional<std::uint16_t> {
@@ -411,7 +412,7 @@ TEST_F(JudgeTest, TheFinalScoreCyclesTheCardColoursUntilAKey) {
     return std::nullopt;
   };
   host.key_at(host.now_us() + 9 * 150000 + 1, kw::ch('x'));
-  ASSERT_EQ(test::run([] { show_final_score(); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { show_final_score(g); }).end, RunResult::End::returned);
   EXPECT_EQ(colors, (std::vector<int>{3, 2, 1, 7, 6, 5, 4, 3, 2, 1}));
   ASSERT_FALSE(boards.empty());
   std::string board = boards[0];
@@ -434,7 +435,7 @@ TEST_F(JudgeTest, AKeyAlreadyWaitingSkipsTheFinalScore) {
     return std::nullopt;
   };
   const std::int64_t t0 = host.now_us();
-  ASSERT_EQ(test::run([] { show_final_score(); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { show_final_score(g); }).end, RunResult::End::returned);
   EXPECT_FALSE(drawn);
   EXPECT_EQ(host.now_us(), t0);
   EXPECT_EQ(queued_keys(), 0);
@@ -444,9 +445,9 @@ TEST_F(JudgeTest, AKeyAlreadyWaitingSkipsTheFinalScore) {
 
 TEST_F(JudgeTest, EscapeAtTheFinalScoreOpensThePrompt) {
   g.card.color = 5;
-  g.score = 10;
-  g.operation = '+';
-  g.range = 10;  // the score earns the first place of an empty hall of fame
+  g.score.points = 10;
+  g.settings.operation = '+';
+  g.settings.range = 10;  // the score earns the first place of an empty hall of fame
   // Continue: the hall of fame follows and the screen is cleared.
   host.key_at(host.now_us() + 400000, kw::esc);
   bool prompt = false;
@@ -460,37 +461,37 @@ TEST_F(JudgeTest, EscapeAtTheFinalScoreOpensThePrompt) {
     return std::nullopt;
   };
   host.keys({kw::enter, kw::enter, kw::enter});  // Continue; an empty name and the honor roll's last key
-  ASSERT_EQ(test::run([] { show_final_score(); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { show_final_score(g); }).end, RunResult::End::returned);
   EXPECT_TRUE(prompt);
   EXPECT_EQ(host.script_left(), 0u);
   EXPECT_EQ(test::read_file("hallfame.a09").at(0), 10) << "the hall of fame did not follow";
   EXPECT_EQ(row_text(12), std::string(80, ' '));
   // Quit: the end-of-game screen.
-  reset_program_state();
+  new_run();
   con::attach(&watch);
   g.card.color = 5;
-  g.lock_on = 1;
+  g.settings.lock_on = 1;
   host.key_at(host.now_us() + 400000, kw::esc);
   host.keys({kw::down, kw::enter});
-  const RunResult r = test::run([] { show_final_score(); });
+  const RunResult r = test::run([&] { show_final_score(g); });
   EXPECT_EQ(r.end, RunResult::End::navigated);
   EXPECT_EQ(r.navigated_to, Screen::end_of_game);
-  EXPECT_EQ(g.lock_on, 0);
+  EXPECT_EQ(g.settings.lock_on, 0);
 }
 
 TEST_F(JudgeTest, AVeryLowFinalScoreStillShowsInItsPanel) {
   // " Your Final Score: -100" is exactly as wide as the panel.
   g.card.color = 4;
-  g.score = -100;
-  g.wrong_answers = 20;
-  g.bonus_total = -630;
+  g.score.points = -100;
+  g.score.wrong_answers = 20;
+  g.score.bonus_total = -630;
   std::string board;
   watch.on_wait = [&](std::int64_t deadline, bool wake) -> std::optional<std::uint16_t> {
     if (!wake && deadline - host.now_us() == 150000 && board.empty()) board = row_text(25);
     return std::nullopt;
   };
   host.key_at(host.now_us() + 150001, kw::enter);
-  ASSERT_EQ(test::run([] { show_final_score(); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { show_final_score(g); }).end, RunResult::End::returned);
   EXPECT_EQ(board.substr(0, 23), " Your Final Score: -100");
   EXPECT_EQ(board.substr(49, 31), "  including -630 BONUS Points  ");
 }
@@ -499,18 +500,18 @@ TEST_F(JudgeTest, AVeryLowFinalScoreStillShowsInItsPanel) {
 class FlyingEscapeTest : public JudgeTest {
  protected:
   RunResult play(int escape_on_card, std::vector<test::Player::Card>& cards, bool& prompt_seen) {
-    test::Player player(watch);
+    test::Player player(g, watch);
     auto answer = watch.on_wait;
     watch.on_wait = [&, answer](std::int64_t deadline, bool wake) -> std::optional<std::uint16_t> {
       // The first flight tone of the card: the card has just been copied once.
-      const int index = g.problem_count - g.problems_left;
+      const int index = g.settings.problem_count - g.score.problems_left;
       if (!wake && index == escape_on_card && host.tones().size() == tones_at_card + 6 && !escaped) {
         escaped = true;
         push_key(kw::esc);
       }
       if (deadline == kForever && host::screen_contains("SURE ?") && !prompt_seen) {
         prompt_seen = true;
-        problems_at_prompt = g.problems_left;
+        problems_at_prompt = g.score.problems_left;
         final_board_before_prompt = host::row_text(25, 1, 19) == " Your Final Score: ";
       }
       return answer(deadline, wake);
@@ -518,7 +519,7 @@ class FlyingEscapeTest : public JudgeTest {
     player.on_card = [&](test::Player::Card&) { tones_at_card = host.tones().size(); };
     test::script_setup(host, {0, 1, 0, 3, 2, std::nullopt});
     host.key(kw::enter);  // Continue in the prompt
-    const RunResult r = test::run([] { play_games(); });
+    const RunResult r = test::run([&] { play_games(g); });
     cards = player.cards;
     return r;
   }
@@ -540,8 +541,8 @@ TEST_F(FlyingEscapeTest, EscapeDuringTheFlightOpensThePromptAtTheNextCard) {
   EXPECT_EQ(r.end, RunResult::End::navigated);
   ASSERT_EQ(cards.size(), 5u);
   // The third card was answered after Continue; every answer counted.
-  EXPECT_EQ(g.right_answers, 5);
-  EXPECT_EQ(g.score, 5 * 5 + g.bonus_total);
+  EXPECT_EQ(g.score.right_answers, 5);
+  EXPECT_EQ(g.score.points, 5 * 5 + g.score.bonus_total);
   EXPECT_EQ(host.script_left(), 0u);
 }
 
@@ -558,7 +559,7 @@ TEST_F(FlyingEscapeTest, EscapeDuringTheLastFlightOpensThePromptBeforeTheHallOfF
   EXPECT_EQ(r.end, RunResult::End::navigated);
   EXPECT_EQ(r.navigated_to, Screen::end_of_game);
   EXPECT_EQ(host.script_left(), 0u);
-  EXPECT_EQ(g.right_answers, 5);
+  EXPECT_EQ(g.score.right_answers, 5);
 }
 
 }  // namespace

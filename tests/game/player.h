@@ -61,12 +61,12 @@ inline std::string to_string(const std::vector<CardCell>& cells) {
 }
 
 // The cursor's cell relative to the card g.card.left, g.card.top.
-inline CardCell cursor_on_card() {
+inline CardCell cursor_on_card(GameRecord& g) {
   return {con::screen().cursor_col - g.card.left + 1, con::screen().cursor_row - g.card.top + 1};
 }
 
 // The number written in card columns 6-7 of a card row (-1 when there is none).
-inline int card_number(int row) {
+inline int card_number(GameRecord& g, int row) {
   const std::string text = host::row_text(g.card.top + row - 1, g.card.left + 5, g.card.left + 6);
   int value = 0;
   bool any = false;
@@ -80,15 +80,15 @@ inline int card_number(int row) {
 }
 
 // Whether a problem card stands at g.card.left, g.card.top: the rule under the two numbers.
-inline bool card_on_screen() {
+inline bool card_on_screen(GameRecord& g) {
   if (g.card.left < 1 || g.card.top < 1) return false;
   return host::row_text(g.card.top + 3, g.card.left + 4, g.card.left + 6) == "\xC4\xC4\xC4";
 }
 
 // The answer a card shows: the two numbers and the sign under them.
-inline int card_answer() {
-  const int upper = card_number(2);
-  const int lower = card_number(3);
+inline int card_answer(GameRecord& g) {
+  const int upper = card_number(g, 2);
+  const int lower = card_number(g, 3);
   const char sign = static_cast<char>(host::char_at(g.card.left + 4, g.card.top + 2));
   return sign == '+' ? upper + lower : upper - lower;
 }
@@ -128,7 +128,8 @@ class Player {
   std::string final_board;  // row 25 when the final key was typed
   int honor_keys = 0;       // Enters typed on the honor roll (an empty name, then the last key)
 
-  explicit Player(WatchingHost& watch) {
+  // Plays the game of the state g as the host waits.
+  Player(GameRecord& state, WatchingHost& watch) : g(state) {
     watch.on_wait = [this](std::int64_t deadline_us, bool wake_on_key) -> std::optional<std::uint16_t> {
       if (!wake_on_key) return std::nullopt;
       if (deadline_us != con::kForever) return final_score_key();
@@ -139,13 +140,15 @@ class Player {
   }
 
  private:
+  GameRecord& g;
+
   std::optional<std::uint16_t> type_answer() {
-    if (con::screen().cursor == con::CursorShape::hidden || !card_on_screen()) return std::nullopt;
-    const CardCell at = cursor_on_card();
+    if (con::screen().cursor == con::CursorShape::hidden || !card_on_screen(g)) return std::nullopt;
+    const CardCell at = cursor_on_card(g);
     const bool answer_row = at.row == 5 && at.col >= 5 && at.col <= 7;
     const bool helper_row = at.row == 1 && (at.col == 5 || at.col == 6 || at.col == 8 || at.col == 9);
     if (!answer_row && !helper_row) return std::nullopt;
-    const int index = g.problem_count - g.problems_left;
+    const int index = g.settings.problem_count - g.score.problems_left;
     if (cards.empty() || cards.back().index != index) start_card(index);
     Card& card = cards.back();
     card.places.push_back(at);
@@ -193,17 +196,17 @@ class Player {
     Card c{};
     c.index = index;
     c.color = g.card.color;
-    c.upper = card_number(2);
-    c.lower = card_number(3);
+    c.upper = card_number(g, 2);
+    c.lower = card_number(g, 3);
     c.sign = static_cast<char>(host::char_at(g.card.left + 4, g.card.top + 2));
-    c.answer = card_answer();
-    c.bonus = g.card.color == g.bonus_color;
+    c.answer = card_answer(g);
+    c.bonus = g.card.color == g.settings.bonus_color;
     c.play = index < static_cast<int>(plan.size()) ? plan[static_cast<std::size_t>(index)] : Play::right;
-    c.score = g.score;
-    c.right = g.right_answers;
-    c.wrong = g.wrong_answers;
-    c.bonus_points = g.bonus_points;
-    c.bonus_total = g.bonus_total;
+    c.score = g.score.points;
+    c.right = g.score.right_answers;
+    c.wrong = g.score.wrong_answers;
+    c.bonus_points = g.score.bonus_points;
+    c.bonus_total = g.score.bonus_total;
     c.board = host::row_text(25);
     const std::int16_t ls[4] = {g.card.left, g.card.flight[0].left, g.card.flight[1].left, g.card.flight[2].left};
     const std::int16_t ts[4] = {g.card.top, g.card.flight[0].top, g.card.flight[1].top, g.card.flight[2].top};

@@ -125,8 +125,8 @@ TEST_F(TableTest, EveryClothMatchesItsPatternCellByCell) {
       const auto cell = expected_cloth(tablecloth);
       const int next_draw = rnd();
       srnd(seed);
-      g.tablecloth = static_cast<char>(tablecloth);
-      draw_tablecloth();
+      g.settings.tablecloth = static_cast<char>(tablecloth);
+      draw_tablecloth(g);
       EXPECT_EQ(rnd(), next_draw) << "the cloth drew a different number of random values";
       bool ok = true;
       for (int row = 1; row <= 24 && ok; ++row)
@@ -146,9 +146,8 @@ TEST_F(TableTest, EveryClothMatchesItsPatternCellByCell) {
         EXPECT_EQ(attr_at(col, 25) & 0x70, 0) << "row 25 is not black";
       }
       if (tablecloth == 0) {
-        EXPECT_GE(g.backdrop_color, 1);
-        EXPECT_LE(g.backdrop_color, 7);
-        EXPECT_EQ(attr_at(1, 1), g.backdrop_color);
+        EXPECT_GE(attr_at(1, 1), 1);
+        EXPECT_LE(attr_at(1, 1), 7);
       }
     }
   }
@@ -158,8 +157,8 @@ TEST_F(TableTest, DrapedAndCorduroyNeverShowThePatternInItsBackground) {
   for (int tablecloth : {1, 2})
     for (std::uint32_t seed = 1; seed <= 300; ++seed) {
       srnd(seed);
-      g.tablecloth = static_cast<char>(tablecloth);
-      draw_tablecloth();
+      g.settings.tablecloth = static_cast<char>(tablecloth);
+      draw_tablecloth(g);
       const int a = attr_at(1, 1);
       EXPECT_NE(a & 0x0F, (a >> 4) & 0x07);
       EXPECT_GE(a & 0x0F, 1);
@@ -203,14 +202,14 @@ TEST_F(TableTest, TheCardGrowsInOneOfFourWaysInStepsOf80ms) {
   std::set<int> modes;
   for (std::int64_t wall = 1800000000; wall < 1800000000 + 200; ++wall) {
     SCOPED_TRACE("wall " + std::to_string(wall));
-    reset_program_state();
+    new_run();
     con::attach(&watch);
     host.set_wall_base(wall - host.now_us() / 1000000);
-    g.operation = '+';
-    g.range = 100;
-    g.problem_count = 10;
-    g.problems_left = 7;
-    g.bonus_color = 3;
+    g.settings.operation = '+';
+    g.settings.range = 100;
+    g.settings.problem_count = 10;
+    g.score.problems_left = 7;
+    g.settings.bonus_color = 3;
     g.card.previous_color = 4;
     g.card.color = 4;
     const DealModel m(static_cast<std::uint32_t>(wall), 4);
@@ -234,7 +233,7 @@ TEST_F(TableTest, TheCardGrowsInOneOfFourWaysInStepsOf80ms) {
       steps.push_back({info.winleft, info.wintop, info.winright, info.winbottom});
       return std::nullopt;
     };
-    EXPECT_EQ(test::run([] { deal_card(); }).end, RunResult::End::script_exhausted);
+    EXPECT_EQ(test::run([&] { deal_card(g); }).end, RunResult::End::script_exhausted);
     EXPECT_EQ(g.card.left, m.l[0]);
     EXPECT_EQ(g.card.top, m.t[0]);
     EXPECT_EQ(g.card.right, m.l[0] + 11);
@@ -262,8 +261,8 @@ TEST_F(TableTest, TheCardGrowsInOneOfFourWaysInStepsOf80ms) {
     ASSERT_EQ(numbers.size(), 2u);
     EXPECT_EQ(g.card.first, static_cast<int>(numbers[0]));
     EXPECT_EQ(g.card.second, static_cast<int>(numbers[1]));
-    EXPECT_EQ(test::card_number(2), g.card.first);
-    EXPECT_EQ(test::card_number(3), g.card.second);
+    EXPECT_EQ(test::card_number(g, 2), g.card.first);
+    EXPECT_EQ(test::card_number(g, 3), g.card.second);
     EXPECT_EQ(row_text(25), std::string(80, ' ')) << "a later card drew the first scoreboard";
   }
   EXPECT_EQ(modes, (std::set<int>{0, 1, 2, 3}));
@@ -281,14 +280,14 @@ TEST_F(TableTest, TheFirstCardIsNeverBlueWhenBlueIsTheBonusColour) {
   for (const auto& c : cases)
     for (std::uint32_t seed : blue) {
       SCOPED_TRACE("bonus " + std::to_string(c.bonus_color) + " problems " + std::to_string(c.problems));
-      reset_program_state();
+      new_run();
       host.set_wall_base(seed - host.now_us() / 1000000);
-      g.operation = '+';
-      g.range = 10;
-      g.problem_count = 10;
-      g.problems_left = static_cast<std::int16_t>(c.problems);
-      g.bonus_color = static_cast<std::int16_t>(c.bonus_color);
-      EXPECT_EQ(test::run([] { deal_card(); }).end, RunResult::End::script_exhausted);
+      g.settings.operation = '+';
+      g.settings.range = 10;
+      g.settings.problem_count = 10;
+      g.score.problems_left = static_cast<std::int16_t>(c.problems);
+      g.settings.bonus_color = static_cast<std::int16_t>(c.bonus_color);
+      EXPECT_EQ(test::run([&] { deal_card(g); }).end, RunResult::End::script_exhausted);
       EXPECT_EQ(g.card.color, c.expected);
       EXPECT_EQ(g.card.previous_color, c.expected);
       constexpr int text[8] = {0, 15, 1, 4, 1, 0, 15, 4};
@@ -308,16 +307,16 @@ TEST_F(TableTest, EachCardColourHasItsDigitAndCarryColours) {
     // A game's card: the first wall second whose deal draws this colour.
     std::uint32_t wall = 1800000000;
     while (DealModel(wall, 0).color != c.color) ++wall;
-    reset_program_state();
+    new_run();
     con::attach(&watch);
     watch.on_wait = nullptr;
     host.set_wall_base(wall - host.now_us() / 1000000);
-    g.operation = '+';
-    g.range = 10;
-    g.problem_count = 10;
-    g.problems_left = 6;
-    g.bonus_color = static_cast<std::int16_t>(c.color % 7 + 1);
-    EXPECT_EQ(test::run([] { deal_card(); }).end, RunResult::End::script_exhausted);
+    g.settings.operation = '+';
+    g.settings.range = 10;
+    g.settings.problem_count = 10;
+    g.score.problems_left = 6;
+    g.settings.bonus_color = static_cast<std::int16_t>(c.color % 7 + 1);
+    EXPECT_EQ(test::run([&] { deal_card(g); }).end, RunResult::End::script_exhausted);
     EXPECT_EQ(g.card.color, c.color);
     EXPECT_EQ(g.card.text_color, c.game_tc);
     EXPECT_EQ(g.card.carry_color, c.carry_color);
@@ -333,17 +332,17 @@ TEST_F(TableTest, EachCardColourHasItsDigitAndCarryColours) {
       srnd(seed);
       if ((rnd() % 70) % 7 + 1 == c.color) break;
     }
-    reset_program_state();
+    new_run();
     con::attach(&watch);
-    g.demonstrating = 1;
-    g.operation = '+';
-    g.range = 10;
+    g.modes.demonstrating = 1;
+    g.settings.operation = '+';
+    g.settings.range = 10;
     // The first problem with blue bonus cards: the tutorial keeps a blue card blue.
-    g.problem_count = 5;
-    g.problems_left = 5;
-    g.bonus_color = 1;
+    g.settings.problem_count = 5;
+    g.score.problems_left = 5;
+    g.settings.bonus_color = 1;
     srnd(seed);
-    test::run([] { deal_demonstration_card(); });
+    test::run([&] { deal_demonstration_card(g); });
     EXPECT_EQ(g.card.color, c.color);
     EXPECT_EQ(g.card.text_color, c.tutor_tc);
     EXPECT_EQ(g.card.carry_color, c.carry_color);
@@ -362,13 +361,13 @@ TEST_F(TableTest, TheFirstProblemDrawsTheFirstScoreboard) {
   cprintf("X");
   gotoxy(49, 25);
   cprintf("Y");
-  g.operation = '+';
-  g.range = 20;
-  g.problem_count = 5;
-  g.problems_left = 5;
-  g.bonus_color = 7;
-  g.score = 0;
-  EXPECT_EQ(test::run([] { deal_card(); }).end, RunResult::End::script_exhausted);
+  g.settings.operation = '+';
+  g.settings.range = 20;
+  g.settings.problem_count = 5;
+  g.score.problems_left = 5;
+  g.settings.bonus_color = 7;
+  g.score.points = 0;
+  EXPECT_EQ(test::run([&] { deal_card(g); }).end, RunResult::End::script_exhausted);
   EXPECT_EQ(row_text(25), std::string("     5  Left to Go     ") + "X" + "   You Can DO It !!     " + "Y" +
                               "   Score:  0                   ");
   const int board = g.card.color << 4;
@@ -379,8 +378,8 @@ TEST_F(TableTest, TheFirstProblemDrawsTheFirstScoreboard) {
       EXPECT_EQ(attr_at(col, 25), board) << "column " << col;
     }
   }
-  EXPECT_STREQ(g.left_to_go_text, "5");
-  EXPECT_STREQ(g.score_text, "0");
+  EXPECT_EQ(row_text(25, 6, 6), "5");
+  EXPECT_EQ(row_text(25, 60, 61), " 0");
   EXPECT_EQ(g.card.height, 8);
   EXPECT_EQ(g.card.bottom, g.card.top + 8);
   EXPECT_EQ(g.card.ones_key, '0');
@@ -405,12 +404,12 @@ TEST_F(TableTest, TheTutorialDealsAFixedCardAtOnce) {
     window(1, 1, 80, 25);
     textattr(0x07);
     clrscr();
-    g.demonstrating = 1;
-    g.operation = c.type;
-    g.range = static_cast<std::int16_t>(c.size);
-    g.problem_count = 5;
-    g.problems_left = 5;
-    g.bonus_color = 1;
+    g.modes.demonstrating = 1;
+    g.settings.operation = c.type;
+    g.settings.range = static_cast<std::int16_t>(c.size);
+    g.settings.problem_count = 5;
+    g.score.problems_left = 5;
+    g.settings.bonus_color = 1;
     g.card.ones_key = 'x';
     const std::int64_t before = host.now_us();
     srnd(1234);
@@ -435,7 +434,7 @@ TEST_F(TableTest, TheTutorialDealsAFixedCardAtOnce) {
       look();
       return std::nullopt;
     };
-    test::run([] { deal_demonstration_card(); });
+    test::run([&] { deal_demonstration_card(g); });
     look();
     watch.on_wait = nullptr;
     EXPECT_EQ(dealt_at, before) << "the tutorial's card grew";
@@ -477,15 +476,15 @@ TEST_F(TableTest, NumbersComeFromTheRangeAndTheLock) {
   for (const auto& c : cases) {
     std::set<int> firsts, seconds;
     for (int i = 0; i < 600; ++i) {
-      reset_program_state();
+      new_run();
       host.set_wall_base(1800000000 + 37 * i);
-      g.operation = '+';
-      g.range = static_cast<std::int16_t>(c.size);
-      g.problem_count = 5;
-      g.problems_left = 4;
-      g.lock_on = static_cast<std::int16_t>(c.lock_on);
-      g.lock_value = static_cast<std::int16_t>(c.lock_value);
-      test::run([] { deal_card(); });
+      g.settings.operation = '+';
+      g.settings.range = static_cast<std::int16_t>(c.size);
+      g.settings.problem_count = 5;
+      g.score.problems_left = 4;
+      g.settings.lock_on = static_cast<std::int16_t>(c.lock_on);
+      g.settings.lock_value = static_cast<std::int16_t>(c.lock_value);
+      test::run([&] { deal_card(g); });
       firsts.insert(g.card.first);
       seconds.insert(g.card.second);
     }

@@ -24,10 +24,10 @@ class HallOfFameTest : public test::ProgramTest {
  protected:
   // Sets the game a ranking is for.
   void game(char type, std::int16_t size, std::int16_t right, std::int16_t problem_count) {
-    g.operation = type;
-    g.range = size;
-    g.right_answers = right;
-    g.problem_count = problem_count;
+    g.settings.operation = type;
+    g.settings.range = size;
+    g.score.right_answers = right;
+    g.settings.problem_count = problem_count;
   }
   // Queues a typed name, Enter, and the key that ends the honor roll.
   void name_keys(const char* typed) {
@@ -106,7 +106,7 @@ TEST_F(HallOfFameTest, RankingTable) {
   for (const RankCase& c : rank_cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove("hallfame.a09");
-    reset_records_state();
+    g.fame = FameTable{};
     std::vector<Place> old;
     if (c.before) {
       if (c.before->empty()) {
@@ -119,7 +119,7 @@ TEST_F(HallOfFameTest, RankingTable) {
     const auto bytes_before = test::read_file("hallfame.a09");
     game('+', 10, 4, 5);
     if (c.place >= 0) name_keys("Neo");
-    const RunResult r = test::run([&] { rank_new_score(c.score); });
+    const RunResult r = test::run([&] { rank_new_score(g, c.score); });
     ASSERT_EQ(r.end, RunResult::End::returned);
     EXPECT_EQ(host.script_left(), 0u) << "honor roll shown or not as expected";
     ASSERT_TRUE(test::file_exists("hallfame.a09"));
@@ -127,7 +127,7 @@ TEST_F(HallOfFameTest, RankingTable) {
       EXPECT_EQ(test::read_file("hallfame.a09"), bytes_before);
       continue;
     }
-    EXPECT_EQ(new_place, c.place);
+    EXPECT_EQ(g.fame.new_place, c.place);
     const auto bytes = test::read_file("hallfame.a09");
     ASSERT_EQ(bytes.size(), 270u);
     const auto now = rec::places_of(bytes);
@@ -140,7 +140,7 @@ TEST_F(HallOfFameTest, RankingTable) {
     } else {
       for (int i = 1; i < 10; ++i) EXPECT_EQ(now[i], Place{});
     }
-    EXPECT_EQ(rec::memory(), now) << "the table in memory is what was written";
+    EXPECT_EQ(rec::memory(g.fame), now) << "the table in memory is what was written";
   }
 }
 
@@ -164,7 +164,7 @@ TEST_F(HallOfFameTest, EachGameRanksIntoTheFileOfItsOperationAndRange) {
     host.on_frame = [&] {
       heading_seen = heading_seen || host::row_text(4, 26, 55).find(c.heading) != std::string::npos;
     };
-    ASSERT_EQ(test::run([] { rank_new_score(5); }).end, RunResult::End::returned);
+    ASSERT_EQ(test::run([&] { rank_new_score(g, 5); }).end, RunResult::End::returned);
     host.on_frame = nullptr;
     EXPECT_TRUE(heading_seen);
     EXPECT_EQ(test::read_file(c.file).size(), 270u);
@@ -177,7 +177,7 @@ TEST_F(HallOfFameTest, EachGameRanksIntoTheFileOfItsOperationAndRange) {
 TEST_F(HallOfFameTest, FileBytesAfterARankingWithATypedName) {
   game('-', 20, 7, 10);
   name_keys("Bartholomew!");  // 12 characters, the most the honor roll takes
-  ASSERT_EQ(test::run([] { rank_new_score(35); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { rank_new_score(g, 35); }).end, RunResult::End::returned);
 
   std::vector<unsigned char> expected(270, 0);
   expected[0] = 35;
@@ -198,7 +198,7 @@ TEST_F(HallOfFameTest, IntegersAreSignedLowByteFirst) {
   test::write_file("hallfame.a99", rec::bytes_of(old));
   game('+', 100, 20, 20);
   name_keys("Max");
-  ASSERT_EQ(test::run([] { rank_new_score(32767); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { rank_new_score(g, 32767); }).end, RunResult::End::returned);
   const auto b = test::read_file("hallfame.a99");
   ASSERT_EQ(b.size(), 270u);
   const std::vector<unsigned char> pts(b.begin(), b.begin() + 20);
@@ -212,11 +212,10 @@ TEST_F(HallOfFameTest, ResetWritesTheFreshTableAndTruncates) {
   std::vector<unsigned char> long_file = rec::bytes_of(rec::numbered({9, 8, 7}));
   long_file.resize(400, 0xAB);
   test::write_file("hallfame.d19", long_file);
-  record_file = std::fopen("hallfame.d19", "wb+");
-  write_fresh_hall_of_fame();
-  EXPECT_EQ(record_file, nullptr);
+  write_fresh_hall_of_fame(g, std::fopen("hallfame.d19", "wb+"));
+  EXPECT_EQ(test::open_files(), files_at_start);
   EXPECT_EQ(test::read_file("hallfame.d19"), rec::bytes_of({}));
-  EXPECT_EQ(rec::memory(), rec::ten({}));
+  EXPECT_EQ(rec::memory(g.fame), rec::ten({}));
   EXPECT_EQ(rec::open_descriptors_to("hallfame.d19"), 0);
 }
 
@@ -224,12 +223,12 @@ TEST_F(HallOfFameTest, ResetWritesTheFreshTableAndTruncates) {
 
 TEST_F(HallOfFameTest, LoadingAMissingFileCreatesItEmpty) {
   game('+', 20, 0, 0);
-  fame_points[3] = 99;  // anything left from before is cleared
-  load_hall_of_fame();
-  EXPECT_EQ(rec::memory(), rec::ten({}));
+  g.fame.points[3] = 99;  // anything left from before is cleared
+  load_hall_of_fame(g);
+  EXPECT_EQ(rec::memory(g.fame), rec::ten({}));
   ASSERT_TRUE(test::file_exists("hallfame.a19"));
   EXPECT_EQ(test::read_file("hallfame.a19").size(), 0u);
-  EXPECT_EQ(record_file, nullptr);
+  EXPECT_EQ(test::open_files(), files_at_start);
   EXPECT_EQ(rec::open_descriptors_to("hallfame.a19"), 0);
 }
 
@@ -280,8 +279,8 @@ TEST_F(HallOfFameTest, ShortFilesLoadWhatTheyHold) {
     SCOPED_TRACE(c.what);
     test::write_file("hallfame.a09", cut(full, c.length));
     game('+', 10, 0, 0);
-    load_hall_of_fame();
-    EXPECT_EQ(rec::memory(), c.expected);
+    load_hall_of_fame(g);
+    EXPECT_EQ(rec::memory(g.fame), c.expected);
     EXPECT_EQ(test::read_file("hallfame.a09").size(), c.length) << "loading never writes";
   }
 }
@@ -296,20 +295,20 @@ TEST_F(HallOfFameTest, NameSlotsWithoutTerminatorBecomeTwentyCharacters) {
   for (int k = 0; k < 7; ++k) b[60 + 21 * 9 + k] = 'Q';
   test::write_file("hallfame.a09", b);
   game('+', 10, 0, 0);
-  load_hall_of_fame();
-  EXPECT_EQ(std::string(fame_names[0]), "ABCDEFGHIJKLMNOPQRST");
-  EXPECT_EQ(std::string(fame_names[1]).size(), 20u);
-  EXPECT_EQ(std::string(fame_names[2]), "p3");
-  EXPECT_EQ(std::string(fame_names[9]), "QQQQQQQ");
+  load_hall_of_fame(g);
+  EXPECT_EQ(std::string(g.fame.names[0]), "ABCDEFGHIJKLMNOPQRST");
+  EXPECT_EQ(std::string(g.fame.names[1]).size(), 20u);
+  EXPECT_EQ(std::string(g.fame.names[2]), "p3");
+  EXPECT_EQ(std::string(g.fame.names[9]), "QQQQQQQ");
   for (int i = 0; i < 10; ++i) {
-    const auto* slot = reinterpret_cast<const unsigned char*>(fame_names[i]);
-    const std::size_t len = std::string(fame_names[i]).size();
+    const auto* slot = reinterpret_cast<const unsigned char*>(g.fame.names[i]);
+    const std::size_t len = std::string(g.fame.names[i]).size();
     for (std::size_t k = len; k < 21; ++k) EXPECT_EQ(slot[k], 0) << "slot " << i << " byte " << k;
   }
 
   // The next ranking writes a sound table: terminated names, zeros behind them.
   name_keys("Ivy");
-  ASSERT_EQ(test::run([] { rank_new_score(2); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { rank_new_score(g, 2); }).end, RunResult::End::returned);
   const auto w = test::read_file("hallfame.a09");
   ASSERT_EQ(w.size(), 270u);
   EXPECT_EQ(rec::places_of(w)[0].name, "ABCDEFGHIJKLMNOPQRST");
@@ -325,7 +324,7 @@ TEST_F(HallOfFameTest, RankingKeepsBytesBeyondTheTable) {
   test::write_file("hallfame.a09", b);
   game('+', 10, 5, 5);
   name_keys("Ed");
-  ASSERT_EQ(test::run([] { rank_new_score(25); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { rank_new_score(g, 25); }).end, RunResult::End::returned);
   const auto w = test::read_file("hallfame.a09");
   ASSERT_EQ(w.size(), 274u);
   EXPECT_EQ(std::string(w.begin() + 270, w.end()), "tail");
@@ -336,7 +335,7 @@ TEST_F(HallOfFameTest, ShortFileGetsTheFullTableAtTheNextRanking) {
   test::write_file("hallfame.a09", cut(rec::numbered({30, 20}), 37));
   game('+', 10, 5, 5);
   name_keys("Ed");
-  ASSERT_EQ(test::run([] { rank_new_score(25); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { rank_new_score(g, 25); }).end, RunResult::End::returned);
   const auto w = test::read_file("hallfame.a09");
   ASSERT_EQ(w.size(), 270u);
   auto expected =
@@ -352,16 +351,14 @@ TEST_F(HallOfFameTest, RandomDamagedFilesNeverBreakLoadingRankingOrDrawing) {
     for (auto& byte : b) byte = static_cast<unsigned char>(gen() % 4 == 0 ? 0 : gen());
     test::write_file("hallfame.a19", b);
     game('+', 20, 3, 5);
-    load_hall_of_fame();
-    for (int i = 0; i < 10; ++i) EXPECT_LE(std::string(fame_names[i]).size(), 20u);
+    load_hall_of_fame(g);
+    for (int i = 0; i < 10; ++i) EXPECT_LE(std::string(g.fame.names[i]).size(), 20u);
 
     // The review form of the table stays inside its own columns and rows.
     con::window(1, 1, 80, 25);
     con::textattr(0x07);
     con::clrscr();
-    g.reviewing_scores = 1;
-    draw_fame_table(49, 13, 78, 13, 1);
-    g.reviewing_scores = 0;
+    draw_fame_table(g, 49, 13, 78, 13, 1, FameForm::review);
     for (int row = 1; row <= 25; ++row)
       for (int col = 1; col <= 80; ++col)
         if (col < 49 || col > 78 || row < 14 || row > 24) {
@@ -369,22 +366,22 @@ TEST_F(HallOfFameTest, RandomDamagedFilesNeverBreakLoadingRankingOrDrawing) {
         }
     // A row that fits its 30 columns shows the row format byte for byte.
     for (int i = 0; i < 10; ++i) {
-      std::string expected = rec::row_of(fame_names[i], fame_rights[i], fame_problems[i], fame_points[i]);
+      std::string expected = rec::row_of(g.fame.names[i], g.fame.rights[i], g.fame.problems[i], g.fame.points[i]);
       if (expected.size() >= 30) continue;
       expected.resize(30, ' ');
       EXPECT_EQ(host::row_text(15 + i, 49, 78), expected) << "place " << i;
     }
 
     // The highest score ranks when some place has fewer points.
-    const bool ranks = std::any_of(fame_points, fame_points + 10, [](std::int16_t p) { return p < 32767; });
+    const bool ranks = std::any_of(g.fame.points, g.fame.points + 10, [](std::int16_t p) { return p < 32767; });
     if (ranks) name_keys("R");
-    const RunResult r = test::run([] { rank_new_score(32767); });
+    const RunResult r = test::run([&] { rank_new_score(g, 32767); });
     ASSERT_EQ(r.end, RunResult::End::returned);
     EXPECT_EQ(host.script_left(), 0u);
     if (!ranks) continue;
     const auto w = test::read_file("hallfame.a19");
     ASSERT_EQ(w.size(), std::max<std::size_t>(270, b.size()));
-    EXPECT_EQ(rec::places_of(w)[new_place], (Place{32767, 3, 5, "R"}));
+    EXPECT_EQ(rec::places_of(w)[g.fame.new_place], (Place{32767, 3, 5, "R"}));
     if (b.size() > 270) {
       EXPECT_TRUE(std::equal(b.begin() + 270, b.end(), w.begin() + 270));
     }
@@ -398,20 +395,19 @@ TEST_F(HallOfFameTest, AFileThatCannotBeOpenedOrCreatedIsLeftAlone) {
   const auto other = rec::bytes_of(rec::numbered({7, 6}));
   test::write_file("hallfame.a19", other);
   game('+', 10, 5, 5);
-  RunResult r = test::run([] { rank_new_score(40); });
+  RunResult r = test::run([&] { rank_new_score(g, 40); });
   EXPECT_EQ(r.end, RunResult::End::returned) << "nothing shown, no key needed";
-  EXPECT_EQ(record_file, nullptr);
+  EXPECT_EQ(test::open_files(), files_at_start);
   EXPECT_TRUE(std::filesystem::is_directory("hallfame.a09"));
   EXPECT_EQ(test::read_file("hallfame.a19"), other);
 
-  fame_points[0] = 12;
-  load_hall_of_fame();
-  EXPECT_EQ(rec::memory(), rec::ten({}));
+  g.fame.points[0] = 12;
+  load_hall_of_fame(g);
+  EXPECT_EQ(rec::memory(g.fame), rec::ten({}));
 
-  record_file = std::fopen("hallfame.a09", "wb+");
-  write_fresh_hall_of_fame();
-  EXPECT_EQ(record_file, nullptr);
-  EXPECT_EQ(rec::memory(), rec::ten({}));
+  write_fresh_hall_of_fame(g, std::fopen("hallfame.a09", "wb+"));
+  EXPECT_EQ(test::open_files(), files_at_start);
+  EXPECT_EQ(rec::memory(g.fame), rec::ten({}));
 }
 
 // ---- Two players in one directory ----
@@ -433,13 +429,13 @@ TEST_F(HallOfFameTest, AnEntryRankedMeanwhileByAnotherProgramIsKept) {
       kw::ch('A'));
   host.type("nn");
   host.keys({kw::enter, kw::enter});
-  ASSERT_EQ(test::run([] { rank_new_score(35); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { rank_new_score(g, 35); }).end, RunResult::End::returned);
   const auto now = rec::places_of(test::read_file("hallfame.a09"));
   const std::vector<std::int16_t> pts = {50, 45, 40, 35, 30, 20, 10, 9, 8, 7};
   for (int i = 0; i < 10; ++i) EXPECT_EQ(now[i].points, pts[i]) << i;
   EXPECT_EQ(now[1], (Place{45, 9, 10, "Bob"}));
   EXPECT_EQ(now[3], (Place{35, 5, 5, "Ann"}));
-  EXPECT_EQ(new_place, 3) << "the place the entry finally took";
+  EXPECT_EQ(g.fame.new_place, 3) << "the place the entry finally took";
 }
 
 TEST_F(HallOfFameTest, AnEntryThatNoLongerRanksAtWritingTimeIsNotWritten) {
@@ -455,7 +451,7 @@ TEST_F(HallOfFameTest, AnEntryThatNoLongerRanksAtWritingTimeIsNotWritten) {
       },
       kw::enter);
   host.key(kw::enter);
-  ASSERT_EQ(test::run([] { rank_new_score(35); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { rank_new_score(g, 35); }).end, RunResult::End::returned);
   EXPECT_EQ(test::read_file("hallfame.a09"), rec::bytes_of(full_of_better));
 }
 
@@ -495,7 +491,7 @@ TEST_F(HallOfFameTest, RankingWaitsForAnotherProgramsLockAndKeepsItsEntry) {
       },
       kw::ch('A'));
   host.keys({kw::enter, kw::enter});
-  ASSERT_EQ(test::run([] { rank_new_score(35); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { rank_new_score(g, 35); }).end, RunResult::End::returned);
   ASSERT_GT(child, 0);
   int status = -1;
   waitpid(child, &status, 0);
@@ -509,14 +505,14 @@ TEST_F(HallOfFameTest, RankingWaitsForAnotherProgramsLockAndKeepsItsEntry) {
 }
 
 TEST_F(HallOfFameTest, ClearingLeavesTheOverflowSlotAlone) {
-  fame_points[10] = 77;  // the overflow slot is left alone by clearing
+  g.fame.points[10] = 77;  // the overflow slot is left alone by clearing
   game('+', 10, 0, 0);
-  load_hall_of_fame();
-  EXPECT_EQ(fame_points[10], 77);
-  reset_records_state();
-  EXPECT_EQ(fame_points[10], 0);
-  EXPECT_EQ(new_place, 0);
-  EXPECT_EQ(record_file, nullptr);
+  load_hall_of_fame(g);
+  EXPECT_EQ(g.fame.points[10], 77);
+  g.fame = FameTable{};
+  EXPECT_EQ(g.fame.points[10], 0);
+  EXPECT_EQ(g.fame.new_place, 0);
+  EXPECT_EQ(test::open_files(), files_at_start);
 }
 
 }  // namespace

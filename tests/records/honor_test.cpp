@@ -23,10 +23,10 @@ int bg_at(int col, int row) { return (attr_at(col, row) >> 4) & 7; }
 class HonorRollTest : public test::ProgramTest {
  protected:
   HonorRollTest() {
-    g.operation = '+';
-    g.range = 10;
-    g.right_answers = 4;
-    g.problem_count = 5;
+    g.settings.operation = '+';
+    g.settings.range = 10;
+    g.score.right_answers = 4;
+    g.settings.problem_count = 5;
   }
   // A full table 90, 80, ... 0 in hallfame.a09.
   void full_table() {
@@ -35,7 +35,7 @@ class HonorRollTest : public test::ProgramTest {
   }
   // Runs the ranking of `score`.
   RunResult rank(std::int16_t score) {
-    return test::run([score] { rank_new_score(score); });
+    return test::run([&, score] { rank_new_score(g, score); });
   }
   std::vector<Place> table;
 };
@@ -83,7 +83,7 @@ TEST_F(HonorRollTest, TenthPlaceIsHighlightedOnRowFifteenAndTheFooterTurnsCyan) 
   host.type("Last");
   host.keys({kw::enter, kw::enter});
   ASSERT_EQ(rank(5).end, RunResult::End::returned);
-  EXPECT_EQ(new_place, 9);
+  EXPECT_EQ(g.fame.new_place, 9);
   EXPECT_EQ(row_text(15, 26, 52), row_of("Last", 4, 5, 5));
   EXPECT_EQ(attr_at(26, 15), 0xB4);
   EXPECT_EQ(attr_at(26, 14), 0x71);
@@ -139,7 +139,7 @@ TEST_F(HonorRollTest, ThePicture) {
   for (int row = 19; row <= 23; ++row) EXPECT_EQ(bg_at(30, row), 4);
   EXPECT_FALSE(host::screen_contains("YOUR NAME:"));
   EXPECT_EQ(con::screen().cursor, con::CursorShape::hidden);
-  EXPECT_EQ(cursor_is_on, 0);
+  EXPECT_EQ(g.modes.cursor_on, 0);
 }
 
 TEST_F(HonorRollTest, TheNamePromptStandsBelowTheTable) {
@@ -188,7 +188,7 @@ TEST_F(HonorRollTest, QuitFromTheHonorRollLeavesTheFileAsItWasAndClosed) {
     SCOPED_TRACE(c.what);
     full_table();
     const auto before = test::read_file("hallfame.a09");
-    g.lock_on = 1;
+    g.settings.lock_on = 1;
     if (c.before_name) {
       host.key_at(300000, kw::esc);
     } else {
@@ -200,9 +200,9 @@ TEST_F(HonorRollTest, QuitFromTheHonorRollLeavesTheFileAsItWasAndClosed) {
     ASSERT_EQ(r.end, RunResult::End::navigated);
     EXPECT_EQ(r.navigated_to, Screen::end_of_game);
     EXPECT_EQ(test::read_file("hallfame.a09"), before);
-    EXPECT_EQ(record_file, nullptr);
+    EXPECT_EQ(test::open_files(), files_at_start);
     EXPECT_EQ(rec::open_descriptors_to("hallfame.a09"), 0);
-    EXPECT_EQ(g.lock_on, 0);
+    EXPECT_EQ(g.settings.lock_on, 0);
   }
 }
 
@@ -223,10 +223,8 @@ TEST_F(HonorRollTest, ControlBytesInNamesShowAsGlyphs) {
   con::window(1, 1, 80, 25);
   con::textattr(0x07);
   con::clrscr();
-  load_hall_of_fame();
-  g.reviewing_scores = 1;
-  ASSERT_EQ(test::run([] { draw_fame_table(3, 13, 32, 13, 0); }).end, RunResult::End::returned);
-  g.reviewing_scores = 0;
+  load_hall_of_fame(g);
+  ASSERT_EQ(test::run([&] { draw_fame_table(g, 3, 13, 32, 13, 0, FameForm::review); }).end, RunResult::End::returned);
   for (int i = 0; i < 10; ++i) {
     SCOPED_TRACE(i);
     const Place& p = damaged[i];
@@ -344,7 +342,7 @@ TEST_F(HonorRollTest, EscInEveryAnimationStepOpensThePromptThere) {
     ASSERT_EQ(rank(30).end, RunResult::End::returned);
     // The calibrated-delay pause answers the key when the next pause begins,
     // the event-wait pause as it arrives.
-    if (std::string_view(pause_variant_name) == "event") {
+    if (std::string_view(pause_variant_name()) == "event") {
       EXPECT_EQ(prompt_at, c.esc_at);
     } else {
       EXPECT_GT(prompt_at, c.esc_at);
@@ -376,7 +374,7 @@ TEST_F(HonorRollTest, TheNewEntryIsHighlightedWhereItRanks) {
         kw::ch('W'));
     host.keys({kw::enter, kw::enter});
     ASSERT_EQ(rank(c.score).end, RunResult::End::returned);
-    EXPECT_EQ(new_place, c.place);
+    EXPECT_EQ(g.fame.new_place, c.place);
     EXPECT_EQ(highlighted_before, (std::vector<int>{6 + c.place}));
     for (int place = 0; place < 10; ++place) {
       SCOPED_TRACE(place);
@@ -405,9 +403,8 @@ TEST_F(HonorRollTest, HeadingsOfAllTwelveTables) {
       con::window(1, 1, 80, 25);
       con::textattr(0x07);
       con::clrscr();
-      g.reviewing_scores = review;
-      ASSERT_EQ(test::run([title] { draw_fame_table(26, 4, 55, 4, title); }).end, RunResult::End::returned);
-      g.reviewing_scores = 0;
+      const FameForm form = review == 1 ? FameForm::review : FameForm::honor_roll;
+      ASSERT_EQ(test::run([&, title] { draw_fame_table(g, 26, 4, 55, 4, title, form); }).end, RunResult::End::returned);
       const int row = review == 1 ? 5 : 4;
       EXPECT_EQ(row_text(row, 26, 55), shown) << "review " << review;
       EXPECT_EQ(attr_at(26, row), 0x74) << "red on light grey";

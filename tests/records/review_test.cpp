@@ -42,26 +42,23 @@ class ReviewTest : public test::ProgramTest {
   }
   // Runs the review; it must end in the main menu with every key used.
   void review_to_main_menu() {
-    const RunResult r = test::run(review_scores);
+    const RunResult r = test::run([&] { review_scores(g); });
     ASSERT_EQ(r.end, RunResult::End::navigated);
     EXPECT_EQ(r.navigated_to, Screen::main_menu);
     EXPECT_EQ(host.script_left(), 0u);
-    EXPECT_EQ(g.reviewing_scores, 0);
   }
   std::array<std::vector<unsigned char>, 3> old;
 };
 
 TEST_F(ReviewTest, ShowsTheThreeAdditionTables) {
   three_tables();
-  new_place = 0;  // the review never highlights
+  g.fame.new_place = 0;  // the review never highlights
   std::vector<std::string> rows(26);
   std::vector<int> attrs(26);
-  int review_flag_seen = -1;
   host.key_when(
       [&] {
         if (!review_is_up()) return false;
         for (int row = 1; row <= 25; ++row) rows[row] = row_text(row);
-        review_flag_seen = g.reviewing_scores;
         EXPECT_EQ(attr_at(3, 14), 0x74);
         EXPECT_EQ(attr_at(26, 2), 0x74);
         for (int row = 15; row <= 24; ++row) EXPECT_EQ(attr_at(3, row), 0x71) << row;
@@ -69,14 +66,14 @@ TEST_F(ReviewTest, ShowsTheThreeAdditionTables) {
         EXPECT_EQ(attr_at(5, 5), 0x71);
         EXPECT_EQ(attr_at(10, 5), 0x74) << "SUM in red";
         EXPECT_EQ(attr_at(13, 5), 0x71);
-        const int fg = g.backdrop_color == 1 ? 7 : 0;
-        EXPECT_EQ(attr_at(15, 25), ((g.backdrop_color & 7) << 4) | fg);
+        const int backdrop = (attr_at(1, 1) >> 4) & 7;  // the plain top row
+        const int fg = backdrop == 1 ? 7 : 0;
+        EXPECT_EQ(attr_at(15, 25), (backdrop << 4) | fg);
         return true;
       },
       kw::enter);
   review_to_main_menu();
 
-  EXPECT_EQ(review_flag_seen, 1);
   const std::string prompt = "Hit 'D' for menu to start fresh records, else hit Enter";
   EXPECT_EQ(rows[25].substr(14, prompt.size()), prompt);
   EXPECT_EQ(rows[14].substr(2, 30), "      ADDITION - up to 9      ");
@@ -96,8 +93,8 @@ TEST_F(ReviewTest, ShowsTheThreeAdditionTables) {
   // Afterwards: a black screen, the addition 10-99 table last loaded.
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(row_text(row), std::string(80, ' '));
   EXPECT_EQ(attr_at(1, 1) >> 4, 0) << "black";
-  EXPECT_EQ(g.operation, '+');
-  EXPECT_EQ(g.range, 100);
+  EXPECT_EQ(g.settings.operation, '+');
+  EXPECT_EQ(g.settings.range, 100);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(test::read_file(kFiles[i]), old[i]) << "viewing never writes";
 }
 
@@ -149,7 +146,7 @@ TEST_F(ReviewTest, DeleteMenuResetsTheChosenTables) {
       review_to_main_menu();
       for (int i = 0; i < 3; ++i)
         EXPECT_EQ(test::read_file(kFiles[i]), c.reset[i] ? rec::bytes_of({}) : old[i]) << kFiles[i];
-      EXPECT_EQ(record_file, nullptr);
+      EXPECT_EQ(test::open_files(), files_at_start);
       for (const char* f : kFiles) EXPECT_EQ(rec::open_descriptors_to(f), 0) << f;
     }
   }
@@ -239,11 +236,10 @@ TEST_F(ReviewTest, EscapePaths) {
     SCOPED_TRACE(c.what);
     three_tables();
     for (auto k : c.keys) host.key(k);
-    const RunResult r = test::run(review_scores);
+    const RunResult r = test::run([&] { review_scores(g); });
     ASSERT_EQ(r.end, RunResult::End::navigated);
     EXPECT_EQ(r.navigated_to, c.to);
     EXPECT_EQ(host.script_left(), 0u);
-    EXPECT_EQ(g.reviewing_scores, 0);
     EXPECT_EQ(test::read_file(kFiles[0]), c.reset_done ? rec::bytes_of({}) : old[0]);
     for (int i = 1; i < 3; ++i) EXPECT_EQ(test::read_file(kFiles[i]), old[i]);
   }
@@ -268,7 +264,8 @@ TEST_F(ReviewTest, DeleteMenusOfTheOtherFamiliesResetTheirOwnFiles) {
         },
         kw::down);
     host.keys({kw::down, kw::enter, kw::down, kw::enter, kAnyKey});
-    ASSERT_EQ(test::run([which] { run_reset_menu(which); }).end, RunResult::End::returned);
+    ASSERT_EQ(test::run([&, which] { run_reset_menu(g, static_cast<FameFamily>(which)); }).end,
+              RunResult::End::returned);
     EXPECT_EQ(shown, second_entry[static_cast<int>(which)]);
     for (int f = 0; f < 4; ++f)
       for (int r = 0; r < 3; ++r)
@@ -288,7 +285,7 @@ TEST_F(ReviewTest, PromptColoursForEveryBackground) {
     host.key_when(
         [&] {
           if (!review_is_up()) return false;
-          backdrop_color = g.backdrop_color;
+          backdrop_color = (attr_at(1, 1) >> 4) & 7;  // the plain top row
           for (int col = 15; col <= 69; ++col) attrs.push_back(attr_at(col, 25));
           return true;
         },
@@ -334,7 +331,7 @@ TEST_F(ReviewTest, TablesAreDrawnWithPausesThatAnswerKeys) {
   host.key(kw::enter);
   review_to_main_menu();
   // The calibrated-delay pause answers Esc when the next pause begins, the event-wait pause as it arrives.
-  EXPECT_EQ(prompt_at, std::string_view(pause_variant_name) == "event" ? 20 * 50000 + 10000 : 21 * 50000);
+  EXPECT_EQ(prompt_at, std::string_view(pause_variant_name()) == "event" ? 20 * 50000 + 10000 : 21 * 50000);
   EXPECT_FALSE(caption_at_prompt);
 }
 
@@ -361,7 +358,7 @@ TEST_F(ReviewTest, DeleteMenuPutsTheScreenBackOnEveryPath) {
     std::vector<unsigned char> before(80 * 25 * 2), after(80 * 25 * 2);
     con::gettext(1, 1, 80, 25, before.data());
     for (auto k : c.keys) host.key(k);
-    ASSERT_EQ(test::run([] { run_reset_menu(0); }).end, RunResult::End::returned);
+    ASSERT_EQ(test::run([&] { run_reset_menu(g, FameFamily::addition); }).end, RunResult::End::returned);
     EXPECT_EQ(host.script_left(), 0u);
     con::gettext(1, 1, 80, 25, after.data());
     EXPECT_EQ(after, before);

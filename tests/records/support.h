@@ -80,9 +80,9 @@ inline std::vector<Place> places_of(const std::vector<unsigned char>& b) {
 }
 
 // The ten places of the table in memory.
-inline std::vector<Place> memory() {
+inline std::vector<Place> memory(const FameTable& fame) {
   std::vector<Place> t(10);
-  for (int i = 0; i < 10; ++i) t[i] = {fame_points[i], fame_rights[i], fame_problems[i], std::string(fame_names[i])};
+  for (int i = 0; i < 10; ++i) t[i] = {fame.points[i], fame.rights[i], fame.problems[i], std::string(fame.names[i])};
   return t;
 }
 

@@ -8,6 +8,7 @@
 #include "host/headless.h"
 #include "platform/keywords.h"
 #include "screens/screens.h"
+#include "screens/trace.h"
 #include "state/record.h"
 #include "tests/scenarios/program_player.h"
 #include "tests/support/fixture.h"
@@ -19,11 +20,11 @@ namespace {
 class EscapePathsTest : public test::ProgramTest {};
 
 TEST_F(EscapePathsTest, EscOnTheTutorialPadlockLeavesNoDemonstrationForTheNextGame) {
-  reset_program_state();
-  AnswerHost answers(host);
+  new_run();
+  AnswerHost answers(g, host);
   bool demo_in_game = false;
   answers.on_wait = [&](bool) {
-    if (running_screen() == Screen::game && g.demonstrating != 0) demo_in_game = true;
+    if (running_screen() == Screen::game && g.modes.demonstrating != 0) demo_in_game = true;
   };
   host.keys({kw::enter, kw::enter});                        // notice, title
   host.keys({kw::down, kw::enter});                         // "No, Let's Go"
@@ -37,7 +38,7 @@ TEST_F(EscapePathsTest, EscOnTheTutorialPadlockLeavesNoDemonstrationForTheNextGa
   scenario::script_after_game(host, "PAD");
   scenario::script_quit(host);
   int code = -1;
-  const test::RunResult r = test::run([&] { code = run_program(); });
+  const test::RunResult r = test::run([&] { code = run_program(g); });
   EXPECT_EQ(r.end, test::RunResult::End::returned) << host::screen_utf8();
   EXPECT_EQ(code, 0);
   EXPECT_FALSE(demo_in_game) << "the game after the padlock's Esc ran as a demonstration";

@@ -43,9 +43,11 @@ struct Outcome {
 // the range `range`, Down presses on the range menu), the honor roll with
 // `name` when one is expected (nullptr: none), and the way out. `at_name`
 // runs once while the honor roll waits for the name.
-Outcome play_game(host::HeadlessHost& h, const char* name, int range = 0, const std::function<void()>& at_name = {}) {
-  reset_program_state();
-  AnswerHost answers(h);
+Outcome play_game(GameRecord& g, host::HeadlessHost& h, const char* name, int range = 0,
+                  const std::function<void()>& at_name = {}) {
+  g = GameRecord{};
+  test::start_new_run();
+  AnswerHost answers(g, h);
   Outcome out;
   bool named = false;
   answers.on_wait = [&](bool key_wait) {
@@ -61,7 +63,7 @@ Outcome play_game(host::HeadlessHost& h, const char* name, int range = 0, const 
   scenario::script_into_game(h, setup);
   scenario::script_after_game(h, name);
   scenario::script_quit(h);
-  const test::RunResult r = test::run([&] { out.exit_code = run_program(); });
+  const test::RunResult r = test::run([&] { out.exit_code = run_program(g); });
   if (r.end == test::RunResult::End::script_exhausted) out.escaped = "the script ran out";
   return out;
 }
@@ -195,7 +197,7 @@ TEST_F(HostileFilesTest, ReadOnlyDirectoryPlaysOnFromMemory) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only directory";
   fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
   // Nothing can be created: no settings file, no hall of fame, no honor roll.
-  expect_clean_exit(play_game(host, nullptr), false);
+  expect_clean_exit(play_game(g, host, nullptr), false);
   EXPECT_TRUE(fs::is_empty(".")) << "a file appeared in a read-only directory";
   fs::permissions(".", fs::perms::owner_all);
 
@@ -203,9 +205,9 @@ TEST_F(HostileFilesTest, ReadOnlyDirectoryPlaysOnFromMemory) {
   test::write_file("setup.dat", {1});
   test::write_file("hallfame.a09", {});
   fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
-  expect_clean_exit(play_game(host, "RO"), true);
+  expect_clean_exit(play_game(g, host, "RO"), true);
   fs::permissions(".", fs::perms::owner_all);
-  expect_ranked("hallfame.a09", {}, g.score, g.right_answers, 5, "RO");
+  expect_ranked("hallfame.a09", {}, g.score.points, g.score.right_answers, 5, "RO");
   EXPECT_EQ(test::read_file("setup.dat"), Bytes{1});
 }
 
@@ -215,8 +217,8 @@ TEST_F(HostileFilesTest, ReadOnlyFilesAreLeftAsTheyAre) {
   test::write_file("hallfame.a09", Bytes(scenario::kHallBytes, 0));
   fs::permissions("setup.dat", fs::perms::owner_read);
   fs::permissions("hallfame.a09", fs::perms::owner_read);
-  expect_clean_exit(play_game(host, nullptr), false);
-  EXPECT_EQ(g.speaker_on, 0) << "a read-only settings file is still read";
+  expect_clean_exit(play_game(g, host, nullptr), false);
+  EXPECT_EQ(g.settings.speaker_on, 0) << "a read-only settings file is still read";
   EXPECT_EQ(test::read_file("hallfame.a09"), Bytes(scenario::kHallBytes, 0));
 }
 
@@ -225,7 +227,7 @@ TEST_F(HostileFilesTest, AFileSystemThatTakesNoBytes) {
   // works as root too.
   {
     FileSizeLimit none(0);
-    expect_clean_exit(play_game(host, "NOBYTES"), true);
+    expect_clean_exit(play_game(g, host, "NOBYTES"), true);
   }
   // Whatever was created is empty, which loads as fresh places.
   for (const std::string& file : scenario::hall_files())
@@ -238,21 +240,21 @@ TEST_F(HostileFilesTest, AFileSystemThatTakesNoBytes) {
   test::write_file("hallfame.a09", Bytes(scenario::kHallBytes, 0));
   {
     FileSizeLimit none(0);
-    expect_clean_exit(play_game(host, "NOBYTES"), true);
+    expect_clean_exit(play_game(g, host, "NOBYTES"), true);
   }
   EXPECT_EQ(test::read_file("hallfame.a09"), Bytes(scenario::kHallBytes, 0));
 
   // Once bytes can be written again, the next ranking writes a sound table.
   test::write_file("hallfame.a09", {});
-  expect_clean_exit(play_game(host, "BACK"), true);
-  expect_ranked("hallfame.a09", {}, g.score, g.right_answers, 5, "BACK");
+  expect_clean_exit(play_game(g, host, "BACK"), true);
+  expect_ranked("hallfame.a09", {}, g.score.points, g.score.right_answers, 5, "BACK");
 }
 
 TEST_F(HostileFilesTest, DirectoriesWhereTheFilesShouldBe) {
   fs::create_directory("setup.dat");
   for (const std::string& file : scenario::hall_files()) fs::create_directory(file);
-  reset_program_state();
-  AnswerHost answers(host);
+  new_run();
+  AnswerHost answers(g, host);
   bool review_fresh = false, reset_asked = false;
   int end_screens = 0;
   answers.on_wait = [&](bool key_wait) {
@@ -273,7 +275,7 @@ TEST_F(HostileFilesTest, DirectoriesWhereTheFilesShouldBe) {
   host.keys({kw::down, kw::down, kw::down, kw::enter, kw::esc});
   scenario::script_quit(host);
   int code = -1;
-  const test::RunResult r = test::run([&] { code = run_program(); });
+  const test::RunResult r = test::run([&] { code = run_program(g); });
   EXPECT_EQ(r.end, test::RunResult::End::returned);
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(review_fresh) << "the review shows fresh places for tables it cannot read";
@@ -285,13 +287,13 @@ TEST_F(HostileFilesTest, DirectoriesWhereTheFilesShouldBe) {
 }
 
 TEST_F(HostileFilesTest, AFileTurnsIntoADirectoryWhileTheHonorRollIsUp) {
-  expect_clean_exit(play_game(host, "FIRST"), true);
+  expect_clean_exit(play_game(g, host, "FIRST"), true);
   const Bytes first = test::read_file("hallfame.a09");
   ASSERT_EQ(first.size(), scenario::kHallBytes);
 
   // While the player types a name, the table becomes a directory: the entry
   // cannot be stored, and the program goes on.
-  expect_clean_exit(play_game(host, "SECOND", 0,
+  expect_clean_exit(play_game(g, host, "SECOND", 0,
                               [] {
                                 fs::rename("hallfame.a09", "kept.a09");
                                 fs::create_directory("hallfame.a09");
@@ -302,20 +304,20 @@ TEST_F(HostileFilesTest, AFileTurnsIntoADirectoryWhileTheHonorRollIsUp) {
   // The directory goes away and the old table comes back; the next game ranks into it.
   fs::remove("hallfame.a09");
   fs::rename("kept.a09", "hallfame.a09");
-  expect_clean_exit(play_game(host, "THIRD"), true);
-  expect_ranked("hallfame.a09", first, g.score, g.right_answers, 5, "THIRD");
+  expect_clean_exit(play_game(g, host, "THIRD"), true);
+  expect_ranked("hallfame.a09", first, g.score.points, g.score.right_answers, 5, "THIRD");
 
   // A table removed while the name is typed is written afresh with the entry.
-  expect_clean_exit(play_game(host, "FOURTH", 0, [] { fs::remove("hallfame.a09"); }), true);
-  expect_ranked("hallfame.a09", {}, g.score, g.right_answers, 5, "FOURTH");
+  expect_clean_exit(play_game(g, host, "FOURTH", 0, [] { fs::remove("hallfame.a09"); }), true);
+  expect_ranked("hallfame.a09", {}, g.score.points, g.score.right_answers, 5, "FOURTH");
 }
 
 TEST_F(HostileFilesTest, AFileReplacedByGarbageWhileTheHonorRollIsUp) {
-  expect_clean_exit(play_game(host, "FIRST"), true);
+  expect_clean_exit(play_game(g, host, "FIRST"), true);
   const Bytes garbage = random_bytes(150, 99, true);
-  expect_clean_exit(play_game(host, "SECOND", 0, [&] { test::write_file("hallfame.a09", garbage); }), true);
+  expect_clean_exit(play_game(g, host, "SECOND", 0, [&] { test::write_file("hallfame.a09", garbage); }), true);
   // The entry is ranked into the table as the file holds it when it is written.
-  expect_ranked("hallfame.a09", garbage, g.score, g.right_answers, 5, "SECOND");
+  expect_ranked("hallfame.a09", garbage, g.score.points, g.score.right_answers, 5, "SECOND");
 }
 
 TEST_F(HostileFilesTest, OddLengthsAndRandomContentsEndUpSoundAfterARanking) {
@@ -329,9 +331,9 @@ TEST_F(HostileFilesTest, OddLengthsAndRandomContentsEndUpSoundAfterARanking) {
       if (terminated)
         for (std::size_t slot = 60; slot + 12 < before.size(); slot += scenario::kSlot) before[slot + 12] = 0;
       test::write_file("hallfame.a19", before);
-      const Outcome out = play_game(host, "ODD", 1);
+      const Outcome out = play_game(g, host, "ODD", 1);
       expect_clean_exit(out, true);
-      expect_ranked("hallfame.a19", before, g.score, g.right_answers, 5, "ODD");
+      expect_ranked("hallfame.a19", before, g.score.points, g.score.right_answers, 5, "ODD");
     }
   }
 }
@@ -343,13 +345,13 @@ TEST_F(HostileFilesTest, OddSettingsFilesKeepTheirTailAndLearnTheSwitch) {
     Bytes before = random_bytes(length, static_cast<std::uint32_t>(length), false);
     before[0] = 0xA5;
     test::write_file("setup.dat", before);
-    reset_program_state();
-    AnswerHost answers(host);
+    new_run();
+    AnswerHost answers(g, host);
     // "No, Let's Go", the speaker entry (on: a first byte other than 0 counts as on), Esc, the way out.
     host.keys({kw::enter, kw::enter, kw::down, kw::enter, kw::down, kw::down, kw::down, kw::enter, kw::esc});
     scenario::script_quit(host);
     int code = -1;
-    EXPECT_EQ(test::run([&] { code = run_program(); }).end, test::RunResult::End::returned);
+    EXPECT_EQ(test::run([&] { code = run_program(g); }).end, test::RunResult::End::returned);
     EXPECT_EQ(code, 0);
     const Bytes after = test::read_file("setup.dat");
     ASSERT_EQ(after.size(), before.size());
@@ -363,13 +365,13 @@ TEST_F(HostileFilesTest, AWriteCutShortByAFullDiskIsRepairedByTheNextRanking) {
   // and the short file loads as far as it goes.
   {
     FileSizeLimit hundred(100);
-    expect_clean_exit(play_game(host, "SHORT"), true);
+    expect_clean_exit(play_game(g, host, "SHORT"), true);
   }
   const Bytes cut = test::read_file("hallfame.a09");
   EXPECT_LE(cut.size(), 100U);
   // With room again, the next ranking writes the whole table over it.
-  expect_clean_exit(play_game(host, "ROOM"), true);
-  expect_ranked("hallfame.a09", cut, g.score, g.right_answers, 5, "ROOM");
+  expect_clean_exit(play_game(g, host, "ROOM"), true);
+  expect_ranked("hallfame.a09", cut, g.score.points, g.score.right_answers, 5, "ROOM");
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "platform/conio.h"
 #include "platform/keywords.h"
 #include "screens/screens.h"
+#include "screens/trace.h"
 #include "services/keys.h"
 #include "state/nav.h"
 #include "state/record.h"
@@ -80,6 +81,7 @@ class MonkeyHost final : public con::Host {
   MonkeyHost(const MonkeyHost&) = delete;
   MonkeyHost& operator=(const MonkeyHost&) = delete;
 
+  GameRecord g;  // the state of the run the monkey plays
   Tally tally;
   HallWatch hall;
   std::string faults;  // every broken rule seen, with the key count where it was
@@ -103,7 +105,8 @@ class MonkeyHost final : public con::Host {
   std::int64_t wall_seconds() override { return inner_.wall_seconds(); }
   // Every sound is made only while the speaker switch is on.
   void tone(double tone_hz) override {
-    if (tone_hz > 0 && g.speaker_on != 1) fault("a tone of " + std::to_string(tone_hz) + " Hz with the speaker off");
+    if (tone_hz > 0 && g.settings.speaker_on != 1)
+      fault("a tone of " + std::to_string(tone_hz) + " Hz with the speaker off");
     inner_.tone(tone_hz);
   }
 
@@ -168,9 +171,7 @@ class MonkeyHost final : public con::Host {
   }
 
   // Whether the answer entry waits for a key on a place of the card.
-  static bool answer_entry_waits(bool key_wait, scenario::EntryPlace* at) {
-    return key_wait && scenario::entry_waits(at);
-  }
+  bool answer_entry_waits(bool key_wait, scenario::EntryPlace* at) { return key_wait && scenario::entry_waits(g, at); }
 
   // The review shows the three addition tables as the files held them when it
   // began (a reset made from it shows only on the next visit).
@@ -199,19 +200,19 @@ class MonkeyHost final : public con::Host {
   // The honor roll shows the table of the game's operation and range as its
   // file held it, with the new entry ranked in below every equal score.
   void check_honor_roll() {
-    const char op = g.operation == '+' ? 'a' : g.operation == '-' ? 's' : '?';
-    const char* range = g.range == 10 ? "09" : g.range == 20 ? "19" : "99";
+    const char op = g.settings.operation == '+' ? 'a' : g.settings.operation == '-' ? 's' : '?';
+    const char* range = g.settings.range == 10 ? "09" : g.settings.range == 20 ? "19" : "99";
     const std::string file = std::string("hallfame.") + op + range;
     scenario::Table table = hall.table(file);
     int place = 0;
-    while (place < scenario::kPlaces && table[static_cast<std::size_t>(place)].points >= g.score) ++place;
+    while (place < scenario::kPlaces && table[static_cast<std::size_t>(place)].points >= g.score.points) ++place;
     if (place == scenario::kPlaces) {
-      fault("an honor roll for a score of " + std::to_string(g.score) + " that earns no place in " + file);
+      fault("an honor roll for a score of " + std::to_string(g.score.points) + " that earns no place in " + file);
       return;
     }
     for (int i = scenario::kPlaces - 1; i > place; --i)
       table[static_cast<std::size_t>(i)] = table[static_cast<std::size_t>(i - 1)];
-    table[static_cast<std::size_t>(place)] = {g.score, g.right_answers, g.problem_count, "    "};
+    table[static_cast<std::size_t>(place)] = {g.score.points, g.score.right_answers, g.settings.problem_count, "    "};
     for (int i = 0; i < scenario::kPlaces; ++i) {
       const scenario::Place& p = table[static_cast<std::size_t>(i)];
       char want[64];
@@ -234,19 +235,19 @@ class MonkeyHost final : public con::Host {
     const int lower = std::atoi(host::row_text(g.card.top + 2, g.card.left + 5, g.card.left + 6).c_str());
     const char sign = static_cast<char>(host::char_at(g.card.left + 4, g.card.top + 2));
     const std::string card = std::to_string(upper) + std::string(1, sign) + std::to_string(lower);
-    if (sign != g.operation) fault("a card " + card + " in a game of " + std::string(1, g.operation));
+    if (sign != g.settings.operation) fault("a card " + card + " in a game of " + std::string(1, g.settings.operation));
     if (g.card.answer != (sign == '+' ? upper + lower : upper - lower))
       fault("the card " + card + " asks for " + std::to_string(g.card.answer));
-    if (g.lock_on == 1 && sign == '+' && upper != g.lock_value)
-      fault("the card " + card + " with the lock at " + std::to_string(g.lock_value));
-    if (g.lock_on == 1 && sign == '-' && (upper != g.lock_value || lower > g.lock_value))
-      fault("the card " + card + " with the lock at " + std::to_string(g.lock_value));
+    if (g.settings.lock_on == 1 && sign == '+' && upper != g.settings.lock_value)
+      fault("the card " + card + " with the lock at " + std::to_string(g.settings.lock_value));
+    if (g.settings.lock_on == 1 && sign == '-' && (upper != g.settings.lock_value || lower > g.settings.lock_value))
+      fault("the card " + card + " with the lock at " + std::to_string(g.settings.lock_value));
     // With a lock on subtraction the lower number is drawn from 0 to the lock value.
-    const int low = g.range == 100 ? 10 : 0, high = g.range == 100 ? 99 : g.range - 1;
-    const int lower_low = g.lock_on == 1 && sign == '-' ? 0 : low;
+    const int low = g.settings.range == 100 ? 10 : 0, high = g.settings.range == 100 ? 99 : g.settings.range - 1;
+    const int lower_low = g.settings.lock_on == 1 && sign == '-' ? 0 : low;
     if (upper < low || upper > high || lower < lower_low || lower > high)
-      fault("the card " + card + " in the range of size " + std::to_string(g.range));
-    if (g.lock_on == 0 && sign == '+' && g.range == 20 && upper < 10)
+      fault("the card " + card + " in the range of size " + std::to_string(g.settings.range));
+    if (g.settings.lock_on == 0 && sign == '+' && g.settings.range == 20 && upper < 10)
       fault("the card " + card + " in the range 0-19 without a lock");
   }
 
@@ -254,8 +255,9 @@ class MonkeyHost final : public con::Host {
   void check_speaker_file() {
     if (!watch_records || !test::file_exists("setup.dat")) return;
     const std::vector<unsigned char> bytes = test::read_file("setup.dat");
-    if (!bytes.empty() && bytes[0] != static_cast<unsigned char>(g.speaker_on))
-      fault("setup.dat holds " + std::to_string(bytes[0]) + " with the switch at " + std::to_string(g.speaker_on));
+    if (!bytes.empty() && bytes[0] != static_cast<unsigned char>(g.settings.speaker_on))
+      fault("setup.dat holds " + std::to_string(bytes[0]) + " with the switch at " +
+            std::to_string(g.settings.speaker_on));
   }
 
   // Counts a game played to its end when a visit of the game loop is over:
@@ -274,12 +276,13 @@ class MonkeyHost final : public con::Host {
       fault("a named entry was not stored");
     named_this_visit_ = false;
     prompt_after_name_ = false;
-    if (game && answers_this_visit_ > 0 && g.problems_left == 0) {
+    if (game && answers_this_visit_ > 0 && g.score.problems_left == 0) {
       ++tally.games;
-      if (g.right_answers + g.wrong_answers != g.problem_count ||
-          g.score != 5 * (g.right_answers - g.wrong_answers) + g.bonus_total)
-        fault("game over with score " + std::to_string(g.score) + ", right " + std::to_string(g.right_answers) +
-              ", wrong " + std::to_string(g.wrong_answers) + ", bonus " + std::to_string(g.bonus_total));
+      if (g.score.right_answers + g.score.wrong_answers != g.settings.problem_count ||
+          g.score.points != 5 * (g.score.right_answers - g.score.wrong_answers) + g.score.bonus_total)
+        fault("game over with score " + std::to_string(g.score.points) + ", right " +
+              std::to_string(g.score.right_answers) + ", wrong " + std::to_string(g.score.wrong_answers) + ", bonus " +
+              std::to_string(g.score.bonus_total));
     }
     answers_this_visit_ = 0;
     last_card_ = -1;
@@ -307,22 +310,21 @@ class MonkeyHost final : public con::Host {
       if (now == Screen::main_menu && !text_at(1, 3, "SHIRE WISE (TM) v. 1.21"))
         fault("the main menu waits without its screen");
       if (now == Screen::main_menu && on_screen("Where to?") &&
-          !text_at(21, 54, g.speaker_on == 1 ? "Speaker is ON" : "Speaker's OFF"))
-        fault("the speaker entry does not tell the switch " + std::to_string(g.speaker_on));
+          !text_at(21, 54, g.settings.speaker_on == 1 ? "Speaker is ON" : "Speaker's OFF"))
+        fault("the speaker entry does not tell the switch " + std::to_string(g.settings.speaker_on));
     }
     if (key_wait && now == Screen::score_review && watch_records) check_review();
     if (key_wait && now == Screen::game && watch_records && on_screen("YOUR NAME:") && !on_screen("SURE ?"))
       check_honor_roll();
     // The mode switches are set only while their screen runs.
-    if (g.demonstrating != 0 && now != Screen::tutorial)
+    if (g.modes.demonstrating != 0 && now != Screen::tutorial)
       fault("demo set outside the tutorial, in screen " + std::to_string(static_cast<int>(now)));
-    if (g.reviewing_scores != 0 && now != Screen::score_review) fault("reviewing_scores set outside the review");
     scenario::EntryPlace at;
     if (key_wait) {
       // Nothing sounds on while the program waits for a key, and the cursor
       // shows only where something is typed: the answer entry and the name.
       if (con::sounding_hz() != 0) fault("a tone sounds on at a key wait");
-      if (con::screen().cursor != con::CursorShape::hidden && !scenario::entry_waits(&at) &&
+      if (con::screen().cursor != con::CursorShape::hidden && !scenario::entry_waits(g, &at) &&
           !(now == Screen::game && on_screen("YOUR NAME:")))
         fault("the cursor shows at a key wait of screen " + std::to_string(static_cast<int>(now)));
     }
@@ -334,33 +336,35 @@ class MonkeyHost final : public con::Host {
       ++tally.answers_checked;
       ++answers_this_visit_;
       // A new card never has the colour of the card before it.
-      const std::int16_t card = static_cast<std::int16_t>(g.problem_count - g.problems_left);
+      const std::int16_t card = static_cast<std::int16_t>(g.settings.problem_count - g.score.problems_left);
       if (card != last_card_) {
         if (card > 0 && card == last_card_ + 1 && g.card.color == last_card_color_)
           fault("two cards in a row of colour " + std::to_string(g.card.color) + " (cards " +
-                std::to_string(last_card_) + " and " + std::to_string(card) + " of " + std::to_string(g.problem_count) +
-                ", bonus colour " + std::to_string(g.bonus_color) + ")");
+                std::to_string(last_card_) + " and " + std::to_string(card) + " of " +
+                std::to_string(g.settings.problem_count) + ", bonus colour " + std::to_string(g.settings.bonus_color) +
+                ")");
         last_card_ = card;
         last_card_color_ = g.card.color;
       }
       check_card();
-      if (g.score != 5 * (g.right_answers - g.wrong_answers) + g.bonus_total)
-        fault("score " + std::to_string(g.score) + " != 5*(" + std::to_string(g.right_answers) + "-" +
-              std::to_string(g.wrong_answers) + ")+" + std::to_string(g.bonus_total));
-      if (g.problems_left < 1 || g.problems_left > g.problem_count ||
-          g.right_answers + g.wrong_answers != g.problem_count - g.problems_left)
-        fault("counters: problems " + std::to_string(g.problems_left) + " of " + std::to_string(g.problem_count) +
-              ", right " + std::to_string(g.right_answers) + ", wrong " + std::to_string(g.wrong_answers));
+      if (g.score.points != 5 * (g.score.right_answers - g.score.wrong_answers) + g.score.bonus_total)
+        fault("score " + std::to_string(g.score.points) + " != 5*(" + std::to_string(g.score.right_answers) + "-" +
+              std::to_string(g.score.wrong_answers) + ")+" + std::to_string(g.score.bonus_total));
+      if (g.score.problems_left < 1 || g.score.problems_left > g.settings.problem_count ||
+          g.score.right_answers + g.score.wrong_answers != g.settings.problem_count - g.score.problems_left)
+        fault("counters: problems " + std::to_string(g.score.problems_left) + " of " +
+              std::to_string(g.settings.problem_count) + ", right " + std::to_string(g.score.right_answers) +
+              ", wrong " + std::to_string(g.score.wrong_answers));
       const std::string board = host::row_text(25);
-      if (board.substr(49, 10) != "   Score: " || number_in(board.substr(59, 6)) != g.score)
-        fault("scoreboard '" + host::row_utf8(25) + "' for score " + std::to_string(g.score));
+      if (board.substr(49, 10) != "   Score: " || number_in(board.substr(59, 6)) != g.score.points)
+        fault("scoreboard '" + host::row_utf8(25) + "' for score " + std::to_string(g.score.points));
     }
     if (now == Screen::game && text_at(25, 1, " Your Final Score: ") &&
-        number_in(host::row_text(25, 20, 23)) != g.score)
-      fault("final board '" + host::row_utf8(25) + "' for score " + std::to_string(g.score));
+        number_in(host::row_text(25, 20, 23)) != g.score.points)
+      fault("final board '" + host::row_utf8(25) + "' for score " + std::to_string(g.score.points));
     if (now == Screen::game && on_screen("HONOR * ROLL")) mark(kHonorRoll, now, tally.honor_rolls);
     if (now == Screen::score_review && on_screen("DELETE ?")) mark(kDelete, now, tally.reviews_d);
-    if (now == Screen::tutorial && g.demonstrating == 1) mark(kTutorialRun, now, tally.tutorial_runs);
+    if (now == Screen::tutorial && g.modes.demonstrating == 1) mark(kTutorialRun, now, tally.tutorial_runs);
     if (now == Screen::instructions && on_screen(" 8. REVIEW YOUR PAST SCORES"))
       mark(kPageEight, now, tally.instructions_done);
     if (now == Screen::story && on_screen("born to satisfy all of us.")) mark(kStoryEnd, now, tally.stories_done);
@@ -525,7 +529,7 @@ void run_until_the_script_ends(MonkeyHost& monkey) {
     ++monkey.tally.runs;
     monkey.new_run();
     try {
-      const int code = run_program();
+      const int code = run_program(monkey.g);
       EXPECT_EQ(code, 0);
       ++monkey.tally.exits;
     } catch (const host::ScriptExhausted&) {
@@ -543,7 +547,9 @@ void run_until_the_script_ends(MonkeyHost& monkey) {
     note_screen_frames(monkey.tally);
     for (int s = 0; s < kAllScreens; ++s) monkey.tally.screens_by[s] += screens_run(static_cast<Screen>(s));
     monkey.check_files("end of run");
-    reset_program_state();  // a new start in the same directory, as a new process would have
+    // A new start in the same directory, as a new process would have.
+    monkey.g = GameRecord{};
+    test::start_new_run();
   }
 }
 
@@ -565,7 +571,7 @@ TEST_F(MonkeyTest, RandomKeyStreamsOverManySeeds) {
     host::HeadlessHost seed_host;
     seed_host.set_wall_base(1800000000 + static_cast<std::int64_t>(seed) * 3600);
     MonkeyHost monkey(seed_host, static_cast<std::uint32_t>(seed) * 7919U + 17U, keys);
-    reset_program_state();
+    new_run();
 
     run_until_the_script_ends(monkey);
 
@@ -746,7 +752,7 @@ TEST_F(MonkeyTest, RecordFilesDamagedWhileTheProgramRuns) {
     monkey.watch_records = false;
     FileChaos chaos(monkey, static_cast<std::uint32_t>(seed));
     monkey.on_screen_change = [&chaos] { chaos.at_screen_change(); };
-    reset_program_state();
+    new_run();
     run_until_the_script_ends(monkey);
     chaos.judge();
     EXPECT_EQ(monkey.faults, "");

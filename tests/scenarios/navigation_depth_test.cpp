@@ -7,6 +7,7 @@
 
 #include "platform/conio.h"
 #include "screens/screens.h"
+#include "screens/trace.h"
 #include "state/nav.h"
 #include "tests/support/fixture.h"
 
@@ -38,7 +39,7 @@ TEST_F(NavigationDepthTest, TenThousandScreenChangesKeepTheStackFlat) {
   Screen next = Screen::end_of_game;
   int navigations = 0, exits = 0;
   for (int i = 0; i < kChanges; ++i) {
-    const test::RunResult r = test::run([&] { run_screen(next); });
+    const test::RunResult r = test::run([&] { run_screen(g, next); });
     ASSERT_NE(r.end, test::RunResult::End::script_exhausted) << "change " << i;
     ASSERT_NE(r.end, test::RunResult::End::returned) << "change " << i;
     if (r.end == test::RunResult::End::navigated) {

@@ -21,6 +21,7 @@
 #include "platform/conio.h"
 #include "platform/keywords.h"
 #include "screens/screens.h"
+#include "screens/trace.h"
 #include "state/record.h"
 #include "tests/scenarios/program_player.h"
 #include "tests/support/fixture.h"
@@ -134,7 +135,8 @@ struct Typed {
 // "Hit  Enter" gets Enter, or Esc on the card `quit_at_card`.
 class TypingHost final : public con::Host {
  public:
-  explicit TypingHost(host::HeadlessHost& inner) : inner_(inner) { con::attach(this); }
+  // Types the cards of the run on the state g.
+  TypingHost(GameRecord& state, host::HeadlessHost& inner) : g(state), inner_(inner) { con::attach(this); }
   ~TypingHost() override { con::attach(&inner_); }
 
   std::vector<std::vector<Intent>> wanted;  // by game: intents still to type, in order
@@ -158,7 +160,7 @@ class TypingHost final : public con::Host {
  private:
   std::uint16_t answer_key() {
     EntryPlace at;
-    if (scenario::entry_waits(&at)) return entry_key(at);
+    if (scenario::entry_waits(g, &at)) return entry_key(at);
     if (con::screen().cursor == con::CursorShape::hidden && running_screen() == Screen::game && g.card.left >= 1 &&
         scenario::text_at(g.card.top + 8, g.card.left, " Hit  Enter")) {
       if (static_cast<int>(cards.size()) - 1 != quit_at_card) return kw::enter;
@@ -171,7 +173,7 @@ class TypingHost final : public con::Host {
 
   std::uint16_t entry_key(const EntryPlace& at) {
     const int game = static_cast<int>(screens_run(Screen::game)) - 1;
-    const int card = g.problem_count - g.problems_left + 1;
+    const int card = g.settings.problem_count - g.score.problems_left + 1;
     if (cards.empty() || cards.back().card != card || cards.back().game != game) start_card(game, card);
     Typed& c = cards.back();
     offset_us_ += keys_ == 0 ? 1200000 + 100000 * (card - 1) : 400000;
@@ -220,6 +222,7 @@ class TypingHost final : public con::Host {
     cards.push_back(c);
   }
 
+  GameRecord& g;
   host::HeadlessHost& inner_;
   std::int64_t offset_us_ = 0;
   int keys_ = 0;
@@ -266,10 +269,11 @@ TEST(PracticeGame, TwoScriptedGamesWriteExactlyTheirLinesWithEveryMistakeKind) {
   const TimeZone zone("XST-05:30");
   test::TempDir dir;
   host::HeadlessHost h;
-  reset_program_state();
+  GameRecord g;  // the state of the run
+  test::start_new_run();
   test::write_file("hallfame.a99", full_hall());
   test::write_file("hallfame.s99", full_hall());
-  TypingHost typing(h);
+  TypingHost typing(g, h);
   typing.wanted = {{Intent::carry, Intent::swapped, Intent::off_by_one, Intent::other, Intent::corrected},
                    {Intent::borrow, Intent::smaller, Intent::corrected}};
   scenario::script_into_game(h, {0, 2, 1, 0, 0});  // addition 10-99, 10 problems
@@ -279,7 +283,7 @@ TEST(PracticeGame, TwoScriptedGamesWriteExactlyTheirLinesWithEveryMistakeKind) {
   h.key_when(scenario::final_board_up, kw::enter);
   scenario::script_quit(h);
   int code = -1;
-  const test::RunResult r = test::run([&] { code = run_program(); });
+  const test::RunResult r = test::run([&] { code = run_program(g); });
   ASSERT_EQ(r.end, test::RunResult::End::returned) << host::screen_utf8();
   EXPECT_EQ(code, 0);
   for (const auto& left : typing.wanted) EXPECT_TRUE(left.empty()) << left.size() << " intents found no card";
@@ -313,14 +317,15 @@ TEST(PracticeGame, TwoScriptedGamesWriteExactlyTheirLinesWithEveryMistakeKind) {
 TEST(PracticeGame, QuitAtAWrongCardsHitEnterKeepsEveryCardJudged) {
   test::TempDir dir;
   host::HeadlessHost h;
-  reset_program_state();
-  TypingHost typing(h);
+  GameRecord g;  // the state of the run
+  test::start_new_run();
+  TypingHost typing(g, h);
   typing.wanted = {{Intent::right, Intent::other}};
   typing.quit_at_card = 1;
   scenario::script_into_game(h, {0, 2, 0, 0, 0});  // addition 10-99, 5 problems
   h.keys({kw::down, kw::enter});                   // "   Quit   " in the escape prompt
   scenario::script_quit(h);
-  const test::RunResult r = test::run([] { run_program(); });
+  const test::RunResult r = test::run([&] { run_program(g); });
   ASSERT_EQ(r.end, test::RunResult::End::returned) << host::screen_utf8();
   ASSERT_EQ(typing.cards.size(), 2u);
   const std::vector<std::string> lines = lines_of(text_of("practice.csv"));
@@ -345,7 +350,8 @@ struct Played {
 Played play(const std::function<void()>& prepare, const std::function<void()>& check) {
   test::TempDir dir;
   host::HeadlessHost h;
-  reset_program_state();
+  GameRecord g;  // the state of the run
+  test::start_new_run();
   prepare();
   Played run;
   h.on_frame = [&] {
@@ -356,13 +362,13 @@ Played play(const std::function<void()>& prepare, const std::function<void()>& c
     run.frames.push_back(std::move(f));
   };
   {
-    scenario::AnswerHost answers(h);
+    scenario::AnswerHost answers(g, h);
     answers.plan = {scenario::Answer::right, scenario::Answer::wrong, scenario::Answer::corrected};
     answers.on_wait = [&](bool) { run.honor_roll = run.honor_roll || scenario::on_screen("HONOR * ROLL"); };
     scenario::script_into_game(h, {});
     scenario::script_after_game(h, "KIM");
     scenario::script_quit(h);
-    test::run([&] { run.code = run_program(); });
+    test::run([&] { run.code = run_program(g); });
   }
   run.tones = h.tones();
   run.hall = test::read_file("hallfame.a09");

@@ -14,6 +14,7 @@
 #include "platform/host.h"
 #include "platform/keywords.h"
 #include "screens/screens.h"
+#include "screens/trace.h"
 #include "services/keys.h"
 #include "state/record.h"
 
@@ -49,8 +50,8 @@ struct EntryPlace {
 // first step to its last; the escape prompt hides it while it is up) and it
 // stands on an answer place (row 5, columns 5-7) or a carry or borrow cell
 // (row 1, columns 5, 6, 8, 9).
-inline bool entry_waits(EntryPlace* at) {
-  if (running_screen() != Screen::game || g.demonstrating != 0 || cursor_is_on != 1) return false;
+inline bool entry_waits(GameRecord& g, EntryPlace* at) {
+  if (running_screen() != Screen::game || g.modes.demonstrating != 0 || g.modes.cursor_on != 1) return false;
   if (g.card.left < 1 || g.card.top < 1) return false;
   const int col = con::screen().cursor_col - g.card.left + 1;
   const int row = con::screen().cursor_row - g.card.top + 1;
@@ -94,7 +95,8 @@ struct CardSeen {
 // answer it types Enter. Every other key comes from the headless host's script.
 class AnswerHost final : public con::Host {
  public:
-  explicit AnswerHost(host::HeadlessHost& inner) : inner_(inner) { con::attach(this); }
+  // Answers the cards of the run on the state g.
+  AnswerHost(GameRecord& state, host::HeadlessHost& inner) : g(state), inner_(inner) { con::attach(this); }
   ~AnswerHost() override { con::attach(&inner_); }
   AnswerHost(const AnswerHost&) = delete;
   AnswerHost& operator=(const AnswerHost&) = delete;
@@ -126,10 +128,12 @@ class AnswerHost final : public con::Host {
   }
 
  private:
+  GameRecord& g;
+
   // The key the player types now, or 0 to leave the wait to the script.
   std::uint16_t answer_key() {
     EntryPlace at;
-    if (entry_waits(&at)) return entry_key(at);
+    if (entry_waits(g, &at)) return entry_key(at);
     if (con::screen().cursor == con::CursorShape::hidden && running_screen() == Screen::game && g.card.left >= 1 &&
         text_at(g.card.top + 8, g.card.left, " Hit  Enter"))
       return kw::enter;
@@ -138,7 +142,7 @@ class AnswerHost final : public con::Host {
 
   // The key for an answer place of the current card.
   std::uint16_t entry_key(const EntryPlace& at) {
-    const int index = g.problem_count - g.problems_left;
+    const int index = g.settings.problem_count - g.score.problems_left;
     if (cards.empty() || cards.back().index != index || game_ != screens_run(Screen::game)) start_card(index);
     CardSeen& card = cards.back();
     int digit = place_digit(at, card.total);
@@ -165,13 +169,13 @@ class AnswerHost final : public con::Host {
     c.sign = static_cast<char>(host::char_at(g.card.left + 4, g.card.top + 2));
     c.upper = std::atoi(host::row_text(g.card.top + 1, g.card.left + 5, g.card.left + 6).c_str());
     c.lower = std::atoi(host::row_text(g.card.top + 2, g.card.left + 5, g.card.left + 6).c_str());
-    c.bonus = g.card.color == g.bonus_color;
+    c.bonus = g.card.color == g.settings.bonus_color;
     c.answer = index < static_cast<int>(plan.size()) ? plan[static_cast<std::size_t>(index)] : Answer::right;
     c.l1 = g.card.left;
     c.t1 = g.card.top;
-    c.score = g.score;
-    c.right = g.right_answers;
-    c.wrong = g.wrong_answers;
+    c.score = g.score.points;
+    c.right = g.score.right_answers;
+    c.wrong = g.score.wrong_answers;
     c.board = host::row_text(25);
     cards.push_back(c);
   }

@@ -19,6 +19,7 @@
 #include "platform/keywords.h"
 #include "records/records.h"
 #include "screens/screens.h"
+#include "screens/trace.h"
 #include "services/keys.h"
 #include "state/cheers.h"
 #include "state/menu_tables.h"
@@ -115,17 +116,18 @@ class WholeGameTest : public test::ProgramTest {
     return it->second;
   }
 
-  AnswerHost answers_{host};
+  AnswerHost answers_{g, host};
   std::map<std::string, Snapshot> snaps_;
 };
 
 TEST_F(WholeGameTest, TitleToExitWithAGameOfFiveAndTheHonorRoll) {
-  reset_program_state();
+  new_run();
   answers_.plan = {Answer::right, Answer::wrong, Answer::corrected, Answer::right, Answer::right};
   // Cheers and "It's" lines on the cards, as they stand while the card is judged.
   std::map<int, std::string> cheer_on_card, its_on_card;
   answers_.on_wait = [&](bool) {
-    if (running_screen() != Screen::game || g.demonstrating != 0 || g.card.left < 1 || answers_.cards.empty()) return;
+    if (running_screen() != Screen::game || g.modes.demonstrating != 0 || g.card.left < 1 || answers_.cards.empty())
+      return;
     const int index = answers_.cards.back().index;
     const std::string row7 = host::row_text(g.card.top + 6, g.card.left + 1, g.card.left + 10);
     if (is_cheer(row7)) cheer_on_card[index] = row7;
@@ -161,7 +163,7 @@ TEST_F(WholeGameTest, TitleToExitWithAGameOfFiveAndTheHonorRoll) {
   step("closing", kw::enter);
 
   int code = -1;
-  const test::RunResult r = test::run([&] { code = run_program(); });
+  const test::RunResult r = test::run([&] { code = run_program(g); });
   ASSERT_EQ(r.end, test::RunResult::End::returned) << host::screen_utf8();
   EXPECT_EQ(code, 0);
   EXPECT_EQ(host.script_left(), 0U);
@@ -244,7 +246,7 @@ TEST_F(WholeGameTest, TitleToExitWithAGameOfFiveAndTheHonorRoll) {
     const Snapshot& problems = snap("problems");
     EXPECT_TRUE(is_cheer(problems.text(58, 10, 10)));
     EXPECT_EQ(problems.attr(58, 10), attr(128 + 6, 0));
-    EXPECT_EQ(problems.record.range, 100);
+    EXPECT_EQ(problems.record.settings.range, 100);
     EXPECT_EQ(problems.text(12, 15, 11), " 5 Problems");
     EXPECT_EQ(problems.attr(12, 15), attr(0, 2));
     const Snapshot& bonus = snap("bonus");
@@ -255,7 +257,7 @@ TEST_F(WholeGameTest, TitleToExitWithAGameOfFiveAndTheHonorRoll) {
       EXPECT_EQ(bonus.attr(58, 16 + k) >> 4, k + 1) << "swatch " << colours[k];
     }
     const Snapshot& lock = snap("lock");
-    EXPECT_EQ(lock.record.bonus_color, 7);
+    EXPECT_EQ(lock.record.settings.bonus_color, 7);
     EXPECT_EQ(lock.text(35, 19, 10), "Set  Lock?");
     EXPECT_EQ(lock.attr(35, 19), attr(4, 0));
     EXPECT_EQ(lock.text(35, 21, 10), "No, Thanks");
@@ -265,13 +267,13 @@ TEST_F(WholeGameTest, TitleToExitWithAGameOfFiveAndTheHonorRoll) {
     EXPECT_EQ(cloth.text(35, 7, 11), " Charleston");
     EXPECT_EQ(cloth.attr(35, 7), attr(0, 4)) << "highlighted";
     EXPECT_EQ(cloth.text(35, 4, 11), "Smooth Felt");
-    EXPECT_EQ(cloth.record.lock_on, 0);
+    EXPECT_EQ(cloth.record.settings.lock_on, 0);
     const Snapshot& done = snap("panel done");
     EXPECT_TRUE(is_cheer(done.text(35, 14, 10)));
     EXPECT_EQ(done.attr(35, 14), attr(128 + 4, 0));
-    EXPECT_EQ(done.record.tablecloth, 3);
-    EXPECT_EQ(done.record.operation, '+');
-    EXPECT_EQ(done.record.problem_count, 5);
+    EXPECT_EQ(done.record.settings.tablecloth, 3);
+    EXPECT_EQ(done.record.settings.operation, '+');
+    EXPECT_EQ(done.record.settings.problem_count, 5);
   }
 
   // The five cards, each as the player found it when its first place was asked.
@@ -340,9 +342,9 @@ TEST_F(WholeGameTest, TitleToExitWithAGameOfFiveAndTheHonorRoll) {
     EXPECT_EQ(s.text(50, 25, static_cast<int>(including.size())), including);
     EXPECT_EQ(s.attr(1, 25), attr(0, s.record.card.color));
     EXPECT_EQ(s.attr(50, 25), attr(0, s.record.card.color));
-    EXPECT_EQ(s.record.score, score);
-    EXPECT_EQ(s.record.bonus_total, bonus_total);
-    EXPECT_EQ(s.record.problems_left, 0);
+    EXPECT_EQ(s.record.score.points, score);
+    EXPECT_EQ(s.record.score.bonus_total, bonus_total);
+    EXPECT_EQ(s.record.score.problems_left, 0);
   }
   {
     SCOPED_TRACE("honor roll");

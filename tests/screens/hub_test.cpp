@@ -6,6 +6,7 @@
 
 #include "platform/conio.h"
 #include "screens/screens.h"
+#include "screens/trace.h"
 #include "services/keys.h"
 #include "state/record.h"
 #include "tests/screens/support.h"
@@ -28,7 +29,7 @@ class HubTest : public test::ProgramTest {
 
   // Runs the whole program from start-up; keeps its exit code.
   test::RunResult run_whole() {
-    return test::run([this] { exit_code = run_program(); });
+    return test::run([&, this] { exit_code = run_program(g); });
   }
   // Queues the title's two keys on the fixture's host.
   void title_keys() { title_keys_into(host); }
@@ -61,9 +62,9 @@ TEST_F(HubTest, MainMenuChoicesLeadToTheirScreens) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    reset_program_state();
+    new_run();
     for (auto k : c.keys) host.key(k);
-    const auto r = test::run(show_main_menu);
+    const auto r = test::run([&] { show_main_menu(g); });
     ASSERT_EQ(r.end, End::navigated);
     EXPECT_EQ(r.navigated_to, c.to);
     EXPECT_EQ(host.script_left(), 0u);
@@ -72,7 +73,7 @@ TEST_F(HubTest, MainMenuChoicesLeadToTheirScreens) {
 
 TEST_F(HubTest, MainMenuScreenLayout) {
   host.key(kw::down);  // the question's menu then waits for more
-  ASSERT_EQ(test::run(show_main_menu).end, End::script_exhausted);
+  ASSERT_EQ(test::run([&] { show_main_menu(g); }).end, End::script_exhausted);
   EXPECT_EQ(row_text(1, 3, 25), "SHIRE WISE (TM) v. 1.21");
   EXPECT_EQ(attr_at(3, 1), 0x20);
   EXPECT_EQ(row_text(1, 79, 80), "  ");  // the maker's notice ends by column 78
@@ -113,7 +114,7 @@ screens_test::StrokeMap monogram() {
 TEST_F(HubTest, MainMenuBoxesStandWhereTheyBelongAndTheMonogramIsWhole) {
   host.key(kw::down);
   host.key(kw::enter);  // "No, Let's Go": the "Where to?" menu then waits
-  ASSERT_EQ(test::run(show_main_menu).end, End::script_exhausted);
+  ASSERT_EQ(test::run([&] { show_main_menu(g); }).end, End::script_exhausted);
   EXPECT_TRUE(screens_test::strokes_match(screen(), monogram(), 0x1E));
   // Right of the monogram, rows 2-24: the shade 176 on black around the
   // question box on its shadow, the question's menu with "No, Let's Go"
@@ -141,7 +142,7 @@ TEST_F(HubTest, MainMenuBoxesStandWhereTheyBelongAndTheMonogramIsWhole) {
 }
 
 TEST_F(HubTest, EndOfGameBoxesStandWhereTheyBelongAndTheMonogramIsWhole) {
-  ASSERT_EQ(test::run(show_end_of_game).end, End::script_exhausted);
+  ASSERT_EQ(test::run([&] { show_end_of_game(g); }).end, End::script_exhausted);
   EXPECT_TRUE(screens_test::strokes_match(screen(), monogram(), 0x1E));
   // Right of the monogram and the (TM), rows 2-24: the shade 177 on brown
   // around the question box on its shadow and the red menu on its shadow,
@@ -161,18 +162,18 @@ TEST_F(HubTest, StartUpNotesTheScreenHidesTheCursorLoadsTheSwitchAndSeedsFromThe
   window(5, 4, 60, 20);
   textattr(0x1E);
   gotoxy(7, 9);
-  show_cursor();
+  show_cursor(g);
   host.set_wall_base(1234567);
   title_keys();
   ASSERT_EQ(run_whole().end, End::script_exhausted);  // the main menu's question waits
-  EXPECT_EQ(startup_text_info.winleft, 5);
-  EXPECT_EQ(startup_text_info.wintop, 4);
-  EXPECT_EQ(startup_text_info.winright, 60);
-  EXPECT_EQ(startup_text_info.attribute, 0x1E);
-  EXPECT_EQ(startup_text_info.curx, 7);  // taken before the screen was cleared
-  EXPECT_EQ(startup_text_info.cury, 9);
+  EXPECT_EQ(g.startup_text.winleft, 5);
+  EXPECT_EQ(g.startup_text.wintop, 4);
+  EXPECT_EQ(g.startup_text.winright, 60);
+  EXPECT_EQ(g.startup_text.attribute, 0x1E);
+  EXPECT_EQ(g.startup_text.curx, 7);  // taken before the screen was cleared
+  EXPECT_EQ(g.startup_text.cury, 9);
   EXPECT_EQ(screen().cursor, CursorShape::hidden);
-  EXPECT_EQ(cursor_is_on, 0);
+  EXPECT_EQ(g.modes.cursor_on, 0);
   EXPECT_EQ(test::read_file("setup.dat"), (std::vector<unsigned char>{1}));
   // Nothing up to the main menu draws a random number: the generator stands
   // just after its seeding with the clock's seconds at start-up.
@@ -182,31 +183,31 @@ TEST_F(HubTest, StartUpNotesTheScreenHidesTheCursorLoadsTheSwitchAndSeedsFromThe
 }
 
 TEST_F(HubTest, SpeakerEntrySwitchesAndSavesAndRedrawsTheMenu) {
-  g.speaker_on = 1;
+  g.settings.speaker_on = 1;
   host.keys({kw::down, kw::enter, kw::down});
-  ASSERT_EQ(test::run(show_main_menu).end, End::script_exhausted);
+  ASSERT_EQ(test::run([&] { show_main_menu(g); }).end, End::script_exhausted);
   EXPECT_EQ(row_text(16, 35, 37), "Ok,");
   EXPECT_EQ(row_text(17, 37, 45), "Where to?");
   EXPECT_EQ(row_text(where_row(3), 54, 66), "Speaker is ON");
 
-  reset_program_state();
-  g.speaker_on = 1;
+  new_run();
+  g.settings.speaker_on = 1;
   host.keys({kw::down, kw::enter, kw::down, kw::down, kw::down, kw::enter});
-  ASSERT_EQ(test::run(show_main_menu).end, End::script_exhausted);
-  EXPECT_EQ(g.speaker_on, 0);
+  ASSERT_EQ(test::run([&] { show_main_menu(g); }).end, End::script_exhausted);
+  EXPECT_EQ(g.settings.speaker_on, 0);
   EXPECT_EQ(test::read_file("setup.dat"), (std::vector<unsigned char>{0}));
   EXPECT_EQ(row_text(where_row(3), 54, 66), "Speaker's OFF");
   EXPECT_EQ(attr_at(54, where_row(0)), 0x06);  // the highlight is back on " Start  Game "
   EXPECT_EQ(attr_at(54, where_row(3)), 0x60);
   EXPECT_EQ(row_text(17, 37, 45), "Where to?");
 
-  reset_program_state();
-  g.speaker_on = 0;
+  new_run();
+  g.settings.speaker_on = 0;
   host.keys({kw::down, kw::enter, kw::up, kw::up, kw::enter, kw::enter});
-  const auto r = test::run(show_main_menu);
+  const auto r = test::run([&] { show_main_menu(g); });
   ASSERT_EQ(r.end, End::navigated);
   EXPECT_EQ(r.navigated_to, Screen::game);
-  EXPECT_EQ(g.speaker_on, 1);
+  EXPECT_EQ(g.settings.speaker_on, 1);
   EXPECT_EQ(test::read_file("setup.dat"), (std::vector<unsigned char>{1}));
 }
 
@@ -223,16 +224,16 @@ TEST_F(HubTest, EndOfGameScreenAndItsMenu) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    reset_program_state();
+    new_run();
     for (auto k : c.keys) host.key(k);
-    const auto r = test::run(show_end_of_game);
+    const auto r = test::run([&] { show_end_of_game(g); });
     ASSERT_EQ(r.end, End::navigated);
     EXPECT_EQ(r.navigated_to, c.to);
   }
 
-  reset_program_state();
-  show_cursor();
-  ASSERT_EQ(test::run(show_end_of_game).end, End::script_exhausted);
+  new_run();
+  show_cursor(g);
+  ASSERT_EQ(test::run([&] { show_end_of_game(g); }).end, End::script_exhausted);
   EXPECT_EQ(screen().cursor, CursorShape::hidden);
   EXPECT_EQ(attr_at(1, 1), 0x67);
   EXPECT_EQ(char_at(1, 2), 177);
@@ -262,17 +263,15 @@ TEST_F(HubTest, EscInEveryMenuShowsTheEndOfGameScreen) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    reset_program_state();
-    g.demonstrating = 1;
-    g.reviewing_scores = 1;
-    g.lock_on = 1;
+    new_run();
+    g.modes.demonstrating = 1;
+    g.settings.lock_on = 1;
     title_keys();
     for (auto k : c.keys) host.key(k);
     ASSERT_EQ(run_whole().end, End::script_exhausted);
     EXPECT_TRUE(host::screen_contains("Want to quit now...."));
-    EXPECT_EQ(g.demonstrating, 0);
-    EXPECT_EQ(g.reviewing_scores, 0);
-    EXPECT_EQ(g.lock_on, 1);
+    EXPECT_EQ(g.modes.demonstrating, 0);
+    EXPECT_EQ(g.settings.lock_on, 1);
   }
 }
 
@@ -306,7 +305,7 @@ TEST_F(HubTest, ExitPathEndsTheProgramOnACleanScreen) {
       ASSERT_EQ(attr_at(col, row), 0x07) << col << "," << row;
     }
   EXPECT_EQ(screen().cursor, CursorShape::underline);
-  EXPECT_EQ(cursor_is_on, 1);
+  EXPECT_EQ(g.modes.cursor_on, 1);
   text_info info{};
   gettextinfo(&info);
   EXPECT_EQ(info.attribute, 7);
@@ -322,18 +321,18 @@ TEST_F(HubTest, EscAnsweredByTheLastPauseOpensThePrompt) {
   host.keys({kw::up, kw::enter, kw::ch('x')});
   host.key_when([] { return true; }, kw::esc);
   host.key(kw::enter);
-  auto r = test::run([] { run_end_of_game_menu(37, 15, 4, 7); });
+  auto r = test::run([&] { run_end_of_game_menu(g, 37, 15, 4, 7); });
   ASSERT_EQ(r.end, End::exited);
   EXPECT_EQ(r.exit_code, 0);
   bool prompt = false;
   for (const Frame& f : frames) prompt = prompt || f.contains("SURE ?");
   EXPECT_TRUE(prompt);
 
-  reset_program_state();
+  new_run();
   host.keys({kw::up, kw::enter, kw::ch('x')});
   host.key_when([] { return true; }, kw::esc);
   host.keys({kw::down, kw::enter});  // Quit
-  r = test::run([] { run_end_of_game_menu(37, 15, 4, 7); });
+  r = test::run([&] { run_end_of_game_menu(g, 37, 15, 4, 7); });
   ASSERT_EQ(r.end, End::navigated);
   EXPECT_EQ(r.navigated_to, Screen::end_of_game);
 }
@@ -351,7 +350,7 @@ TEST_F(HubTest, SpeakerSwitchIsRememberedFromOneRunToTheNext) {
   EXPECT_EQ(test::read_file("setup.dat"), (std::vector<unsigned char>{0}));
 
   // Second run: silent from the title on; the menu offers to switch it back on.
-  reset_program_state();
+  new_run();
   {
     host::HeadlessHost second;
     HubTest::title_keys_into(second);
@@ -360,7 +359,7 @@ TEST_F(HubTest, SpeakerSwitchIsRememberedFromOneRunToTheNext) {
     bool offered_on = false;
     second.on_frame = [&] { offered_on = offered_on || host::row_text(where_row(3), 54, 66) == "Speaker's OFF"; };
     int code = -1;
-    ASSERT_EQ(test::run([&] { code = run_program(); }).end, End::returned);
+    ASSERT_EQ(test::run([&] { code = run_program(g); }).end, End::returned);
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(offered_on);
     for (const auto& t : second.tones()) EXPECT_EQ(t.hz, 0) << "at " << t.t_us;

@@ -24,7 +24,7 @@ TEST_F(SettingsTest, LoadAndStoreOnTheFirstByteOnly) {
     const char* what;
     std::optional<Bytes> file;  // nullopt: no file
     char before;                // speaker_on before the call
-    char rd_wr;
+    bool save;                  // store the switch (else load it)
     char after;
     Bytes file_after;
   } cases[] = {
@@ -42,43 +42,42 @@ TEST_F(SettingsTest, LoadAndStoreOnTheFirstByteOnly) {
       {"odd byte loads as on and stays", Bytes{0x41}, 0, 0, 1, {0x41}},
       {"odd byte 255 loads as on", Bytes{0xFF, 0}, 0, 0, 1, {0xFF, 0}},
       {"odd byte replaced when the switch is stored", Bytes{0x41, 9}, 0, 1, 0, {0, 9}},
-      {"other codes neither read nor write", Bytes{0, 5}, 1, 2, 1, {0, 5}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove("setup.dat");
     if (c.file) test::write_file("setup.dat", *c.file);
-    g.speaker_on = c.before;
-    load_or_save_settings(c.rd_wr);
-    EXPECT_EQ(g.speaker_on, c.after);
+    g.settings.speaker_on = c.before;
+    c.save ? save_settings(g) : load_settings(g);
+    EXPECT_EQ(g.settings.speaker_on, c.after);
     EXPECT_TRUE(test::file_exists("setup.dat"));
     EXPECT_EQ(test::read_file("setup.dat"), c.file_after);
-    EXPECT_EQ(record_file, nullptr);
+    EXPECT_EQ(test::open_files(), files_at_start);
   }
 }
 
 TEST_F(SettingsTest, UnopenableFileLeavesTheSwitchInMemory) {
   // A directory in the file's place can be neither opened nor replaced.
   std::filesystem::create_directory("setup.dat");
-  g.speaker_on = 0;
-  load_or_save_settings(0);
-  EXPECT_EQ(g.speaker_on, 0);
-  g.speaker_on = 1;
-  load_or_save_settings(1);
-  EXPECT_EQ(g.speaker_on, 1);
+  g.settings.speaker_on = 0;
+  load_settings(g);
+  EXPECT_EQ(g.settings.speaker_on, 0);
+  g.settings.speaker_on = 1;
+  save_settings(g);
+  EXPECT_EQ(g.settings.speaker_on, 1);
   EXPECT_TRUE(std::filesystem::is_directory("setup.dat"));
-  EXPECT_EQ(record_file, nullptr);
+  EXPECT_EQ(test::open_files(), files_at_start);
 }
 
 TEST_F(SettingsTest, WriteProtectedDirectoryLeavesTheSwitchInMemory) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
   ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
-  g.speaker_on = 1;
-  load_or_save_settings(0);
-  EXPECT_EQ(g.speaker_on, 1);
-  g.speaker_on = 0;
-  load_or_save_settings(1);
-  EXPECT_EQ(g.speaker_on, 0);
+  g.settings.speaker_on = 1;
+  load_settings(g);
+  EXPECT_EQ(g.settings.speaker_on, 1);
+  g.settings.speaker_on = 0;
+  save_settings(g);
+  EXPECT_EQ(g.settings.speaker_on, 0);
   EXPECT_FALSE(test::file_exists("setup.dat"));
   chmod(dir.path().c_str(), 0755);
 }
@@ -87,11 +86,11 @@ TEST_F(SettingsTest, ReadOnlyFileIsStillLoadedAndNeverReplaced) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
   test::write_file("setup.dat", {0, 3});
   ASSERT_EQ(chmod("setup.dat", 0444), 0);
-  g.speaker_on = 1;
-  load_or_save_settings(0);
-  EXPECT_EQ(g.speaker_on, 0);
-  g.speaker_on = 1;
-  load_or_save_settings(1);
+  g.settings.speaker_on = 1;
+  load_settings(g);
+  EXPECT_EQ(g.settings.speaker_on, 0);
+  g.settings.speaker_on = 1;
+  save_settings(g);
   EXPECT_EQ(test::read_file("setup.dat"), (Bytes{0, 3}));
 }
 

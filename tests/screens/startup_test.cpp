@@ -21,10 +21,10 @@ struct FirstWait {};
 class StartupTest : public test::ProgramTest {
  protected:
   // Runs the program until its first wait of any kind, or to its end.
-  static void run_to_first_wait(host::HeadlessHost& h) {
-    h.key_when([]() -> bool { throw FirstWait{}; }, kw::enter);
+  void run_to_first_wait(host::HeadlessHost& h) {
+    h.key_when([&]() -> bool { throw FirstWait{}; }, kw::enter);
     try {
-      run_program();
+      run_program(g);
     } catch (const FirstWait&) {
     } catch (const host::ScriptExhausted&) {
     }
@@ -37,25 +37,25 @@ TEST_F(StartupTest, TheTextInformationIsTakenBeforeAnythingIsDrawn) {
   gotoxy(3, 4);
   run_to_first_wait(host);
   const std::uint8_t expect[11] = {5, 6, 60, 20, 0x1E, 0x07, 3, 25, 80, 3, 4};
-  EXPECT_EQ(std::memcmp(&startup_text_info, expect, sizeof expect), 0);
+  EXPECT_EQ(std::memcmp(&g.startup_text, expect, sizeof expect), 0);
 }
 
 TEST_F(StartupTest, TheScreenIsClearedAndTheCursorHidden) {
   textattr(0x4E);
   for (int i = 0; i < kCols * kRows - 1; ++i) putch('X');
-  show_cursor();
+  show_cursor(g);
   run_to_first_wait(host);
   for (int row = 1; row <= kRows; ++row)
     for (int col = 1; col <= kCols; ++col)
       ASSERT_FALSE(host::char_at(col, row) == 'X' && host::attr_at(col, row) == 0x4E) << col << "," << row;
-  EXPECT_EQ(cursor_is_on, 0);
+  EXPECT_EQ(g.modes.cursor_on, 0);
   EXPECT_EQ(screen().cursor, CursorShape::hidden);
 }
 
 TEST_F(StartupTest, TheGeneratorIsSeededFromTheWallClock) {
   // Three values drawn after start-up, for a run started at wall time base_s.
-  auto next_values = [](std::int64_t base_s) {
-    reset_program_state();
+  auto next_values = [&](std::int64_t base_s) {
+    new_run();
     host::HeadlessHost h;
     h.set_wall_base(base_s);
     run_to_first_wait(h);

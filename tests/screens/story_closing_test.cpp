@@ -75,7 +75,7 @@ TEST_F(StoryTest, FourPagesEachBehindAHitEnterBoxThenTheMainMenu) {
         },
         kw::enter);
   }
-  const auto r = test::run(show_story);
+  const auto r = test::run([&] { show_story(g); });
   ASSERT_EQ(r.end, End::navigated);
   EXPECT_EQ(r.navigated_to, Screen::main_menu);
   EXPECT_EQ(page, 4);
@@ -103,16 +103,16 @@ TEST_F(StoryTest, FinalPictureIsTheClothWithThePatchesAndTheLastPage) {
   for (char tablecloth = 0; tablecloth <= 5; ++tablecloth) {
     SCOPED_TRACE(testing::Message() << "tablecloth " << int(tablecloth));
     // The cloth as the story draws it: the same generator state, the same copy.
-    reset_program_state();
-    g.tablecloth = tablecloth;
-    draw_tablecloth();
+    new_run();
+    g.settings.tablecloth = tablecloth;
+    draw_tablecloth(g);
     movetext(1, 20, 80, 23, 1, 22);
     ScreenModel want = screen();
 
-    reset_program_state();
-    g.tablecloth = tablecloth;
+    new_run();
+    g.settings.tablecloth = tablecloth;
     host.keys({kw::enter, kw::enter, kw::enter, kw::enter});
-    ASSERT_EQ(test::run(show_story).end, End::navigated);
+    ASSERT_EQ(test::run([&] { show_story(g); }).end, End::navigated);
 
     // Cover, copy and boxes, in the story's order, over the cloth.
     const auto fill = [&](int l, int t, int r, int b, std::uint8_t ch, std::uint8_t attr) {
@@ -151,14 +151,14 @@ TEST_F(StoryTest, FinalPictureIsTheClothWithThePatchesAndTheLastPage) {
 
 TEST_F(StoryTest, EscOnAPageAsksFirstAndCountsAsTheKey) {
   host.keys({kw::enter, kw::enter, kw::enter, kw::enter});
-  auto r = test::run(show_story);
+  auto r = test::run([&] { show_story(g); });
   ASSERT_EQ(r.end, End::navigated);
   const ScreenModel plain = screen();
 
-  reset_program_state();
+  new_run();
   frames.clear();
   host.keys({kw::esc, kw::enter, kw::enter, kw::enter, kw::enter});  // Esc, Continue, three pages
-  r = test::run(show_story);
+  r = test::run([&] { show_story(g); });
   ASSERT_EQ(r.end, End::navigated);
   EXPECT_EQ(r.navigated_to, Screen::main_menu);
   EXPECT_EQ(host.script_left(), 0u);
@@ -168,9 +168,9 @@ TEST_F(StoryTest, EscOnAPageAsksFirstAndCountsAsTheKey) {
   // The prompt left nothing behind on the pages that followed.
   EXPECT_TRUE(screens_test::same_cells(plain, screen()));
 
-  reset_program_state();
+  new_run();
   host.keys({kw::enter, kw::esc, kw::down, kw::enter});  // Quit on page 2
-  r = test::run(show_story);
+  r = test::run([&] { show_story(g); });
   ASSERT_EQ(r.end, End::navigated);
   EXPECT_EQ(r.navigated_to, Screen::end_of_game);
 }
@@ -185,11 +185,11 @@ class ClosingTest : public test::ProgramTest {
 int bg_at(int col, int row) { return (attr_at(col, row) >> 4) & 7; }
 
 TEST_F(ClosingTest, FivePanelsGrowThenAKeyEndsIt) {
-  show_cursor();
+  show_cursor(g);
   host.key(kw::ch('x'));
-  ASSERT_EQ(test::run(show_closing).end, End::returned);
+  ASSERT_EQ(test::run([&] { show_closing(g); }).end, End::returned);
   EXPECT_EQ(host.now_us(), 111 * 20000);
-  EXPECT_EQ(cursor_is_on, 0);
+  EXPECT_EQ(g.modes.cursor_on, 0);
 
   // Shade 177 in light grey on blue on rows 2-23; rows 1, 24 and 25 plain blue.
   EXPECT_EQ(char_at(1, 2), 177);
@@ -272,7 +272,7 @@ const Panel kPanels[] = {
 
 TEST_F(ClosingTest, EachPanelGrowsOneColumnEachSideEveryTwentyMilliseconds) {
   host.key(kw::ch('x'));
-  ASSERT_EQ(test::run(show_closing).end, End::returned);
+  ASSERT_EQ(test::run([&] { show_closing(g); }).end, End::returned);
   int step = 0;  // steps of all panels, 20 ms each
   for (const Panel& p : kPanels) {
     for (int k = 0; k < p.steps; ++k, ++step) {
@@ -300,7 +300,7 @@ TEST_F(ClosingTest, EachPanelGrowsOneColumnEachSideEveryTwentyMilliseconds) {
 
 TEST_F(ClosingTest, FinalPictureHoldsEveryPanelAndItsLinesInPlace) {
   host.key(kw::ch('x'));
-  ASSERT_EQ(test::run(show_closing).end, End::returned);
+  ASSERT_EQ(test::run([&] { show_closing(g); }).end, End::returned);
   std::vector<screens_test::Rect> boxes;
   // Final extents: the step-0 columns widened by steps - 1 on each side.
   for (const Panel& p : kPanels)
@@ -341,17 +341,17 @@ TEST_F(ClosingTest, FinalPictureHoldsEveryPanelAndItsLinesInPlace) {
 
 TEST_F(ClosingTest, KeysDuringGrowthAreTakenOneAStepWithoutShorteningIt) {
   host.key(kw::esc);  // the final key may be Esc
-  ASSERT_EQ(test::run(show_closing).end, End::returned);
+  ASSERT_EQ(test::run([&] { show_closing(g); }).end, End::returned);
   const ScreenModel plain = screen();
 
-  reset_program_state();
+  new_run();
   const std::int64_t start = host.now_us();
   host.key_at(start + 100000, kw::ch('a'));
   host.key_at(start + 100000, kw::up);
   host.key_at(start + 500000, kw::esc);
   host.key(kw::enter);  // Continue
   host.key(kw::ch('z'));
-  ASSERT_EQ(test::run(show_closing).end, End::returned);
+  ASSERT_EQ(test::run([&] { show_closing(g); }).end, End::returned);
   EXPECT_EQ(host.now_us() - start, 111 * 20000);
   EXPECT_EQ(host.script_left(), 0u);
   bool prompt = false;

@@ -50,15 +50,15 @@ TEST_F(KeysTest, GetchOfAnExtendedKeyGivesZeroThenTheScanCode) {
 
 TEST_F(KeysTest, ReadKeyOfAnArrowReturnsZeroAndLeavesTheScanCode) {
   host.key(kw::down);
-  EXPECT_EQ(read_key(), 0);
-  EXPECT_EQ(read_key(), 80);
+  EXPECT_EQ(read_key(g), 0);
+  EXPECT_EQ(read_key(g), 80);
 }
 
 // A menu read while getch still owes a scan code waits for a new key; the
 // owed scan code stays for the next getch.
 TEST_F(KeysTest, MenuKeyWaitsForANewKeyOverAnOwedScanCode) {
   host.keys({kw::up, kw::enter});
-  EXPECT_EQ(read_key(), 0);
+  EXPECT_EQ(read_key(g), 0);
   const MenuKey key = read_menu_key();
   EXPECT_EQ(key.kind, KeyKind::ordinary);
   EXPECT_EQ(key.code, 13);
@@ -103,11 +103,11 @@ TEST_F(KeysTest, KeysTypedDuringAPauseStayQueuedInOrder) {
 }
 
 TEST_F(KeysTest, CursorSwitch) {
-  show_cursor();
-  EXPECT_EQ(cursor_is_on, 1);
+  show_cursor(g);
+  EXPECT_EQ(g.modes.cursor_on, 1);
   EXPECT_EQ(screen().cursor, CursorShape::underline);
-  hide_cursor();
-  EXPECT_EQ(cursor_is_on, 0);
+  hide_cursor(g);
+  EXPECT_EQ(g.modes.cursor_on, 0);
   EXPECT_EQ(screen().cursor, CursorShape::hidden);
 }
 

@@ -20,6 +20,8 @@ namespace {
 
 class PauseTest : public test::ProgramTest {
  protected:
+  char answered_key = 0;  // what the last key-answering pause answered
+
   // The virtual time at which the escape prompt first waits for a key.
   std::function<bool()> prompt_seen_at(std::int64_t& when) {
     return [this, &when] {
@@ -38,9 +40,10 @@ TEST_F(PauseTest, DelayVariantPausesInWholeMilliseconds) {
                {2500, 2000}, {40000, 40000}, {500000, 500000}, {65535999, 65535000}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.us);
-    for (auto pause : {pause_delay::pause, pause_delay::pause_answering_keys}) {
+    for (auto pause : {pause_delay::pause,
+                       +[](GameRecord&r, std::chrono::microseconds d) { pause_delay::pause_answering_keys(r, d); }}) {
       const std::int64_t start = host.now_us();
-      pause(std::chrono::microseconds(c.us));
+      pause(g, std::chrono::microseconds(c.us));
       EXPECT_EQ(host.now_us() - start, c.waited_us);
     }
   }
@@ -49,11 +52,12 @@ TEST_F(PauseTest, DelayVariantPausesInWholeMilliseconds) {
 TEST_F(PauseTest, EventVariantPausesForTheExactMicroseconds) {
   for (const std::uint32_t us : {0u, 1u, 999u, 1999u, 40000u, 150001u, 70000000u}) {
     SCOPED_TRACE(us);
-    for (auto pause : {pause_event::pause, pause_event::pause_answering_keys}) {
+    for (auto pause : {pause_event::pause,
+                       +[](GameRecord&r, std::chrono::microseconds d) { pause_event::pause_answering_keys(r, d); }}) {
       const std::int64_t start = host.now_us();
-      pause(std::chrono::microseconds(us));
+      pause(g, std::chrono::microseconds(us));
       EXPECT_EQ(host.now_us() - start, us);
-      EXPECT_EQ(interval_done & 0x80, 0x80);
+      EXPECT_EQ(g.timer.done & 0x80, 0x80);
     }
   }
 }
@@ -63,7 +67,7 @@ TEST_F(PauseTest, PlainPausesNeverTakeAKey) {
     host.key_now(kw::esc);
     host.key_at(host.now_us() + 2000, kw::ch('a'));
     host.key(kw::ch('b'));  // a key for a blocking read is not typed during a pause
-    pause(10ms);
+    pause(g, 10ms);
     EXPECT_EQ(queued_keys(), 2);
     EXPECT_FALSE(host::screen_contains("SURE ?"));
     EXPECT_EQ(getch(), 27);
@@ -76,23 +80,23 @@ TEST_F(PauseTest, DelayVariantAnswersOneWaitingKeyBeforeThePause) {
   host.key_now(kw::ch('x'));
   host.key_now(kw::ch('y'));
   host.key_at(3000, kw::ch('z'));
-  pause_delay::pause_answering_keys(10ms);
+  answered_key = pause_delay::pause_answering_keys(g, 10ms);
   EXPECT_EQ(answered_key, 'x');
   EXPECT_EQ(host.now_us(), 10000);
   EXPECT_EQ(queued_keys(), 2);  // y, and z typed during the pause
-  pause_delay::pause_answering_keys(10ms);
+  answered_key = pause_delay::pause_answering_keys(g, 10ms);
   EXPECT_EQ(answered_key, 'y');
   EXPECT_EQ(getch(), 'z');
 }
 
 TEST_F(PauseTest, DelayVariantLeavesAnEscTypedDuringThePauseForTheNextOne) {
   host.key_at(3000, kw::esc);
-  pause_delay::pause_answering_keys(10ms);
+  answered_key = pause_delay::pause_answering_keys(g, 10ms);
   EXPECT_FALSE(host::screen_contains("SURE ?"));
   EXPECT_EQ(queued_keys(), 1);
   std::int64_t prompt_at = -1;
   host.key_when(prompt_seen_at(prompt_at), kw::enter);
-  pause_delay::pause_answering_keys(10ms);
+  answered_key = pause_delay::pause_answering_keys(g, 10ms);
   EXPECT_EQ(prompt_at, 10000);  // answered at once, before the second pause
   EXPECT_EQ(answered_key, 27);
   EXPECT_EQ(host.now_us(), 20000);
@@ -105,7 +109,7 @@ TEST_F(PauseTest, EventVariantAnswersEveryKeyAsItArrives) {
   std::int64_t prompt_at = -1;
   host.key_when(prompt_seen_at(prompt_at), kw::enter);
   host.key_at(9000, kw::ch('c'));
-  pause_event::pause_answering_keys(10ms);
+  answered_key = pause_event::pause_answering_keys(g, 10ms);
   EXPECT_EQ(prompt_at, 7000);
   EXPECT_EQ(answered_key, 'c');
   EXPECT_EQ(queued_keys(), 0);
@@ -115,15 +119,15 @@ TEST_F(PauseTest, EventVariantAnswersEveryKeyAsItArrives) {
 TEST_F(PauseTest, AnArrowKeyIsAnsweredInTwoReads) {
   // Delay variant: 0 now, the scan code at the next pause.
   host.key_now(kw::up);
-  pause_delay::pause_answering_keys(1ms);
+  answered_key = pause_delay::pause_answering_keys(g, 1ms);
   EXPECT_EQ(answered_key, 0);
   EXPECT_EQ(queued_keys(), 1);
-  pause_delay::pause_answering_keys(1ms);
+  answered_key = pause_delay::pause_answering_keys(g, 1ms);
   EXPECT_EQ(answered_key, 72);
   EXPECT_EQ(queued_keys(), 0);
   // Event variant: both reads within the one pause.
   host.key_now(kw::down);
-  pause_event::pause_answering_keys(1ms);
+  answered_key = pause_event::pause_answering_keys(g, 1ms);
   EXPECT_EQ(answered_key, 80);
   EXPECT_EQ(queued_keys(), 0);
 }
@@ -131,7 +135,7 @@ TEST_F(PauseTest, AnArrowKeyIsAnsweredInTwoReads) {
 TEST_F(PauseTest, EscInAPauseOpensThePromptAndContinueFinishesThePause) {
   const struct {
     const char* name;
-    void (*pause_answering_keys)(std::chrono::microseconds);
+    char (*pause_answering_keys)(GameRecord&, std::chrono::microseconds);
     std::int64_t esc_at, continue_at, ends_at;
   } cases[] = {
       // The delay variant answers before its pause, which then runs in full.
@@ -144,7 +148,7 @@ TEST_F(PauseTest, EscInAPauseOpensThePromptAndContinueFinishesThePause) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    reset_program_state();
+    new_run();
     host::HeadlessHost h;  // a fresh clock from 0 for each case
     window(1, 1, 80, 25);
     textattr(0x2E);
@@ -164,7 +168,7 @@ TEST_F(PauseTest, EscInAPauseOpensThePromptAndContinueFinishesThePause) {
         },
         kw::left);  // a key the menu ignores, then Continue at its time
     h.key_at(c.continue_at, kw::enter);
-    c.pause_answering_keys(10ms);
+    answered_key = c.pause_answering_keys(g, 10ms);
     EXPECT_EQ(prompt_at, c.esc_at);
     EXPECT_EQ(h.now_us(), c.ends_at);
     EXPECT_EQ(answered_key, 27);
@@ -177,15 +181,14 @@ TEST_F(PauseTest, EscInAPauseOpensThePromptAndContinueFinishesThePause) {
 
 TEST_F(PauseTest, QuitInAPauseGoesToTheEndOfGameScreen) {
   for (auto pause_answering_keys : {pause_delay::pause_answering_keys, pause_event::pause_answering_keys}) {
-    g.demonstrating = 1;
-    g.lock_on = 1;
-    g.reviewing_scores = 1;
+    g.modes.demonstrating = 1;
+    g.settings.lock_on = 1;
     host.key_now(kw::esc);
     host.keys({kw::down, kw::enter});
-    const RunResult r = test::run([&] { pause_answering_keys(10ms); });
+    const RunResult r = test::run([&] { pause_answering_keys(g, 10ms); });
     ASSERT_EQ(r.end, RunResult::End::navigated);
     EXPECT_EQ(r.navigated_to, Screen::end_of_game);
-    EXPECT_EQ(g.demonstrating + g.lock_on + g.reviewing_scores, 0);
+    EXPECT_EQ(g.modes.demonstrating + g.settings.lock_on, 0);
     delay(100);  // let an interval the event pause left behind run out
   }
 }
@@ -194,50 +197,50 @@ TEST_F(PauseTest, AnIntervalLeftRunningByQuitEndsTheNextPauseInsideIt) {
   // Quit at 10 ms out of a 100 ms event pause: its interval runs on to 100 ms.
   host.key_at(10000, kw::esc);
   host.keys({kw::down, kw::enter});
-  const RunResult r = test::run([] { pause_event::pause_answering_keys(100ms); });
+  const RunResult r = test::run([&] { pause_event::pause_answering_keys(g, 100ms); });
   ASSERT_EQ(r.end, RunResult::End::navigated);
   EXPECT_EQ(host.now_us(), 10000);
   // A pause started inside the old interval ends with it, whatever it asked.
-  pause_event::pause(5ms);
+  pause_event::pause(g, 5ms);
   EXPECT_EQ(host.now_us(), 100000);
-  pause_event::pause(5ms);
+  pause_event::pause(g, 5ms);
   EXPECT_EQ(host.now_us(), 105000);
   // Also for a longer pause, and for the pause that answers keys.
   host.key_at(110000, kw::esc);
   host.keys({kw::down, kw::enter});
-  ASSERT_EQ(test::run([] {
-              pause_event::pause(0ms);
-              pause_event::pause_answering_keys(100ms);
+  ASSERT_EQ(test::run([&] {
+              pause_event::pause(g, 0ms);
+              answered_key = pause_event::pause_answering_keys(g, 100ms);
             }).end,
             RunResult::End::navigated);
-  pause_event::pause_answering_keys(500ms);
+  answered_key = pause_event::pause_answering_keys(g, 500ms);
   EXPECT_EQ(host.now_us(), 205000);
 }
 
 TEST_F(PauseTest, AnIntervalThatRanOutBeforeTheNextPauseDoesNotCutItShort) {
   host.key_at(10000, kw::esc);
   host.keys({kw::down, kw::enter});
-  ASSERT_EQ(test::run([] { pause_event::pause_answering_keys(100ms); }).end, RunResult::End::navigated);
+  ASSERT_EQ(test::run([&] { pause_event::pause_answering_keys(g, 100ms); }).end, RunResult::End::navigated);
   delay(200);  // the end-of-game screen, well past the old interval's end
   const std::int64_t start = host.now_us();
-  pause_event::pause(5ms);
+  pause_event::pause(g, 5ms);
   EXPECT_EQ(host.now_us() - start, 5000);
-  pause_event::pause_answering_keys(7ms);
+  answered_key = pause_event::pause_answering_keys(g, 7ms);
   EXPECT_EQ(host.now_us() - start, 12000);
 }
 
 TEST_F(PauseTest, TheServiceRefusesWhileAnIntervalRuns) {
   std::uint8_t a = 0x55, b = 0x55;
-  EXPECT_EQ(start_interval(1000, &a), 0u);
+  EXPECT_EQ(start_interval(g, 1000, &a), 0u);
   EXPECT_EQ(a, 0);
-  EXPECT_EQ(start_interval(1000, &b), 1u);
+  EXPECT_EQ(start_interval(g, 1000, &b), 1u);
   EXPECT_EQ(b, 0);
   delay(1);
-  EXPECT_EQ(start_interval(1000, &b), 0u);  // a's interval has ended
+  EXPECT_EQ(start_interval(g, 1000, &b), 0u);  // a's interval has ended
   EXPECT_EQ(a, 0x80);
-  cancel_interval();
-  EXPECT_EQ(start_interval(1000, &a), 0u);  // cancelled: free again
-  cancel_interval();
+  cancel_interval(g);
+  EXPECT_EQ(start_interval(g, 1000, &a), 0u);  // cancelled: free again
+  cancel_interval(g);
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ struct Snapshot {
   char cursor_flag;
 };
 
-Snapshot snapshot() {
-  Snapshot s{screen(), {}, cursor_is_on};
+Snapshot snapshot(const GameRecord& g) {
+  Snapshot s{screen(), {}, g.modes.cursor_on};
   gettextinfo(&s.info);
   return s;
 }
@@ -86,11 +86,11 @@ class PromptTest : public test::ProgramTest {
 
 TEST_F(PromptTest, TheBoxShowsSureAndTwoEntriesWithContinueHighlighted) {
   busy_screen();
-  show_cursor();
+  show_cursor(g);
   PromptView view;
   host.key(kw::esc);
   host.key_when(watch_prompt(view), kw::enter);
-  EXPECT_EQ(read_key(), 27);
+  EXPECT_EQ(read_key(g), 27);
   ASSERT_TRUE(view.seen);
   EXPECT_EQ(view.title, "SURE ?");
   EXPECT_EQ(view.title_attr, 0x9F);  // blinking white on blue
@@ -118,18 +118,18 @@ TEST_F(PromptTest, ContinueRestoresScreenWindowAttributeAndCursor) {
     SCOPED_TRACE(c.name);
     busy_screen();
     if (c.cursor_on)
-      show_cursor();
+      show_cursor(g);
     else
-      hide_cursor();
-    const Snapshot before = snapshot();
+      hide_cursor(g);
+    const Snapshot before = snapshot(g);
     PromptView view;
     host.key(kw::esc);
     host.key_when(watch_prompt(view), *c.keys.begin());
     for (auto k = c.keys.begin() + 1; k != c.keys.end(); ++k) host.key(*k);
-    EXPECT_EQ(read_key(), 27);
+    EXPECT_EQ(read_key(g), 27);
     EXPECT_TRUE(view.seen);
     EXPECT_EQ(view.cursor, CursorShape::hidden);
-    expect_same(before, snapshot());
+    expect_same(before, snapshot(g));
     // Output goes on where it would have gone.
     cprintf("Z");
     EXPECT_EQ(host::char_at(36, 12), 'Z');
@@ -140,40 +140,38 @@ TEST_F(PromptTest, ContinueRestoresScreenWindowAttributeAndCursor) {
 TEST_F(PromptTest, ContinueRestoresACursorPlacedOutsideTheWindow) {
   busy_screen();
   bios_set_cursor(0, 2, 4);  // row 3, column 5: outside the window (28,8)-(60,22)
-  const Snapshot before = snapshot();
+  const Snapshot before = snapshot(g);
   host.keys({kw::esc, kw::enter});
-  EXPECT_EQ(read_key(), 27);
-  expect_same(before, snapshot());
+  EXPECT_EQ(read_key(g), 27);
+  expect_same(before, snapshot(g));
 }
 
 TEST_F(PromptTest, OrdinaryKeysPassThroughGetesc) {
   host.keys({kw::ch('d'), kw::ch('D'), kw::enter, kw::space});
-  EXPECT_EQ(read_key(), 'd');
-  EXPECT_EQ(read_key(), 'D');
-  EXPECT_EQ(read_key(), 13);
-  EXPECT_EQ(read_key(), ' ');
+  EXPECT_EQ(read_key(g), 'd');
+  EXPECT_EQ(read_key(g), 'D');
+  EXPECT_EQ(read_key(g), 13);
+  EXPECT_EQ(read_key(g), ' ');
   EXPECT_FALSE(host::screen_contains("SURE ?"));
 }
 
 TEST_F(PromptTest, QuitClearsTheModesAndGoesToTheEndOfGameScreen) {
   for (const bool cursor_on : {true, false}) {
     SCOPED_TRACE(cursor_on ? "cursor on" : "cursor off");
-    g.demonstrating = 1;
-    g.lock_on = 1;
-    g.lock_value = 7;
-    g.reviewing_scores = 1;
+    g.modes.demonstrating = 1;
+    g.settings.lock_on = 1;
+    g.settings.lock_value = 7;
     busy_screen();
-    cursor_on ? show_cursor() : hide_cursor();
+    cursor_on ? show_cursor(g) : hide_cursor(g);
     host.keys({kw::esc, kw::down, kw::enter});
-    const RunResult r = test::run([] { read_key(); });
+    const RunResult r = test::run([&] { read_key(g); });
     ASSERT_EQ(r.end, RunResult::End::navigated);
     EXPECT_EQ(r.navigated_to, Screen::end_of_game);
-    EXPECT_EQ(g.demonstrating, 0);
-    EXPECT_EQ(g.lock_on, 0);
-    EXPECT_EQ(g.reviewing_scores, 0);
-    EXPECT_EQ(g.lock_value, 7);
+    EXPECT_EQ(g.modes.demonstrating, 0);
+    EXPECT_EQ(g.settings.lock_on, 0);
+    EXPECT_EQ(g.settings.lock_value, 7);
     // The cursor is shown again before leaving when it was on.
-    EXPECT_EQ(cursor_is_on, cursor_on ? 1 : 0);
+    EXPECT_EQ(g.modes.cursor_on, cursor_on ? 1 : 0);
     EXPECT_EQ(host.script_left(), 0u);
   }
 }
@@ -181,36 +179,25 @@ TEST_F(PromptTest, QuitClearsTheModesAndGoesToTheEndOfGameScreen) {
 TEST_F(PromptTest, EscInsideThePromptKeepsTheLockAndTheHiddenCursor) {
   for (const bool cursor_on : {true, false}) {
     SCOPED_TRACE(cursor_on ? "cursor on" : "cursor off");
-    g.demonstrating = 1;
-    g.lock_on = 1;
-    g.reviewing_scores = 1;
+    g.modes.demonstrating = 1;
+    g.settings.lock_on = 1;
     busy_screen();
-    cursor_on ? show_cursor() : hide_cursor();
+    cursor_on ? show_cursor(g) : hide_cursor(g);
     host.keys({kw::esc, kw::down, kw::esc});
-    const RunResult r = test::run([] { read_key(); });
+    const RunResult r = test::run([&] { read_key(g); });
     ASSERT_EQ(r.end, RunResult::End::navigated);
     EXPECT_EQ(r.navigated_to, Screen::end_of_game);
-    EXPECT_EQ(g.demonstrating, 0);
-    EXPECT_EQ(g.reviewing_scores, 0);
-    EXPECT_EQ(g.lock_on, 1);
-    EXPECT_EQ(cursor_is_on, 0);
+    EXPECT_EQ(g.modes.demonstrating, 0);
+    EXPECT_EQ(g.settings.lock_on, 1);
+    EXPECT_EQ(g.modes.cursor_on, 0);
     EXPECT_EQ(screen().cursor, CursorShape::hidden);
   }
-}
-
-TEST_F(PromptTest, TheStoreHoldsTheCoveredRectangle) {
-  busy_screen();
-  unsigned char expect[21 * 11 * 2];
-  gettext(30, 10, 50, 20, expect);
-  host.keys({kw::esc, kw::enter});
-  read_key();
-  EXPECT_EQ(std::memcmp(under_escape_prompt, expect, sizeof expect), 0);
 }
 
 TEST_F(PromptTest, QPromptAloneLeavesItsBoxUp) {
   // ask_sure_to_quit itself restores nothing: that is read_key's work.
   host.key(kw::enter);
-  ask_sure_to_quit();
+  ask_sure_to_quit(g);
   EXPECT_EQ(row_text(10, 38, 43), "SURE ?");
   text_info info{};
   gettextinfo(&info);

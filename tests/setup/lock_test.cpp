@@ -70,10 +70,10 @@ TEST_F(LockTest, TheValueStaysWithinTheBoundsOfTheRangeAndOperation) {
                 {kw::up, 1, c.start + 1},
                 {kw::down, 1, c.start - 1}};
     for (const auto& run : runs) {
-      reset_program_state();
+      new_run();
       con::attach(&watch);
-      g.range = static_cast<std::int16_t>(c.size);
-      g.operation = c.type;
+      g.settings.range = static_cast<std::int16_t>(c.size);
+      g.settings.operation = c.type;
       std::vector<std::string> shown;
       watch.on_wait = [&](std::int64_t deadline, bool) -> std::optional<std::uint16_t> {
         if (deadline == kForever) shown.push_back(row_text(22, 39, 40));
@@ -81,9 +81,9 @@ TEST_F(LockTest, TheValueStaysWithinTheBoundsOfTheRangeAndOperation) {
       };
       for (int i = 0; i < run.presses; ++i) host.key(run.key);
       host.key(kw::enter);
-      ASSERT_EQ(test::run([] { set_lock_value(34, 15); }).end, RunResult::End::returned);
-      EXPECT_EQ(g.lock_value, run.expected);
-      EXPECT_EQ(g.lock_on, 1);
+      ASSERT_EQ(test::run([&] { set_lock_value(g, 34, 15); }).end, RunResult::End::returned);
+      EXPECT_EQ(g.settings.lock_value, run.expected);
+      EXPECT_EQ(g.settings.lock_on, 1);
       // The value shown before each key: the start, then after each key.
       ASSERT_EQ(shown.size(), static_cast<std::size_t>(run.presses + 1));
       char start[3];
@@ -97,18 +97,18 @@ TEST_F(LockTest, TheValueStaysWithinTheBoundsOfTheRangeAndOperation) {
 }
 
 TEST_F(LockTest, OtherExtendedKeysChangeNothing) {
-  g.range = 20;
-  g.operation = '+';
+  g.settings.range = 20;
+  g.settings.operation = '+';
   host.keys({kw::left, kw::right, kw::home, kw::pgup, kw::f(1), kw::up, kw::end, kw::enter});
-  ASSERT_EQ(test::run([] { set_lock_value(54, 8); }).end, RunResult::End::returned);
-  EXPECT_EQ(g.lock_value, 11);
+  ASSERT_EQ(test::run([&] { set_lock_value(g, 54, 8); }).end, RunResult::End::returned);
+  EXPECT_EQ(g.settings.lock_value, 11);
 }
 
 TEST_F(LockTest, ThePadlockIsDrawnThenItsShackleDropsAndItVanishes) {
   busy_screen();
   const ScreenModel before = screen();
-  g.range = 100;
-  g.operation = '+';
+  g.settings.range = 100;
+  g.settings.operation = '+';
   ScreenModel open{}, shut{};
   bool seen_open = false;
   std::int64_t pause_us = 0;
@@ -126,7 +126,7 @@ TEST_F(LockTest, ThePadlockIsDrawnThenItsShackleDropsAndItVanishes) {
   };
   host.keys({kw::up, kw::enter});
   const int left = 34, top = 15;
-  ASSERT_EQ(test::run([] { set_lock_value(34, 15); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { set_lock_value(g, 34, 15); }).end, RunResult::End::returned);
   // The open padlock, cell by cell: '#' full block, '|' right half block, '.' not drawn.
   const char* picture[9] = {
       "..|#######...", ".|#......|#..", ".|#......|#..", ".........|#..", "|###########.",
@@ -160,7 +160,7 @@ TEST_F(LockTest, ThePadlockIsDrawnThenItsShackleDropsAndItVanishes) {
   EXPECT_EQ(pause_us, 600000);
   // Then the padlock has vanished.
   expect_same_cells(before, screen());
-  EXPECT_EQ(g.lock_value, 51);
+  EXPECT_EQ(g.settings.lock_value, 51);
 }
 
 TEST_F(LockTest, TheQuestionAsksAndGoesAway) {
@@ -171,9 +171,9 @@ TEST_F(LockTest, TheQuestionAsksAndGoesAway) {
     if (deadline == kForever) asking = screen();
     return std::nullopt;
   };
-  g.lock_on = 0;
+  g.settings.lock_on = 0;
   host.key(kw::enter);
-  ASSERT_EQ(test::run([] { ask_lock(34, 20, 0, 7); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { ask_lock(g, 34, 20, 0, 7); }).end, RunResult::End::returned);
   auto text = [&](int row, int from, int to) {
     std::string out;
     for (int col = from; col <= to; ++col) out.push_back(static_cast<char>(asking.cells[row - 1][col - 1].ch));
@@ -191,28 +191,28 @@ TEST_F(LockTest, TheQuestionAsksAndGoesAway) {
   EXPECT_EQ(asking.cells[23][34], before.cells[23][34]) << "the question reaches row 24";
   EXPECT_EQ(asking.cells[19][46], before.cells[19][46]);
   expect_same_cells(before, screen());
-  EXPECT_EQ(g.lock_on, 0);
+  EXPECT_EQ(g.settings.lock_on, 0);
 
   // "No, Thanks" leaves a lock the caller had set.
-  g.lock_on = 1;
+  g.settings.lock_on = 1;
   host.key(kw::enter);
-  ASSERT_EQ(test::run([] { ask_lock(34, 20, 0, 7); }).end, RunResult::End::returned);
-  EXPECT_EQ(g.lock_on, 1);
+  ASSERT_EQ(test::run([&] { ask_lock(g, 34, 20, 0, 7); }).end, RunResult::End::returned);
+  EXPECT_EQ(g.settings.lock_on, 1);
 }
 
 TEST_F(LockTest, LockValueOpensThePadlockAboveTheQuestion) {
   // In the tutorial's place the padlock stands at (35, 2)-(47, 10).
   busy_screen();
   const ScreenModel before = screen();
-  g.range = 10;
-  g.operation = '-';
+  g.settings.range = 10;
+  g.settings.operation = '-';
   std::vector<ScreenModel> waits;
   watch.on_wait = [&](std::int64_t deadline, bool) -> std::optional<std::uint16_t> {
     if (deadline == kForever) waits.push_back(screen());
     return std::nullopt;
   };
   host.keys({kw::down, kw::enter, kw::down, kw::down, kw::down, kw::down, kw::down, kw::down, kw::enter});
-  ASSERT_EQ(test::run([] { ask_lock(35, 7, 0, 7); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { ask_lock(g, 35, 7, 0, 7); }).end, RunResult::End::returned);
   ASSERT_EQ(waits.size(), 9u);
   const ScreenModel& padlock = waits[2];
   EXPECT_EQ(padlock.cells[1][36].ch, 0xDE);  // (37, 2): the shackle's top starts in its column 3
@@ -222,8 +222,8 @@ TEST_F(LockTest, LockValueOpensThePadlockAboveTheQuestion) {
   EXPECT_EQ(padlock.cells[8][40].ch, '5');
   EXPECT_EQ(padlock.cells[4][34], before.cells[4][34]);    // (35, 5): not drawn on
   EXPECT_EQ(padlock.cells[10][35], before.cells[10][35]);  // the question's rectangle put back
-  EXPECT_EQ(g.lock_value, 1);
-  EXPECT_EQ(g.lock_on, 1);
+  EXPECT_EQ(g.settings.lock_value, 1);
+  EXPECT_EQ(g.settings.lock_on, 1);
   expect_same_cells(before, screen());
 }
 
@@ -231,7 +231,7 @@ TEST_F(LockTest, AKeyTypedAheadIsAnsweredByThePause) {
   // Enter ends the choice; the Esc typed after it brings up the prompt during the last pause.
   busy_screen();
   const ScreenModel before = screen();
-  g.range = 20;
+  g.settings.range = 20;
   host.key_now(kw::enter);
   host.key_now(kw::esc);
   bool prompt = false;
@@ -240,24 +240,24 @@ TEST_F(LockTest, AKeyTypedAheadIsAnsweredByThePause) {
     return std::nullopt;
   };
   host.key(kw::enter);
-  ASSERT_EQ(test::run([] { set_lock_value(34, 15); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { set_lock_value(g, 34, 15); }).end, RunResult::End::returned);
   EXPECT_TRUE(prompt);
-  EXPECT_EQ(g.lock_value, 10);
+  EXPECT_EQ(g.settings.lock_value, 10);
   expect_same_cells(before, screen());
 }
 
 TEST_F(LockTest, EscapeLeavesForTheEndOfGameScreen) {
-  g.range = 20;
+  g.settings.range = 20;
   host.keys({kw::up, kw::esc});
-  RunResult r = test::run([] { set_lock_value(34, 15); });
+  RunResult r = test::run([&] { set_lock_value(g, 34, 15); });
   EXPECT_EQ(r.end, RunResult::End::navigated);
   EXPECT_EQ(r.navigated_to, Screen::end_of_game);
-  g.demonstrating = 1;
+  g.modes.demonstrating = 1;
   host.key(kw::esc);
-  r = test::run([] { ask_lock(34, 20, 0, 7); });
+  r = test::run([&] { ask_lock(g, 34, 20, 0, 7); });
   EXPECT_EQ(r.end, RunResult::End::navigated);
   EXPECT_EQ(r.navigated_to, Screen::end_of_game);
-  EXPECT_EQ(g.demonstrating, 0);
+  EXPECT_EQ(g.modes.demonstrating, 0);
 }
 
 TEST_F(LockTest, TheSetUpPanelsLockIsHeldForTheGame) {
@@ -270,9 +270,9 @@ TEST_F(LockTest, TheSetUpPanelsLockIsHeldForTheGame) {
     if (deadline == kForever && ++waits == 11) padlock = screen();
     return std::nullopt;
   };
-  ASSERT_EQ(test::run([] { run_setup_panel(); }).end, RunResult::End::returned);
-  EXPECT_EQ(g.lock_on, 1);
-  EXPECT_EQ(g.lock_value, 13);
+  ASSERT_EQ(test::run([&] { run_setup_panel(g); }).end, RunResult::End::returned);
+  EXPECT_EQ(g.settings.lock_on, 1);
+  EXPECT_EQ(g.settings.lock_value, 13);
   // The padlock stood at (34, 15)-(46, 23).
   EXPECT_EQ(padlock.cells[14][35].ch, 0xDE);
   EXPECT_EQ(padlock.cells[19][37].ch, 'Y');

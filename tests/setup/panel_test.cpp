@@ -93,18 +93,18 @@ TEST_F(PanelTest, EachMenuSetsItsValue) {
        4},
   };
   for (const auto& c : cases) {
-    reset_program_state();
+    new_run();
     con::attach(&watch);
-    g.lock_on = 1;
+    g.settings.lock_on = 1;
     for (auto k : c.keys) host.key(k);
-    ASSERT_EQ(test::run([] { run_setup_panel(); }).end, RunResult::End::returned);
-    EXPECT_EQ(g.operation, c.type);
-    EXPECT_EQ(g.range, c.size);
-    EXPECT_EQ(g.problem_count, c.problems);
-    EXPECT_EQ(g.problems_left, c.problems);
-    EXPECT_EQ(g.bonus_color, c.bonus);
-    EXPECT_EQ(g.tablecloth, c.tablecloth);
-    EXPECT_EQ(g.lock_on, 0) << "the panel does not clear the lock";
+    ASSERT_EQ(test::run([&] { run_setup_panel(g); }).end, RunResult::End::returned);
+    EXPECT_EQ(g.settings.operation, c.type);
+    EXPECT_EQ(g.settings.range, c.size);
+    EXPECT_EQ(g.settings.problem_count, c.problems);
+    EXPECT_EQ(g.score.problems_left, c.problems);
+    EXPECT_EQ(g.settings.bonus_color, c.bonus);
+    EXPECT_EQ(g.settings.tablecloth, c.tablecloth);
+    EXPECT_EQ(g.settings.lock_on, 0) << "the panel does not clear the lock";
     EXPECT_EQ(host.script_left(), 0u);
   }
 }
@@ -118,11 +118,11 @@ TEST_F(PanelTest, TheBoxesStandWhereTheyBelongInTheirColours) {
   const int cheer_cloth = (rnd() % 90) % 10;
   const int after = rnd();
   srnd(777);
-  show_cursor();
+  show_cursor(g);
   // Subtract, 0 - 19, 15 Problems, Cyan, no lock, Charleston.
   host.keys({kw::down, kw::enter, kw::down, kw::enter, kw::down, kw::down, kw::enter, kw::down, kw::down, kw::enter,
              kw::enter, kw::down, kw::down, kw::down, kw::enter, kw::enter});
-  ASSERT_EQ(test::run([] { run_setup_panel(); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { run_setup_panel(g); }).end, RunResult::End::returned);
   EXPECT_EQ(rnd(), after) << "the panel drew other random numbers than its four cheers";
 
   // The background: plain red rows 1 and 25, shaded rows in between, where no box stands.
@@ -212,15 +212,15 @@ TEST_F(PanelTest, EveryMenuLaysItsBoxesOutFromItsCorner) {
     int x;  // column of the entries in the box
     std::optional<Rect> cheer;
   } cases[] = {
-      {"operation", [] { choose_operation(20, 5); }, {20, 5, 32, 8}, 5, 2, Rect{20, 12, 32, 14}},
-      {"range", [] { choose_range(30, 12); }, {30, 12, 37, 16}, 6, 2, Rect{28, 9, 39, 11}},
-      {"problems", [] { choose_problem_count(40, 10); }, {40, 10, 52, 15}, 2, 2, Rect{40, 17, 52, 19}},
-      {"bonus colour", [] { choose_bonus_color(20, 12); }, {17, 12, 28, 20}, 15, 5, std::nullopt},
-      {"tablecloth", [] { choose_tablecloth(50, 5); }, {50, 5, 62, 12}, 4, 2, Rect{50, 15, 62, 17}},
+      {"operation", [&] { choose_operation(g, 20, 5); }, {20, 5, 32, 8}, 5, 2, Rect{20, 12, 32, 14}},
+      {"range", [&] { choose_range(g, 30, 12); }, {30, 12, 37, 16}, 6, 2, Rect{28, 9, 39, 11}},
+      {"problems", [&] { choose_problem_count(g, 40, 10); }, {40, 10, 52, 15}, 2, 2, Rect{40, 17, 52, 19}},
+      {"bonus colour", [&] { choose_bonus_color(g, 20, 12); }, {17, 12, 28, 20}, 15, 5, std::nullopt},
+      {"tablecloth", [&] { choose_tablecloth(g, 50, 5); }, {50, 5, 62, 12}, 4, 2, Rect{50, 15, 62, 17}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    reset_program_state();
+    new_run();
     con::attach(&watch);
     cover_rect(1, 1, 80, 25, 'x', 0x1E);
     const ScreenModel before = screen();
@@ -258,43 +258,43 @@ TEST_F(PanelTest, TheTutorialAndTheInstructionPagesLeaveOutSomeExtras) {
   textattr(0x1E);
   clrscr();
   const ScreenModel before = screen();
-  g.demonstrating = 1;
+  g.modes.demonstrating = 1;
   srnd(5);
   const int next = rnd();
   srnd(5);
   host.keys({kw::enter, kw::enter, kw::enter});
-  ASSERT_EQ(test::run([] {
-              choose_operation(11, 3);
-              choose_range(60, 4);
-              choose_problem_count(5, 19);
+  ASSERT_EQ(test::run([&] {
+              choose_operation(g, 11, 3);
+              choose_range(g, 60, 4);
+              choose_problem_count(g, 5, 19);
             }).end,
             RunResult::End::returned);
   EXPECT_EQ(rnd(), next);
   EXPECT_EQ(screen().cells[10][12], before.cells[10][12]) << "operation cheer drawn in the tutorial";
   EXPECT_EQ(screen().cells[9][59], before.cells[9][59]) << "range cheer drawn in the tutorial";
-  EXPECT_EQ(g.range, 10);
-  EXPECT_EQ(g.problems_left, 5);
+  EXPECT_EQ(g.settings.range, 10);
+  EXPECT_EQ(g.score.problems_left, 5);
   // In the instruction pages: the colour menu takes its box away, the cloth menu has no cheer.
-  reset_program_state();
+  new_run();
   con::attach(&watch);
   window(1, 1, 80, 25);
   textattr(0x1E);
   clrscr();
   const ScreenModel plain = screen();
-  g.showing_instructions = 1;
-  g.tablecloth = 2;
+  g.modes.showing_instructions = 1;
+  g.settings.tablecloth = 2;
   host.keys({kw::down, kw::down, kw::down, kw::enter});
   int bonus = 0;
-  ASSERT_EQ(test::run([&] { bonus = choose_bonus_color(21, 4); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { bonus = choose_bonus_color(g, 21, 4); }).end, RunResult::End::returned);
   EXPECT_EQ(bonus, 4);
-  EXPECT_EQ(g.bonus_color, 4);
+  EXPECT_EQ(g.settings.bonus_color, 4);
   for (int row = 0; row < 25; ++row)
     for (int col = 0; col < 80; ++col) ASSERT_EQ(screen().cells[row][col], plain.cells[row][col]);
   host.keys({kw::down, kw::enter});
   char tablecloth = 0;
-  ASSERT_EQ(test::run([&] { tablecloth = choose_tablecloth(55, 4); }).end, RunResult::End::returned);
+  ASSERT_EQ(test::run([&] { tablecloth = choose_tablecloth(g, 55, 4); }).end, RunResult::End::returned);
   EXPECT_EQ(tablecloth, 1);
-  EXPECT_EQ(g.tablecloth, 2) << "the cloth menu stored its choice itself";
+  EXPECT_EQ(g.settings.tablecloth, 2) << "the cloth menu stored its choice itself";
   for (int row = 14; row <= 16; ++row)
     for (int col = 55; col <= 67; ++col)
       EXPECT_EQ(screen().cells[row - 1][col - 1], plain.cells[row - 1][col - 1]) << "cloth cheer drawn";
@@ -302,12 +302,10 @@ TEST_F(PanelTest, TheTutorialAndTheInstructionPagesLeaveOutSomeExtras) {
 
 TEST_F(PanelTest, TheReviewBackgroundHasARandomColour) {
   for (std::uint32_t seed = 1; seed <= 30; ++seed) {
-    g.reviewing_scores = 1;
     srnd(seed);
     const int color = (rnd() % 70) % 7 + 1;
     srnd(seed);
-    draw_panel_background();
-    EXPECT_EQ(g.backdrop_color, color);
+    EXPECT_EQ(draw_panel_background(PanelBackdrop::review), color);
     for (int col = 1; col <= 80; ++col) {
       EXPECT_EQ(char_at(col, 1), ' ');
       EXPECT_EQ((attr_at(col, 1) >> 4) & 7, color);
@@ -322,27 +320,25 @@ TEST_F(PanelTest, TheReviewBackgroundHasARandomColour) {
 
 TEST_F(PanelTest, EscapeInAnOptionMenuLeavesTheSetUp) {
   for (int menus_before = 0; menus_before < 5; ++menus_before) {
-    reset_program_state();
+    new_run();
     con::attach(&watch);
-    g.demonstrating = 1;
-    g.reviewing_scores = 1;
+    g.modes.demonstrating = 1;
     for (int i = 0; i < menus_before; ++i) host.key(kw::enter);
     if (menus_before == 4) host.key(kw::enter);  // "No, Thanks"
     host.key(kw::esc);
-    const RunResult r = test::run([] { run_setup_panel(); });
+    const RunResult r = test::run([&] { run_setup_panel(g); });
     EXPECT_EQ(r.end, RunResult::End::navigated);
     EXPECT_EQ(r.navigated_to, Screen::end_of_game);
-    EXPECT_EQ(g.demonstrating, 0);
-    EXPECT_EQ(g.reviewing_scores, 0);
+    EXPECT_EQ(g.modes.demonstrating, 0);
   }
 }
 
 TEST_F(PanelTest, AfterTheClothNothingHappensUntilOneMoreKey) {
   host.keys({kw::enter, kw::enter, kw::enter, kw::enter, kw::enter, kw::down, kw::enter});
-  EXPECT_EQ(test::run([] { run_setup_panel(); }).end, RunResult::End::script_exhausted);
-  EXPECT_EQ(g.tablecloth, 1);
+  EXPECT_EQ(test::run([&] { run_setup_panel(g); }).end, RunResult::End::script_exhausted);
+  EXPECT_EQ(g.settings.tablecloth, 1);
   // Esc at that key opens the prompt; after Continue the panel is over.
-  reset_program_state();
+  new_run();
   con::attach(&watch);
   bool prompt = false;
   watch.on_wait = [&](std::int64_t deadline, bool) -> std::optional<std::uint16_t> {
@@ -350,7 +346,7 @@ TEST_F(PanelTest, AfterTheClothNothingHappensUntilOneMoreKey) {
     return std::nullopt;
   };
   host.keys({kw::enter, kw::enter, kw::enter, kw::enter, kw::enter, kw::enter, kw::esc, kw::enter});
-  EXPECT_EQ(test::run([] { run_setup_panel(); }).end, RunResult::End::returned);
+  EXPECT_EQ(test::run([&] { run_setup_panel(g); }).end, RunResult::End::returned);
   EXPECT_TRUE(prompt);
   EXPECT_EQ(host.script_left(), 0u);
 }

@@ -5,7 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "screens/screens.h"
+#include "records/practice_log.h"
+#include "screens/trace.h"
 #include "state/nav.h"
 
 namespace test {
@@ -36,6 +37,12 @@ void write_file(const std::string& name, const std::vector<unsigned char>& bytes
 
 bool file_exists(const std::string& name) { return std::filesystem::exists(name); }
 
+int open_files() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
 RunResult run(const std::function<void()>& body) {
   try {
     body();
@@ -49,8 +56,14 @@ RunResult run(const std::function<void()>& body) {
   }
 }
 
+void start_new_run() {
+  con::reset();
+  reset_practice_log_state();
+  trace_run_start();
+}
+
 ProgramTest::ProgramTest() {
-  reset_program_state();
+  start_new_run();
   con::attach(&host);
 }
 

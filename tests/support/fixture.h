@@ -12,6 +12,7 @@
 #include "host/headless.h"
 #include "platform/keywords.h"
 #include "state/nav.h"
+#include "state/record.h"
 
 namespace test {
 
@@ -34,6 +35,8 @@ std::vector<unsigned char> read_file(const std::string& name);
 // Writes bytes to a file in the current directory.
 void write_file(const std::string& name, const std::vector<unsigned char>& bytes);
 bool file_exists(const std::string& name);
+// How many files this process has open (a record operation leaves none behind).
+int open_files();
 
 // What became of a run.
 struct RunResult {
@@ -46,12 +49,26 @@ struct RunResult {
 // the exit path, or by running out of scripted keys.
 RunResult run(const std::function<void()>& body);
 
+// Starts a new run as the program does: a fresh screen model, no practice
+// game in progress, the dispatcher's notes forgotten. The caller makes the
+// fresh state (g = GameRecord{}).
+void start_new_run();
+
+// A test of the program: a fresh temporary directory as the current
+// directory, a headless host attached, and a fresh state g for the run.
 class ProgramTest : public ::testing::Test {
  protected:
   ProgramTest();
   ~ProgramTest() override;
+  // Starts a new run within the test: a fresh state and what start_new_run resets.
+  void new_run() {
+    g = GameRecord{};
+    start_new_run();
+  }
   TempDir dir;
   host::HeadlessHost host;
+  GameRecord g;
+  const int files_at_start = open_files();
 };
 
 }  // namespace test

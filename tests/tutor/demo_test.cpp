@@ -110,19 +110,19 @@ void PrintTo(const DemoCase& c, std::ostream* os) { *os << c.name; }
 class DemoTest : public test::ProgramTest, public ::testing::WithParamInterface<DemoCase> {};
 
 // Runs one demonstration on a freshly opened card, as the tutorial deals it.
-void run_demo(const DemoCase& c) {
+void run_demo(GameRecord& g, const DemoCase& c) {
   switch (c.type) {
     case '+':
-      demonstrate_addition(c.first, c.second);
+      demonstrate_addition(g, c.first, c.second);
       break;
     case '-':
-      demonstrate_subtraction(c.first, c.second);
+      demonstrate_subtraction(g, c.first, c.second);
       break;
     case 'x':
-      demonstrate_multiplication(c.first, c.second);
+      demonstrate_multiplication(g, c.first, c.second);
       break;
     default:
-      demonstrate_division(c.first, c.second);
+      demonstrate_division(g, c.first, c.second);
   }
 }
 
@@ -130,19 +130,19 @@ int card_rows(const DemoCase& c) { return c.type == '/' && c.size != 10 ? 9 : 8;
 
 TEST_P(DemoTest, WritesTheWorkingStepByStep) {
   const DemoCase& c = GetParam();
-  g.range = static_cast<std::int16_t>(c.size);
-  g.lock_on = static_cast<std::int16_t>(c.lock_on);
-  g.tutorial_step_100us = 5000;
+  g.settings.range = static_cast<std::int16_t>(c.size);
+  g.settings.lock_on = static_cast<std::int16_t>(c.lock_on);
+  g.settings.tutorial_step_100us = 5000;
   g.card.text_color = kTc;
   g.card.carry_color = kTcC;
   if (c.type == '/') con::srnd(tutor_test::seed_for_reverse(c.reverse == 0));
   tutor_test::open_card(card_rows(c), kCard, kTc);
   CardTrace trace(host, card_rows(c), kCard, kTc, kTcC, kStepUs);
-  run_demo(c);
+  run_demo(g, c);
   EXPECT_EQ(trace.text(), c.trace);
   EXPECT_TRUE(trace.cursor_on_throughout());
   EXPECT_EQ(con::screen().cursor, con::CursorShape::hidden);
-  EXPECT_EQ(cursor_is_on, 0);
+  EXPECT_EQ(g.modes.cursor_on, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DemoTest, ::testing::ValuesIn(kCases), [](const auto& param_info) {
@@ -155,20 +155,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, DemoTest, ::testing::ValuesIn(kCases), [](const 
 class DemoSideTest : public test::ProgramTest {
  protected:
   void open(int rows) {
-    g.tutorial_step_100us = 5000;
+    g.settings.tutorial_step_100us = 5000;
     g.card.text_color = kTc;
     g.card.carry_color = kTcC;
     tutor_test::open_card(rows, kCard, kTc);
+  }
+  // The divisor the division shows left of its bracket (row 3 of the card).
+  static int shown_divisor() {
+    const std::string row = host::row_utf8(4, 35, 46);
+    return std::stoi(row.substr(0, row.find("│")));
   }
 };
 
 // The step pause lasts tutorial_step_100us x 100 us at each of the three speeds, and
 // the product does not overflow 16 bits.
-TEST_F(DemoSideTest, StepPauseLastsStudyPauseTimesHundredMicroseconds) {
+TEST_F(DemoSideTest, StepPauseLastsTheTutorialStepTimesHundredMicroseconds) {
   for (const std::int16_t units : {5000, 10000, 20000}) {
-    g.tutorial_step_100us = units;
+    g.settings.tutorial_step_100us = units;
     const auto before = host.now_us();
-    pause_demo_step();
+    pause_demo_step(g);
     EXPECT_EQ(host.now_us() - before, std::int64_t{units} * 100);
   }
 }
@@ -188,16 +193,15 @@ TEST_F(DemoSideTest, DivisionNeverShowsADivisorOfZero) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.first) + " and " + std::to_string(c.second));
-    g.range = 10;
+    g.settings.range = 10;
     const std::uint32_t seed = tutor_test::seed_for_reverse(c.low);
     con::srnd(seed);
     con::rnd();
     const int after_draw = con::rnd();
     con::srnd(seed);
     open(8);
-    demonstrate_division(c.first, c.second);
-    EXPECT_EQ(g.divisor, c.divisor);
-    EXPECT_EQ(g.dividend, 0);
+    demonstrate_division(g, c.first, c.second);
+    EXPECT_EQ(shown_divisor(), c.divisor);
     EXPECT_EQ(g.card.answer, 0);
     EXPECT_EQ(host::row_utf8(4, 35, 46), c.row3);
     EXPECT_EQ(host::row_utf8(2, 35, 46), "      0     ");
@@ -207,16 +211,18 @@ TEST_F(DemoSideTest, DivisionNeverShowsADivisorOfZero) {
 
 // The generator decides which factor is the divisor, about half the time each.
 TEST_F(DemoSideTest, EitherFactorBecomesTheDivisorWithEvenOdds) {
-  g.range = 20;
-  g.tutorial_step_100us = 0;
+  g.settings.range = 20;
+  g.settings.tutorial_step_100us = 0;
   int by_first = 0;
   for (std::uint32_t seed = 1; seed <= 400; ++seed) {
     con::srnd(seed);
     open(9);
-    g.tutorial_step_100us = 0;
-    demonstrate_division(12, 3);
-    ASSERT_TRUE((g.divisor == 12 && g.dividend == 3) || (g.divisor == 3 && g.dividend == 12));
-    if (g.divisor == 12) ++by_first;
+    g.settings.tutorial_step_100us = 0;
+    demonstrate_division(g, 12, 3);
+    const int divisor = shown_divisor();
+    ASSERT_TRUE(divisor == 12 || divisor == 3) << divisor;
+    EXPECT_NE(host::row_utf8(4, 35, 46).find("│36"), std::string::npos) << "36 is divided";
+    if (divisor == 12) ++by_first;
   }
   EXPECT_GT(by_first, 160);
   EXPECT_LT(by_first, 240);
@@ -224,14 +230,14 @@ TEST_F(DemoSideTest, EitherFactorBecomesTheDivisorWithEvenOdds) {
 
 // With a lock the subtraction draws its bottom number anew from 0 to the top one.
 TEST_F(DemoSideTest, LockedSubtractionDrawsTheBottomNumberFromZeroToTheLock) {
-  g.range = 20;
-  g.lock_on = 1;
+  g.settings.range = 20;
+  g.settings.lock_on = 1;
   for (std::uint32_t seed = 1; seed <= 30; ++seed) {
     con::srnd(seed);
     const int expected = con::rnd() % 8;
     con::srnd(seed);
     open(8);
-    demonstrate_subtraction(7, 19);
+    demonstrate_subtraction(g, 7, 19);
     EXPECT_EQ(host::row_text(3, 35, 46), "      7     ");
     EXPECT_EQ(g.card.answer, 7 - expected);
     EXPECT_EQ(host::row_text(4, 41, 41), std::to_string(expected));
@@ -241,18 +247,18 @@ TEST_F(DemoSideTest, LockedSubtractionDrawsTheBottomNumberFromZeroToTheLock) {
 // Esc in a step pause brings up the quit prompt over the card; Continue puts
 // the card back and the working goes on to the same end.
 TEST_F(DemoSideTest, EscapeDuringADemonstrationContinuesWhereItWas) {
-  g.range = 100;
+  g.settings.range = 100;
   open(8);
-  g.tutorial_step_100us = 0;
-  demonstrate_multiplication(47, 36);
+  g.settings.tutorial_step_100us = 0;
+  demonstrate_multiplication(g, 47, 36);
   std::string finished[8];
   for (int r = 0; r < 8; ++r) finished[r] = host::row_text(2 + r, 35, 46);
 
   open(8);
-  g.tutorial_step_100us = 5000;
+  g.settings.tutorial_step_100us = 5000;
   host.key_at(3 * kStepUs, kw::esc);
   host.key_when([] { return host::screen_contains("SURE ?"); }, kw::enter);
-  const auto result = test::run([] { demonstrate_multiplication(47, 36); });
+  const auto result = test::run([&] { demonstrate_multiplication(g, 47, 36); });
   EXPECT_EQ(result.end, test::RunResult::End::returned);
   EXPECT_EQ(host.script_left(), 0u);
   for (int r = 0; r < 8; ++r) EXPECT_EQ(host::row_text(2 + r, 35, 46), finished[r]) << "row " << r + 2;
@@ -284,13 +290,13 @@ TEST_F(DemoSideTest, EscapeAtEveryStepPauseContinuesWhereItWas) {
   for (const auto& c : cases) {
     const auto run_once = [&] {
       if (c.type == 'x')
-        demonstrate_multiplication(c.first, c.second);
+        demonstrate_multiplication(g, c.first, c.second);
       else if (c.type == '-')
-        demonstrate_subtraction(c.first, c.second);
+        demonstrate_subtraction(g, c.first, c.second);
       else
-        demonstrate_division(c.first, c.second);
+        demonstrate_division(g, c.first, c.second);
     };
-    g.range = static_cast<std::int16_t>(c.size);
+    g.settings.range = static_cast<std::int16_t>(c.size);
     open(c.rows);
     const std::int64_t start = host.now_us();
     run_once();

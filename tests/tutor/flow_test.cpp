@@ -7,6 +7,7 @@
 
 #include "platform/keywords.h"
 #include "screens/screens.h"
+#include "screens/trace.h"
 #include "state/record.h"
 #include "tests/support/fixture.h"
 
@@ -22,7 +23,7 @@ class TutorFlowTest : public test::ProgramTest {
     for (;;) {
       visited.push_back(next);
       try {
-        run_screen(next);
+        run_screen(g, next);
       } catch (const Navigate& to) {
         next = to.to;
       } catch (const host::ScriptExhausted&) {
@@ -56,8 +57,8 @@ TEST_F(TutorFlowTest, InstructionsLeadToTheTutorialAndBack) {
                                         Screen::tutorial};
   EXPECT_EQ(visited, expected);
   EXPECT_EQ(host.script_left(), 0u);
-  EXPECT_EQ(g.showing_instructions, 0);
-  EXPECT_EQ(g.demonstrating, 0);
+  EXPECT_EQ(g.modes.showing_instructions, 0);
+  EXPECT_EQ(g.modes.demonstrating, 0);
   EXPECT_EQ(lowest_screen_frame(), highest_screen_frame());
 }
 
@@ -75,7 +76,7 @@ TEST_F(TutorFlowTest, RunsInARowDoNotDeepenTheStack) {
     host.key(kw::enter);
   }
   // 1 + 5 x 6 keys: the menu after run k waits with 31 - 6k keys still to come.
-  test::run([] { run_screen(Screen::tutorial); });
+  test::run([&] { run_screen(g, Screen::tutorial); });
   EXPECT_EQ(host.script_left(), 0u);
   ASSERT_TRUE(depth_at.count(25) && depth_at.count(1));
   EXPECT_EQ(depth_at[25], depth_at[1]);

@@ -223,7 +223,7 @@ class InstructionsTest : public test::ProgramTest {
       for (const auto k : s.keys) host.key(k);
       before += s.keys.size();
     }
-    return test::run(show_instructions);
+    return test::run([&] { show_instructions(g); });
   }
   // The screen while the step labelled `at` waited for its first key.
   const con::ScreenModel& at(const char* label) {
@@ -249,13 +249,13 @@ const std::vector<Step> kToTheEnd = {
 // up as shaded rectangles, and the final menu leads back to the main menu.
 TEST_F(InstructionsTest, AllPagesContinuedToTheEnd) {
   practice_game_started();  // a game was played before: the practice log is live
-  g.range = 100;
-  g.bonus_color = 5;
+  g.settings.range = 100;
+  g.settings.bonus_color = 5;
   const RunResult result = walk(kToTheEnd);
   ASSERT_EQ(result.end, RunResult::End::navigated);
   EXPECT_EQ(result.navigated_to, Screen::main_menu);
   EXPECT_EQ(host.script_left(), 0u);
-  EXPECT_EQ(g.showing_instructions, 0);
+  EXPECT_EQ(g.modes.showing_instructions, 0);
 
   const char* labels[8] = {"page1", "page2", "page3", "page4", "page5", "page6", "page7", "final"};
   for (int i = 0; i < 8; ++i) {
@@ -265,10 +265,10 @@ TEST_F(InstructionsTest, AllPagesContinuedToTheEnd) {
 
   // The try-outs: the lock in the range 0-19 started at 10, went up to 11 and
   // left no lock set; the bonus colour is the second one picked.
-  EXPECT_EQ(g.range, 20);
-  EXPECT_EQ(g.lock_value, 11);
-  EXPECT_EQ(g.lock_on, 0);
-  EXPECT_EQ(g.bonus_color, 2);
+  EXPECT_EQ(g.settings.range, 20);
+  EXPECT_EQ(g.settings.lock_value, 11);
+  EXPECT_EQ(g.settings.lock_on, 0);
+  EXPECT_EQ(g.settings.bonus_color, 2);
   EXPECT_EQ(text_at(at("lock"), 59, 15, 2), "10");
   // Page 5's try-it line stands while the bonus menu waits; the blinking line covers it afterwards.
   EXPECT_EQ(text_at(at("bonus"), 37, 21, 28), "Try it here, then hit Enter.");
@@ -321,7 +321,7 @@ TEST_F(InstructionsTest, FinalMenuOpensTheTutorial) {
   const RunResult result = walk(steps);
   ASSERT_EQ(result.end, RunResult::End::navigated);
   EXPECT_EQ(result.navigated_to, Screen::tutorial);
-  EXPECT_EQ(g.showing_instructions, 0);
+  EXPECT_EQ(g.modes.showing_instructions, 0);
 }
 
 // Leaving from page 3 goes straight to the main menu; page 3 stays unshaded.
@@ -330,7 +330,7 @@ TEST_F(InstructionsTest, ReturnFromPageThree) {
       walk({{"page1", {kw::enter}}, {"page2", {kw::left, kw::enter}}, {"page3", {kw::down, kw::enter}}});
   ASSERT_EQ(result.end, RunResult::End::navigated);
   EXPECT_EQ(result.navigated_to, Screen::main_menu);
-  EXPECT_EQ(g.showing_instructions, 0);
+  EXPECT_EQ(g.modes.showing_instructions, 0);
   EXPECT_EQ(host::char_at(34, 8), ' ');  // page 3's shadow, not shaded
   EXPECT_EQ(host::row_text(22, 16, 36), " Return to Main Menu ");
 }
@@ -341,15 +341,15 @@ TEST_F(InstructionsTest, EscapeLeavesTheFlagSet) {
   host.key(kw::enter);
   host.key_when(
       [&] {
-        set_on_page2 = g.showing_instructions == 1 && host::screen_contains("2. TUTORIAL");
+        set_on_page2 = g.modes.showing_instructions == 1 && host::screen_contains("2. TUTORIAL");
         return set_on_page2;
       },
       kw::esc);
-  const RunResult result = test::run(show_instructions);
+  const RunResult result = test::run([&] { show_instructions(g); });
   ASSERT_EQ(result.end, RunResult::End::navigated);
   EXPECT_EQ(result.navigated_to, Screen::end_of_game);
   EXPECT_TRUE(set_on_page2);
-  EXPECT_EQ(g.showing_instructions, 1);
+  EXPECT_EQ(g.modes.showing_instructions, 1);
 }
 
 // The page menus of pages 5, 6 and 7 are taken away again; the try-outs of
@@ -395,7 +395,7 @@ const std::vector<Step> kPageSteps[7] = {
 TEST_F(InstructionsTest, ReturnFromEveryPage) {
   for (int n = 1; n <= 7; ++n) {
     SCOPED_TRACE("page " + std::to_string(n));
-    reset_program_state();
+    new_run();
     log.shots.clear();
     left_at_.clear();
     std::vector<Step> steps;
@@ -405,7 +405,7 @@ TEST_F(InstructionsTest, ReturnFromEveryPage) {
     ASSERT_EQ(result.end, RunResult::End::navigated);
     EXPECT_EQ(result.navigated_to, Screen::main_menu);
     EXPECT_EQ(host.script_left(), 0u);
-    EXPECT_EQ(g.showing_instructions, 0);
+    EXPECT_EQ(g.modes.showing_instructions, 0);
 
     const PageCase& p = kPages[n - 1];
     const con::ScreenModel& s = con::screen();
@@ -435,7 +435,7 @@ TEST_F(InstructionsTest, EscapeInATryOutLeavesTheFlagSet) {
   } cases[] = {{"lock", 4}, {"bonus", 5}, {"cloth", 6}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tryout);
-    reset_program_state();
+    new_run();
     log.shots.clear();
     left_at_.clear();
     std::vector<Step> steps;
@@ -446,7 +446,7 @@ TEST_F(InstructionsTest, EscapeInATryOutLeavesTheFlagSet) {
     ASSERT_EQ(result.end, RunResult::End::navigated);
     EXPECT_EQ(result.navigated_to, Screen::end_of_game);
     EXPECT_EQ(host.script_left(), 0u);
-    EXPECT_EQ(g.showing_instructions, 1);
+    EXPECT_EQ(g.modes.showing_instructions, 1);
   }
 }
 

@@ -29,11 +29,11 @@ class TutorialTest : public test::ProgramTest {};
 TEST_F(TutorialTest, OpeningGrowsTheBandThenThePanel) {
   ScreenLog log(host);
   host.keys({kw::down, kw::enter});
-  const RunResult result = test::run(show_tutorial);
+  const RunResult result = test::run([&] { show_tutorial(g); });
   ASSERT_EQ(result.end, RunResult::End::navigated);
   EXPECT_EQ(result.navigated_to, Screen::main_menu);
-  EXPECT_EQ(g.demonstrating, 0);
-  EXPECT_EQ(g.tablecloth, 0);
+  EXPECT_EQ(g.modes.demonstrating, 0);
+  EXPECT_EQ(g.settings.tablecloth, 0);
 
   ASSERT_GE(log.shots.size(), 61u);
   const con::ScreenModel cloth = log.shots[0].screen;
@@ -76,7 +76,7 @@ TEST_F(TutorialTest, OpeningGrowsTheBandThenThePanel) {
 TEST_F(TutorialTest, TitlePanelAndMenu) {
   host.keys({kw::down, kw::enter});
   ScreenLog log(host);
-  test::run(show_tutorial);
+  test::run([&] { show_tutorial(g); });
   const con::ScreenModel* at_menu = log.waiting_with(2);
   ASSERT_NE(at_menu, nullptr);
   const con::ScreenModel& s = *at_menu;
@@ -124,7 +124,7 @@ TEST_F(TutorialTest, MenusReturnTheirValues) {
     for (int pass = 0; pass < 2; ++pass) {
       for (const auto k : c.keys)
         if (k != 0) host.key(k);
-      const int got = pass == 0 ? ask_run_tutorial(29, 21, 6, 0) : ask_tutorial_or_return(50, 4, 7, 0);
+      const int got = pass == 0 ? ask_run_tutorial(g, 29, 21, 6, 0) : ask_tutorial_or_return(g, 50, 4, 7, 0);
       EXPECT_EQ(got, pass == 0 ? c.run_tutorial_menu : c.tutorial_or_return_menu);
     }
   }
@@ -135,8 +135,8 @@ TEST_F(TutorialTest, MenusReturnTheirValues) {
   for (int i = 0; i < 4; ++i) {
     for (int d = 0; d < i; ++d) host.key(kw::down);
     host.key(kw::enter);
-    EXPECT_EQ(choose_demo_operation(10, 4), types[i]);
-    EXPECT_EQ(g.operation, types[i]);
+    EXPECT_EQ(choose_demo_operation(g, 10, 4), types[i]);
+    EXPECT_EQ(g.settings.operation, types[i]);
   }
   EXPECT_EQ(row_text(5, 11, 21), "Add       +");
   EXPECT_EQ(row_text(8, 11, 21), "Divide    \xF6");
@@ -147,8 +147,8 @@ TEST_F(TutorialTest, MenusReturnTheirValues) {
   for (int i = 0; i < 3; ++i) {
     for (int u = 0; u < 3 - i; ++u) host.key(kw::up);  // Up wraps from the first entry to the last
     host.key(kw::enter);
-    choose_demo_speed(63, 19);
-    EXPECT_EQ(g.tutorial_step_100us, speeds[i]) << i;
+    choose_demo_speed(g, 63, 19);
+    EXPECT_EQ(g.settings.tutorial_step_100us, speeds[i]) << i;
   }
   EXPECT_EQ(row_text(20, 64, 75), "Faster Speed");
   EXPECT_EQ(row_text(21, 64, 75), "Medium Speed");
@@ -164,7 +164,7 @@ TEST_F(TutorialTest, EscapeWhileTheOpeningGrowsBringsUpThePrompt) {
     ScreenLog log(host);
     con::srnd(1);  // the same felt colour for every run
     host.keys({kw::down, kw::enter});
-    test::run(show_tutorial);
+    test::run([&] { show_tutorial(g); });
     ASSERT_NE(log.waiting_with(2), nullptr);
     undisturbed = *log.waiting_with(2);
   }
@@ -183,7 +183,7 @@ TEST_F(TutorialTest, EscapeWhileTheOpeningGrowsBringsUpThePrompt) {
         kw::enter);
     host.keys({kw::down, kw::enter});
     con::srnd(1);
-    const RunResult result = test::run(show_tutorial);
+    const RunResult result = test::run([&] { show_tutorial(g); });
     EXPECT_EQ(result.navigated_to, Screen::main_menu);
     EXPECT_TRUE(prompted);
     EXPECT_EQ(host.script_left(), 0u);
@@ -196,12 +196,12 @@ TEST_F(TutorialTest, EscapeWhileTheOpeningGrowsBringsUpThePrompt) {
 
 // Esc in the tutorial's first menu leaves for the end-of-game screen with demo cleared.
 TEST_F(TutorialTest, EscapeInTheMenuGoesToTheEndOfGameScreen) {
-  g.demonstrating = 1;
+  g.modes.demonstrating = 1;
   host.key(kw::esc);
-  const RunResult result = test::run(show_tutorial);
+  const RunResult result = test::run([&] { show_tutorial(g); });
   EXPECT_EQ(result.end, RunResult::End::navigated);
   EXPECT_EQ(result.navigated_to, Screen::end_of_game);
-  EXPECT_EQ(g.demonstrating, 0);
+  EXPECT_EQ(g.modes.demonstrating, 0);
 }
 
 }  // namespace
@@ -249,24 +249,24 @@ class TutorialRunTest : public test::ProgramTest {
 // menus and the card vanish and the tutorial menu is back.
 TEST_F(TutorialRunTest, FiveCardsWithALock) {
   practice_game_started();  // a game was played before: the practice log is live
-  hide_cursor();            // the cursor is off outside the cards, as the program keeps it from start-up
+  hide_cursor(g);           // the cursor is off outside the cards, as the program keeps it from start-up
   Walk walk(host);
   walk.step("tutorial menu", {kw::enter});
   run_keys(walk, "run", 0, 1, 0, 3);
   walk.step("after the run", {kw::down, kw::enter});
-  const RunResult result = walk.run(show_tutorial);
+  const RunResult result = walk.run([&] { show_tutorial(g); });
   ASSERT_EQ(result.end, RunResult::End::navigated);
   EXPECT_EQ(result.navigated_to, Screen::main_menu);
   EXPECT_EQ(host.script_left(), 0u);
 
-  EXPECT_EQ(g.operation, '+');
-  EXPECT_EQ(g.range, 20);
-  EXPECT_EQ(g.tutorial_step_100us, 5000);
-  EXPECT_EQ(g.lock_value, 7);
-  EXPECT_EQ(g.lock_on, 1);  // cleared when the next run starts
-  EXPECT_EQ(g.demonstrating, 0);
-  EXPECT_EQ(g.problem_count, 5);
-  EXPECT_EQ(g.problems_left, 5);
+  EXPECT_EQ(g.settings.operation, '+');
+  EXPECT_EQ(g.settings.range, 20);
+  EXPECT_EQ(g.settings.tutorial_step_100us, 5000);
+  EXPECT_EQ(g.settings.lock_value, 7);
+  EXPECT_EQ(g.settings.lock_on, 1);  // cleared when the next run starts
+  EXPECT_EQ(g.modes.demonstrating, 0);
+  EXPECT_EQ(g.settings.problem_count, 5);
+  EXPECT_EQ(g.score.problems_left, 5);
 
   const std::vector<int> colours = card_colours(walk.log());
   ASSERT_EQ(colours.size(), 5u);
@@ -322,23 +322,23 @@ TEST_F(TutorialRunTest, FiveCardsWithALock) {
 // Two runs in a row (a locked addition, then a division in 10-99 without a
 // lock) leave the tutorial screen exactly as one run does, and as before them.
 TEST_F(TutorialRunTest, TwoRunsInARowLeaveTheScreenAsOneRun) {
-  hide_cursor();  // the cursor is off outside the cards, as the program keeps it from start-up
+  hide_cursor(g);  // the cursor is off outside the cards, as the program keeps it from start-up
   Walk walk(host);
   walk.step("tutorial menu", {kw::enter});
   run_keys(walk, "first", 0, 1, 0, 3);
   walk.step("after the first run", {kw::enter});
   run_keys(walk, "second", 3, 2, 0, -1);
   walk.step("after the second run", {kw::down, kw::enter});
-  const RunResult result = walk.run(show_tutorial);
+  const RunResult result = walk.run([&] { show_tutorial(g); });
   ASSERT_EQ(result.end, RunResult::End::navigated);
   EXPECT_EQ(result.navigated_to, Screen::main_menu);
   EXPECT_EQ(host.script_left(), 0u);
 
   EXPECT_EQ(tutor_test::screen_diff(walk.at("tutorial menu"), walk.at("after the first run")), "");
   EXPECT_EQ(tutor_test::screen_diff(walk.at("after the first run"), walk.at("after the second run")), "");
-  EXPECT_EQ(g.lock_on, 0);
-  EXPECT_EQ(g.operation, '/');
-  EXPECT_EQ(g.range, 100);
+  EXPECT_EQ(g.settings.lock_on, 0);
+  EXPECT_EQ(g.settings.operation, '/');
+  EXPECT_EQ(g.settings.range, 100);
 
   // The second run's menus stand while its cards are worked: the operation
   // menu shows the division chosen, and the division card reaches row 10.
@@ -353,30 +353,30 @@ TEST_F(TutorialRunTest, TwoRunsInARowLeaveTheScreenAsOneRun) {
 // Esc during a worked card and "   Quit   " in the prompt end the run for the
 // end-of-game screen with demo and the lock cleared.
 TEST_F(TutorialRunTest, QuitDuringACardEndsTheRun) {
-  hide_cursor();
+  hide_cursor(g);
   host.key(kw::enter);                                      // "     Run Tutorial    "
   host.keys({kw::enter, kw::enter, kw::enter, kw::enter});  // +, 0-9, 5 problems, fast
   host.keys({kw::down, kw::enter, kw::enter});              // "Lock Value", lock 5
-  host.key_when([] { return g.demonstrating == 1 && host::screen_contains("\xC4\xC4\xC4"); }, kw::esc);
+  host.key_when([&] { return g.modes.demonstrating == 1 && host::screen_contains("\xC4\xC4\xC4"); }, kw::esc);
   host.key_when([] { return host::screen_contains("SURE ?"); }, kw::down);
   host.key(kw::enter);
-  const RunResult result = test::run(show_tutorial);
+  const RunResult result = test::run([&] { show_tutorial(g); });
   ASSERT_EQ(result.end, RunResult::End::navigated);
   EXPECT_EQ(result.navigated_to, Screen::end_of_game);
   EXPECT_EQ(host.script_left(), 0u);
-  EXPECT_EQ(g.demonstrating, 0);
-  EXPECT_EQ(g.lock_on, 0);
-  EXPECT_EQ(g.lock_value, 5);
+  EXPECT_EQ(g.modes.demonstrating, 0);
+  EXPECT_EQ(g.settings.lock_on, 0);
+  EXPECT_EQ(g.settings.lock_value, 5);
 }
 
 // " Return to Main Menu " straight away: no run, demo 0.
 TEST_F(TutorialRunTest, ReturnWithoutARun) {
-  g.demonstrating = 1;
+  g.modes.demonstrating = 1;
   host.keys({kw::down, kw::enter});
-  const RunResult result = test::run(show_tutorial);
+  const RunResult result = test::run([&] { show_tutorial(g); });
   ASSERT_EQ(result.end, RunResult::End::navigated);
   EXPECT_EQ(result.navigated_to, Screen::main_menu);
-  EXPECT_EQ(g.demonstrating, 0);
+  EXPECT_EQ(g.modes.demonstrating, 0);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   std::string word_hex;
   while (std::cin >> wait >> word_hex)
     typed.push_back({wait, static_cast<std::uint16_t>(std::stoul(word_hex, nullptr, 16))});
-  reset_program_state();
+  GameRecord g;  // the state of the replayed run
   host::HeadlessHost headless;
   PageReplay host(headless, std::atoll(argv[1]), std::move(typed));
   // The tones of the run, one a line, after the exit line.
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     for (const auto& t : headless.tones()) std::printf("tone %.6f\n", t.hz);
   };
   try {
-    const int code = run_program();
+    const int code = run_program(g);
     std::printf("exit %d\n", code);
     print_tones();
   } catch (const ExitProgram& end) {

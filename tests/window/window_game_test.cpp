@@ -27,6 +27,9 @@ namespace {
 // wait for a key it presses the next key of the script (or the digit the
 // card's answer needs) on the X server's keyboard, then lets the window wait
 // for it. Pauses pass untouched, so nothing is typed during an animation.
+// The state of the run the window game plays.
+GameRecord g;
+
 class KeyboardChild final : public con::Host {
  public:
   explicit KeyboardChild(host::WindowHost& window) : window_(window) { con::attach(this); }
@@ -62,7 +65,7 @@ class KeyboardChild final : public con::Host {
  private:
   std::string next_key() {
     scenario::EntryPlace at;
-    if (scenario::entry_waits(&at)) return std::to_string(scenario::place_digit(at, g.card.answer));
+    if (scenario::entry_waits(g, &at)) return std::to_string(scenario::place_digit(at, g.card.answer));
     if (script.empty()) return {};
     std::string k = script.front();
     script.pop_front();
@@ -76,8 +79,7 @@ TEST(WindowGame, AGameOfFiveFromTheNoticeToTheClosingScreenKeepsItsPlaceInTheHal
   wintest::Xvfb xvfb;
   if (!xvfb.start(1280, 1024)) GTEST_SKIP() << wintest::kNoXvfb;
   test::TempDir dir;
-  reset_program_state();
-  con::reset();
+  test::start_new_run();
   std::unique_ptr<host::WindowHost> window;
   try {
     window = std::make_unique<host::WindowHost>();
@@ -106,15 +108,15 @@ TEST(WindowGame, AGameOfFiveFromTheNoticeToTheClosingScreenKeepsItsPlaceInTheHal
   };
   int code = -1;
   try {
-    code = run_program();
+    code = run_program(g);
   } catch (const ExitProgram& e) {
     code = e.code;
   }
   ASSERT_EQ(child.failure, "") << host::screen_utf8();
   EXPECT_EQ(code, 0) << host::screen_utf8();
   EXPECT_TRUE(child.script.empty());
-  EXPECT_EQ(g.right_answers, 5);
-  const int score = g.score;
+  EXPECT_EQ(g.score.right_answers, 5);
+  const int score = g.score.points;
   window.reset();
 
   // The hall of fame of addition 10-99: the game on the first place, nine fresh places.
