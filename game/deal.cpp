@@ -1,7 +1,9 @@
 // Dealing one problem card onto the cloth: its place, colour and numbers,
 // its growth, and the first scoreboard of a game.
 #include "game/game.h"
+#include "platform/colors.h"
 #include "platform/conio.h"
+#include "services/draw.h"
 #include "services/keys.h"
 #include "services/pause.h"
 #include "state/record.h"
@@ -19,30 +21,22 @@ constexpr int kCarryText[8] = {0, 4, 15, 1, 2, 1, 0, 1};
 
 // The first scoreboard of a game: problems to go, a cheer-up, the score.
 void first_scoreboard(GameRecord& g) {
-  textcolor(0);
+  textcolor(kBlack);
   char left_to_go_text[5];
   decimal_text(left_to_go_text, sizeof left_to_go_text, g.score.problems_left);
-  window(1, 25, 23, 25);
-  textbackground(g.card.color);
-  clrscr();
+  clear_window(1, 25, 23, 25, g.card.color);
   cprintf("     %s  Left to Go", left_to_go_text);
-  window(25, 25, 48, 25);
-  textbackground(g.card.color);
-  clrscr();
+  clear_window(25, 25, 48, 25, g.card.color);
   cprintf("   You Can DO It !!");
   char score_text[10];
   decimal_text(score_text, sizeof score_text, g.score.points);
-  window(50, 25, 80, 25);
-  textbackground(g.card.color);
-  clrscr();
+  clear_window(50, 25, 80, 25, g.card.color);
   cprintf("   Score: %2s", score_text);
 }
 
 // One step of the card's growth: the rectangle becomes the window, cleared in the card colour.
 void grow_step(GameRecord& g, int left, int top, int right, int bottom) {
-  window(left, top, right, bottom);
-  textbackground(g.card.color);
-  clrscr();
+  clear_window(left, top, right, bottom, g.card.color);
   pause(g, 80ms);
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/game.h"
+#include "platform/colors.h"
 #include "platform/conio.h"
 #include "platform/keywords.h"
 #include "records/practice_log.h"
@@ -63,7 +64,7 @@ void draw_problem(GameRecord& g, int first, char sign, int second) {
   write_problem(g, first, sign, second);
   if (g.card.color == g.settings.bonus_color) {
     gotoxy(2, 8);
-    textcolor(g.card.text_color + 128);
+    textcolor(g.card.text_color + kBlink);
     cprintf("BONUS HERE");
     textcolor(g.card.text_color);
   }

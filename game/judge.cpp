@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/game.h"
+#include "platform/colors.h"
 #include "platform/conio.h"
 #include "records/practice_log.h"
 #include "records/records.h"
@@ -20,16 +21,25 @@ namespace {
 // A random pause of 50 to 545 ms between the steps of a right answer.
 void random_pause(GameRecord& g) { pause(g, std::chrono::microseconds((rnd() % 100) * 5000 + 50000)); }
 
-// Copies one card place onto another.
-void copy_place(int left, int top, int right, int bottom, int to_left, int to_top) {
-  movetext(left, top, right, bottom, to_left, to_top);
+// The card's place on the table (0) and the three places it flies to (1-3).
+CellRect card_place(const Card& card, int place) {
+  if (place == 0) return {card.left, card.top, card.right, card.bottom};
+  return card.flight[place - 1];
+}
+
+// One step of a right answer's card across the table: the card at place
+// `step` is copied onto place step + 1.
+void fly_step(const Card& card, int step) {
+  const CellRect from = card_place(card, step);
+  const CellRect to = card_place(card, step + 1);
+  movetext(from.left, from.top, from.right, from.bottom, to.left, to.top);
 }
 
 // Makes one scoreboard panel of row 25 the window, cleared in the card colour with black text.
 void panel(GameRecord& g, int left, int right) {
   window(left, 25, right, 25);
   textbackground(g.card.color);
-  textcolor(0);
+  textcolor(kBlack);
   clrscr();
 }
 
@@ -66,24 +76,14 @@ void right_answer(GameRecord& g) {
   pause(g, 105ms);
   stop_tone(g);
   random_pause(g);
-  copy_place(g.card.left, g.card.top, g.card.right, g.card.bottom, g.card.flight[0].left, g.card.flight[0].top);
-  play_tone(g, static_cast<unsigned>(rnd() % 1000 + 200));
-  random_pause(g);
-  copy_place(g.card.flight[0].left, g.card.flight[0].top, g.card.flight[0].right, g.card.flight[0].bottom,
-             g.card.flight[1].left, g.card.flight[1].top);
-  play_tone(g, static_cast<unsigned>(rnd() % 1000 + 200));
-  random_pause(g);
-  copy_place(g.card.flight[1].left, g.card.flight[1].top, g.card.flight[1].right, g.card.flight[1].bottom,
-             g.card.flight[2].left, g.card.flight[2].top);
-  play_tone(g, static_cast<unsigned>(rnd() % 1000 + 200));
-  random_pause(g);
+  for (int step = 0; step < 3; ++step) {
+    fly_step(g.card, step);
+    play_tone(g, static_cast<unsigned>(rnd() % 1000 + 200));
+    random_pause(g);
+  }
   stop_tone(g);
   clrscr();
-  copy_place(g.card.left, g.card.top, g.card.right, g.card.bottom, g.card.flight[0].left, g.card.flight[0].top);
-  copy_place(g.card.flight[0].left, g.card.flight[0].top, g.card.flight[0].right, g.card.flight[0].bottom,
-             g.card.flight[1].left, g.card.flight[1].top);
-  copy_place(g.card.flight[1].left, g.card.flight[1].top, g.card.flight[1].right, g.card.flight[1].bottom,
-             g.card.flight[2].left, g.card.flight[2].top);
+  for (int step = 0; step < 3; ++step) fly_step(g.card, step);
   g.score.points = static_cast<std::int16_t>(g.score.points + 5);
   if (g.card.color == g.settings.bonus_color) {
     g.score.points = static_cast<std::int16_t>(g.score.points + g.score.bonus_points);
@@ -91,15 +91,15 @@ void right_answer(GameRecord& g) {
   }
 }
 
-// Sounds the low tones, shows the right result and waits for a key.
-void wrong_answer(GameRecord& g, int total) {
+// Sounds the low tones, shows the right answer `correct` and waits for a key.
+void wrong_answer(GameRecord& g, int correct) {
   gotoxy(1, 8);
   play_tone(g, 200);
   pause(g, 200ms);
   play_tone(g, 140);
   pause(g, 300ms);
   stop_tone(g);
-  cprintf(" It's  %4d \r", total);
+  cprintf(" It's  %4d \r", correct);
   cprintf(" Hit  Enter");
   ++g.score.wrong_answers;
   g.score.points = static_cast<std::int16_t>(g.score.points - 5);
@@ -150,7 +150,7 @@ void update_scoreboard(GameRecord& g) {
   cprintf("   Score: %2s", score_text);
   if (g.card.color == g.settings.bonus_color) {
     gotoxy(16, 1);
-    textcolor(128);
+    textcolor(kBlink);
     if (g.card.typed_answer == g.card.answer) {
       cprintf("BONUS! of %d", g.score.bonus_points);
       play_tone(g, 440);
@@ -182,7 +182,5 @@ void show_final_score(GameRecord& g) {
   }
   read_key(g);
   rank_new_score(g, g.score.points);
-  window(1, 1, 80, 25);
-  textbackground(0);
-  clrscr();
+  clear_window(1, 1, 80, 25, kBlack);
 }

@@ -1,15 +1,13 @@
 // The six tablecloths the cards are dealt onto.
 #include "game/game.h"
+#include "platform/colors.h"
 #include "platform/conio.h"
+#include "services/draw.h"
 #include "state/record.h"
 
 using namespace con;
 
 namespace {
-
-constexpr unsigned char kLight = 0xB0;   // ░
-constexpr unsigned char kMedium = 0xB1;  // ▒
-constexpr unsigned char kDark = 0xB2;    // ▓
 
 // The attribute byte of a foreground on a background.
 int attr_of(int fg, int bg) { return ((bg & 0x07) << 4) | (fg & 0x0F); }
@@ -33,7 +31,7 @@ void felt() {
   const int color = (rnd() % 70) % 7 + 1;
   const int attr = attr_of(color, 0);
   for (int row = 1; row <= 24; ++row)
-    for (int col = 1; col <= 80; ++col) put_cell(col, row, kMedium, attr);
+    for (int col = 1; col <= 80; ++col) put_cell(col, row, kMediumShade, attr);
 }
 
 // Background and pattern colour of "Draped" and "Corduroy", never the same.
@@ -47,7 +45,7 @@ int shade_attr() {
 // "Draped": each row one shade, in the order light, medium, dark, medium.
 void draped() {
   const int attr = shade_attr();
-  constexpr unsigned char seq[4] = {kLight, kMedium, kDark, kMedium};
+  constexpr unsigned char seq[4] = {kLightShade, kMediumShade, kDarkShade, kMediumShade};
   for (int row = 1; row <= 24; ++row)
     for (int col = 1; col <= 80; ++col) put_cell(col, row, seq[(row - 1) % 4], attr);
 }
@@ -55,16 +53,16 @@ void draped() {
 // "Corduroy": every row the group light, medium, dark, medium twenty times.
 void corduroy() {
   const int attr = shade_attr();
-  constexpr unsigned char seq[4] = {kLight, kMedium, kDark, kMedium};
+  constexpr unsigned char seq[4] = {kLightShade, kMediumShade, kDarkShade, kMediumShade};
   for (int row = 1; row <= 24; ++row)
     for (int col = 1; col <= 80; ++col) put_cell(col, row, seq[(col - 1) % 4], attr);
 }
 
-// The two-colour zigzag of "Charleston" and "Light Knit", with `up` where the
-// pattern has its first character and `down` where it has its second.
-void zigzag(unsigned char up, unsigned char down, int a, int b) {
-  const int attr_a = attr_of(a, 0);
-  const int attr_b = attr_of(b, 0);
+// The two-colour zigzag of "Charleston" and "Light Knit": `up` and `down` are
+// the pattern's two characters, drawn on black in colours `first` and `second`.
+void zigzag(unsigned char up, unsigned char down, int first, int second) {
+  const int attr_a = attr_of(first, kBlack);
+  const int attr_b = attr_of(second, kBlack);
   for (int row = 1; row <= 24; ++row) {
     const bool odd = row % 2 == 1;
     // Columns 1-3.
@@ -120,10 +118,13 @@ void wild_weaver() {
     c[2 * pair + 2] = rnd() % 7;
     while (c[2 * pair + 2] == c[2 * pair + 1]) c[2 * pair + 2] = rnd() % 7;
   }
-  static const unsigned char w1[] = {kLight, kMedium, kMedium, 0x91, kLight, kLight, 0x15, 0};
-  static const unsigned char w2[] = {0xDD, 0xDD, 0};
-  static const unsigned char w3[] = {kMedium, kMedium, kLight, kMedium, kLight, 0x0E, kDark, kDark, kMedium, 0};
-  static const unsigned char w4[] = {kLight, 0x0E, kDark, kDark, kMedium, 0x91, kMedium, 0};
+  // The four runs a row is pieced from.
+  static const unsigned char kPatch[] = {kLightShade, kMediumShade, kMediumShade, 0x91,
+                                         kLightShade, kLightShade,  0x15,         0};
+  static const unsigned char kBar[] = {0xDD, 0xDD, 0};
+  static const unsigned char kBand[] = {kMediumShade, kMediumShade, kLightShade, kMediumShade, kLightShade,
+                                        0x0E,         kDarkShade,   kDarkShade,  kMediumShade, 0};
+  static const unsigned char kEnd[] = {kLightShade, 0x0E, kDarkShade, kDarkShade, kMediumShade, 0x91, kMediumShade, 0};
   // One run: first column, its characters, and its (background, foreground) pair.
   struct Run {
     int col;
@@ -131,9 +132,10 @@ void wild_weaver() {
     int bg, fg;
   };
   const Run runs[] = {
-      {1, w1, c[1], c[2]},  {8, w2, c[3], c[4]},  {10, w3, c[5], c[6]}, {21, w1, c[7], c[8]}, {28, w2, c[1], c[2]},
-      {30, w3, c[6], c[5]}, {41, w2, c[3], c[4]}, {43, w1, c[2], c[1]}, {50, w2, c[8], c[7]}, {52, w3, c[4], c[3]},
-      {63, w1, c[2], c[1]}, {70, w2, c[5], c[6]}, {72, w4, c[7], c[8]},
+      {1, kPatch, c[1], c[2]}, {8, kBar, c[3], c[4]},   {10, kBand, c[5], c[6]},  {21, kPatch, c[7], c[8]},
+      {28, kBar, c[1], c[2]},  {30, kBand, c[6], c[5]}, {41, kBar, c[3], c[4]},   {43, kPatch, c[2], c[1]},
+      {50, kBar, c[8], c[7]},  {52, kBand, c[4], c[3]}, {63, kPatch, c[2], c[1]}, {70, kBar, c[5], c[6]},
+      {72, kEnd, c[7], c[8]},
   };
   for (int row = 1; row <= 24; ++row)
     for (const Run& run : runs)
@@ -144,9 +146,7 @@ void wild_weaver() {
 
 // Draws the tablecloth of g.settings.tablecloth over rows 1-24, leaving row 25 black.
 void draw_tablecloth(GameRecord& g) {
-  window(1, 1, 80, 25);
-  textbackground(0);
-  clrscr();
+  clear_window(1, 1, 80, 25, kBlack);
   switch (g.settings.tablecloth) {
     case 0:
       felt();

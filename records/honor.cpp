@@ -2,8 +2,10 @@
 // table drawing it shares with the score review.
 #include <cstring>
 
+#include "platform/colors.h"
 #include "platform/conio.h"
 #include "records/records.h"
+#include "services/draw.h"
 #include "services/editor.h"
 #include "services/keys.h"
 #include "services/pause.h"
@@ -85,19 +87,19 @@ void draw_fame_table(GameRecord& g, int l, int t, int r, int b, int title, FameF
   const bool review = form == FameForm::review;
   if (!review) {
     window(l, t, r, b);
-    textbackground(7);
-    textcolor(4);
+    textbackground(kLightGray);
+    textcolor(kRed);
     clrscr();
     gotoxy(1, 1);
     cprintf("%s", heading(title));
   }
   for (int k = 0; k <= 10; ++k) {
     if (!review && k == g.fame.new_place + 1) {
-      textbackground(3);
-      textcolor(132);
+      textbackground(kCyan);
+      textcolor(kBlink + kRed);
     } else {
-      textbackground(7);
-      textcolor(1);
+      textbackground(kLightGray);
+      textcolor(kBlue);
     }
     window(l, t + k + 1, r, b + k + 1);
     clrscr();
@@ -107,15 +109,13 @@ void draw_fame_table(GameRecord& g, int l, int t, int r, int b, int title, FameF
   if (!review) {
     window(l, t + 12, r, b + 12);
     clrscr();
-    textcolor(5);
+    textcolor(kMagenta);
     gotoxy(6, 1);
     cprintf("# Right / # Problems");
     return;
   }
-  window(l, t + 1, r, b + 1);
-  textbackground(7);
-  clrscr();
-  textcolor(4);
+  clear_window(l, t + 1, r, b + 1, kLightGray);
+  textcolor(kRed);
   gotoxy(1, 1);
   cprintf("%s", heading(title));
 }
@@ -123,9 +123,7 @@ void draw_fame_table(GameRecord& g, int l, int t, int r, int b, int title, FameF
 // Shows the honor roll for table `title`, takes the player's name into place
 // g.fame.new_place and waits for a key.
 void show_honor_roll(GameRecord& g, int title) {
-  window(1, 1, 80, 25);
-  textbackground(0);
-  clrscr();
+  clear_window(1, 1, 80, 25, kBlack);
 
   for (int k = 0; k <= 24; ++k) {
     const int row = 25 - k;
@@ -137,7 +135,7 @@ void show_honor_roll(GameRecord& g, int title) {
     pause_answering_keys(g, 70ms);
   }
 
-  textbackground(1);
+  textbackground(kBlue);
   for (int k = 0; k <= 9; ++k) {
     window(13 - k, 1, 13 + k, 25);
     clrscr();
@@ -147,8 +145,8 @@ void show_honor_roll(GameRecord& g, int title) {
   }
 
   window(32, 1, 49, 25);
-  textbackground(5);
-  textcolor(0);
+  textbackground(kMagenta);
+  textcolor(kBlack);
   clrscr();
   gotoxy(4, 2);
   cprintf("HONOR * ROLL");
@@ -156,14 +154,14 @@ void show_honor_roll(GameRecord& g, int title) {
   draw_fame_table(g, 26, 4, 55, 4, title, FameForm::honor_roll);
 
   window(30, 19, 51, 23);
-  textbackground(5);
-  textcolor(128);
+  textbackground(kMagenta);
+  textcolor(kBlink);
   gotoxy(7, 2);
   cprintf("YOUR NAME:");
 
   setcursortype(1);
   window(1, 1, 80, 25);
-  textcolor(0);
+  textcolor(kBlack);
   char typed_name[22] = {};
   read_line(typed_name, 12, 34, 21, 0);
 
@@ -173,16 +171,14 @@ void show_honor_roll(GameRecord& g, int title) {
   for (; n < 21; ++n) slot[n] = 0;
   hide_cursor(g);
 
-  window(30, 19, 51, 23);
-  textbackground(4);
-  clrscr();
-  textcolor(142);
+  clear_window(30, 19, 51, 23, kRed);
+  textcolor(kBlink + kYellow);
   gotoxy(4, 3);
   cprintf("CONGRATULATIONS!");
 
   window(26, g.fame.new_place + 6, 55, g.fame.new_place + 6);
-  textbackground(3);
-  textcolor(132);
+  textbackground(kCyan);
+  textcolor(kBlink + kRed);
   gotoxy(1, 1);
   print_place(g.fame, g.fame.new_place);
 

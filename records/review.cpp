@@ -1,5 +1,6 @@
 // The score review of the three addition tables, and the delete menu that
 // resets one table or all three of a family.
+#include "platform/colors.h"
 #include "platform/conio.h"
 #include "records/records.h"
 #include "services/draw.h"
@@ -33,14 +34,14 @@ void review_scores(GameRecord& g) {
   draw_fame_table(g, 26, 1, 55, 1, 2, FameForm::review);
 
   window(4, 4, 21, 8);
-  textbackground(7);
-  textcolor(1);
+  textbackground(kLightGray);
+  textcolor(kBlue);
   clrscr();
   gotoxy(2, 2);
   cprintf("'The ");
-  textcolor(4);
+  textcolor(kRed);
   cprintf("SUM");
-  textcolor(1);
+  textcolor(kBlue);
   gotoxy(5, 3);
   cprintf("of all our");
   gotoxy(7, 4);
@@ -49,9 +50,7 @@ void review_scores(GameRecord& g) {
   const char key = read_key(g);
   if (key == 'd' || key == 'D') run_reset_menu(g, FameFamily::addition);
 
-  window(1, 1, 80, 25);
-  textbackground(0);
-  clrscr();
+  clear_window(1, 1, 80, 25, kBlack);
   go(Screen::main_menu);
 }
 
@@ -70,32 +69,28 @@ int run_reset_menu(GameRecord& g, FameFamily which) {
 
   int choice = 0;
   for (;;) {
-    window(61, 5, 72, 12);
-    textbackground(0);
-    clrscr();
+    clear_window(61, 5, 72, 12, kBlack);
 
-    textbackground(7);
-    textcolor(129);
+    textbackground(kLightGray);
+    textcolor(kBlink + kBlue);
     window(63, 4, 74, 4);
     clrscr();
     gotoxy(3, 1);
     cprintf("DELETE ?");
 
     window(63, 5, 74, 11);
-    textbackground(7);
-    textcolor(1);
+    textbackground(kLightGray);
+    textcolor(kBlue);
     clrscr();
     choice = run_menu_table(g, entries, 2, 7, 1);
     puttext(60, 4, 74, 12, saved);
     if (choice == 0) return 0;
 
-    window(63, 6, 72, 11);
-    textbackground(4);
-    clrscr();
+    clear_window(63, 6, 72, 11, kRed);
 
     window(65, 5, 74, 5);
-    textbackground(7);
-    textcolor(132);
+    textbackground(kLightGray);
+    textcolor(kBlink + kRed);
     clrscr();
     gotoxy(3, 1);
     cprintf("Sure ?");

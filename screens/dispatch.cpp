@@ -6,10 +6,12 @@
 #include <cstdint>
 
 #include "game/game.h"
+#include "platform/colors.h"
 #include "platform/conio.h"
 #include "records/records.h"
 #include "screens/screens.h"
 #include "screens/trace.h"
+#include "services/draw.h"
 #include "services/keys.h"
 #include "state/nav.h"
 #include "state/record.h"
@@ -24,9 +26,7 @@ void run_screen(GameRecord& g, Screen screen) {
     case Screen::title:
       play_title(g);
       // The title ends in the main menu; should it return, a game starts.
-      window(1, 1, 80, 25);
-      textbackground(0);
-      clrscr();
+      clear_window(1, 1, 80, 25, kBlack);
       go(Screen::game);
     case Screen::main_menu:
       show_main_menu(g);

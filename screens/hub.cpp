@@ -2,6 +2,7 @@
 // with its menu and the exit path, the only way the program ends.
 #include <cstring>
 
+#include "platform/colors.h"
 #include "platform/conio.h"
 #include "platform/cp437.h"
 #include "records/records.h"
@@ -32,8 +33,8 @@ void monogram() {
   show_closing(g);
   pause_answering_keys(g, 500ms);
   window(1, 1, 80, 25);
-  textbackground(0);
-  textcolor(7);
+  textbackground(kBlack);
+  textcolor(kLightGray);
   clrscr();
   show_cursor(g);
   textattr(g.startup_text.normattr);
@@ -45,19 +46,19 @@ void monogram() {
 // The main menu screen: asks about instructions, then "Where to?".
 void show_main_menu(GameRecord& g) {
   window(1, 1, 80, 25);
-  textbackground(2);
-  textcolor(2);
+  textbackground(kGreen);
+  textcolor(kGreen);
   clrscr();
-  textbackground(0);
-  fill_rows(176, 2, 24);
+  textbackground(kBlack);
+  fill_rows(kLightShade, 2, 24);
 
   gotoxy(3, 1);
-  textcolor(0);
-  textbackground(2);
+  textcolor(kBlack);
+  textbackground(kGreen);
   cprintf("SHIRE WISE (TM) v. 1.21");
   cprintf("   A free program for children: copy it and share it!");
 
-  textcolor(128);
+  textcolor(kBlink);
   gotoxy(3, 25);
   cprintf("Hit <Esc> to exit at Any Time.");
   gotoxy(38, 25);
@@ -67,8 +68,8 @@ void show_main_menu(GameRecord& g) {
 
   window(1, 1, 80, 25);
   gotoxy(20, 23);
-  textcolor(2);
-  textbackground(0);
+  textcolor(kGreen);
+  textbackground(kBlack);
   cprintf("(TM)");
 
   draw_shadow(35, 8, 58, 11);
@@ -78,23 +79,21 @@ void show_main_menu(GameRecord& g) {
   gotoxy(4, 3);
   cprintf("Instructions?");
 
-  int call_it = ask_instructions(g, 51, 9, 2, 0);
-  if (call_it == 0) go(Screen::instructions);
-  if (call_it == 2) go(Screen::end_of_game);
+  int choice = ask_instructions(g, 51, 9, 2, 0);
+  if (choice == 0) go(Screen::instructions);
+  if (choice == 2) go(Screen::end_of_game);
 
   draw_shadow(39, 16, 62, 19);
-  window(33, 15, 48, 18);
-  textbackground(6);
-  clrscr();
-  textcolor(0);
+  clear_window(33, 15, 48, 18, kBrown);
+  textcolor(kBlack);
   gotoxy(3, 2);
   cprintf("Ok,");
   gotoxy(5, 3);
   cprintf("Where to?");
 
   for (;;) {
-    call_it = ask_where_to(g, 53, 17, 6, 0);
-    switch (call_it) {
+    choice = ask_where_to(g, 53, 17, 6, 0);
+    switch (choice) {
       case 0:
         go(Screen::game);
       case 1:
@@ -120,8 +119,8 @@ void show_main_menu(GameRecord& g) {
 // The instructions question's menu: 0 yes, 1 no, 2 quit.
 int ask_instructions(GameRecord& g, int left, int top, int bg, int text) {
   draw_box(left, top, left + 13, top + 4, bg, text);
-  const int call_it = run_menu_table(g, instructions_question_entries, 2, bg, text);
-  return call_it == 1 || call_it == 2 ? call_it : 0;
+  const int choice = run_menu_table(g, instructions_question_entries, 2, bg, text);
+  return choice == 1 || choice == 2 ? choice : 0;
 }
 
 // The "Where to?" menu; its speaker entry shows the switch's present state
@@ -130,8 +129,8 @@ int ask_where_to(GameRecord& g, int left, int top, int bg, int text) {
   draw_box(left, top, left + 14, top + 6, bg, text);
   // The switch holds 0 or 1 (the settings file loads any other byte as 1).
   if (g.settings.speaker_on == 0) {
-    const int call_it = run_menu_table(g, main_menu_entries_speaker_off, 2, bg, text);
-    return call_it == 3 ? 13 : call_it;
+    const int choice = run_menu_table(g, main_menu_entries_speaker_off, 2, bg, text);
+    return choice == 3 ? 13 : choice;
   }
   return run_menu_table(g, main_menu_entries_speaker_on, 2, bg, text);
 }
@@ -140,17 +139,17 @@ int ask_where_to(GameRecord& g, int left, int top, int bg, int text) {
 void show_end_of_game(GameRecord& g) {
   hide_cursor(g);
   window(1, 1, 80, 25);
-  textbackground(6);
-  textcolor(7);
+  textbackground(kBrown);
+  textcolor(kLightGray);
   clrscr();
-  fill_rows(177, 2, 24);
+  fill_rows(kMediumShade, 2, 24);
 
   monogram();
 
   window(1, 1, 80, 25);
   gotoxy(20, 23);
-  textcolor(7);
-  textbackground(6);
+  textcolor(kLightGray);
+  textbackground(kBrown);
   cprintf("(TM)");
 
   draw_shadow(22, 7, 63, 11);
@@ -168,8 +167,8 @@ void show_end_of_game(GameRecord& g) {
 // The end-of-game menu: another game, the main menu, the tutorial, or the exit path.
 void run_end_of_game_menu(GameRecord& g, int left, int top, int bg, int text) {
   draw_box(left, top, left + 14, top + 5, bg, text);
-  const int call_it = run_menu_table(g, end_of_game_menu_entries, 2, bg, text);
-  switch (call_it) {
+  const int choice = run_menu_table(g, end_of_game_menu_entries, 2, bg, text);
+  switch (choice) {
     case 0:
       go(Screen::game);
     case 1:

@@ -1,6 +1,7 @@
 // The story screen: four pages on why SHIRE WISE was made, laid out on the
 // tablecloth; each read page is covered with a faded shade patch.
 #include "game/game.h"
+#include "platform/colors.h"
 #include "platform/conio.h"
 #include "screens/screens.h"
 #include "services/draw.h"
@@ -48,12 +49,10 @@ const char* const kPage4[] = {"So, SHIRE WISE (TM) was", "born to satisfy all of
 // yellow from (2, 2).
 template <int N>
 void page(int l, int t, int r, int b, int bg, const char* const (&lines)[N]) {
-  window(l - 2, t + 1, r - 2, b + 1);
-  textbackground(0);
-  clrscr();
+  clear_window(l - 2, t + 1, r - 2, b + 1, kBlack);
   window(l, t, r, b);
   textbackground(bg);
-  textcolor(14);
+  textcolor(kYellow);
   clrscr();
   for (int i = 0; i < N; ++i) {
     gotoxy(2, 2 + i);
@@ -65,7 +64,7 @@ void page(int l, int t, int r, int b, int bg, const char* const (&lines)[N]) {
 void hit_enter(GameRecord& g, int l, int t, int bg) {
   window(l, t, l + 10, t + 2);
   textbackground(bg);
-  textcolor(14);
+  textcolor(kYellow);
   clrscr();
   gotoxy(2, 2);
   cprintf("Hit Enter");
@@ -73,7 +72,7 @@ void hit_enter(GameRecord& g, int l, int t, int bg) {
 }
 
 // Covers a rectangle with shade 176 in colour fg on black.
-void cover(int l, int t, int r, int b, int fg) { cover_rect(l, t, r, b, 176, fg); }
+void cover(int l, int t, int r, int b, int fg) { cover_rect(l, t, r, b, kLightShade, fg); }
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // of light with rising tones, and the SHIRE WISE banner changing colour.
 #include <cstring>
 
+#include "platform/colors.h"
 #include "platform/conio.h"
 #include "platform/cp437.h"
 #include "screens/screens.h"
@@ -34,12 +35,8 @@ constexpr int kBannerColors[5] = {13, 11, 9, 10, 14};
 // Grows the green box and the red box from their centre columns, one column each side a step.
 void grow_boxes(GameRecord& g) {
   for (int c = 0; c <= 27; ++c) {
-    window(36 - c, 5, 36 + c, 10);
-    textbackground(2);
-    clrscr();
-    window(44 - c, 14, 44 + c, 19);
-    textbackground(4);
-    clrscr();
+    clear_window(36 - c, 5, 36 + c, 10, kGreen);
+    clear_window(44 - c, 14, 44 + c, 19, kRed);
     pause(g, 40ms);
   }
 }
@@ -52,8 +49,8 @@ void streak(GameRecord& g, int bottom_row) {
     char under_streak[8 * 2];
     gettext(col, row, col + 7, row, under_streak);
     gotoxy(col, row);
-    textcolor(4);
-    textbackground(2);
+    textcolor(kRed);
+    textbackground(kGreen);
     cprintf("▄▄▄▀▀▀▀"_cp);
     play_tone(g, static_cast<unsigned>(500 * k));
     pause(g, 50ms);
@@ -69,8 +66,8 @@ void banner(int color) {
 // The yellow-on-blue box with the edition's name.
 void edition_box() {
   window(60, 4, 76, 8);
-  textbackground(1);
-  textcolor(14);
+  textbackground(kBlue);
+  textcolor(kYellow);
   clrscr();
   gotoxy(2, 2);
   cprintf("\"...Bright");
@@ -92,15 +89,15 @@ void credits(int pass, int step) {
   if (step != 5) return;
   if (pass == 4) {
     window(2, 24, 79, 24);
-    textbackground(1);
-    textcolor(14);
+    textbackground(kBlue);
+    textcolor(kYellow);
     clrscr();
     gotoxy(6, 1);
     cprintf("Made by the SHIRE WISE makers");
   } else if (pass == 5) {
     window(2, 24, 79, 24);
-    textbackground(1);
-    textcolor(14);
+    textbackground(kBlue);
+    textcolor(kYellow);
     gotoxy(43, 1);
     cprintf("For our children, and for you!");
   }
@@ -115,19 +112,15 @@ void draw_title_background(int background, int shade_color) {
   textbackground(background);
   textcolor(shade_color);
   clrscr();
-  fill_rows(177, 2, 22);
+  fill_rows(kMediumShade, 2, 22);
 }
 
 // Draws the notice screen and waits for one key (echoed; Esc is an ordinary key here).
 void show_notice() {
   draw_title_background(5, 7);
-  window(4, 6, 38, 15);
-  textbackground(0);
-  clrscr();
-  window(6, 5, 40, 14);
-  textbackground(7);
-  clrscr();
-  textcolor(0);
+  clear_window(4, 6, 38, 15, kBlack);
+  clear_window(6, 5, 40, 14, kLightGray);
+  textcolor(kBlack);
   gotoxy(1, 2);
   cprintf("SHIRE WISE (TM)  version 1.21");
   gotoxy(1, 3);
@@ -136,7 +129,7 @@ void show_notice() {
   cprintf("Arithmetic practice for children,");
   gotoxy(1, 5);
   cprintf("free for every family and school.");
-  textcolor(4);
+  textcolor(kRed);
   gotoxy(1, 6);
   cprintf("Free to use, free to copy, free");
   gotoxy(1, 7);
@@ -144,18 +137,14 @@ void show_notice() {
   gotoxy(1, 8);
   cprintf("See README.md for the details.");
 
-  window(36, 12, 76, 19);
-  textbackground(0);
-  clrscr();
-  window(38, 11, 78, 18);
-  textbackground(3);
-  clrscr();
-  textcolor(0);
+  clear_window(36, 12, 76, 19, kBlack);
+  clear_window(38, 11, 78, 18, kCyan);
+  textcolor(kBlack);
   gotoxy(1, 2);
   cprintf("Try SHIRE WISE (TM) with your children,");
   gotoxy(1, 3);
   cprintf("then copy it and share it freely!");
-  textcolor(4);
+  textcolor(kRed);
   gotoxy(1, 4);
   cprintf("Give copies to friends, neighbours,");
   gotoxy(1, 5);
@@ -184,8 +173,8 @@ void play_title(GameRecord& g) {
       banner(kBannerColors[step - 1]);
       window(1, 1, 80, 25);
       gotoxy(67, 21);
-      textcolor(7);
-      textbackground(5);
+      textcolor(kLightGray);
+      textbackground(kMagenta);
       cprintf("(TM)");
       pause(g, 60ms);
       if (pass == 1 && step == 1) edition_box();

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/colors.h"
 #include "platform/conio.h"
 #include "state/record.h"
 
@@ -15,10 +16,19 @@ void draw_box(int l, int t, int r, int b, int bg, int text) {
   clrscr();
 }
 
-void draw_shadow(int l, int t, int r, int b) {
+void clear_window(int l, int t, int r, int b, int bg) {
   window(l, t, r, b);
-  textbackground(0);
+  textbackground(bg);
   clrscr();
+}
+
+void draw_shadow(int l, int t, int r, int b) { clear_window(l, t, r, b, kBlack); }
+
+void write_texts(std::span<const PlacedText> texts) {
+  for (const PlacedText& t : texts) {
+    gotoxy(t.col, t.row);
+    cprintf("%s", t.text);
+  }
 }
 
 void fill_rows(unsigned char shade, int from, int to) {
@@ -32,7 +42,7 @@ void fill_rows(unsigned char shade, int from, int to) {
 }
 
 void cover_rect(int l, int t, int r, int b, unsigned char ch, int attr) {
-  static unsigned char cells[kCols * kRows * 2];
+  unsigned char cells[kCols * kRows * 2];
   const int count = (r - l + 1) * (b - t + 1);
   if (count <= 0 || count > kCols * kRows) return;
   for (int i = 0; i < count; ++i) {

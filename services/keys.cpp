@@ -1,6 +1,7 @@
 // Key reading and the escape prompt.
 #include "services/keys.h"
 
+#include "platform/colors.h"
 #include "platform/conio.h"
 #include "platform/keywords.h"
 #include "services/menu.h"
@@ -42,15 +43,15 @@ void ask_sure_to_quit(GameRecord& g) {
   const bool cursor_was_on = g.modes.cursor_on == 1;
   if (cursor_was_on) hide_cursor(g);
   window(35, 10, 46, 13);
-  textbackground(1);
-  textcolor(15);
+  textbackground(kBlue);
+  textcolor(kWhite);
   clrscr();
   gotoxy(4, 1);
-  textcolor(143);
+  textcolor(kBlink + kWhite);
   cprintf("SURE ?");
-  const int call_it = run_menu_table(g, escape_prompt_entries, 2, 1, 15);
+  const int choice = run_menu_table(g, escape_prompt_entries, 2, 1, 15);
   if (cursor_was_on) show_cursor(g);
-  if (call_it == 1) {
+  if (choice == 1) {
     g.settings.lock_on = 0;
     leave_for_end_of_game(g);
   }

@@ -1,4 +1,5 @@
 // The lock question and the padlock that holds the first number of every problem.
+#include "platform/colors.h"
 #include "platform/conio.h"
 #include "platform/keywords.h"
 #include "services/keys.h"
@@ -25,8 +26,8 @@ void lock_run(int col, int row, int full) {
 
 // Shows the lock value in yellow on black inside the padlock.
 void show_value(int value) {
-  textcolor(14);
-  textbackground(0);
+  textcolor(kYellow);
+  textbackground(kBlack);
   gotoxy(6, 8);
   cprintf("%2d", value);
 }
@@ -46,7 +47,7 @@ void ask_lock(GameRecord& g, int left, int top, int bg, int text) {
   gettext(left, top - 1, left + 11, top + 4, saved);
   window(left, top - 1, left + 11, top - 1);
   textbackground(bg);
-  textcolor(4);
+  textcolor(kRed);
   clrscr();
   gotoxy(2, 1);
   cprintf("Set  Lock?");
@@ -54,9 +55,9 @@ void ask_lock(GameRecord& g, int left, int top, int bg, int text) {
   textcolor(text);
   window(left, top, left + 11, top + 3);
   clrscr();
-  const int call_it = run_menu_table(g, lock_menu_entries, 2, bg, text);
+  const int choice = run_menu_table(g, lock_menu_entries, 2, bg, text);
   puttext(left, top - 1, left + 11, top + 4, saved);
-  if (call_it == 1) set_lock_value(g, left, top - 5);
+  if (choice == 1) set_lock_value(g, left, top - 5);
 }
 
 // Draws the open padlock, lets the arrows choose the value, snaps the shackle shut
@@ -66,8 +67,8 @@ void set_lock_value(GameRecord& g, int left, int top) {
   char under[13 * 10 * 2];
   gettext(left, top - 1, left + 12, top + 8, under);
   window(left, top, left + 12, top + 8);
-  textcolor(8);
-  textbackground(7);
+  textcolor(kDarkGray);
+  textbackground(kLightGray);
   lock_run(3, 1, 7);
   lock_run(2, 2, 1);
   lock_run(10, 2, 1);

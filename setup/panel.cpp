@@ -1,4 +1,5 @@
 // The set-up panel before every game and its option menus.
+#include "platform/colors.h"
 #include "platform/conio.h"
 #include "services/draw.h"
 #include "services/keys.h"
@@ -13,11 +14,9 @@ namespace {
 
 // Clears a cheer box to black and prints a random cheer in blinking colour.
 void cheer_box(int left, int top, int right, int bottom, int text) {
-  window(left, top, right, bottom);
-  textbackground(0);
-  clrscr();
+  clear_window(left, top, right, bottom, kBlack);
   gotoxy(2, 2);
-  textcolor(text + 128);
+  textcolor(text + kBlink);
   cprintf("%s", cheers[(rnd() % 90) % 10]);
 }
 
@@ -42,26 +41,26 @@ void run_setup_panel(GameRecord& g) {
 int draw_panel_background(PanelBackdrop form) {
   window(1, 1, 80, 25);
   if (form == PanelBackdrop::setup) {
-    textbackground(4);
-    textcolor(7);
+    textbackground(kRed);
+    textcolor(kLightGray);
     clrscr();
-    fill_rows(0xB1, 2, 24);
+    fill_rows(kMediumShade, 2, 24);
     return 4;
   }
   const int color = (rnd() % 70) % 7 + 1;
   textbackground(color);
   clrscr();
-  textbackground(0);
+  textbackground(kBlack);
   textcolor(color);
-  fill_rows(0xB1, 2, 24);
+  fill_rows(kMediumShade, 2, 24);
   return color;
 }
 
 // The operation menu: addition or subtraction; sets and returns g.settings.operation.
 char choose_operation(GameRecord& g, int left, int top) {
   draw_box(left, top, left + 12, top + 3, 0, 5);
-  const int call_it = run_menu_table(g, operation_menu_entries, 2, 0, 5, 2);
-  g.settings.operation = call_it == 0 ? '+' : '-';
+  const int choice = run_menu_table(g, operation_menu_entries, 2, 0, 5, 2);
+  g.settings.operation = choice == 0 ? '+' : '-';
   if (g.modes.demonstrating != 1) cheer_box(left, top + 7, left + 12, top + 9, 5);
   return g.settings.operation;
 }
@@ -69,9 +68,9 @@ char choose_operation(GameRecord& g, int left, int top) {
 // The range menu: 0-9, 0-19 or 10-99; sets and returns g.settings.range.
 int choose_range(GameRecord& g, int left, int top) {
   draw_box(left, top, left + 7, top + 4, 0, 6);
-  const int call_it = run_menu_table(g, range_menu_entries, 2, 0, 6);
+  const int choice = run_menu_table(g, range_menu_entries, 2, 0, 6);
   constexpr std::int16_t sizes[3] = {10, 20, 100};
-  g.settings.range = sizes[call_it];
+  g.settings.range = sizes[choice];
   if (g.modes.demonstrating != 1) cheer_box(left - 2, 9, left + 9, 11, 6);
   return g.settings.range;
 }
@@ -79,8 +78,8 @@ int choose_range(GameRecord& g, int left, int top) {
 // The problems menu: 5, 10, 15 or 20; sets g.settings.problem_count and g.score.problems_left and returns the number.
 int choose_problem_count(GameRecord& g, int left, int top) {
   draw_box(left, top, left + 12, top + 5, 0, 2);
-  const int call_it = run_menu_table(g, problem_count_menu_entries, 2, 0, 2);
-  g.settings.problem_count = static_cast<std::int16_t>(5 * (call_it + 1));
+  const int choice = run_menu_table(g, problem_count_menu_entries, 2, 0, 2);
+  g.settings.problem_count = static_cast<std::int16_t>(5 * (choice + 1));
   g.score.problems_left = g.settings.problem_count;
   if (g.modes.demonstrating != 1) cheer_box(left, top + 7, left + 12, top + 9, 2);
   return g.settings.problem_count;
@@ -92,13 +91,11 @@ int choose_bonus_color(GameRecord& g, int left, int top) {
   gettext(left - 3, top, left + 8, top + 8, saved);
   draw_box(left - 3, top, left + 8, top + 8, 0, 15);
   for (int k = 1; k <= 7; ++k) {
-    window(left - 2, top + k, left, top + k);
-    textbackground(k);
-    clrscr();
+    clear_window(left - 2, top + k, left, top + k, k);
   }
   window(left - 3, top, left + 8, top + 8);
-  const int call_it = run_menu_table(g, bonus_color_menu_entries, 5, 0, 15);
-  g.settings.bonus_color = static_cast<std::int16_t>(call_it + 1);
+  const int choice = run_menu_table(g, bonus_color_menu_entries, 5, 0, 15);
+  g.settings.bonus_color = static_cast<std::int16_t>(choice + 1);
   if (g.modes.showing_instructions == 1) puttext(left - 3, top, left + 8, top + 8, saved);
   return g.settings.bonus_color;
 }
@@ -106,7 +103,7 @@ int choose_bonus_color(GameRecord& g, int left, int top) {
 // The tablecloth menu; returns the chosen index for the caller to keep in g.settings.tablecloth.
 char choose_tablecloth(GameRecord& g, int left, int top) {
   draw_box(left, top, left + 12, top + 7, 0, 4);
-  const int call_it = run_menu_table(g, tablecloth_names, 2, 0, 4);
+  const int choice = run_menu_table(g, tablecloth_names, 2, 0, 4);
   if (g.modes.showing_instructions != 1) cheer_box(left, top + 10, left + 12, top + 12, 4);
-  return static_cast<char>(call_it);
+  return static_cast<char>(choice);
 }

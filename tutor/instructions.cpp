@@ -3,6 +3,7 @@
 #include <span>
 
 #include "game/game.h"
+#include "platform/colors.h"
 #include "platform/conio.h"
 #include "platform/cp437.h"
 #include "services/draw.h"
@@ -37,8 +38,8 @@ struct Page {
   std::span<const Text> body;
 };
 
-constexpr int white = 15, yellow = 14, blinking_yellow = 142, red = 4, blinking_red = 132, green = 2, blue = 1,
-              brown = 6, black = 0;
+constexpr int white = kWhite, yellow = kYellow, blinking_yellow = kBlink + kYellow, red = kRed,
+              blinking_red = kBlink + kRed, green = kGreen, blue = kBlue, brown = kBrown, black = kBlack;
 
 constexpr Text heading1[] = {{8, 2, white, "1. SOUND"}, {23, 2, yellow, "1A. KEYPAD"}};
 constexpr Text body1[] = {
@@ -138,12 +139,8 @@ void write_texts(std::span<const Text> texts) {
 
 // Draws a page: shadow, panel, heading, dividing line and body.
 void draw_page(const Page& p, int number) {
-  window(p.shadow.l, p.shadow.t, p.shadow.r, p.shadow.b);
-  textbackground(0);
-  clrscr();
-  window(p.panel.l, p.panel.t, p.panel.r, p.panel.b);
-  textbackground(p.colour);
-  clrscr();
+  clear_window(p.shadow.l, p.shadow.t, p.shadow.r, p.shadow.b, kBlack);
+  clear_window(p.panel.l, p.panel.t, p.panel.r, p.panel.b, p.colour);
   // Pages 5 and 7 keep what their menu will cover, to take the menu away again.
   if (number == 5) gettext(3, 17, 25, 20, under_menu);
   if (number == 7) gettext(10, 6, 35, 12, under_menu);
@@ -164,7 +161,7 @@ void try_out(GameRecord& g, const Page& p, int number) {
   } else if (number == 5) {
     choose_bonus_color(g, 21, 4);
     window(p.panel.l, p.panel.t, p.panel.r, p.panel.b);
-    textbackground(1);
+    textbackground(kBlue);
     textcolor(blinking_yellow);
     gotoxy(6, 8);
     cprintf("Bonus increases each time it appears.");
@@ -176,7 +173,7 @@ void try_out(GameRecord& g, const Page& p, int number) {
 }
 
 // Covers a passed page with light shade in its panel colour on black.
-void shade(const Page& p) { cover_rect(p.shaded.l, p.shaded.t, p.shaded.r, p.shaded.b, 176, p.colour); }
+void shade(const Page& p) { cover_rect(p.shaded.l, p.shaded.t, p.shaded.r, p.shaded.b, kLightShade, p.colour); }
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "game/game.h"
+#include "platform/colors.h"
 #include "platform/conio.h"
 #include "platform/cp437.h"
 #include "services/draw.h"
@@ -26,11 +27,7 @@ char under_speed[15 * 6 * 2];
 char under_card[12 * 10 * 2];
 
 // Fills a one-column strip of the screen in a background colour.
-void colour_strip(int col, int top, int bottom, int bg) {
-  window(col, top, col, bottom);
-  textbackground(bg);
-  clrscr();
-}
+void colour_strip(int col, int top, int bottom, int bg) { clear_window(col, top, col, bottom, bg); }
 
 }  // namespace
 
@@ -92,9 +89,7 @@ void choose_demo_speed(GameRecord& g, int left, int top) {
 
 // The tutorial screen: table, growing band and panel, title texts and its menu.
 void show_tutorial(GameRecord& g) {
-  window(1, 1, 80, 25);
-  textbackground(0);
-  clrscr();
+  clear_window(1, 1, 80, 25, kBlack);
   g.settings.tablecloth = 0;
   draw_tablecloth(g);
   // The cloth covers rows 1-24; this carries it down to the bottom row.
@@ -124,7 +119,7 @@ void show_tutorial(GameRecord& g) {
   }
 
   window(20, 12, 60, 19);
-  textcolor(0);
+  textcolor(kBlack);
   gotoxy(10, 2);
   cprintf("YOUR PRIVATE MATH TUTOR");
   gotoxy(1, 3);
