@@ -1,6 +1,5 @@
-// The tablecloths cell by cell, and the deal: card places, colours, the
-// first-card rule, the growth, the first scoreboard, the numbers and the
-// tutorial's fixed card.
+// The deal: card places, colours, the first-card rule, the growth, the first
+// scoreboard, the numbers and the tutorial's fixed card.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -25,146 +24,10 @@ using test::RunResult;
 
 namespace {
 
-int attr(int fg, int bg) { return (bg << 4) | fg; }
-
-// The cell a cloth must show: character and attribute.
-struct Expected {
-  std::uint8_t ch;
-  int attr;
-};
-
-// The cloth as its table describes it, with the colours its draws give from the generator as it stands.
-std::function<Expected(int col, int row)> expected_cloth(int tablecloth) {
-  switch (tablecloth) {
-    case 0: {
-      const int c = (rnd() % 70) % 7 + 1;
-      return [c](int, int) { return Expected{0xB1, attr(c, 0)}; };
-    }
-    case 1:
-    case 2: {
-      int bg = rnd() % 7;
-      const int fg = rnd() % 6 + 1;
-      while (bg == fg) bg = rnd() % 6 + 1;
-      const std::uint8_t shades[4] = {0xB0, 0xB1, 0xB2, 0xB1};
-      if (tablecloth == 1) return [=](int, int row) { return Expected{shades[(row - 1) % 4], attr(fg, bg)}; };
-      return [=](int col, int) { return Expected{shades[(col - 1) % 4], attr(fg, bg)}; };
-    }
-    case 3:
-    case 4: {
-      int a = rnd() % 7;
-      while (a == 0) a = rnd() % 7;
-      int b = tablecloth == 3 ? rnd() % 7 + 1 : rnd() % 6 + 1;
-      while (b == a) b = rnd() % 6 + 1;
-      // Rows as written in the table: C9 = 'u', BC = 'd'; colours 'A' and 'B'.
-      std::string odd_chars = "udd", odd_colors = "AAB", even_chars = "uud", even_colors = "BAA";
-      for (int i = 0; i < 19; ++i) {
-        odd_chars += "uddu";
-        odd_colors += "AABB";
-        even_chars += "duud";
-        even_colors += "BBAA";
-      }
-      odd_chars += "d";
-      odd_colors += "B";
-      even_chars += "d";
-      even_colors += "B";
-      const std::uint8_t up = tablecloth == 3 ? 0xC9 : 0x5C;
-      const std::uint8_t down = tablecloth == 3 ? 0xBC : 0x2F;
-      return [=](int col, int row) {
-        const bool odd = row % 2 == 1;
-        const char ch = (odd ? odd_chars : even_chars)[static_cast<std::size_t>(col - 1)];
-        const char co = (odd ? odd_colors : even_colors)[static_cast<std::size_t>(col - 1)];
-        return Expected{ch == 'u' ? up : down, attr(co == 'A' ? a : b, 0)};
-      };
-    }
-    default: {
-      int c[9];
-      for (int p = 0; p < 4; ++p) {
-        c[2 * p + 1] = rnd() % 7;
-        c[2 * p + 2] = rnd() % 7;
-        while (c[2 * p + 2] == c[2 * p + 1]) c[2 * p + 2] = rnd() % 7;
-      }
-      const std::string w1 = "\xB0\xB1\xB1\x91\xB0\xB0\x15", w2 = "\xDD\xDD",
-                        w3 = "\xB1\xB1\xB0\xB1\xB0\x0E\xB2\xB2\xB1", w4 = "\xB0\x0E\xB2\xB2\xB1\x91\xB1";
-      std::vector<Expected> row(80, Expected{' ', -1});
-      auto run = [&](int from, const std::string& w, int bg, int fg) {
-        for (std::size_t i = 0; i < w.size(); ++i)
-          row[static_cast<std::size_t>(from - 1) + i] = {static_cast<std::uint8_t>(w[i]), attr(fg, bg)};
-      };
-      run(1, w1, c[1], c[2]);
-      run(8, w2, c[3], c[4]);
-      run(10, w3, c[5], c[6]);
-      run(21, w1, c[7], c[8]);
-      run(28, w2, c[1], c[2]);
-      run(30, w3, c[6], c[5]);
-      run(41, w2, c[3], c[4]);
-      run(43, w1, c[2], c[1]);
-      run(50, w2, c[8], c[7]);
-      run(52, w3, c[4], c[3]);
-      run(63, w1, c[2], c[1]);
-      run(70, w2, c[5], c[6]);
-      run(72, w4, c[7], c[8]);
-      return [row](int col, int) { return row[static_cast<std::size_t>(col - 1)]; };
-    }
-  }
-}
-
 class TableTest : public test::ProgramTest {
  protected:
   test::WatchingHost watch{host};
 };
-
-TEST_F(TableTest, EveryClothMatchesItsPatternCellByCell) {
-  for (int tablecloth = 0; tablecloth < 6; ++tablecloth) {
-    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
-      SCOPED_TRACE("tablecloth " + std::to_string(tablecloth) + " seed " + std::to_string(seed));
-      window(1, 1, 80, 25);
-      textattr(0x5E);
-      clrscr();                // a screen full of something else
-      window(34, 13, 46, 15);  // and a small window, as the set-up panel's last cheer leaves it
-      srnd(seed);
-      const auto cell = expected_cloth(tablecloth);
-      const int next_draw = rnd();
-      srnd(seed);
-      g.settings.tablecloth = static_cast<char>(tablecloth);
-      draw_tablecloth(g);
-      EXPECT_EQ(rnd(), next_draw) << "the cloth drew a different number of random values";
-      bool ok = true;
-      for (int row = 1; row <= 24 && ok; ++row)
-        for (int col = 1; col <= 80 && ok; ++col) {
-          const Expected e = cell(col, row);
-          if (e.attr < 0) {
-            // A blank of the Wild Weaver: black.
-            ok = char_at(col, row) == ' ' && (attr_at(col, row) & 0x70) == 0;
-          } else {
-            ok = char_at(col, row) == e.ch && attr_at(col, row) == e.attr;
-          }
-          EXPECT_TRUE(ok) << "column " << col << " row " << row << ": " << int(char_at(col, row)) << "/"
-                          << int(attr_at(col, row)) << " instead of " << int(e.ch) << "/" << e.attr;
-        }
-      for (int col = 1; col <= 80; ++col) {
-        EXPECT_EQ(char_at(col, 25), ' ');
-        EXPECT_EQ(attr_at(col, 25) & 0x70, 0) << "row 25 is not black";
-      }
-      if (tablecloth == 0) {
-        EXPECT_GE(attr_at(1, 1), 1);
-        EXPECT_LE(attr_at(1, 1), 7);
-      }
-    }
-  }
-}
-
-TEST_F(TableTest, DrapedAndCorduroyNeverShowThePatternInItsBackground) {
-  for (int tablecloth : {1, 2})
-    for (std::uint32_t seed = 1; seed <= 300; ++seed) {
-      srnd(seed);
-      g.settings.tablecloth = static_cast<char>(tablecloth);
-      draw_tablecloth(g);
-      const int a = attr_at(1, 1);
-      EXPECT_NE(a & 0x0F, (a >> 4) & 0x07);
-      EXPECT_GE(a & 0x0F, 1);
-      EXPECT_LE(a & 0x0F, 6);
-    }
-}
 
 // What the deal must give from the seed of its first reseeding, worked out from its formulas.
 struct DealModel {

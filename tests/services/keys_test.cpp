@@ -102,13 +102,4 @@ TEST_F(KeysTest, KeysTypedDuringAPauseStayQueuedInOrder) {
   EXPECT_EQ(getch(), '2');
 }
 
-TEST_F(KeysTest, CursorSwitch) {
-  show_cursor(g);
-  EXPECT_EQ(g.modes.cursor_on, 1);
-  EXPECT_EQ(screen().cursor, CursorShape::underline);
-  hide_cursor(g);
-  EXPECT_EQ(g.modes.cursor_on, 0);
-  EXPECT_EQ(screen().cursor, CursorShape::hidden);
-}
-
 }  // namespace

@@ -146,7 +146,7 @@ TEST_F(PromptTest, ContinueRestoresACursorPlacedOutsideTheWindow) {
   expect_same(before, snapshot(g));
 }
 
-TEST_F(PromptTest, OrdinaryKeysPassThroughGetesc) {
+TEST_F(PromptTest, OrdinaryKeysPassThroughReadKey) {
   host.keys({kw::ch('d'), kw::ch('D'), kw::enter, kw::space});
   EXPECT_EQ(read_key(g), 'd');
   EXPECT_EQ(read_key(g), 'D');
@@ -194,7 +194,7 @@ TEST_F(PromptTest, EscInsideThePromptKeepsTheLockAndTheHiddenCursor) {
   }
 }
 
-TEST_F(PromptTest, QPromptAloneLeavesItsBoxUp) {
+TEST_F(PromptTest, TheSurePromptAloneLeavesItsBoxUp) {
   // ask_sure_to_quit itself restores nothing: that is read_key's work.
   host.key(kw::enter);
   ask_sure_to_quit(g);
