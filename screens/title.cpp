@@ -103,6 +103,27 @@ void credits(int pass, int step) {
   }
 }
 
+// The texts of the notice screen's two boxes, in their two colours each.
+constexpr PlacedText kNoticeAbout[] = {
+    {1, 3, "Edition \"Bright Stars\""},
+    {1, 4, "Arithmetic practice for children,"},
+    {1, 5, "free for every family and school."},
+};
+constexpr PlacedText kNoticeFree[] = {
+    {1, 6, "Free to use, free to copy, free"},
+    {1, 7, "to share: no fee is ever asked."},
+    {1, 8, "See README.md for the details."},
+};
+constexpr PlacedText kNoticeTry[] = {
+    {1, 2, "Try SHIRE WISE (TM) with your children,"},
+    {1, 3, "then copy it and share it freely!"},
+};
+constexpr PlacedText kNoticeShare[] = {
+    {1, 4, "Give copies to friends, neighbours,"},
+    {1, 5, "teachers, schools and libraries."},
+    {1, 6, "Please pass it on whole and unchanged,"},
+};
+
 }  // namespace
 
 // Paints the title background: plain rows 1 and 23-25 in background, rows
@@ -123,34 +144,16 @@ void show_notice() {
   textcolor(kBlack);
   gotoxy(1, 2);
   cprintf("SHIRE WISE (TM)  version 1.21");
-  gotoxy(1, 3);
-  cprintf("Edition \"Bright Stars\"");
-  gotoxy(1, 4);
-  cprintf("Arithmetic practice for children,");
-  gotoxy(1, 5);
-  cprintf("free for every family and school.");
+  write_texts(kNoticeAbout);
   textcolor(kRed);
-  gotoxy(1, 6);
-  cprintf("Free to use, free to copy, free");
-  gotoxy(1, 7);
-  cprintf("to share: no fee is ever asked.");
-  gotoxy(1, 8);
-  cprintf("See README.md for the details.");
+  write_texts(kNoticeFree);
 
   clear_window(36, 12, 76, 19, kBlack);
   clear_window(38, 11, 78, 18, kCyan);
   textcolor(kBlack);
-  gotoxy(1, 2);
-  cprintf("Try SHIRE WISE (TM) with your children,");
-  gotoxy(1, 3);
-  cprintf("then copy it and share it freely!");
+  write_texts(kNoticeTry);
   textcolor(kRed);
-  gotoxy(1, 4);
-  cprintf("Give copies to friends, neighbours,");
-  gotoxy(1, 5);
-  cprintf("teachers, schools and libraries.");
-  gotoxy(1, 6);
-  cprintf("Please pass it on whole and unchanged,");
+  write_texts(kNoticeShare);
   gotoxy(1, 7);
   cprintf("with its README.md.  Hit a key: ");
   getche();

@@ -11,7 +11,6 @@
 #include "platform/conio.h"
 #include "screens/screens.h"
 #include "services/keys.h"
-#include "state/cheers.h"
 #include "state/menu_tables.h"
 #include "state/record.h"
 #include "tests/game/player.h"
@@ -78,14 +77,6 @@ TEST_F(JudgeTest, ARightAnswerCheersPlaysTheTuneAndFliesTheCard) {
   g.score.points = 10;
   g.score.right_answers = 2;
   srnd(4321);
-  const int cheer = (rnd() % 90) % 10;
-  int pauses[4], hz[3];
-  pauses[0] = (rnd() % 100) * 5000 + 50000;
-  for (int k = 0; k < 3; ++k) {
-    hz[k] = rnd() % 1000 + 200;
-    pauses[k + 1] = (rnd() % 100) * 5000 + 50000;
-  }
-  srnd(4321);
   // A key typed ahead waits for the next key read: none of these pauses takes it.
   host.key_now(kw::ch('7'));
   // Another colour than the card's is current; the cheer still comes in the card's text colour.
@@ -104,24 +95,21 @@ TEST_F(JudgeTest, ARightAnswerCheersPlaysTheTuneAndFliesTheCard) {
   std::string cheer_row;
   for (int col = g.card.left + 1; col <= g.card.left + 10; ++col)
     cheer_row.push_back(static_cast<char>(at_pause[0].cells[g.card.top + 5][col - 1].ch));
-  EXPECT_EQ(cheer_row, cheers[cheer]);
+  EXPECT_EQ(cheer_row, "PERFECT-O!");  // the cheer seed 4321 picks
   EXPECT_EQ(at_pause[0].cells[g.card.top + 5][g.card.left].attr, (g.card.color << 4) | g.card.text_color);
   EXPECT_EQ(at_pause[0].cursor, CursorShape::hidden);
-  // Tune, then three flight tones each after a random pause.
-  std::vector<ToneAt> want = {{0, pit(440)}, {50000, pit(660)}, {120000, pit(440)}, {170000, pit(660)}, {275000, 0}};
-  std::int64_t t = 275000 + pauses[0];
-  for (int k = 0; k < 3; ++k) {
-    want.push_back({t, pit(hz[k])});
-    t += pauses[k + 1];
-  }
-  want.push_back({t, 0});
+  // What is heard from seed 4321: the tune, then three flight tones of
+  // random pitch, each after a random pause of 50-545 ms, then silence.
+  const std::vector<ToneAt> want = {{0, pit(440)},      {50000, pit(660)},   {120000, pit(440)},
+                                    {170000, pit(660)}, {275000, 0},         {575000, pit(266)},
+                                    {825000, pit(311)}, {1180000, pit(877)}, {1515000, 0}};
   const auto got = tones_since(0);
   ASSERT_EQ(got.size(), want.size());
   for (std::size_t i = 0; i < want.size(); ++i) {
     EXPECT_EQ(got[i].t_us - t0, want[i].t_us) << "tone " << i;
     EXPECT_DOUBLE_EQ(got[i].hz, want[i].hz) << "tone " << i;
   }
-  EXPECT_EQ(host.now_us() - t0, t);
+  EXPECT_EQ(host.now_us() - t0, 1515000);
   // During the flight each copy showed the card with its cheer.
   const ScreenModel& flying = at_pause[5];  // the pause after the first copy
   for (int row = 0; row < 9; ++row)

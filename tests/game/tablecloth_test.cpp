@@ -22,8 +22,8 @@ using host::char_at;
 
 namespace {
 
-constexpr const char* kNames[6] = {"0_smooth_felt", "1_draped", "2_corduroy", "3_charleston", "4_light_knit",
-                                   "5_wild_weaver"};
+constexpr const char* kNames[6] = {"0_smooth_felt", "1_draped",     "2_corduroy",
+                                   "3_charleston",  "4_light_knit", "5_wild_weaver"};
 constexpr std::uint32_t kSeed = 1;
 
 // The picture of rows 1-24: a heading line, 24 lines of glyphs, a legend of
