@@ -1,5 +1,5 @@
-// Dealing one problem card onto the cloth: its place, colour and numbers,
-// its growth, and the first scoreboard of a game.
+// Dealing one problem card onto the cloth: its place, colour and numbers and
+// its growth, and laying the tutorial's card.
 #include "game/game.h"
 #include "platform/colors.h"
 #include "platform/conio.h"
@@ -18,21 +18,6 @@ namespace {
 constexpr int kGameText[8] = {0, 15, 1, 4, 1, 0, 15, 4};
 constexpr int kTutorText[8] = {0, 15, 5, 4, 1, 0, 14, 4};
 constexpr int kCarryText[8] = {0, 4, 15, 1, 2, 1, 0, 1};
-
-// The first scoreboard of a game: problems to go, a cheer-up, the score.
-void first_scoreboard(GameRecord& g) {
-  textcolor(kBlack);
-  char left_to_go_text[5];
-  decimal_text(left_to_go_text, sizeof left_to_go_text, g.score.problems_left);
-  clear_window(1, 25, 23, 25, g.card.color);
-  cprintf("     %s  Left to Go", left_to_go_text);
-  clear_window(25, 25, 48, 25, g.card.color);
-  cprintf("   You Can DO It !!");
-  char score_text[10];
-  decimal_text(score_text, sizeof score_text, g.score.points);
-  clear_window(50, 25, 80, 25, g.card.color);
-  cprintf("   Score: %2s", score_text);
-}
 
 // One step of the card's growth: the rectangle becomes the window, cleared in the card colour.
 void grow_step(GameRecord& g, int left, int top, int right, int bottom) {
@@ -135,7 +120,7 @@ void deal_card(GameRecord& g) {
   g.card.carry_color = static_cast<std::int16_t>(kCarryText[g.card.color]);
   textcolor(g.card.text_color);
   g.card.previous_color = g.card.color;
-  if (g.score.problems_left == g.settings.problem_count) first_scoreboard(g);
+  if (g.score.problems_left == g.settings.problem_count) draw_first_scoreboard(g);
   hide_cursor(g);
   grow_card(g);
   show_cursor(g);

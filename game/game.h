@@ -36,6 +36,8 @@ void combine_answer_digits(GameRecord& g);
 
 // Judges the card on the table; returns the new score.
 std::int16_t judge_answer(GameRecord& g, std::int16_t typed_answer, std::int16_t answer);
+// Draws the scoreboard of a game's first card: problems to go, a cheer-up, the score.
+void draw_first_scoreboard(GameRecord& g);
 // Redraws the scoreboard row after a card and settles the bonus.
 void update_scoreboard(GameRecord& g);
 // Shows the final score until a key, then the hall of fame; clears the screen.
