@@ -31,5 +31,5 @@ struct Navigate {
 // Ends the program with exit code `code` once the stack has unwound; never returns.
 [[noreturn]] void exit_program(int code);
 // Leaves for the end-of-game screen as Esc in a menu does: the tutorial's
-// demonstration and the score review end, so the next game is a real one.
+// demonstration mode ends, so the next game is a real one.
 [[noreturn]] void leave_for_end_of_game(GameRecord& g);

@@ -26,6 +26,14 @@ char under_number[13 * 6 * 2];
 char under_speed[15 * 6 * 2];
 char under_card[12 * 10 * 2];
 
+// What the tutorial's panel tells before a run, under its title.
+constexpr PlacedText kTutorIntro[] = {
+    {3, 4, "In each problem, the cursor will show "},
+    {3, 5, "   you where the next number goes. "},
+    {3, 6, "Carries, Borrows, and Place-Holders"},
+    {4, 7, "will appear in a different color."},
+};
+
 // Fills a one-column strip of the screen in a background colour.
 void colour_strip(int col, int top, int bottom, int bg) { clear_window(col, top, col, bottom, bg); }
 
@@ -124,14 +132,7 @@ void show_tutorial(GameRecord& g) {
   cprintf("YOUR PRIVATE MATH TUTOR");
   gotoxy(1, 3);
   for (int i = 0; i < 41; ++i) cprintf("┬"_cp);
-  gotoxy(3, 4);
-  cprintf("In each problem, the cursor will show ");
-  gotoxy(3, 5);
-  cprintf("   you where the next number goes. ");
-  gotoxy(3, 6);
-  cprintf("Carries, Borrows, and Place-Holders");
-  gotoxy(4, 7);
-  cprintf("will appear in a different color.");
+  write_texts(kTutorIntro);
 
   if (ask_run_tutorial(g, 29, 21, 6, 0) == 1) {
     g.modes.demonstrating = 0;
