@@ -17,6 +17,7 @@
 #include "bench/stats.h"
 #include "host/headless.h"
 #include "records/practice_log.h"
+#include "report/report_command.h"
 #include "report/report_html.h"
 #include "state/record.h"
 

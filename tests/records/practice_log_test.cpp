@@ -44,10 +44,19 @@ TEST(PracticeMistakes, TheFirstKindThatFitsByTheTableOfCases) {
       {'+', 7, 8, 5, Mistake::carry_forgotten},      // 0-9: the tens place left at 0
       {'+', 41, 38, 69, Mistake::other},             // no carry: 10 less is not a forgotten carry
       {'-', 52, 17, 45, Mistake::borrow_forgotten},  // also 7 - 2 in the ones: the borrow comes first
-      {'-', 52, 17, 25, Mistake::smaller_from_larger},
-      {'-', 53, 17, 24, Mistake::smaller_from_larger},
-      {'-', 15, 7, 2, Mistake::smaller_from_larger},  // one place: 7 - 5
-      {'-', 57, 12, 55, Mistake::other},              // no borrow: 10 more is not a forgotten borrow
+      {'-', 52, 17, 25, Mistake::other},             // ones right (12 - 7), tens wrong: not the smaller from the larger
+      {'-', 53, 17, 24, Mistake::other},             // 7 - 3 in the ones but the tens reduced: not one step gone wrong
+      {'-', 53, 17, 44, Mistake::smaller_from_larger},
+      {'-', 61, 29, 48, Mistake::smaller_from_larger},
+      {'-', 52, 47, 5, Mistake::none},
+      {'-', 53, 47, 4, Mistake::smaller_from_larger},  // one place: only the ones digit tells
+      {'+', 64, 73, 37, Mistake::carry_forgotten},     // the carry into the hundreds (typed 037)
+      {'+', 99, 99, 98, Mistake::carry_forgotten},     // 098: the hundreds carry
+      {'+', 99, 99, 88, Mistake::carry_forgotten},     // 088: both carries
+      {'+', 99, 99, 188, Mistake::carry_forgotten},    // the ones carry
+      {'+', 64, 73, 127, Mistake::other},              // no carry from the ones: 10 less is something else
+      {'-', 15, 7, 2, Mistake::smaller_from_larger},   // one place: 7 - 5
+      {'-', 57, 12, 55, Mistake::other},               // no borrow: 10 more is not a forgotten borrow
       {'+', 47, 38, 58, Mistake::digits_swapped},
       {'-', 64, 21, 34, Mistake::digits_swapped},
       {'+', 99, 99, 891, Mistake::digits_swapped},

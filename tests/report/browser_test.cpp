@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "report/report_command.h"
 #include "report/report_html.h"
 #include "tests/report/known_log.h"
 #include "tests/support/fixture.h"
