@@ -18,6 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "host/headless.h"
+#include "platform/conio.h"
+#include "platform/keywords.h"
+#include "services/keys.h"
+#include "state/record.h"
 #include "tests/support/fixture.h"
 
 namespace {
@@ -138,6 +143,34 @@ TEST(PracticeLine, LocalTimeWithItsOffsetAndTheFieldsInOrder) {
   l.typed = 0;
   l.carries.clear();
   EXPECT_EQ(format_practice_line(l).substr(26), "3,-,0-9,,3,3,0,0,1,1,10.0,2,,");
+}
+
+// The card's seconds leave out the time the "SURE ?" prompt stood open:
+// 2 s to the first digit, 30 s in the prompt, 1 s to the last digit.
+TEST(PracticeLine, TimeInTheEscapePromptIsNotTimeOnTheCard) {
+  test::TempDir dir;
+  host::HeadlessHost h;
+  reset_practice_log_state();
+  g.operation = '+';
+  g.range = 100;
+  g.problem_count = 10;
+  g.problems_left = 10;
+  g.card.first_ones = 7, g.card.first_tens = 4, g.card.second_ones = 8, g.card.second_tens = 3;
+  g.card.answer = 85;
+  g.card.typed_answer = 85;
+  practice_game_started();
+  practice_entry_started();
+  con::delay(2000);
+  practice_key_typed('5', false);
+  h.key_at(con::now_us() + 30000000, kw::enter);  // " Continue " after 30 s
+  run_escape_prompt();
+  con::delay(1000);
+  practice_key_typed('8', false);
+  practice_card_judged();
+  const std::string log = text_of("practice.csv");
+  EXPECT_NE(log.find(",85,85,1,"), std::string::npos) << log;
+  EXPECT_NE(log.find(",3.0,0,,"), std::string::npos) << log;
+  reset_practice_log_state();
 }
 
 TEST(PracticeAppend, HeaderOnceThenOneLineEachAndADamagedLogIsOnlyAppendedTo) {
