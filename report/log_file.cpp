@@ -29,7 +29,7 @@ LogFile read_log_file(const std::string& path, PracticeLog* log) {
   LogReader reader(log);
   constexpr std::size_t kChunk = 256 * 1024;
   std::string chunk(kChunk, '\0');
-  std::string pending;  // the start of a line that runs on into the next chunk
+  std::string pending;    // the start of a line that runs on into the next chunk
   bool skipping = false;  // inside a line too long to read
   LogFile outcome = LogFile::read;
   for (;;) {

@@ -119,7 +119,13 @@ Mistake earlier_mistake(char op, int upper, int lower, int typed) {
   const bool borrows = op == '-' && upper_ones < lower_ones;
   if (borrows && typed == answer + 10) return Mistake::borrow_forgotten;
   if (borrows && typed % 10 == lower_ones - upper_ones) return Mistake::smaller_from_larger;
-  return practice::classify_mistake(op, upper, lower, typed);
+  if (answer >= 10) {
+    int reversed = 0;
+    for (int rest = answer; rest > 0; rest /= 10) reversed = reversed * 10 + rest % 10;
+    if (reversed != answer && typed == reversed) return Mistake::digits_swapped;
+  }
+  if (typed == answer + 1 || typed == answer - 1) return Mistake::off_by_one;
+  return Mistake::other;
 }
 
 // What parsing the fields of a card found.
@@ -268,7 +274,9 @@ void LogReader::read_line(std::string_view line) {
     if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return note(LineProblem::unknown_form);
   if (!split(line)) return note(LineProblem::unknown_form);
   constexpr std::size_t kCount = practice::kColumns.size();
-  if (same_words(fields_[0], practice::kColumns[0])) {
+  bool header = false;
+  for (const std::string_view field : fields_) header = header || same_words(field, practice::kColumns[0]);
+  if (header) {
     if (!read_header(fields_)) note(LineProblem::unknown_header);
     return;
   }

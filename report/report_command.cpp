@@ -115,10 +115,9 @@ int report_one(const std::string& dir, const std::string& name, const std::strin
 int report_class(const ReportRequest& request) {
   const std::string class_path = request.output.empty() ? "class-report.html" : request.output;
   const bool to_stdout = class_path == "-";
-  const std::string stem =
-      class_path.size() > 5 && class_path.substr(class_path.size() - 5) == ".html"
-          ? class_path.substr(0, class_path.size() - 5)
-          : class_path;
+  const std::string stem = class_path.size() > 5 && class_path.substr(class_path.size() - 5) == ".html"
+                               ? class_path.substr(0, class_path.size() - 5)
+                               : class_path;
   std::vector<ClassRow> rows;
   std::set<std::string> names_used, files_used;
   std::vector<std::string> written;
@@ -190,16 +189,14 @@ ReportRequest parse_report_arguments(int argc, const char* const* argv) {
       r.dirs.push_back(arg);
     }
   }
-  if (r.error.empty() && r.names.size() > std::max<std::size_t>(1, r.dirs.size()))
-    r.error = "more --name than folders";
+  if (r.error.empty() && r.names.size() > std::max<std::size_t>(1, r.dirs.size())) r.error = "more --name than folders";
   return r;
 }
 
 int run_report_command(int argc, const char* const* argv) {
   ReportRequest request = parse_report_arguments(argc, argv);
   if (!request.error.empty()) {
-    std::fprintf(stderr,
-                 "shirewise: %s\nusage: shirewise --report [FOLDER...] [-o FILE | -o -] [--name NAME]...\n",
+    std::fprintf(stderr, "shirewise: %s\nusage: shirewise --report [FOLDER...] [-o FILE | -o -] [--name NAME]...\n",
                  request.error.c_str());
     return 2;
   }
