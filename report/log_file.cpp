@@ -25,7 +25,8 @@ LogFile read_log_file(const std::string& path, PracticeLog* log) {
     ::close(fd);
     return directory ? LogFile::directory : LogFile::not_a_file;
   }
-  if (st.st_size > 0) log->cards.reserve(static_cast<std::size_t>(st.st_size) / 64 + 16);
+  if (st.st_size > 0)
+    log->cards.reserve(static_cast<std::size_t>(st.st_size) / 40 + 16);  // pages never touched cost nothing
   LogReader reader(log);
   constexpr std::size_t kChunk = 256 * 1024;
   std::string chunk(kChunk, '\0');

@@ -91,6 +91,17 @@ bool valid_started(std::string_view t) {
          is_digit(zone[4]) && is_digit(zone[5]);
 }
 
+// A number that stands for a valid `started` text, one per text: its digits
+// and its offset (Z apart from +00:00, as the texts differ).
+std::uint64_t started_key(std::string_view t) {
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < 19; ++i)
+    if (is_digit(t[i])) key = key * 10 + static_cast<std::uint64_t>(t[i] - '0');
+  if (t.size() == 20) return key * 100000 + 99999;
+  const int minutes = ((t[20] - '0') * 10 + (t[21] - '0')) * 60 + (t[23] - '0') * 10 + (t[24] - '0');
+  return key * 100000 + static_cast<std::uint64_t>(50000 + (t[19] == '-' ? -minutes : minutes));
+}
+
 // The game record size for a range text, or 0.
 int size_of_range(std::string_view text) {
   if (text == "0-9") return 10;
@@ -304,17 +315,20 @@ void LogReader::read_line(std::string_view line) {
   const std::string_view started = ordered[0];
   if (last_game_index_ < 0 || started != last_game_) {
     last_game_.assign(started.data(), started.size());
-    const auto [it, fresh] = game_index_.try_emplace(last_game_, static_cast<int>(log_->games.size()));
+    const auto [it, fresh] = game_index_.try_emplace(started_key(started), static_cast<int>(log_->games.size()));
     if (fresh) log_->games.push_back(last_game_);
     last_game_index_ = it->second;
   }
   card.game = last_game_index_;
   if (!ordered[13].empty()) {
-    const std::string carries(ordered[13]);
-    const auto [it, fresh] =
-        carries_index_.try_emplace(carries, static_cast<std::uint32_t>(log_->carries_texts.size()));
-    if (fresh) log_->carries_texts.push_back(carries);
-    card.carries = it->second;
+    if (ordered[13] != last_carries_) {
+      last_carries_.assign(ordered[13].data(), ordered[13].size());
+      const auto [it, fresh] =
+          carries_index_.try_emplace(last_carries_, static_cast<std::uint32_t>(log_->carries_texts.size()));
+      if (fresh) log_->carries_texts.push_back(last_carries_);
+      last_carries_index_ = it->second;
+    }
+    card.carries = last_carries_index_;
   }
   log_->cards.push_back(card);
 }

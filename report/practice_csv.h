@@ -80,9 +80,10 @@ class LogReader {
   std::size_t width_ = 0;  // fields in a line: 0 until a header or the game's order is set
   std::vector<std::string_view> fields_;
   std::string unquoted_;
-  std::unordered_map<std::string, int> game_index_;
+  std::unordered_map<std::uint64_t, int> game_index_;  // by the key of the `started` text
   std::unordered_map<std::string, std::uint32_t> carries_index_;
-  std::string last_game_;
+  std::string last_game_, last_carries_;
+  std::uint32_t last_carries_index_ = 0;
   int last_game_index_ = -1;
 };
 

@@ -103,7 +103,9 @@ int step_lock(Mistake m, int size, int upper) {
   return carry ? 9 : 10;
 }
 
-void keep_median_tenths(std::vector<int>* tenths, double* median) { *median = median_seconds(std::move(*tenths)); }
+void keep_median_tenths(std::vector<std::uint16_t>* tenths, double* median) {
+  *median = median_seconds(std::move(*tenths));
+}
 
 }  // namespace
 
@@ -136,17 +138,21 @@ std::string date_from_days(long z) {
   return text;
 }
 
-double median_seconds(std::vector<int> tenths) {
+template <typename T>
+double median_of(std::vector<T> tenths) {
   if (tenths.empty()) return 0;
   const std::size_t mid = tenths.size() / 2;
   std::nth_element(tenths.begin(), tenths.begin() + static_cast<std::ptrdiff_t>(mid), tenths.end());
   double value = tenths[mid];
   if (tenths.size() % 2 == 0) {
-    const int below = *std::max_element(tenths.begin(), tenths.begin() + static_cast<std::ptrdiff_t>(mid));
+    const double below = *std::max_element(tenths.begin(), tenths.begin() + static_cast<std::ptrdiff_t>(mid));
     value = (value + below) / 2;
   }
   return value / 10;
 }
+
+double median_seconds(std::vector<int> tenths) { return median_of(std::move(tenths)); }
+double median_seconds(std::vector<std::uint16_t> tenths) { return median_of(std::move(tenths)); }
 
 bool regroups(const Card& c) {
   if (c.op == '+') return c.upper % 10 + c.lower % 10 >= 10;
@@ -161,25 +167,38 @@ Figures work_out(const PracticeLog& log) {
   std::vector<long> game_day(log.games.size());
   for (std::size_t g = 0; g < log.games.size(); ++g) game_day[g] = days_from_date(log.games[g]);
 
-  // First pass: the tallies, the grids and the times.
-  std::map<std::pair<char, int>, std::vector<int>> kind_tenths;
-  std::map<long, std::pair<Tally, std::vector<int>>> by_day;
+  // First pass: the tallies, the grids and the times. The grids are
+  // counted in flat tables first: a long log has a million cards.
+  constexpr int kKinds = 6;
+  auto kind_of = [](const Card& c) { return (c.op == '-' ? 3 : 0) + (c.size == 10 ? 0 : c.size == 20 ? 1 : 2); };
+  std::vector<Tally> fact_table(kKinds * 20 * 20), tens_table(2 * 10 * 10);
+  std::array<Tally, kKinds> kind_tally{};
+  std::array<std::vector<std::uint16_t>, kKinds> kind_tenths;
+  std::map<long, std::pair<Tally, std::vector<std::uint16_t>>> by_day;
+  long cached_day = 0;
+  std::pair<Tally, std::vector<std::uint16_t>>* day_entry = nullptr;
   for (const Card& c : log.cards) {
     const bool idle = c.tenths > kIdleTenths;
+    const int kind = kind_of(c);
     f.tally.add(c.right);
     if (idle)
       ++f.idle_cards;
     else
       f.total_tenths += c.tenths;
-    auto& d = by_day[game_day[static_cast<std::size_t>(c.game)]];
-    d.first.add(c.right);
-    if (!idle) d.second.push_back(c.tenths);
-    f.kinds[{c.op, c.size}].tally.add(c.right);
-    if (!idle) kind_tenths[{c.op, c.size}].push_back(c.tenths);
+    const long day = game_day[static_cast<std::size_t>(c.game)];
+    if (day_entry == nullptr || day != cached_day) {
+      day_entry = &by_day[day];
+      cached_day = day;
+    }
+    day_entry->first.add(c.right);
+    if (!idle) day_entry->second.push_back(static_cast<std::uint16_t>(c.tenths));
+    kind_tally[static_cast<std::size_t>(kind)].add(c.right);
+    if (!idle) kind_tenths[static_cast<std::size_t>(kind)].push_back(static_cast<std::uint16_t>(c.tenths));
     if (c.size == 100) {
       const Places p = judge_places(c);
-      f.facts[{c.op, 100, c.upper % 10, c.lower % 10}].add(p.ones_right);
-      f.tens_facts[{c.op, 100, c.upper / 10, c.lower / 10}].add(p.tens_right);
+      fact_table[static_cast<std::size_t>(kind * 400 + c.upper % 10 * 20 + c.lower % 10)].add(p.ones_right);
+      tens_table[static_cast<std::size_t>((c.op == '-' ? 100 : 0) + c.upper / 10 * 10 + c.lower / 10)].add(
+          p.tens_right);
       (regroups(c) ? f.regrouped : f.plain)[c.op].add(c.right);
       if (p.step_needed) {
         StepFigures& s = f.steps[c.op];
@@ -188,13 +207,30 @@ Figures work_out(const PracticeLog& log) {
         s.forgotten += p.step_forgotten ? 1 : 0;
       }
     } else {
-      f.facts[{c.op, c.size, c.upper, c.lower}].add(c.right);
+      fact_table[static_cast<std::size_t>(kind * 400 + c.upper * 20 + c.lower)].add(c.right);
     }
     ++f.mistakes[static_cast<std::size_t>(c.mistake)];
   }
+  constexpr std::array<int, 3> kSizes = {10, 20, 100};
+  for (int kind = 0; kind < kKinds; ++kind) {
+    const char op = kind >= 3 ? '-' : '+';
+    const int size = kSizes[static_cast<std::size_t>(kind % 3)];
+    if (kind_tally[static_cast<std::size_t>(kind)].cards > 0) {
+      KindFigures& k = f.kinds[{op, size}];
+      k.tally = kind_tally[static_cast<std::size_t>(kind)];
+      k.median_seconds = median_seconds(std::move(kind_tenths[static_cast<std::size_t>(kind)]));
+    }
+    for (int a = 0; a < 20; ++a)
+      for (int b = 0; b < 20; ++b) {
+        const Tally& t = fact_table[static_cast<std::size_t>(kind * 400 + a * 20 + b)];
+        if (t.cards > 0) f.facts[{op, size, a, b}] = t;
+      }
+  }
+  for (int slot = 0; slot < 200; ++slot) {
+    const Tally& t = tens_table[static_cast<std::size_t>(slot)];
+    if (t.cards > 0) f.tens_facts[{slot >= 100 ? '-' : '+', 100, slot % 100 / 10, slot % 10}] = t;
+  }
   for (auto& [key, kind] : f.kinds) {
-    std::vector<int>& tenths = kind_tenths[key];
-    keep_median_tenths(&tenths, &kind.median_seconds);
     const int median_tenths = static_cast<int>(kind.median_seconds * 10 + 0.5);
     kind.slow_tenths = std::max(2 * median_tenths, median_tenths + 30);
   }
@@ -230,7 +266,9 @@ Figures work_out(const PracticeLog& log) {
     std::snprintf(text, sizeof text, "%04ld-%02ld-01", month / 12, month % 12 + 1);
     return text;
   };
-  std::map<std::pair<std::pair<char, int>, long>, std::pair<Tally, std::vector<int>>> by_line;
+  std::map<std::pair<std::pair<char, int>, long>, std::pair<Tally, std::vector<std::uint16_t>>> by_line;
+  std::pair<std::pair<char, int>, long> cached_line{};
+  std::pair<Tally, std::vector<std::uint16_t>>* line_entry = nullptr;
   std::vector<long> game_period(log.games.size());
   for (std::size_t g = 0; g < log.games.size(); ++g) game_period[g] = period_of(game_day[g]);
 
@@ -238,14 +276,23 @@ Figures work_out(const PracticeLog& log) {
   const long week_from = last - 6;
   f.advice.week_from = date_from_days(week_from);
   std::vector<FactState> facts(kFactSlots);
+  std::array<const KindFigures*, kKinds> kind_figures{};
+  for (int kind = 0; kind < kKinds; ++kind) {
+    const auto it = f.kinds.find({kind >= 3 ? '-' : '+', kSizes[static_cast<std::size_t>(kind % 3)]});
+    kind_figures[static_cast<std::size_t>(kind)] = it == f.kinds.end() ? nullptr : &it->second;
+  }
   std::map<std::pair<Mistake, char>, StepRing> steps;
   long order = 0;
   for (const Card& c : log.cards) {
     ++order;
     const bool idle = c.tenths > kIdleTenths;
-    auto& line = by_line[{{c.op, c.size}, game_period[static_cast<std::size_t>(c.game)]}];
-    line.first.add(c.right);
-    if (!idle) line.second.push_back(c.tenths);
+    const std::pair<std::pair<char, int>, long> line_key{{c.op, c.size}, game_period[static_cast<std::size_t>(c.game)]};
+    if (line_entry == nullptr || line_key != cached_line) {
+      line_entry = &by_line[line_key];
+      cached_line = line_key;
+    }
+    line_entry->first.add(c.right);
+    if (!idle) line_entry->second.push_back(static_cast<std::uint16_t>(c.tenths));
     const bool before = game_day[static_cast<std::size_t>(c.game)] < week_from;
     auto add_try = [&](int a, int b, const Try& t, bool places) {
       FactState& s = facts[static_cast<std::size_t>(fact_slot(c.op, a, b))];
@@ -265,7 +312,7 @@ Figures work_out(const PracticeLog& log) {
       const int tens_upper = c.op == '+' ? u10 : u10 - (u1 < l1 ? 1 : 0);
       if (tens_upper > 0 || l10 > 0) add_try(tens_upper, l10, Try{!p.tens_right, false, Mistake::other}, true);
     } else {
-      const KindFigures& kind = f.kinds[{c.op, c.size}];
+      const KindFigures& kind = *kind_figures[static_cast<std::size_t>(kind_of(c))];
       add_try(c.upper, c.lower, Try{!c.right, !idle && c.right && c.tenths > kind.slow_tenths, c.mistake}, false);
     }
     if (c.size != 10) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
@@ -114,6 +115,7 @@ struct Figures {
 Figures work_out(const PracticeLog& log);
 // The median of tenths of seconds, in seconds (0 for none).
 double median_seconds(std::vector<int> tenths);
+double median_seconds(std::vector<std::uint16_t> tenths);
 // Whether a card needs a carry (addition) or a borrow (subtraction) in its ones.
 bool regroups(const Card& card);
 // Days since 1970-01-01 of a YYYY-MM-DD date.
