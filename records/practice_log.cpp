@@ -163,7 +163,8 @@ void practice_card_judged() {
   l.typed = g.card.typed_answer;
   l.bonus = g.card.color == g.bonus_color;
   // The time in the "SURE ?" prompt is not time spent on the card.
-  l.typing_us = figures.last_digit_us - figures.ready_us - (figures.prompt_us_at_last_digit - figures.prompt_us_at_ready);
+  l.typing_us =
+      figures.last_digit_us - figures.ready_us - (figures.prompt_us_at_last_digit - figures.prompt_us_at_ready);
   l.backspaces = figures.backspaces;
   l.carries = figures.carries;
   append_practice_line(practice::kLogName, format_practice_line(l));

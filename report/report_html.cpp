@@ -232,7 +232,7 @@ std::string practise_next(const Figures& f) {
       if (item.slow > 0) what += (what.empty() ? "" : ", ") + fmt("slow %d of the last %d", item.slow, item.tries);
       if (item.step != Mistake::none) what += std::string(" (") + step_words(item.step) + ")";
       out += fmt("<li><b>%s</b> &mdash; %s%s. %s</li>", fact_text(item.op, item.upper, item.lower).c_str(),
-                 what.c_str(), item.from_places ? ", counting the digits of 10&ndash;99 cards" : "",
+                 what.c_str(), item.from_places ? ", in the digits of 10&ndash;99 cards too" : "",
                  play_settings(item.op, item.range, item.lock).c_str());
     }
     out += "</ol>";

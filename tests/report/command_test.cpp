@@ -72,9 +72,9 @@ TEST(ReportCommand, FindsTheLogHereInAFolderOrInTheDesktopDataFolderAndSaysWhich
     std::string env;
     fs::path folder;
   };
-  for (const Case& c : {Case{xdg, dir.path() / "xdg/shirewise"},
-                        Case{"-u XDG_DATA_HOME HOME=" + (dir.path() / "home").string(),
-                             dir.path() / "home/.local/share/shirewise"}}) {
+  for (const Case& c :
+       {Case{xdg, dir.path() / "xdg/shirewise"},
+        Case{"-u XDG_DATA_HOME HOME=" + (dir.path() / "home").string(), dir.path() / "home/.local/share/shirewise"}}) {
     put(c.folder / "practice.csv", kKnownLog);
     r = report_run("--report", c.env);
     EXPECT_EQ(r.code, 0) << r.err;
@@ -226,14 +226,14 @@ TEST(ReportCommand, AClassPageFromThreeChildrensFoldersHasTheFiguresWorkedByHand
   ben += card_line("2027-03-02T10:00:00+01:00", 2, '-', 9, 4, 4, 1.5);  // 2 of 3 right, 6.5 s
   put("class/Ann/practice.csv", ann);
   put("class/Ben/practice.csv", ben);
-  put("class/Cy/practice.csv", cy);  // a header and no card
+  put("class/Cy/practice.csv", cy);     // a header and no card
   fs::create_directories("class/Dee");  // no log at all
   const RunResult r = report_run("--report class/Ann class/Ben class/Cy class/Dee -o class/4b.html");
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.err.find("class/Dee/practice.csv"), std::string::npos) << r.err;
-  EXPECT_EQ(r.out, (dir.path() / "class/4b.html").string() + "\n" + (dir.path() / "class/4b-Ann.html").string() +
-                       "\n" + (dir.path() / "class/4b-Ben.html").string() + "\n" +
-                       (dir.path() / "class/4b-Cy.html").string() + "\n");
+  EXPECT_EQ(r.out, (dir.path() / "class/4b.html").string() + "\n" + (dir.path() / "class/4b-Ann.html").string() + "\n" +
+                       (dir.path() / "class/4b-Ben.html").string() + "\n" + (dir.path() / "class/4b-Cy.html").string() +
+                       "\n");
   const std::string page = text_of("class/4b.html");
   for (const char* row :
        {"<td><a href=\"4b-Ann.html\">Ann</a></td><td>1 Mar 2027</td><td>1</td><td>12</td><td>33%</td><td>48 s</td>"
@@ -246,8 +246,9 @@ TEST(ReportCommand, AClassPageFromThreeChildrensFoldersHasTheFiguresWorkedByHand
   }
   EXPECT_NE(text_of("class/4b-Ann.html").find("<b>1</b><span>game</span>"), std::string::npos);
   EXPECT_NE(text_of("class/4b-Ben.html").find("<b>2</b><span>games</span>"), std::string::npos);
-  EXPECT_NE(text_of("class/4b-Ann.html").find("<b>7 + 8 = 15</b> &mdash; wrong 3 of the last 5 tries (the carry is "
-                                              "forgotten)"),
+  EXPECT_NE(text_of("class/4b-Ann.html")
+                .find("<b>7 + 8 = 15</b> &mdash; wrong 3 of the last 5 tries (the carry is "
+                      "forgotten)"),
             std::string::npos);
 }
 

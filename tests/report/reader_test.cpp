@@ -32,9 +32,10 @@ std::vector<std::string> cards_of(const PracticeLog& log) {
 }
 
 TEST(ReportReader, ReadsTheFormsASpreadsheetSavesAsTheGameWroteThem) {
-  const std::vector<std::string> expected = cards_of(read_practice_log(
-      std::string(kHeader) + "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,5,0,0,4.0,0,,carry forgotten\r\n"
-                             "2027-01-15T13:30:00+05:30,2,-,10-99,52,52,17,35,45,0,0,12.3,2,412,borrow forgotten\r\n"));
+  const std::vector<std::string> expected = cards_of(
+      read_practice_log(std::string(kHeader) +
+                        "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,5,0,0,4.0,0,,carry forgotten\r\n"
+                        "2027-01-15T13:30:00+05:30,2,-,10-99,52,52,17,35,45,0,0,12.3,2,412,borrow forgotten\r\n"));
   ASSERT_EQ(expected.size(), 2u);
   struct Case {
     const char* why;
@@ -55,10 +56,11 @@ TEST(ReportReader, ReadsTheFormsASpreadsheetSavesAsTheGameWroteThem) {
        "carries,extra\r\n"
        "x,carry forgotten,4.00,5,15,8,7,,0-9,+,1,2027-01-15T13:30:00+05:30,0,0,0,,y\r\n"
        "\"a, b\",borrow forgotten,12.26,45,35,17,52,52,10-99,-,2,2027-01-15T13:30:00+05:30,0,0,2,412,\r\n"},
-      {"tabs", "started\tcard\toperation\trange\tlock\tfirst\tsecond\tanswer\ttyped\tright\tbonus\tseconds\t"
-               "backspaces\tcarries\tmistake\r\n"
-               "2027-01-15T13:30:00+05:30\t1\t+\t0-9\t\t7\t8\t15\t5\t0\t0\t4.0\t0\t\tcarry forgotten\r\n"
-               "2027-01-15T13:30:00+05:30\t2\t-\t10-99\t52\t52\t17\t35\t45\t0\t0\t12.3\t2\t412\tborrow forgotten\r\n"},
+      {"tabs",
+       "started\tcard\toperation\trange\tlock\tfirst\tsecond\tanswer\ttyped\tright\tbonus\tseconds\t"
+       "backspaces\tcarries\tmistake\r\n"
+       "2027-01-15T13:30:00+05:30\t1\t+\t0-9\t\t7\t8\t15\t5\t0\t0\t4.0\t0\t\tcarry forgotten\r\n"
+       "2027-01-15T13:30:00+05:30\t2\t-\t10-99\t52\t52\t17\t35\t45\t0\t0\t12.3\t2\t412\tborrow forgotten\r\n"},
   };
   for (const Case& c : cases) {
     const PracticeLog log = read_practice_log(c.text);
@@ -66,24 +68,24 @@ TEST(ReportReader, ReadsTheFormsASpreadsheetSavesAsTheGameWroteThem) {
     EXPECT_EQ(cards_of(log), expected) << c.why;
   }
   // Carries a spreadsheet turned into a number still leave the card whole.
-  const PracticeLog numbered = read_practice_log(
-      std::string(kHeader) +
-      "2027-01-16T09:00:00Z,3,+,10-99,,47,38,85,58,0,0,7,0,4.12121212121212E+019,digits swapped\r\n");
+  const PracticeLog numbered =
+      read_practice_log(std::string(kHeader) +
+                        "2027-01-16T09:00:00Z,3,+,10-99,,47,38,85,58,0,0,7,0,4.12121212121212E+019,digits swapped\r\n");
   EXPECT_EQ(numbered.unreadable, 0);
   EXPECT_EQ(numbered.cards.size(), 1u);
 }
 
 TEST(ReportReader, NamesEachUnreadableLineByItsKindAndNumber) {
   const std::string good = "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,5,0,0,4.0,0,,carry forgotten";
-  const std::string text = std::string(kHeader) + good + "\r\n" +  // line 2
-                           good.substr(0, 30) + "\r\n" +           // 3: cut
+  const std::string text = std::string(kHeader) + good + "\r\n" +                                // line 2
+                           good.substr(0, 30) + "\r\n" +                                         // 3: cut
                            "2027-01-15T13:30:00+05:30,1,x,0-9,,7,8,56,5,0,0,4.0,0,,other\r\n" +  // 4: unknown form
                            "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,16,5,0,0,4.0,0,,other\r\n" +  // 5: does not add up
-                           std::string(5000, 'x') + "\r\n" +       // 6: too long
-                           "started,card,operation\r\n" +          // 7: a header without the columns
-                           "\r\n" + good + "\r\n" +                // 8 blank, 9 good
-                           good.substr(0, 20) + "\r\n" +           // 10: cut
-                           good.substr(0, 50);                     // 11: cut, no line end
+                           std::string(5000, 'x') + "\r\n" +                                     // 6: too long
+                           "started,card,operation\r\n" +  // 7: a header without the columns
+                           "\r\n" + good + "\r\n" +        // 8 blank, 9 good
+                           good.substr(0, 20) + "\r\n" +   // 10: cut
+                           good.substr(0, 50);             // 11: cut, no line end
   const PracticeLog log = read_practice_log(text);
   EXPECT_EQ(log.cards.size(), 2u);
   EXPECT_EQ(log.unreadable, 7);
@@ -103,11 +105,12 @@ TEST(ReportReader, NamesEachUnreadableLineByItsKindAndNumber) {
 TEST(ReportReader, LogsOfTheEarlierMistakeLabelsStillRead) {
   // Labelled by the ones digit alone, or without the hundreds carry, as the
   // game once wrote them; read, and counted under the mended kinds.
-  const PracticeLog log = read_practice_log(
-      std::string(kHeader) + "2027-01-15T13:30:00+05:30,1,-,10-99,,52,17,35,25,0,0,4.0,0,,smaller from larger\r\n"
-                             "2027-01-15T13:30:00+05:30,2,+,10-99,,64,73,137,37,0,0,4.0,0,,other\r\n"
-                             "2027-01-15T13:30:00+05:30,3,+,10-99,,64,73,137,37,0,0,4.0,0,,carry forgotten\r\n"
-                             "2027-01-15T13:30:00+05:30,4,+,10-99,,64,73,137,37,0,0,4.0,0,,off by one\r\n");
+  const PracticeLog log =
+      read_practice_log(std::string(kHeader) +
+                        "2027-01-15T13:30:00+05:30,1,-,10-99,,52,17,35,25,0,0,4.0,0,,smaller from larger\r\n"
+                        "2027-01-15T13:30:00+05:30,2,+,10-99,,64,73,137,37,0,0,4.0,0,,other\r\n"
+                        "2027-01-15T13:30:00+05:30,3,+,10-99,,64,73,137,37,0,0,4.0,0,,carry forgotten\r\n"
+                        "2027-01-15T13:30:00+05:30,4,+,10-99,,64,73,137,37,0,0,4.0,0,,off by one\r\n");
   ASSERT_EQ(log.cards.size(), 3u);
   EXPECT_EQ(log.cards[0].mistake, practice::Mistake::other);
   EXPECT_EQ(log.cards[1].mistake, practice::Mistake::carry_forgotten);
@@ -116,8 +119,8 @@ TEST(ReportReader, LogsOfTheEarlierMistakeLabelsStillRead) {
 }
 
 TEST(ReportReader, ACardOpenForDaysIsACardNotDamage) {
-  const PracticeLog log = read_practice_log(
-      std::string(kHeader) + "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,15,1,0,259200.0,0,,\r\n");
+  const PracticeLog log =
+      read_practice_log(std::string(kHeader) + "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,15,1,0,259200.0,0,,\r\n");
   ASSERT_EQ(log.cards.size(), 1u);
   EXPECT_EQ(log.cards[0].tenths, 2592000);
 }
@@ -137,11 +140,12 @@ std::string text_of(const std::string& name) {
 TEST(ReportReader, ALogSavedByLibreOfficeLosesNoCard) {
   if (!have("soffice")) GTEST_SKIP() << "soffice is not installed (Debian package libreoffice-calc-nogui)";
   test::TempDir dir;
-  const std::string log = std::string(kHeader) +
-                          "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,5,0,0,4.0,0,,carry forgotten\r\n"
-                          "2027-01-15T13:30:00+05:30,2,-,0-19,12,12,7,5,5,1,1,12.3,0,01,\r\n"
-                          "2027-01-16T09:00:00-05:00,1,-,10-99,,52,17,35,45,0,0,6.0,2,412,borrow forgotten\r\n"
-                          "2027-01-16T09:00:00Z,3,+,10-99,,47,38,85,58,0,0,7.0,0,41212121212121212121,digits swapped\r\n";
+  const std::string log =
+      std::string(kHeader) +
+      "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,5,0,0,4.0,0,,carry forgotten\r\n"
+      "2027-01-15T13:30:00+05:30,2,-,0-19,12,12,7,5,5,1,1,12.3,0,01,\r\n"
+      "2027-01-16T09:00:00-05:00,1,-,10-99,,52,17,35,45,0,0,6.0,2,412,borrow forgotten\r\n"
+      "2027-01-16T09:00:00Z,3,+,10-99,,47,38,85,58,0,0,7.0,0,41212121212121212121,digits swapped\r\n";
   test::write_file("practice.csv", std::vector<unsigned char>(log.begin(), log.end()));
   const std::string soffice = "HOME=" + dir.path().string() + " timeout 180 soffice --headless ";
   ASSERT_EQ(std::system((soffice + "--convert-to ods practice.csv >lo.txt 2>&1").c_str()), 0) << text_of("lo.txt");
