@@ -67,7 +67,12 @@ std::string season_log() {
   for (int day = 0; day < 70; day += 2) {
     char started[40];
     std::snprintf(started, sizeof started, "%s-%02d-%02dT17:00:00+01:00", day < 22 ? "2026" : "2027",
-                  day < 22 ? 12 : day < 53 ? 1 : 2, day < 22 ? day + 10 : day < 53 ? day - 21 : day - 52);
+                  day < 22   ? 12
+                  : day < 53 ? 1
+                             : 2,
+                  day < 22   ? day + 10
+                  : day < 53 ? day - 21
+                             : day - 52);
     const bool big = day >= 40;
     for (int card = 1; card <= 10; ++card) {
       const int upper = big ? 10 + next(90) : next(10), lower = big ? 10 + next(90) : next(10);
