@@ -369,9 +369,8 @@ Figures work_out(const PracticeLog& log) {
       if (s.before_week.count > 0 && !s.before_week.learned()) advice.learned_lately.push_back(item);
       continue;
     }
-    // Missed at least twice lately, or every time of its first one or two tries.
-    const int misses = item.wrong + item.slow;
-    if (misses >= 2 || (misses > 0 && misses == item.tries)) ranked.push_back({s.all.last_miss, item});
+    // Missed at least twice lately: one slip is no fact to drill.
+    if (item.wrong + item.slow >= 2) ranked.push_back({s.all.last_miss, item});
   }
   std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
     const int misses_a = a.second.wrong + a.second.slow, misses_b = b.second.wrong + b.second.slow;

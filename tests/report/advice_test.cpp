@@ -69,7 +69,8 @@ TEST(ReportAdvice, TheFactsMissedMostOftenLatelyComeFirstWithTheSettingsThatDril
   // 7 + 8: wrong 3 of the last 5 (an older wrong try drops out of the five).
   log.add(day, '+', "0-9", 7, 8, 14).add(day, '+', "0-9", 7, 8, 14).add(day, '+', "0-9", 7, 8, 15);
   log.add(day, '+', "0-9", 7, 8, 5).add(day, '+', "0-9", 7, 8, 15).add(day, '+', "0-9", 7, 8, 16);
-  // 6 + 9: wrong 2 of 4.  5 + 5: wrong once in 5, not suggested.  9 + 9: its one try wrong.
+  // 6 + 9: wrong 2 of 4.  5 + 5: wrong once in 5, and 9 + 9: its one try
+  // wrong, are not suggested: one slip is no fact to drill.
   log.add(day, '+', "0-9", 6, 9, 14).right(day, '+', "0-9", 6, 9, 2).add(day, '+', "0-9", 6, 9, 13);
   log.add(day, '+', "0-9", 5, 5, 11).right(day, '+', "0-9", 5, 5, 4);
   log.add(day, '+', "0-9", 9, 9, 17);
@@ -79,8 +80,8 @@ TEST(ReportAdvice, TheFactsMissedMostOftenLatelyComeFirstWithTheSettingsThatDril
   log.add(day, '-', "0-19", 12, 3, 9, 7200.0);
   const report::PracticeLog read = report::read_practice_log(log.text);
   const Figures f = report::work_out(read);
-  EXPECT_EQ(suggested(f), (std::vector<std::string>{"7+8 r10 l7", "6+9 r10 l6", "15-8 r20 l15", "9+9 r10 l9"}));
-  ASSERT_EQ(f.advice.facts.size(), 4u);
+  EXPECT_EQ(suggested(f), (std::vector<std::string>{"7+8 r10 l7", "6+9 r10 l6", "15-8 r20 l15"}));
+  ASSERT_EQ(f.advice.facts.size(), 3u);
   EXPECT_EQ(f.advice.facts[0].wrong, 3);
   EXPECT_EQ(f.advice.facts[0].tries, 5);
   EXPECT_EQ(f.advice.facts[0].step, Mistake::off_by_one);
