@@ -65,7 +65,9 @@ LogFile read_log_file(const std::string& path, PracticeLog* log) {
     }
   }
   if (!pending.empty()) reader.read_line(pending);
+  const int read_errno = errno;  // the reason of a read error, for the caller's message
   ::close(fd);
+  errno = read_errno;
   return outcome;
 }
 

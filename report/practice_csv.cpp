@@ -276,6 +276,30 @@ bool LogReader::read_header(const std::vector<std::string_view>& fields) {
   return true;
 }
 
+bool LogReader::take_card(const std::array<std::size_t, practice::kColumns.size()>& where, std::size_t width,
+                          std::array<std::string_view, practice::kColumns.size()>* ordered, Card* card,
+                          LineProblem* problem) {
+  // A line cut short lacks a column; a line with more fields than the header
+  // names is not one this reader knows (empty ones a spreadsheet adds aside).
+  *problem = LineProblem::cut_short;
+  for (const std::size_t w : where)
+    if (w >= fields_.size()) return false;
+  *problem = LineProblem::unknown_form;
+  for (std::size_t f = width; f < fields_.size(); ++f)
+    if (!fields_[f].empty()) return false;
+  for (std::size_t c = 0; c < where.size(); ++c) (*ordered)[c] = fields_[where[c]];
+  switch (parse_card(*ordered, card)) {
+    case Parsed::unknown_form:
+      return false;
+    case Parsed::does_not_add_up:
+      *problem = LineProblem::does_not_add_up;
+      return false;
+    case Parsed::card:
+      break;
+  }
+  return true;
+}
+
 void LogReader::read_line(std::string_view line) {
   ++line_number_;
   if (line_number_ == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
@@ -295,22 +319,18 @@ void LogReader::read_line(std::string_view line) {
     for (std::size_t i = 0; i < kCount; ++i) where_[i] = i;
     width_ = kCount;
   }
-  // A line cut short lacks a column; a line with more fields than the header
-  // names is not one this reader knows (empty ones a spreadsheet adds aside).
-  for (const std::size_t w : where_)
-    if (w >= fields_.size()) return note(LineProblem::cut_short);
-  for (std::size_t f = width_; f < fields_.size(); ++f)
-    if (!fields_[f].empty()) return note(LineProblem::unknown_form);
   std::array<std::string_view, kCount> ordered{};
-  for (std::size_t c = 0; c < kCount; ++c) ordered[c] = fields_[where_[c]];
   Card card;
-  switch (parse_card(ordered, &card)) {
-    case Parsed::unknown_form:
-      return note(LineProblem::unknown_form);
-    case Parsed::does_not_add_up:
-      return note(LineProblem::does_not_add_up);
-    case Parsed::card:
-      break;
+  LineProblem problem = LineProblem::unknown_form;
+  if (!take_card(where_, width_, &ordered, &card, &problem)) {
+    // A line the game added after a spreadsheet saved the log its own way
+    // (another separator, columns moved) is in the game's own form.
+    static constexpr std::array<std::size_t, kCount> kGameOrder = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+    LineProblem ignored = problem;
+    if (separator_ != ',' && (!split_csv_line(line, ',', &fields_, &unquoted_) || fields_.size() != kCount))
+      return note(problem);
+    if ((separator_ == ',' && where_ == kGameOrder) || !take_card(kGameOrder, kCount, &ordered, &card, &ignored))
+      return note(problem);
   }
   const std::string_view started = ordered[0];
   if (last_game_index_ < 0 || started != last_game_) {

@@ -72,6 +72,10 @@ class LogReader {
   void note(LineProblem problem);
   bool read_header(const std::vector<std::string_view>& fields);
   bool split(std::string_view line);
+  // Takes the fields split from a line as a card, the columns where `where`
+  // says; false with the problem when they are no card.
+  bool take_card(const std::array<std::size_t, practice::kColumns.size()>& where, std::size_t width,
+                 std::array<std::string_view, practice::kColumns.size()>* ordered, Card* card, LineProblem* problem);
 
   PracticeLog* log_;
   std::size_t line_number_ = 0;

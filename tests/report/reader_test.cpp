@@ -75,6 +75,33 @@ TEST(ReportReader, ReadsTheFormsASpreadsheetSavesAsTheGameWroteThem) {
   EXPECT_EQ(numbered.cards.size(), 1u);
 }
 
+TEST(ReportReader, LinesTheGameAddsAfterASpreadsheetSavedTheLogItsOwnWayRead) {
+  const std::string game_line =
+      "2027-01-16T09:00:00+05:30,1,-,10-99,,52,17,35,35,1,0,6.0,2,412,\r\n"
+      "2027-01-16T09:00:00+05:30,2,+,0-9,,7,8,15,15,1,0,2.0,0,,\r\n";
+  struct Case {
+    const char* why;
+    std::string saved;
+  };
+  const std::vector<Case> cases = {
+      {"semicolons",
+       "started;card;operation;range;lock;first;second;answer;typed;right;bonus;seconds;backspaces;"
+       "carries;mistake\n2027-01-15T13:30:00+05:30;1;+;0-9;;7;8;15;5;0;0;4;0;;carry forgotten\n"},
+      {"columns moved",
+       "card,started,operation,range,lock,first,second,answer,typed,right,bonus,seconds,backspaces,"
+       "carries,mistake,note\n1,2027-01-15T13:30:00+05:30,+,0-9,,7,8,15,5,0,0,4,0,,carry forgotten,"
+       "x\n"},
+  };
+  for (const Case& c : cases) {
+    const PracticeLog log = read_practice_log(c.saved + game_line);
+    EXPECT_EQ(log.unreadable, 0) << c.why;
+    ASSERT_EQ(log.cards.size(), 3u) << c.why;
+    EXPECT_EQ(log.cards[1].upper, 52) << c.why;
+    EXPECT_EQ(log.cards[2].tenths, 20) << c.why;
+    EXPECT_EQ(log.games.size(), 2u) << c.why;
+  }
+}
+
 TEST(ReportReader, NamesEachUnreadableLineByItsKindAndNumber) {
   const std::string good = "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,5,0,0,4.0,0,,carry forgotten";
   const std::string text = std::string(kHeader) + good + "\r\n" +                                // line 2
