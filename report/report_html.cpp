@@ -666,7 +666,8 @@ std::string practice_in_brief(const Figures& f) {
     out += (i > 0 ? ", " : "") + fmt("%d %s %d", item.upper, op_sign(item.op), item.lower);
   }
   for (std::size_t i = 0; i < a.steps.size() && i < 2; ++i)
-    out += std::string(out.empty() ? "" : "; ") + step_words(a.steps[i].mistake);
+    out += std::string(out.empty() ? "" : "; ") + std::string(practice::mistake_name(a.steps[i].mistake)) + " (" +
+           (a.steps[i].op == '+' ? "addition " : "subtraction ") + range_name(a.steps[i].range) + ")";
   return out.empty() ? "nothing stands out" : out;
 }
 

@@ -28,7 +28,7 @@ struct ClassRow {
 // The class page: a row per child with games, cards, share right, time and
 // what to practise next.
 std::string class_html(const std::vector<ClassRow>& rows);
-// What to practise next in a few words ("7 + 8, 6 + 9; the carry").
+// What to practise next in a few words ("7 + 8, 6 + 9; carry forgotten (addition 10-99)").
 std::string practice_in_brief(const Figures& figures);
 
 }  // namespace report
