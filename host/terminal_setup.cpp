@@ -80,9 +80,9 @@ TerminalHost::TerminalHost() : impl_(std::make_unique<Impl>()) {
   con::attach(this);
 }
 
-TerminalHost::~TerminalHost() { restore(); }
+TerminalHost::~TerminalHost() { shut_down(); }
 
-void TerminalHost::restore() {
+void TerminalHost::shut_down() {
   if (con::host() == this) con::attach(nullptr);
   Impl& d = *impl_;
   if (!d.active) return;

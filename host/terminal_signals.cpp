@@ -72,7 +72,7 @@ void on_crash(int signo) {
 
 // Shuts the terminal host down when the program leaves through exit().
 void shut_down_now() {
-  if (g_at_exit != nullptr) g_at_exit->restore();
+  if (g_at_exit != nullptr) g_at_exit->shut_down();
 }
 
 }  // namespace
