@@ -1,6 +1,5 @@
 // The terminal host's set-up and shut-down: the terminal taken over with the
 // modes the program needs, and given back exactly as it was found.
-#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/timerfd.h>
 
