@@ -3,7 +3,8 @@
 // with a display, in a window of its own. --terminal and --window force the
 // choice; --data-dir-from-xdg (the desktop launcher's) first changes into the
 // user's data folder. --report writes the practice report from practice.csv
-// and needs no terminal. Every other argument is ignored.
+// and needs no terminal. --version and --help print their line or usage and
+// end, with or without a terminal. Every other argument is ignored.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,9 +75,36 @@ void change_to_data_folder() {
                std::strerror(errno));
 }
 
+// Prints --version's line or --help's usage when one of them is asked for
+// (the first wins); the exit code then, or -1 to play on.
+int answer_version_or_help(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const bool version = std::strcmp(argv[i], "--version") == 0;
+    if (!version && std::strcmp(argv[i], "--help") != 0) continue;
+    if (version) {
+      std::fputs(SHIREWISE_PROGRAM " " SHIREWISE_VERSION "\n", stdout);
+    } else {
+      std::fputs("Usage: " SHIREWISE_PROGRAM " [--window | --terminal] [--data-dir-from-xdg]\n"
+                 "       " SHIREWISE_PROGRAM " [--data-dir-from-xdg] --report\n"
+                 "       " SHIREWISE_PROGRAM " --version | --help\n"
+                 "SHIRE WISE, an arithmetic drill game for children: in this terminal, or in a\n"
+                 "window when started from the desktop. Other arguments are ignored.\n"
+                 "See man 6 shirewise for the keys, the files it keeps and its exit codes.\n",
+                 stdout);
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+      std::fprintf(stderr, "%s: cannot write to standard output: %s\n", SHIREWISE_PROGRAM, std::strerror(errno));
+      return 1;
+    }
+    return 0;
+  }
+  return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const int code = answer_version_or_help(argc, argv); code >= 0) return code;
   HostChoice choice = HostChoice::automatic;
   bool want_report = false;
   for (int i = 1; i < argc; ++i) {
