@@ -75,25 +75,29 @@ void change_to_data_folder() {
                std::strerror(errno));
 }
 
+// The usage --help prints; each %s is the program's name.
+constexpr char kUsage[] =
+    "Usage: %s [--window | --terminal] [--data-dir-from-xdg]\n"
+    "       %s [--data-dir-from-xdg] --report\n"
+    "       %s --version | --help\n"
+    "SHIRE WISE, an arithmetic drill game for children: in this terminal, or in a\n"
+    "window when started from the desktop. Other arguments are ignored.\n"
+    "See man 6 shirewise for the keys, the files it keeps and its exit codes.\n";
+
 // Prints --version's line or --help's usage when one of them is asked for
 // (the first wins); the exit code then, or -1 to play on.
 int answer_version_or_help(int argc, char** argv) {
+  constexpr const char* name = SHIREWISE_PROGRAM;
   for (int i = 1; i < argc; ++i) {
     const bool version = std::strcmp(argv[i], "--version") == 0;
     if (!version && std::strcmp(argv[i], "--help") != 0) continue;
     if (version) {
-      std::fputs(SHIREWISE_PROGRAM " " SHIREWISE_VERSION "\n", stdout);
+      std::printf("%s %s\n", name, SHIREWISE_VERSION);
     } else {
-      std::fputs("Usage: " SHIREWISE_PROGRAM " [--window | --terminal] [--data-dir-from-xdg]\n"
-                 "       " SHIREWISE_PROGRAM " [--data-dir-from-xdg] --report\n"
-                 "       " SHIREWISE_PROGRAM " --version | --help\n"
-                 "SHIRE WISE, an arithmetic drill game for children: in this terminal, or in a\n"
-                 "window when started from the desktop. Other arguments are ignored.\n"
-                 "See man 6 shirewise for the keys, the files it keeps and its exit codes.\n",
-                 stdout);
+      std::printf(kUsage, name, name, name);
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-      std::fprintf(stderr, "%s: cannot write to standard output: %s\n", SHIREWISE_PROGRAM, std::strerror(errno));
+      std::fprintf(stderr, "%s: cannot write to standard output: %s\n", name, std::strerror(errno));
       return 1;
     }
     return 0;
