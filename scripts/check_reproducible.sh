@@ -31,7 +31,8 @@ second_jobs=$((jobs > 1 ? jobs - 1 : 2))
 clone_into() {
   mkdir -p "$(dirname "$1")"
   if git -C "$here" rev-parse --git-dir >/dev/null 2>&1; then
-    git clone -q "$here" "$1"
+    git -c advice.detachedHead=false clone -q "$here" "$1" ||
+      { mkdir -p "$1" && git -C "$here" archive HEAD | tar -x -C "$1"; }
   else
     mkdir -p "$1"
     tar -C "$here" --exclude=./build -c . | tar -x -C "$1"
