@@ -25,7 +25,7 @@ fi
 work=$(mktemp -d)
 [ $keep = 1 ] || trap 'rm -rf "$work"' EXIT
 jobs=$(nproc)
-second_jobs=$((jobs > 1 ? jobs - 1 : 2))
+second_jobs=$((jobs + 1))
 
 # Puts a copy of the last commit (or, outside git, of the tree) into $1.
 clone_into() {
