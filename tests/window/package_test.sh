@@ -79,10 +79,32 @@ cmp -s <(zcat "$root/usr/share/doc/shirewise/README.md.gz") "$tree/README.md" ||
 # Depends: the linked libraries (dpkg-shlibdeps) and those the game opens
 # with dlopen, with the versions of the functions it looks up.
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in 'fonts-pc (>= 1.0-2)' 'libsdl2-2.0-0 (>= 2.0.16)' 'libfreetype6 (>= 2.2.1)' 'libc6 (>=' \
+for needed in 'fonts-pc (>= 1.0-2)' 'libsdl2-2.0-0 (>=' 'libfreetype6 (>=' 'libc6 (>=' \
   'libncursesw6 (>=' 'libstdc++6 (>='; do
   case "$depends" in *"$needed"*) ;; *) fail "Depends lacks $needed: $depends" ;; esac
 done
+
+# The versions named for the libraries opened with dlopen are the oldest that
+# have every function the programs look up: the highest version the library's
+# symbols file gives any of the names found in the stripped programs.
+# Those names not in the symbols file (SDL's hint names) are not functions.
+needs_version() {
+  local package=$1 prefix=$2 symbols name version need=0
+  symbols=$(dpkg-query --control-path "$package" symbols 2>/dev/null) || { echo "skipped: $package's symbols file"; return; }
+  for name in $(strings -a "$root/usr/games/shirewise" "$root/usr/games/shirewise-evt" | grep -xE "${prefix}_[A-Za-z0-9_]+" | sort -u); do
+    version=$(awk -v s="$name@Base" '$1 == s { print $2 }' "$symbols")
+    [ -n "$version" ] || continue
+    if dpkg --compare-versions "$version" gt "$need"; then need=$version; fi
+  done
+  case "$depends" in
+    *"$package (>= $need)"*) echo "$package (>= $need) covers every ${prefix}_ function the programs look up" ;;
+    *) fail "Depends should name $package (>= $need), the oldest with every ${prefix}_ function used: $depends" ;;
+  esac
+}
+if have strings "the versions of the libraries opened with dlopen (binutils)"; then
+  needs_version libsdl2-2.0-0 SDL
+  needs_version libfreetype6 FT
+fi
 
 # Hardened: PIE, stack protector, _FORTIFY_SOURCE, RELRO and BIND_NOW.
 # Control-flow protection cannot show on Debian 12: its C library's start
