@@ -2,9 +2,10 @@
 // program. With a terminal on stdin and stdout the game plays in it; else,
 // with a display, in a window of its own. --terminal and --window force the
 // choice; --data-dir-from-xdg (the desktop launcher's) first changes into the
-// user's data folder. --report writes the practice report from practice.csv
-// and needs no terminal. --version and --help print their line or usage and
-// end, with or without a terminal. Every other argument is ignored.
+// user's data folder. --report (with its folders, -o and --name) writes the
+// practice report and needs no terminal. --version and --help print their
+// line or usage and end, with or without a terminal. Every other argument is
+// ignored.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,7 +18,7 @@
 
 #include "host/terminal.h"
 #include "host/window.h"
-#include "report/report_html.h"
+#include "report/report_command.h"
 #include "screens/screens.h"
 #include "state/nav.h"
 
@@ -78,17 +79,24 @@ void change_to_data_folder() {
 // The usage --help prints; each %s is the program's name.
 constexpr char kUsage[] =
     "Usage: %s [--window | --terminal] [--data-dir-from-xdg]\n"
-    "       %s [--data-dir-from-xdg] --report\n"
+    "       %s [--data-dir-from-xdg] --report [FOLDER...]\n"
+    "                 [-o FILE | -o -] [--name NAME]...\n"
     "       %s --version | --help\n"
     "SHIRE WISE, an arithmetic drill game for children: in this terminal, or in a\n"
     "window when started from the desktop. Other arguments are ignored.\n"
     "See man 6 shirewise for the keys, the files it keeps and its exit codes.\n";
 
 // Prints --version's line or --help's usage when one of them is asked for
-// (the first wins); the exit code then, or -1 to play on.
+// (the first wins); the exit code then, or -1 to play on. With --report, the
+// word after -o or --name is its file or name, never an option.
 int answer_version_or_help(int argc, char** argv) {
   constexpr const char* name = SHIREWISE_PROGRAM;
+  const bool report = report::asks_for_report(argc, argv);
   for (int i = 1; i < argc; ++i) {
+    if (report && (std::strcmp(argv[i], "-o") == 0 || std::strcmp(argv[i], "--name") == 0)) {
+      ++i;
+      continue;
+    }
     const bool version = std::strcmp(argv[i], "--version") == 0;
     if (!version && std::strcmp(argv[i], "--help") != 0) continue;
     if (version) {
@@ -110,19 +118,12 @@ int answer_version_or_help(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (const int code = answer_version_or_help(argc, argv); code >= 0) return code;
   HostChoice choice = HostChoice::automatic;
-  bool want_report = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--window") == 0) choice = HostChoice::window;
     if (std::strcmp(argv[i], "--terminal") == 0) choice = HostChoice::terminal;
     if (std::strcmp(argv[i], "--data-dir-from-xdg") == 0) change_to_data_folder();
-    if (std::strcmp(argv[i], "--report") == 0) want_report = true;
   }
-  if (want_report) {
-    std::string message;
-    const int code = report::make_report(".", &message);
-    std::fprintf(code == 0 ? stdout : stderr, "%s\n", message.c_str());
-    return code;
-  }
+  if (report::asks_for_report(argc, argv)) return report::run_report_command(argc, argv);
   const bool tty = isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0;
   if (choice == HostChoice::automatic)
     choice = tty ? HostChoice::terminal : host::display_available() ? HostChoice::window : HostChoice::terminal;

@@ -11,7 +11,10 @@ version=$(sed -n '1s/^shirewise (\([0-9.]*\)-[0-9]*) .*/\1/p' "$source/debian/ch
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-unset DISPLAY WAYLAND_DISPLAY
+unset DISPLAY WAYLAND_DISPLAY XDG_DATA_HOME
+# --report looks in the desktop data folder too: one of its own, empty.
+export HOME=$work/home
+mkdir -p "$HOME"
 failures=0
 
 # Runs the program with the given arguments, no terminal on any stream.
@@ -50,8 +53,13 @@ an unknown argument is ignored: the game still wants a terminal;--bogus;2;;needs
 a near miss of --version is ignored too;--versions;2;;needs a terminal
 -h and -V are not options;-h -V;2;;needs a terminal
 --report with no practice log;--report;1;;no practice log
+the word after --report's -o is a file, not --help;--report -o --help;1;;no practice log
+the word after --report's --name is a name, not --version;--report --name --version;1;;no practice log
+without --report, -o takes nothing;-o --version;0;^$name $version\$;^\$
+--report's wrong arguments;--report -o;2;;needs a value
 CASES
-[ "$(ls -A "$work" | grep -v -x -e out -e err)" = "" ] || { echo "FAIL: files were left: $(ls -A "$work")"; failures=$((failures + 1)); }
+left=$(cd "$work" && find . -mindepth 1 -not -name out -not -name err -not -name home)
+[ -z "$left" ] || { echo "FAIL: files were left: $left"; failures=$((failures + 1)); }
 
 # --help is short: a usage of a few lines, none wider than a terminal.
 run --help
