@@ -187,8 +187,12 @@ void WindowHost::Impl::open_window(const char* font_path) {
   const char* wl = std::getenv("WAYLAND_DISPLAY");
   const bool have_x = x != nullptr && *x != 0, have_wl = wl != nullptr && *wl != 0;
   sdl.SDL_SetHint(SDL_HINT_VIDEODRIVER, have_x && have_wl ? "x11,wayland" : have_wl ? "wayland" : "x11");
-  if (sdl.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    throw WindowUnavailable(std::string("shirewise: cannot open a window on this display: ") + sdl.SDL_GetError());
+  if (sdl.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const std::string why = have_x    ? std::string("the display ") + x + " cannot be reached"
+                            : have_wl ? std::string("the Wayland display ") + wl + " cannot be reached"
+                                      : std::string("no display is named (DISPLAY is not set)");
+    throw WindowUnavailable("shirewise: cannot open a window: " + why + " (" + sdl.SDL_GetError() + ")");
+  }
   open = true;
 
   // The largest whole scale that fits the desktop, borders included.
