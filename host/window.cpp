@@ -42,7 +42,7 @@ namespace {
   X(SDL_GetWindowFlags) X(SDL_SetWindowIcon) X(SDL_ShowWindow) X(SDL_GetWindowSurface)                   \
   X(SDL_UpdateWindowSurface) X(SDL_UpdateWindowSurfaceRects) X(SDL_FillRect) X(SDL_UpperBlitScaled)      \
   X(SDL_SoftStretchLinear) X(SDL_ConvertPixels) X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_FreeSurface)   \
-  X(SDL_WaitEventTimeout) X(SDL_PollEvent) X(SDL_PushEvent) X(SDL_PumpEvents)
+  X(SDL_WaitEventTimeout) X(SDL_PollEvent) X(SDL_PushEvent) X(SDL_PumpEvents) X(SDL_StartTextInput)
 // clang-format on
 
 struct Sdl {
@@ -139,6 +139,11 @@ struct WindowHost::Impl {
   bool drawn_text_on = true, drawn_cursor_on = true;
   bool needs_full = true;  // the window needs all of its picture again (size, exposure)
   bool blinks = false;     // a cell of the drawn model blinks
+  // What the layout's text that follows a key press stands for: the scan
+  // code of the typing key pressed (0: not known), or kTextTaken when the
+  // press has given its key word already (the keypad, Alt with a key).
+  static constexpr int kTextTaken = -1;
+  int text_scan = 0;
   std::uint64_t frames = 0;
 
   sigset_t old_mask{};
@@ -208,6 +213,8 @@ void WindowHost::Impl::open_window(const char* font_path) {
   sdl.SDL_SetWindowMinimumSize(window, vga::kWidth / 4, vga::kHeight / 4);
   set_icon();
   sdl.SDL_ShowWindow(window);
+  // The characters of the keyboard's layout come as text events.
+  sdl.SDL_StartTextInput();
 }
 
 // Gives the window the game's icon, at 48x48 (each pixel of the picture a
@@ -450,11 +457,22 @@ void WindowHost::Impl::handle(const SDL_Event& ev) {
           ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SHOWN)
         needs_full = true;
       break;
+    case SDL_TEXTINPUT: {
+      std::uint16_t words[sizeof ev.text.text];
+      const int n = text_scan == kTextTaken ? 0 : text_keys(ev.text.text, text_scan, words, sizeof ev.text.text);
+      for (int i = 0; i < n; ++i) con::push_key(words[i]);
+      text_scan = 0;
+      break;
+    }
     case SDL_KEYDOWN: {
       const WindowKey k = window_key(ev.key.keysym.scancode, ev.key.keysym.sym, ev.key.keysym.mod);
+      if (k.kind != WindowKey::Kind::none) text_scan = kTextTaken;
       switch (k.kind) {
         case WindowKey::Kind::key:
           con::push_key(k.word);
+          break;
+        case WindowKey::Kind::text:
+          text_scan = k.word >> 8;
           break;
         case WindowKey::Kind::toggle_fullscreen:
           if (ev.key.repeat == 0) toggle_fullscreen();
