@@ -357,8 +357,9 @@ void tone_start(int runs) {
               runs);
   std::printf("    after a silence (the tone opens the device): median %.1f ms, p90 %.1f ms, heard %zu\n",
               bench::median(after_silence), bench::quantile(after_silence, 0.9), after_silence.size());
-  std::printf("    inside a tune (the stream running, as when it stayed open): median %.1f ms, p90 %.1f ms, heard %zu\n",
-              bench::median(in_tune), bench::quantile(in_tune, 0.9), in_tune.size());
+  std::printf(
+      "    inside a tune (the stream running, as when it stayed open): median %.1f ms, p90 %.1f ms, heard %zu\n",
+      bench::median(in_tune), bench::quantile(in_tune, 0.9), in_tune.size());
   std::printf("    device opened %d times\n", speaker.opens());
 }
 

@@ -41,7 +41,7 @@ namespace {
   X(SDL_SetWindowMinimumSize) X(SDL_SetWindowSize) X(SDL_GetWindowSize) X(SDL_SetWindowFullscreen)       \
   X(SDL_GetWindowFlags) X(SDL_SetWindowIcon) X(SDL_ShowWindow) X(SDL_GetWindowSurface)                   \
   X(SDL_UpdateWindowSurface) X(SDL_UpdateWindowSurfaceRects) X(SDL_FillRect) X(SDL_UpperBlitScaled)      \
-  X(SDL_SoftStretchLinear) X(SDL_ConvertPixels) X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_FreeSurface)   \
+  X(SDL_SoftStretchLinear) X(SDL_ConvertPixels) X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_CreateRGBSurfaceWithFormat) X(SDL_UpperBlit) X(SDL_FreeSurface)   \
   X(SDL_WaitEventTimeout) X(SDL_PollEvent) X(SDL_PushEvent) X(SDL_PumpEvents) X(SDL_StartTextInput)
 // clang-format on
 
@@ -129,6 +129,10 @@ struct WindowHost::Impl {
   // The VGA picture, 720x400 of 0xRRGGBB, and a surface over it for blitting.
   std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(vga::kWidth * vga::kHeight);
   SDL_Surface* frame = nullptr;
+  // The picture scaled up by a whole number with hard pixel edges, the first
+  // step of a scale that is not whole (made when first needed).
+  SDL_Surface* sharp = nullptr;
+  int sharp_scale = 0;
 
   // What the picture shows, so that a present draws only the cells that changed.
   const con::ScreenModel* model = nullptr;
@@ -162,6 +166,8 @@ struct WindowHost::Impl {
   void update(bool force_present, const bool* forced_text_on = nullptr, const bool* forced_cursor_on = nullptr);
   void blit(SDL_Surface* surface, const bool (&dirty)[con::kRows][con::kCols], bool full);
   void place(int w, int h, SDL_Rect& dest, int& scale_out) const;
+  bool fills_screen() const;
+  void stretch_sharp(SDL_Surface* surface, const SDL_Rect& dest);
   void handle(const SDL_Event& ev);
   void toggle_fullscreen();
   void check_exit();
@@ -294,8 +300,10 @@ void WindowHost::close() {
   d.speaker.reset();
   d.stop_watcher();
   if (d.frame != nullptr) sdl.SDL_FreeSurface(d.frame);
+  if (d.sharp != nullptr) sdl.SDL_FreeSurface(d.sharp);
   if (d.window != nullptr) sdl.SDL_DestroyWindow(d.window);
   d.frame = nullptr;
+  d.sharp = nullptr;
   d.window = nullptr;
   if (d.open) {
     sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -308,22 +316,66 @@ void WindowHost::close() {
 
 // ---- Drawing ----
 
-// Where the 720x400 picture goes in a w x h surface: the largest whole scale
-// that fits, centred; a smaller surface gets the whole picture scaled down
-// (scale 0), its proportions kept.
+// Whether the window fills the screen (full screen or maximised): then the
+// picture fills it too, its proportions kept, at any scale.
+bool WindowHost::Impl::fills_screen() const {
+  return window != nullptr && (sdl.SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0;
+}
+
+// Where the 720x400 picture goes in a w x h surface, centred: the largest
+// whole scale that fits; when the window fills the screen and no whole scale
+// fills it, or the surface is smaller than the picture, the largest size of
+// the picture's proportions that fits (scale 0).
 void WindowHost::Impl::place(int w, int h, SDL_Rect& dest, int& scale_out) const {
   const int scale = whole_scale(w, h);
-  scale_out = scale;
-  if (scale >= 1) {
+  // A whole scale fills the screen when it meets the surface's width or height.
+  const bool whole_fills = scale >= 1 && (vga::kWidth * scale == w || vga::kHeight * scale == h);
+  if (scale >= 1 && (whole_fills || !fills_screen())) {
+    scale_out = scale;
     dest = {(w - vga::kWidth * scale) / 2, (h - vga::kHeight * scale) / 2, vga::kWidth * scale, vga::kHeight * scale};
     return;
   }
+  scale_out = 0;
   int dw = w, dh = w * vga::kHeight / vga::kWidth;
   if (dh > h) {
     dh = h;
     dw = h * vga::kWidth / vga::kHeight;
   }
   dest = {(w - dw) / 2, (h - dh) / 2, std::max(dw, 1), std::max(dh, 1)};
+}
+
+// Draws the picture into `dest` at a scale that is not whole and keeps it
+// sharp: scaled up by the whole number above with hard pixel edges, then
+// shrunk the little rest smoothly, so that each edge between two pixels of
+// the picture is softened over at most one pixel of the screen. (Growing the
+// picture smoothly from the whole number below would blur every edge over
+// two pixels at a scale under 2, the 1366x768 laptop's 1.9.)
+void WindowHost::Impl::stretch_sharp(SDL_Surface* surface, const SDL_Rect& dest) {
+  const int up = std::max((dest.w + vga::kWidth - 1) / vga::kWidth, (dest.h + vga::kHeight - 1) / vga::kHeight);
+  if (sharp == nullptr || sharp_scale != up) {
+    if (sharp != nullptr) sdl.SDL_FreeSurface(sharp);
+    sharp = sdl.SDL_CreateRGBSurfaceWithFormat(0, vga::kWidth * up, vga::kHeight * up, 32, SDL_PIXELFORMAT_RGB888);
+    sharp_scale = sharp == nullptr ? 0 : up;
+  }
+  if (sharp == nullptr) {
+    sdl.SDL_SoftStretchLinear(frame, nullptr, surface, &dest);
+    return;
+  }
+  const int pitch = sharp->pitch / 4;
+  auto* out = static_cast<std::uint32_t*>(sharp->pixels);
+  for (int y = 0; y < vga::kHeight; ++y) {
+    std::uint32_t* row = out + static_cast<std::size_t>(y) * up * pitch;
+    const std::uint32_t* in = &pixels[static_cast<std::size_t>(y) * vga::kWidth];
+    for (int x = 0; x < vga::kWidth; ++x)
+      for (int k = 0; k < up; ++k) row[x * up + k] = in[x];
+    for (int k = 1; k < up; ++k) std::copy(row, row + vga::kWidth * up, row + static_cast<std::size_t>(k) * pitch);
+  }
+  if (dest.w == sharp->w && dest.h == sharp->h) {
+    SDL_Rect d = dest;
+    sdl.SDL_UpperBlit(sharp, nullptr, surface, &d);
+    return;
+  }
+  sdl.SDL_SoftStretchLinear(sharp, nullptr, surface, &dest);
 }
 
 // Marks the cells whose picture differs from what is shown: changed cells,
@@ -360,11 +412,15 @@ void WindowHost::Impl::blit(SDL_Surface* surface, const bool (&dirty)[con::kRows
   SDL_Rect dest{};
   int scale = 0;
   place(surface->w, surface->h, dest, scale);
-  if (scale == 0) full = true;  // a scaled-down picture is smoothed over cell edges: all of it
+  if (scale == 0) full = true;  // a picture smoothed over cell edges: all of it
   if (full) {
     sdl.SDL_FillRect(surface, nullptr, 0);
     if (scale == 0 && surface->format->format == frame->format->format) {
-      sdl.SDL_SoftStretchLinear(frame, nullptr, surface, &dest);
+      if (dest.w > vga::kWidth) {
+        stretch_sharp(surface, dest);
+      } else {
+        sdl.SDL_SoftStretchLinear(frame, nullptr, surface, &dest);
+      }
     } else {
       SDL_Rect src{0, 0, vga::kWidth, vga::kHeight};
       sdl.SDL_UpperBlitScaled(frame, &src, surface, &dest);
@@ -454,7 +510,8 @@ void WindowHost::Impl::handle(const SDL_Event& ev) {
     case SDL_WINDOWEVENT:
       if (ev.window.event == SDL_WINDOWEVENT_CLOSE) g_exit_signal = SIGHUP;
       if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-          ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SHOWN)
+          ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+          ev.window.event == SDL_WINDOWEVENT_MAXIMIZED)
         needs_full = true;
       break;
     case SDL_TEXTINPUT: {
@@ -553,6 +610,8 @@ WindowHost::Capture WindowHost::capture(bool text_on, bool cursor_on) {
   c.height = surface->h;
   c.x0 = dest.x;
   c.y0 = dest.y;
+  c.picture_width = dest.w;
+  c.picture_height = dest.h;
   c.pixels.resize(static_cast<std::size_t>(c.width) * c.height);
   if (sdl.SDL_ConvertPixels(c.width, c.height, surface->format->format, surface->pixels, surface->pitch,
                             SDL_PIXELFORMAT_ARGB8888, c.pixels.data(), c.width * 4) != 0)
