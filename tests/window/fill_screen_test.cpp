@@ -133,7 +133,8 @@ int blurred_pixels(const host::WindowHost::Capture& c, const std::vector<std::ui
   int blurred = 0;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const int sx = std::min(x * vga::kWidth / w, vga::kWidth - 1), sy = std::min(y * vga::kHeight / h, vga::kHeight - 1);
+      const int sx = std::min(x * vga::kWidth / w, vga::kWidth - 1),
+                sy = std::min(y * vga::kHeight / h, vga::kHeight - 1);
       const std::uint32_t want = model[static_cast<std::size_t>(sy) * vga::kWidth + sx] & 0xFFFFFF;
       const std::uint32_t shown = c.pixels[static_cast<std::size_t>(y + c.y0) * c.width + x + c.x0] & 0xFFFFFF;
       if (shown != want && !straddles(x, w, vga::kWidth) && !straddles(y, h, vga::kHeight)) ++blurred;
@@ -146,8 +147,7 @@ int wrong_cells(const host::WindowHost::Capture& c, const vga::Font& font) {
   int bad = 0;
   for (int row = 1; row <= con::kRows; ++row)
     for (int col = 1; col <= con::kCols; ++col)
-      bad += vga::cell_matches(c.pixels.data(), c.width, c.x0, c.y0, c.scale, col, row, con::screen(), font, true,
-                               true)
+      bad += vga::cell_matches(c.pixels.data(), c.width, c.x0, c.y0, c.scale, col, row, con::screen(), font, true, true)
                  ? 0
                  : 1;
   return bad;

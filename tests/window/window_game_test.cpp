@@ -7,6 +7,7 @@
 // what they type.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -37,6 +38,8 @@ class KeyboardChild final : public con::Host {
   KeyboardChild(const KeyboardChild&) = delete;
   KeyboardChild& operator=(const KeyboardChild&) = delete;
 
+  // In a script: the desktop's close button instead of a key.
+  static constexpr const char* kCloseWindow = "close the window";
   std::deque<std::string> script;  // X key names
   // The keys pressed for a digit of a card's answer.
   std::function<std::vector<std::string>(int digit)> digit_keys;
@@ -57,7 +60,11 @@ class KeyboardChild final : public con::Host {
         failure = "the program waits for a key the script does not have";
         throw ExitProgram{99};
       }
-      if (!wintest::press_keys(keys)) failure = "the X server took no key " + keys.front();
+      if (keys.front() == kCloseWindow) {
+        if (!wintest::close_window(window_.x11_window())) failure = "the window did not take the close";
+      } else if (!wintest::press_keys(keys)) {
+        failure = "the X server took no key " + keys.front();
+      }
       typed.insert(typed.end(), keys.begin(), keys.end());
     }
     window_.wait_until(deadline_us, wake_on_key);
@@ -181,5 +188,64 @@ TEST_P(WindowGame, AGameOfFiveFromTheNoticeToTheClosingScreenKeepsItsPlaceInTheH
 
 INSTANTIATE_TEST_SUITE_P(Layouts, WindowGame, ::testing::ValuesIn(kLayouts),
                          [](const auto& param_info) { return std::string(param_info.param.xkb); });
+
+// Closing the window at "CONGRATULATIONS!", the name just entered: the
+// program ends as a hang-up does, and the entry is on disk.
+TEST(WindowHonorRoll, ClosingTheWindowAtCongratulationsKeepsTheName) {
+  wintest::Xvfb xvfb;
+  if (!xvfb.start(1280, 1024)) GTEST_SKIP() << wintest::kNoXvfb;
+  test::TempDir dir;
+  reset_program_state();
+  con::reset();
+  std::unique_ptr<host::WindowHost> window;
+  try {
+    window = std::make_unique<host::WindowHost>();
+  } catch (const host::WindowUnavailable& e) {
+    GTEST_SKIP() << e.what();
+  }
+  ASSERT_TRUE(wintest::focus_window(window->x11_window()));
+  KeyboardChild child(*window);
+  child.digit_keys = kLayouts[0].digit_keys;
+  child.script = {
+      "Return",
+      "Return",
+      "Down",
+      "Return",
+      "Return",
+      "Return",
+      "KP_Down",
+      "KP_Down",
+      "KP_Enter",
+      "Return",
+      "Up",
+      "Return",
+      "Return",
+      "Down",
+      "Down",
+      "Down",
+      "Return",
+      "Return",
+      "Return",
+      "shift+b",
+      "shift+o",
+      "Return",
+      KeyboardChild::kCloseWindow,  // at the last key of the honor roll
+  };
+  int code = -1;
+  try {
+    code = run_program();
+  } catch (const ExitProgram& e) {
+    code = e.code;
+  }
+  ASSERT_EQ(child.failure, "") << host::screen_utf8();
+  EXPECT_EQ(code, 128 + SIGHUP);
+  EXPECT_TRUE(host::screen_contains("CONGRATULATIONS!")) << host::screen_utf8();
+  EXPECT_TRUE(child.script.empty());
+  window.reset();
+  const std::vector<unsigned char> fame = test::read_file("hallfame.a99");
+  ASSERT_EQ(fame.size(), 270u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&fame[60])), "BO");
+  EXPECT_EQ(scenario::le16(fame, 20), 5) << "right answers";
+}
 
 }  // namespace
