@@ -25,6 +25,7 @@
 #include "host/vga_render.h"
 #include "host/window_icon.h"
 #include "host/window_keys.h"
+#include "host/window_sharp.h"
 #include "host/window_x11.h"
 #include "platform/conio.h"
 
@@ -41,7 +42,7 @@ namespace {
   X(SDL_SetWindowMinimumSize) X(SDL_SetWindowSize) X(SDL_GetWindowSize) X(SDL_SetWindowFullscreen)       \
   X(SDL_GetWindowFlags) X(SDL_SetWindowIcon) X(SDL_ShowWindow) X(SDL_GetWindowSurface)                   \
   X(SDL_UpdateWindowSurface) X(SDL_UpdateWindowSurfaceRects) X(SDL_FillRect) X(SDL_UpperBlitScaled)      \
-  X(SDL_SoftStretchLinear) X(SDL_ConvertPixels) X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_CreateRGBSurfaceWithFormat) X(SDL_UpperBlit) X(SDL_FreeSurface)   \
+  X(SDL_SoftStretchLinear) X(SDL_ConvertPixels) X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_FreeSurface)   \
   X(SDL_WaitEventTimeout) X(SDL_PollEvent) X(SDL_PushEvent) X(SDL_PumpEvents) X(SDL_StartTextInput)
 // clang-format on
 
@@ -129,10 +130,8 @@ struct WindowHost::Impl {
   // The VGA picture, 720x400 of 0xRRGGBB, and a surface over it for blitting.
   std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(vga::kWidth * vga::kHeight);
   SDL_Surface* frame = nullptr;
-  // The picture scaled up by a whole number with hard pixel edges, the first
-  // step of a scale that is not whole (made when first needed).
-  SDL_Surface* sharp = nullptr;
-  int sharp_scale = 0;
+  // The stretch of a scale that is not whole, for the picture's size now.
+  std::unique_ptr<SharpScale> sharp;
 
   // What the picture shows, so that a present draws only the cells that changed.
   const con::ScreenModel* model = nullptr;
@@ -167,7 +166,7 @@ struct WindowHost::Impl {
   void blit(SDL_Surface* surface, const bool (&dirty)[con::kRows][con::kCols], bool full);
   void place(int w, int h, SDL_Rect& dest, int& scale_out) const;
   bool fills_screen() const;
-  void stretch_sharp(SDL_Surface* surface, const SDL_Rect& dest);
+  SDL_Rect draw_sharp(SDL_Surface* surface, const SDL_Rect& dest, int col0, int col1, int row0, int row1);
   void handle(const SDL_Event& ev);
   void toggle_fullscreen();
   void check_exit();
@@ -300,10 +299,9 @@ void WindowHost::close() {
   d.speaker.reset();
   d.stop_watcher();
   if (d.frame != nullptr) sdl.SDL_FreeSurface(d.frame);
-  if (d.sharp != nullptr) sdl.SDL_FreeSurface(d.sharp);
   if (d.window != nullptr) sdl.SDL_DestroyWindow(d.window);
   d.frame = nullptr;
-  d.sharp = nullptr;
+  d.sharp.reset();
   d.window = nullptr;
   if (d.open) {
     sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -344,38 +342,20 @@ void WindowHost::Impl::place(int w, int h, SDL_Rect& dest, int& scale_out) const
   dest = {(w - dw) / 2, (h - dh) / 2, std::max(dw, 1), std::max(dh, 1)};
 }
 
-// Draws the picture into `dest` at a scale that is not whole and keeps it
-// sharp: scaled up by the whole number above with hard pixel edges, then
-// shrunk the little rest smoothly, so that each edge between two pixels of
-// the picture is softened over at most one pixel of the screen. (Growing the
-// picture smoothly from the whole number below would blur every edge over
-// two pixels at a scale under 2, the 1366x768 laptop's 1.9.)
-void WindowHost::Impl::stretch_sharp(SDL_Surface* surface, const SDL_Rect& dest) {
-  const int up = std::max((dest.w + vga::kWidth - 1) / vga::kWidth, (dest.h + vga::kHeight - 1) / vga::kHeight);
-  if (sharp == nullptr || sharp_scale != up) {
-    if (sharp != nullptr) sdl.SDL_FreeSurface(sharp);
-    sharp = sdl.SDL_CreateRGBSurfaceWithFormat(0, vga::kWidth * up, vga::kHeight * up, 32, SDL_PIXELFORMAT_RGB888);
-    sharp_scale = sharp == nullptr ? 0 : up;
-  }
-  if (sharp == nullptr) {
-    sdl.SDL_SoftStretchLinear(frame, nullptr, surface, &dest);
-    return;
-  }
-  const int pitch = sharp->pitch / 4;
-  auto* out = static_cast<std::uint32_t*>(sharp->pixels);
-  for (int y = 0; y < vga::kHeight; ++y) {
-    std::uint32_t* row = out + static_cast<std::size_t>(y) * up * pitch;
-    const std::uint32_t* in = &pixels[static_cast<std::size_t>(y) * vga::kWidth];
-    for (int x = 0; x < vga::kWidth; ++x)
-      for (int k = 0; k < up; ++k) row[x * up + k] = in[x];
-    for (int k = 1; k < up; ++k) std::copy(row, row + vga::kWidth * up, row + static_cast<std::size_t>(k) * pitch);
-  }
-  if (dest.w == sharp->w && dest.h == sharp->h) {
-    SDL_Rect d = dest;
-    sdl.SDL_UpperBlit(sharp, nullptr, surface, &d);
-    return;
-  }
-  sdl.SDL_SoftStretchLinear(sharp, nullptr, surface, &dest);
+// Draws the picture's pixel columns [col0, col1) and rows [row0, row1) into
+// `dest` at a scale that is not whole, sharp (see SharpScale); returns the
+// rectangle of the surface drawn.
+SDL_Rect WindowHost::Impl::draw_sharp(SDL_Surface* surface, const SDL_Rect& dest, int col0, int col1, int row0,
+                                      int row1) {
+  if (!sharp || sharp->width() != dest.w || sharp->height() != dest.h)
+    sharp = std::make_unique<SharpScale>(dest.w, dest.h);
+  int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  sharp->columns_of(col0, col1, x0, x1);
+  sharp->rows_of(row0, row1, y0, y1);
+  const int pitch = surface->pitch / 4;
+  auto* out = static_cast<std::uint32_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(dest.y) * pitch + dest.x;
+  sharp->draw(pixels.data(), out, pitch, x0, x1, y0, y1);
+  return {dest.x + x0, dest.y + y0, x1 - x0, y1 - y0};
 }
 
 // Marks the cells whose picture differs from what is shown: changed cells,
@@ -412,15 +392,17 @@ void WindowHost::Impl::blit(SDL_Surface* surface, const bool (&dirty)[con::kRows
   SDL_Rect dest{};
   int scale = 0;
   place(surface->w, surface->h, dest, scale);
-  if (scale == 0) full = true;  // a picture smoothed over cell edges: all of it
+  // Larger than the picture at a scale that is not whole: drawn sharp, cell
+  // by cell as a whole scale is; smaller: smoothed over cell edges, all of it.
+  const bool same_format = surface->format->format == frame->format->format && !SDL_MUSTLOCK(surface);
+  const bool sharp_up = scale == 0 && dest.w > vga::kWidth && same_format;
+  if (scale == 0 && !sharp_up) full = true;
   if (full) {
     sdl.SDL_FillRect(surface, nullptr, 0);
-    if (scale == 0 && surface->format->format == frame->format->format) {
-      if (dest.w > vga::kWidth) {
-        stretch_sharp(surface, dest);
-      } else {
-        sdl.SDL_SoftStretchLinear(frame, nullptr, surface, &dest);
-      }
+    if (sharp_up) {
+      draw_sharp(surface, dest, 0, vga::kWidth, 0, vga::kHeight);
+    } else if (scale == 0 && same_format) {
+      sdl.SDL_SoftStretchLinear(frame, nullptr, surface, &dest);
     } else {
       SDL_Rect src{0, 0, vga::kWidth, vga::kHeight};
       sdl.SDL_UpperBlitScaled(frame, &src, surface, &dest);
@@ -439,6 +421,10 @@ void WindowHost::Impl::blit(SDL_Surface* surface, const bool (&dirty)[con::kRows
       }
     if (first < 0) continue;
     SDL_Rect src{first * vga::kCellWidth, r * vga::kCellHeight, (last - first + 1) * vga::kCellWidth, vga::kCellHeight};
+    if (sharp_up) {
+      rects[n++] = draw_sharp(surface, dest, src.x, src.x + src.w, src.y, src.y + src.h);
+      continue;
+    }
     SDL_Rect dst{dest.x + src.x * scale, dest.y + src.y * scale, src.w * scale, src.h * scale};
     rects[n++] = dst;
     sdl.SDL_UpperBlitScaled(frame, &src, surface, &dst);

@@ -7,7 +7,7 @@
 // pixels at the largest whole scale that fits, centred on black (smoothly
 // scaled down in a window smaller than that); in full screen and maximised
 // the picture fills the screen with its proportions kept, sharp where the
-// scale is not whole (see stretch_sharp); a present draws and sends to
+// scale is not whole ; a present draws and sends to
 // the display only the cells whose picture changed. Closing the window, or an exit
 // signal, ends the program from the next wait as a hang-up does in the
 // terminal: ExitProgram{128 + signal}, so nothing is left half-written.

@@ -74,6 +74,7 @@ class FillScreen : public ::testing::TestWithParam<Screen> {
       cells[2 * i + 1] = static_cast<unsigned char>((i * 11 + i / 256) % 128);
     }
     con::puttext(1, 1, con::kCols, con::kRows, cells.data());
+    con::setcursortype(0);  // no blink phase between what is shown and a capture
     con::present();
   }
   void TearDown() override {
@@ -184,6 +185,20 @@ TEST_P(FillScreen, FullScreenFillsTheScreenSharp) {
   int differ = 0;
   for (std::size_t i = 0; i < shown.size(); ++i) differ += (shown[i] & 0xFFFFFF) != (c.pixels[i] & 0xFFFFFF) ? 1 : 0;
   EXPECT_EQ(differ, 0);
+  // A few cells change: only they are drawn again, and the screen shows
+  // what a whole new picture would.
+  con::textattr(0x1E);
+  con::gotoxy(30, 12);
+  con::cputs("CHANGED");
+  con::present();
+  pump(50);
+  const std::vector<std::uint32_t> partly = wintest::window_image(window->x11_window(), xw, xh);
+  const host::WindowHost::Capture whole = window->capture(true, true);
+  ASSERT_EQ(partly.size(), whole.pixels.size());
+  differ = 0;
+  for (std::size_t i = 0; i < partly.size(); ++i)
+    differ += (partly[i] & 0xFFFFFF) != (whole.pixels[i] & 0xFFFFFF) ? 1 : 0;
+  EXPECT_EQ(differ, 0) << "the cells drawn again differ from the whole picture";
   // Back from full screen: a window at a whole scale again.
   SDL_SetWindowFullscreen(w, 0);
   pump(200);
