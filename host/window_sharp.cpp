@@ -31,8 +31,7 @@ std::vector<SharpScale::Tap> SharpScale::taps(int screen, int picture) {
   return out;
 }
 
-SharpScale::SharpScale(int width, int height)
-    : cols_(taps(width, vga::kWidth)), rows_(taps(height, vga::kHeight)) {}
+SharpScale::SharpScale(int width, int height) : cols_(taps(width, vga::kWidth)), rows_(taps(height, vga::kHeight)) {}
 
 namespace {
 
@@ -40,10 +39,10 @@ namespace {
 std::uint32_t mix(std::uint32_t a, std::uint32_t b, int w) {
   if (w == 0 || a == b) return a;
   if (w == 256) return b;
-  const std::uint32_t rb = ((a & 0xFF00FF) * static_cast<std::uint32_t>(256 - w) +
-                            (b & 0xFF00FF) * static_cast<std::uint32_t>(w)) >> 8;
-  const std::uint32_t g = ((a & 0x00FF00) * static_cast<std::uint32_t>(256 - w) +
-                           (b & 0x00FF00) * static_cast<std::uint32_t>(w)) >> 8;
+  const std::uint32_t rb =
+      ((a & 0xFF00FF) * static_cast<std::uint32_t>(256 - w) + (b & 0xFF00FF) * static_cast<std::uint32_t>(w)) >> 8;
+  const std::uint32_t g =
+      ((a & 0x00FF00) * static_cast<std::uint32_t>(256 - w) + (b & 0x00FF00) * static_cast<std::uint32_t>(w)) >> 8;
   return (rb & 0xFF00FF) | (g & 0x00FF00);
 }
 

@@ -20,6 +20,7 @@
 #include "host/vga_font.h"
 #include "host/vga_render.h"
 #include "host/window.h"
+#include "host/window_sharp.h"
 #include "platform/conio.h"
 #include "tests/support/fixture.h"
 #include "tests/window/xvfb.h"
@@ -221,6 +222,55 @@ TEST_P(FillScreen, AMaximisedWindowFillsItsSpaceSharp) {
   const host::WindowHost::Capture c = capture_at(sw, sh);
   EXPECT_GT(c.width, GetParam().width * 9 / 10) << "maximised across the screen";
   expect_filled(c, font);
+}
+
+// The stretch itself, with no X server: a whole scale copies each pixel into
+// its square; at any scale a rectangle drawn alone comes out as it does in
+// the whole picture, and the picture's edges land where they belong.
+TEST(SharpScale, WholeScalesCopyAndAnyRectangleDrawsAsInTheWhole) {
+  std::vector<std::uint32_t> picture(vga::kWidth * vga::kHeight);
+  for (std::size_t i = 0; i < picture.size(); ++i)
+    picture[i] = static_cast<std::uint32_t>((i * 2654435761u) >> 8) & 0xFFFFFF;  // no two neighbours alike
+  struct Case {
+    const char* name;
+    int width, height;
+  };
+  const Case cases[] = {{"2", 1440, 800}, {"1.9", 1366, 759}, {"2.67", 1920, 1067}, {"3 by 2.5", 2160, 1000}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const host::SharpScale scale(k.width, k.height);
+    std::vector<std::uint32_t> whole(static_cast<std::size_t>(k.width) * k.height);
+    scale.draw(picture.data(), whole.data(), k.width, 0, k.width, 0, k.height);
+    if (k.width % vga::kWidth == 0 && k.height % vga::kHeight == 0) {
+      const int s = k.width / vga::kWidth;
+      int wrong = 0;
+      for (int y = 0; y < k.height; ++y)
+        for (int x = 0; x < k.width; ++x)
+          wrong += whole[static_cast<std::size_t>(y) * k.width + x] !=
+                           picture[static_cast<std::size_t>(y / s) * vga::kWidth + x / s]
+                       ? 1
+                       : 0;
+      EXPECT_EQ(wrong, 0);
+    }
+    // A few cells change and only the screen's span of them is drawn again:
+    // the result is the whole changed picture, nothing stale left around them.
+    const int rects[][4] = {{0, 9, 0, 16}, {9 * 37, 9 * 45, 16 * 11, 16 * 12}, {711, 720, 384, 400}};
+    for (const auto& r : rects) {
+      std::vector<std::uint32_t> changed = picture;
+      for (int y = r[2]; y < r[3]; ++y)
+        for (int x = r[0]; x < r[1]; ++x) changed[static_cast<std::size_t>(y) * vga::kWidth + x] ^= 0x808080;
+      int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+      scale.columns_of(r[0], r[1], x0, x1);
+      scale.rows_of(r[2], r[3], y0, y1);
+      std::vector<std::uint32_t> part = whole;
+      scale.draw(changed.data(), part.data(), k.width, x0, x1, y0, y1);
+      std::vector<std::uint32_t> fresh(whole.size());
+      scale.draw(changed.data(), fresh.data(), k.width, 0, k.width, 0, k.height);
+      int differ = 0;
+      for (std::size_t i = 0; i < part.size(); ++i) differ += part[i] != fresh[i] ? 1 : 0;
+      EXPECT_EQ(differ, 0) << "cells " << r[0] << "-" << r[1] << " x " << r[2] << "-" << r[3];
+    }
+  }
 }
 
 const Screen kScreens[] = {
