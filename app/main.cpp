@@ -35,8 +35,8 @@ int run_on(HostT& h) {
   } catch (const ExitProgram& end) {
     code = end.code;
   }
-  if constexpr (requires { h.restore(); }) {
-    h.restore();
+  if constexpr (requires { h.shut_down(); }) {
+    h.shut_down();
   } else {
     h.close();
   }
