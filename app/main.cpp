@@ -35,11 +35,7 @@ int run_on(HostT& h) {
   } catch (const ExitProgram& end) {
     code = end.code;
   }
-  if constexpr (requires { h.shut_down(); }) {
-    h.shut_down();
-  } else {
-    h.close();
-  }
+  h.shut_down();
   return code;
 }
 

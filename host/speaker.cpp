@@ -2,7 +2,6 @@
 #include "host/speaker.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -11,9 +10,9 @@
 #include <cmath>
 #include <condition_variable>
 #include <thread>
-#include <type_traits>
 
 #include "host/clock.h"
+#include "host/runtime_library.h"
 
 namespace host {
 
@@ -151,7 +150,7 @@ void fill_audio(void* user, Uint8* stream, int len) {
 // linking it would make every start wait some milliseconds for the dozens of
 // libraries it pulls in, sound or not.
 struct Sdl {
-  void* lib = nullptr;
+  const RuntimeLibrary* lib = nullptr;  // once every function is found
   decltype(&SDL_LogSetOutputFunction) log_set_output = nullptr;
   decltype(&SDL_SetHint) set_hint = nullptr;
   decltype(&SDL_InitSubSystem) init_subsystem = nullptr;
@@ -163,20 +162,19 @@ struct Sdl {
   decltype(&SDL_WasInit) was_init = nullptr;
   decltype(&SDL_TLSCleanup) tls_cleanup = nullptr;
 
-  // Loads the library and its functions; false when SDL is not there.
+  // Opens the library and finds its functions; false when SDL is not there.
   bool load() {
     if (lib != nullptr) return true;
-    lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (lib == nullptr) return false;
-    const auto get = [&](auto& fn, const char* name) {
-      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-      return fn != nullptr;
-    };
-    return get(log_set_output, "SDL_LogSetOutputFunction") && get(set_hint, "SDL_SetHint") &&
-           get(init_subsystem, "SDL_InitSubSystem") && get(open_audio_device, "SDL_OpenAudioDevice") &&
-           get(pause_audio_device, "SDL_PauseAudioDevice") && get(close_audio_device, "SDL_CloseAudioDevice") &&
-           get(quit, "SDL_Quit") && get(quit_subsystem, "SDL_QuitSubSystem") && get(was_init, "SDL_WasInit") &&
-           get(tls_cleanup, "SDL_TLSCleanup");
+    static const RuntimeLibrary library("libSDL2-2.0.so.0");
+    const bool all = library.find(log_set_output, "SDL_LogSetOutputFunction") &&
+                     library.find(set_hint, "SDL_SetHint") && library.find(init_subsystem, "SDL_InitSubSystem") &&
+                     library.find(open_audio_device, "SDL_OpenAudioDevice") &&
+                     library.find(pause_audio_device, "SDL_PauseAudioDevice") &&
+                     library.find(close_audio_device, "SDL_CloseAudioDevice") && library.find(quit, "SDL_Quit") &&
+                     library.find(quit_subsystem, "SDL_QuitSubSystem") && library.find(was_init, "SDL_WasInit") &&
+                     library.find(tls_cleanup, "SDL_TLSCleanup");
+    if (all) lib = &library;
+    return all;
   }
 
   // Stops the audio; all of SDL only when nothing else of it (the window's

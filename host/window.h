@@ -33,13 +33,14 @@ class WindowHost final : public con::Host {
   // Reads the VGA font (font_path, or $SHIREWISE_FONT, or the fonts-pc one),
   // opens the window and attaches itself to the console.
   explicit WindowHost(const char* font_path = nullptr);
-  // Closes the window.
+  // Shuts the host down (shut_down()).
   ~WindowHost() override;
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
 
-  // Closes the window and detaches from the console; safe to call twice.
-  void close();
+  // Closes the window, gives stderr back and detaches from the console;
+  // safe to call twice.
+  void shut_down();
 
   void present(const con::ScreenModel& screen) override;
   void wait_until(std::int64_t deadline_us, bool wake_on_key) override;

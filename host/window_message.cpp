@@ -2,10 +2,10 @@
 #include "host/window_message.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <cstdlib>
 
+#include "host/runtime_library.h"
 #include "host/window.h"
 
 namespace host {
@@ -18,13 +18,14 @@ void quiet_log(void*, int, SDL_LogPriority, const char*) {}
 
 void show_error_box(const std::string& text) {
   if (!display_available()) return;
-  void* lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-  if (lib == nullptr) return;
-  const auto set_log = reinterpret_cast<decltype(&SDL_LogSetOutputFunction)>(dlsym(lib, "SDL_LogSetOutputFunction"));
-  const auto set_hint = reinterpret_cast<decltype(&SDL_SetHint)>(dlsym(lib, "SDL_SetHint"));
-  const auto show = reinterpret_cast<decltype(&SDL_ShowSimpleMessageBox)>(dlsym(lib, "SDL_ShowSimpleMessageBox"));
-  const auto quit = reinterpret_cast<decltype(&SDL_Quit)>(dlsym(lib, "SDL_Quit"));
-  if (set_log == nullptr || set_hint == nullptr || show == nullptr || quit == nullptr) return;
+  static const RuntimeLibrary lib("libSDL2-2.0.so.0");
+  decltype(&SDL_LogSetOutputFunction) set_log = nullptr;
+  decltype(&SDL_SetHint) set_hint = nullptr;
+  decltype(&SDL_ShowSimpleMessageBox) show = nullptr;
+  decltype(&SDL_Quit) quit = nullptr;
+  if (!lib.find(set_log, "SDL_LogSetOutputFunction") || !lib.find(set_hint, "SDL_SetHint") ||
+      !lib.find(show, "SDL_ShowSimpleMessageBox") || !lib.find(quit, "SDL_Quit"))
+    return;
   set_log(quiet_log, nullptr);
   set_hint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The line starts "shirewise: "; in the box the title says whose it is
