@@ -8,7 +8,6 @@
 #include "host/window_impl.h"
 #include "host/window_keys.h"
 #include "platform/conio.h"
-#include "state/nav.h"
 
 namespace host {
 

@@ -36,7 +36,6 @@ namespace host {
   X(SDL_WaitEventTimeout) X(SDL_PollEvent) X(SDL_PushEvent) X(SDL_PumpEvents) X(SDL_StartTextInput)
 // clang-format on
 
-
 struct WindowSdl {
   const RuntimeLibrary* lib = nullptr;  // once every function is found
 #define SW_SDL_MEMBER(name) decltype(&::name) name = nullptr;
