@@ -2,8 +2,8 @@
 // program. With a terminal on stdin and stdout the game plays in it; else,
 // with a display, in a window of its own. --terminal and --window force the
 // choice; --data-dir-from-xdg (the desktop launcher's) first changes into the
-// user's data folder. --report writes the practice report from practice.csv
-// and needs no terminal. Every other argument is ignored.
+// user's data folder. --report (with its folders, -o and --name) writes the
+// practice report and needs no terminal. Every other argument is ignored.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,7 +17,7 @@
 #include "host/terminal.h"
 #include "host/window.h"
 #include "host/window_message.h"
-#include "report/report_html.h"
+#include "report/report_command.h"
 #include "screens/screens.h"
 #include "state/nav.h"
 
@@ -83,19 +83,12 @@ void change_to_data_folder() {
 
 int main(int argc, char** argv) {
   HostChoice choice = HostChoice::automatic;
-  bool want_report = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--window") == 0) choice = HostChoice::window;
     if (std::strcmp(argv[i], "--terminal") == 0) choice = HostChoice::terminal;
     if (std::strcmp(argv[i], "--data-dir-from-xdg") == 0) change_to_data_folder();
-    if (std::strcmp(argv[i], "--report") == 0) want_report = true;
   }
-  if (want_report) {
-    std::string message;
-    const int code = report::make_report(".", &message);
-    std::fprintf(code == 0 ? stdout : stderr, "%s\n", message.c_str());
-    return code;
-  }
+  if (report::asks_for_report(argc, argv)) return report::run_report_command(argc, argv);
   const bool tty = isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0;
   if (choice == HostChoice::automatic)
     choice = tty ? HostChoice::terminal : host::display_available() ? HostChoice::window : HostChoice::terminal;
