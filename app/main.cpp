@@ -18,6 +18,7 @@
 
 #include "host/terminal.h"
 #include "host/window.h"
+#include "host/window_message.h"
 #include "report/report_command.h"
 #include "screens/screens.h"
 #include "state/nav.h"
@@ -36,12 +37,16 @@ int run_on(HostT& h) {
   } catch (const ExitProgram& end) {
     code = end.code;
   }
-  if constexpr (requires { h.shut_down(); }) {
-    h.shut_down();
-  } else {
-    h.close();
-  }
+  h.shut_down();
   return code;
+}
+
+// Says why the game cannot start (or starts without its data folder): one
+// line on stderr and, where no terminal shows stderr (started from the
+// desktop's menu), the same sentence in a message box on the display.
+void report_startup_error(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+  if (isatty(STDERR_FILENO) == 0) host::show_error_box(line);
 }
 
 // Makes a folder and its parents (0700 for the ones made, as the desktop's
@@ -72,8 +77,8 @@ void change_to_data_folder() {
   }
   const std::string folder = base + "/shirewise";
   if (make_folders(folder) && chdir(folder.c_str()) == 0) return;
-  std::fprintf(stderr, "shirewise: cannot use the folder %s: %s; keeping the files here\n", folder.c_str(),
-               std::strerror(errno));
+  report_startup_error("shirewise: cannot use the folder " + folder + ": " + std::strerror(errno) +
+                       "; keeping the files here");
 }
 
 // The usage --help prints; each %s is the program's name.
@@ -128,9 +133,8 @@ int main(int argc, char** argv) {
   if (choice == HostChoice::automatic)
     choice = tty ? HostChoice::terminal : host::display_available() ? HostChoice::window : HostChoice::terminal;
   if (choice == HostChoice::terminal && !tty) {
-    std::fputs(
-        "shirewise: this game needs a terminal: run it in a terminal window, not with redirected input or output\n",
-        stderr);
+    report_startup_error(
+        "shirewise: this game needs a terminal: run it in a terminal window, not with redirected input or output");
     return 2;
   }
   try {
@@ -141,10 +145,10 @@ int main(int argc, char** argv) {
     host::TerminalHost terminal;
     return run_on(terminal);
   } catch (const host::TerminalUnavailable& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+    report_startup_error(e.what());
     return 2;
   } catch (const host::WindowUnavailable& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+    report_startup_error(e.what());
     return 2;
   } catch (const std::exception& e) {
     // The terminal has been restored (the window closed) by the host's destructor.

@@ -17,7 +17,7 @@ sw_game_packages=(cmake ninja-build g++ pkg-config libncurses-dev libsdl2-dev nc
 sw_test_packages=(libgtest-dev libvterm-dev valgrind clang libclang-rt-14-dev clang-format
                   xvfb xauth xdotool imagemagick chromium nodejs npm emscripten
                   lintian desktop-file-utils file libreoffice-calc-nogui poppler-utils debhelper dpkg-dev
-                  devscripts appstream)
+                  devscripts appstream pulseaudio pulseaudio-utils openbox wmctrl x11-xkb-utils)
 
 # Prints the packages of the given lists that are not installed.
 sw_missing_packages() {
