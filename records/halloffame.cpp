@@ -21,7 +21,10 @@
 //   keeps the bytes that are there (a slot with none keeps the fresh name).
 // - The ranking opens the file only around its first read and around its
 //   write, so nothing is open while the honor roll is up: leaving it through
-//   the escape prompt's Quit leaves the file as it was.
+//   the escape prompt's Quit before the name is entered leaves the file as
+//   it was. The write comes as soon as the name is entered, before the
+//   celebration, so an end there (Quit, the window closed, a hang-up) keeps
+//   the entry.
 // - Two programs may rank into one table at overlapping times. The write
 //   takes an exclusive flock, reads the table again as the file holds it at
 //   that moment, ranks the new entry into that and writes it back, so neither
@@ -182,6 +185,23 @@ int rank_entry(FameTable& t, std::int16_t score, std::int16_t right, std::int16_
   return place;
 }
 
+// Ranks the entry at g.fame.new_place again into the table as the file holds
+// it now (another program may have ranked into it while the honor roll was
+// up) and writes the table back under an exclusive lock.
+void keep_entry(GameRecord& g, const char* file, std::int16_t score) {
+  char typed[kSlot];
+  set_slot(typed, g.fame.names[g.fame.new_place]);
+  RecordStream stream;
+  if (!open_locked(stream, file, "rb+", LOCK_EX)) return;
+  clear_table(g.fame);
+  read_table(stream.file, g.fame);
+  const int final_place = rank_entry(g.fame, score, g.score.right_answers, g.settings.problem_count, typed);
+  if (final_place < 0) return;
+  g.fame.new_place = static_cast<std::int16_t>(final_place);
+  write_table(stream.file, g.fame);
+  std::rewind(stream.file);
+}
+
 }  // namespace
 
 // Loads the table of the file for the operation and range (creating an empty file).
@@ -222,18 +242,13 @@ int rank_new_score(GameRecord& g, std::int16_t score) {
   if (place < 0) return 0;
   g.fame.new_place = static_cast<std::int16_t>(place);
   show_honor_roll(g, title);
-  // Rank the entry again into the table as the file holds it now: another
-  // program may have ranked into it while the honor roll was up.
-  char typed[kSlot];
-  set_slot(typed, g.fame.names[g.fame.new_place]);
-  RecordStream stream;
-  if (!open_locked(stream, file, "rb+", LOCK_EX)) return 0;
-  clear_table(g.fame);
-  read_table(stream.file, g.fame);
-  const int final_place = rank_entry(g.fame, score, g.score.right_answers, g.settings.problem_count, typed);
-  if (final_place < 0) return 0;
-  g.fame.new_place = static_cast<std::int16_t>(final_place);
-  write_table(stream.file, g.fame);
-  std::rewind(stream.file);
+  // The entry is on disk before the celebration, so closing the window or
+  // hanging up there keeps it; the celebration shows the table as it was.
+  const FameTable shown = g.fame;
+  keep_entry(g, file, score);
+  const FameTable kept = g.fame;
+  g.fame = shown;
+  celebrate_honor_entry(g);
+  g.fame = kept;
   return 0;
 }

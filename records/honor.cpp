@@ -120,8 +120,8 @@ void draw_fame_table(GameRecord& g, int l, int t, int r, int b, int title, FameF
   cprintf("%s", heading(title));
 }
 
-// Shows the honor roll for table `title`, takes the player's name into place
-// g.fame.new_place and waits for a key.
+// Shows the honor roll for table `title` and takes the player's name into
+// place g.fame.new_place.
 void show_honor_roll(GameRecord& g, int title) {
   clear_window(1, 1, 80, 25, kBlack);
 
@@ -169,6 +169,11 @@ void show_honor_roll(GameRecord& g, int title) {
   int n = 0;
   for (; n < 20 && typed_name[n] != 0; ++n) slot[n] = typed_name[n];
   for (; n < 21; ++n) slot[n] = 0;
+}
+
+// The name just entered celebrated: CONGRATULATIONS!, its row again and FAME
+// flashing, then a key.
+void celebrate_honor_entry(GameRecord& g) {
   hide_cursor(g);
 
   clear_window(30, 19, 51, 23, kRed);

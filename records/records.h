@@ -26,6 +26,8 @@ void write_fresh_hall_of_fame(GameRecord& g, std::FILE* file);
 int rank_new_score(GameRecord& g, std::int16_t score);
 // The honor roll with name entry for table `title`.
 void show_honor_roll(GameRecord& g, int title);
+// The honor roll's celebration of the entered name, up to the last key.
+void celebrate_honor_entry(GameRecord& g);
 
 // The two ways a table is drawn.
 enum class FameForm : std::uint8_t {

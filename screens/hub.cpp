@@ -55,7 +55,7 @@ void show_main_menu(GameRecord& g) {
   gotoxy(3, 1);
   textcolor(kBlack);
   textbackground(kGreen);
-  cprintf("SHIRE WISE (TM) v. 1.21");
+  cprintf("SHIRE WISE (TM) v. " SHIREWISE_VERSION);
   cprintf("   A free program for children: copy it and share it!");
 
   textcolor(kBlink);

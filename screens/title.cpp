@@ -143,7 +143,7 @@ void show_notice() {
   clear_window(6, 5, 40, 14, kLightGray);
   textcolor(kBlack);
   gotoxy(1, 2);
-  cprintf("SHIRE WISE (TM)  version 1.21");
+  cprintf("SHIRE WISE (TM)  version " SHIREWISE_VERSION);
   write_texts(kNoticeAbout);
   textcolor(kRed);
   write_texts(kNoticeFree);
