@@ -54,7 +54,10 @@ for d in "${core_dirs[@]}"; do
     sources+=("$f")
   done
 done
-sources+=(host/browser.cpp host/browser_keys.cpp host/vga_render.cpp app/browser_main.cpp "$out/gen/glyph_sheet.cpp")
+# The practice report, for the parents' corner of the page.
+for f in report/*.cpp; do sources+=("$f"); done
+sources+=(host/browser.cpp host/browser_keys.cpp host/vga_render.cpp app/browser_main.cpp web/page_report.cpp
+          "$out/gen/glyph_sheet.cpp")
 delay_variant=$(find . -path ./build -prune -o -name pause_use_delay.cpp -print | head -n 1)
 event_variant=$(find . -path ./build -prune -o -name pause_use_event.cpp -print | head -n 1)
 sources+=("$delay_variant" "$event_variant")
@@ -72,6 +75,12 @@ compile_one() {
     echo "$obj"
     return 0
   fi
+  # The report's code is built without exceptions where it can be (it
+  # throws none), which keeps the page a third smaller than with them.
+  case "$src" in
+    report/* | web/page_report.cpp)
+      em++ "${cxxflags[@]}" -fno-exceptions -c "$src" -o "$obj" 2>/dev/null && echo "$obj" && return 0 ;;
+  esac
   em++ "${cxxflags[@]}" -c "$src" -o "$obj" && echo "$obj"
 }
 export -f compile_one
@@ -95,12 +104,17 @@ for o in "${objs[@]}"; do
   case "$o" in */platform_* | */host_* | */gen_glyph_sheet.o) contract+=("$o") ;; esac
 done
 
-linkflags=(-O2 -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sSINGLE_FILE -sENVIRONMENT=web
-           -sEXIT_RUNTIME=0 -sINITIAL_MEMORY=16MB -sMINIFY_HTML=0 --pre-js web/host.js --shell-file web/shell.html)
+# Linked for size; the report never waits, so Asyncify leaves it as it is.
+linkflags=(-Oz -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 '-sASYNCIFY_REMOVE=["report::*","sw_practice_report*"]'
+           -sSINGLE_FILE -sENVIRONMENT=web
+           -sEXIT_RUNTIME=0 -sINITIAL_MEMORY=16MB
+           -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sMINIFY_HTML=0 --pre-js web/host.js --shell-file web/shell.html)
 link_page() {
-  local name=$1
+  local name=$1 flags=("${linkflags[@]}")
   shift
-  em++ "${linkflags[@]}" "$@" -o "$out/$name.html.tmp.html" && mv "$out/$name.html.tmp.html" "$out/$name.html"
+  # The contract's page has no report.
+  [ "$name" = contract ] && flags=("${flags[@]/-sASYNCIFY_REMOVE=*/-sASYNCIFY=1}")
+  em++ "${flags[@]}" "$@" -o "$out/$name.html.tmp.html" && mv "$out/$name.html.tmp.html" "$out/$name.html"
 }
 link_page shirewise "${common[@]}" "$delay_obj" &
 link_page shirewise-evt "${common[@]}" "$event_obj" &
