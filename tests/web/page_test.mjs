@@ -34,7 +34,8 @@ describe('the page', { concurrency: parallel }, () => {
       assert.equal(box.w * ratio, 720 * scale, 'width in device pixels');
       assert.equal(box.h * ratio, 400 * scale, 'height in device pixels');
       if (720 * scale <= viewport.width * ratio) assert.ok(Math.abs(box.x * 2 + box.w - viewport.width) <= 1, 'centred across');
-      if (400 * scale <= viewport.height * ratio) assert.ok(Math.abs(box.y * 2 + box.h - viewport.height) <= 1, 'centred down');
+      // (The strip at the bottom holds the parents' corner and the credit.)
+      if (400 * scale <= viewport.height * ratio) assert.ok(Math.abs(box.y * 2 + box.h - (viewport.height - 24)) <= 1, 'centred down');
       const background = await s.page.evaluate(() => getComputedStyle(document.body).backgroundColor);
       assert.equal(background, 'rgb(0, 0, 0)');
       // What the window shows: every screen pixel a scale x scale square of the model's pixel.
@@ -42,13 +43,13 @@ describe('the page', { concurrency: parallel }, () => {
       const shot = decodePng(await s.page.screenshot({ captureBeyondViewport: false }));
       const want = renderNatively(c.model, c.frame.textOn, c.frame.cursorOn);
       const x0 = Math.round(box.x * ratio), y0 = Math.round(box.y * ratio);
-      let faults = 0;
+      let faults = 0, first = null;
       for (let y = Math.max(0, -y0); y < Math.min(400 * scale, shot.height - y0); y++)
         for (let x = Math.max(0, -x0); x < Math.min(720 * scale, shot.width - x0); x++) {
           const i = ((y0 + y) * shot.width + x0 + x) * 3, j = (Math.floor(y / scale) * 720 + Math.floor(x / scale)) * 3;
-          if (shot.rgb[i] !== want[j] || shot.rgb[i + 1] !== want[j + 1] || shot.rgb[i + 2] !== want[j + 2]) faults++;
+          if (shot.rgb[i] !== want[j] || shot.rgb[i + 1] !== want[j + 1] || shot.rgb[i + 2] !== want[j + 2]) { if (!faults) first = [x, y]; faults++; }
         }
-      assert.equal(faults, 0, 'window pixels that differ from the model');
+      assert.equal(faults, 0, `window pixels that differ from the model (first at ${first}, box ${JSON.stringify(box)}, shot ${shot.width}x${shot.height})`);
       assert.deepEqual(s.errors, []);
     });
   }
@@ -60,8 +61,8 @@ describe('the page', { concurrency: parallel }, () => {
     const box = await s.page.$eval('#screen', (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; });
     assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.w <= viewport.width + 0.5 && box.y + box.h <= viewport.height + 0.5, 'inside the window');
     assert.ok(Math.abs(box.w / box.h - 720 / 400) < 0.01, 'the screen keeps its shape');
-    assert.ok(Math.abs(box.w - 684) < 1 || Math.abs(box.h - 380) < 1, 'as large as fits');
-    assert.ok(Math.abs(box.x * 2 + box.w - viewport.width) <= 1 && Math.abs(box.y * 2 + box.h - viewport.height) <= 1, 'centred');
+    assert.ok(Math.abs(box.w - 700) < 1 || Math.abs(box.h - 356) < 1, 'as large as fits above the parents\' strip');
+    assert.ok(Math.abs(box.x * 2 + box.w - viewport.width) <= 1 && Math.abs(box.y * 2 + box.h - (viewport.height - 24)) <= 1, 'centred');
     assert.deepEqual(s.errors, []);
   });
 
@@ -70,21 +71,43 @@ describe('the page', { concurrency: parallel }, () => {
     await reachNotice(s);
     await s.page.evaluate(() => {
       window.kept = {};
-      window.addEventListener('keydown', (e) => { window.kept[(e.ctrlKey ? 'Ctrl+' : '') + e.code] = e.defaultPrevented; });
+      window.addEventListener('keydown', (e) => {
+        const name = (e.ctrlKey ? 'Ctrl+' : '') + (e.altKey ? 'Alt+' : '') + (e.shiftKey && e.code !== 'Digit1' ? 'Shift+' : '') + e.code;
+        window.kept[name] = e.defaultPrevented;
+      });
     });
     const kept = ['Backspace', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageDown', 'Home', 'End', 'Space', 'Tab',
-                  'Enter', 'Escape', 'F1', 'F3', 'F10', 'F12', 'Slash', 'Quote', 'KeyA'];
+                  'Enter', 'Escape', 'F1', 'F3', 'F10', 'F12', 'Slash', 'Quote', 'KeyA', 'Numpad5'];
     for (const code of kept) await s.page.keyboard.press(code);
+    // The browser's: reload (F5, Ctrl+R, Ctrl+Shift+R and a Chromebook's reload
+    // key), full screen, and every shortcut with Ctrl or Alt.
     for (const code of ['F5', 'F11']) await s.page.keyboard.press(code);
-    await s.page.keyboard.down('Control');
-    await s.page.keyboard.press('KeyR');
-    await s.page.keyboard.press('Digit1');
-    await s.page.keyboard.up('Control');
+    const cdp = await s.page.createCDPSession();
+    for (const [code, vk] of [['BrowserRefresh', 168], ['BrowserBack', 166], ['AudioVolumeUp', 175]]) {
+      for (const type of ['rawKeyDown', 'keyUp']) {
+        await cdp.send('Input.dispatchKeyEvent', { type, code, key: code, windowsVirtualKeyCode: vk });
+      }
+    }
+    const chord = async (mods, code) => {
+      for (const m of mods) await s.page.keyboard.down(m);
+      await s.page.keyboard.press(code);
+      for (const m of [...mods].reverse()) await s.page.keyboard.up(m);
+    };
+    await chord(['Control'], 'KeyR');
+    await chord(['Control', 'Shift'], 'KeyR');
+    await chord(['Control'], 'Digit1');
+    await chord(['Control'], 'KeyW');
+    await chord(['Alt'], 'ArrowLeft');
+    await chord(['Alt'], 'KeyF');
     const got = await s.page.evaluate(() => window.kept);
     for (const code of kept) assert.equal(got[code], true, code + ' is kept from the browser');
-    for (const code of ['F5', 'F11', 'Ctrl+Digit1']) assert.equal(got[code], false, code + ' is left to the browser');
-    // Ctrl with a letter is a control key of the game (Ctrl+R reloads in a browser all the same).
-    assert.equal(got['Ctrl+KeyR'], true);
+    for (const code of ['F5', 'F11', 'BrowserRefresh', 'BrowserBack', 'AudioVolumeUp', 'Ctrl+KeyR', 'Ctrl+Shift+KeyR',
+                        'Ctrl+Digit1', 'Ctrl+KeyW', 'Alt+ArrowLeft', 'Alt+KeyF']) {
+      assert.equal(got[code], false, code + ' is left to the browser');
+    }
+    // None of the browser's keys reached the game.
+    const words = (await s.typed()).map((k) => k.word);
+    assert.equal(words.length, kept.length - 1, 'each of the game\'s keys but the keypad\'s 5 gave a key word: ' + words.map((w) => w.toString(16)));
     assert.deepEqual(s.errors, []);
   });
 

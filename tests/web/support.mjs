@@ -166,15 +166,10 @@ export class Page {
     for (const [name, b64] of Object.entries(stored)) files[name] = Buffer.from(b64, 'base64');
     return files;
   }
-  // The canvas's own 720x400 pixels as RGB bytes, with the frame it holds.
+  // The picture's own 720x400 pixels as RGB bytes (what the page's canvases
+  // are drawn from), with the frame it holds.
   async canvas() {
-    const got = await this.page.evaluate(() => {
-      const c = document.getElementById('screen');
-      const d = c.getContext('2d').getImageData(0, 0, 720, 400).data;
-      let s = '';
-      for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
-      return { rgb: btoa(s), frame: window.swTest.frame, model: window.swTest.model() };
-    });
+    const got = await this.page.evaluate(() => ({ rgb: window.swTest.pixels(), frame: window.swTest.frame, model: window.swTest.model() }));
     return { rgb: Buffer.from(got.rgb, 'base64'), frame: got.frame, model: got.model };
   }
 }
