@@ -136,10 +136,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       blinkCanvas.width = 720 * prescale;
       blinkCanvas.height = (y1 - y0) * prescale;
     }
-    blinkCanvas.style.top = box.y + (box.h * y0) / 400 + 'px';
-    blinkCanvas.style.height = (box.h * (y1 - y0)) / 400 + 'px';
+    // (Styles are set only when they change: a change costs the page a layout.)
+    const top = box.y + (box.h * y0) / 400 + 'px', height = (box.h * (y1 - y0)) / 400 + 'px';
+    if (blinkCanvas.style.top !== top) blinkCanvas.style.top = top;
+    if (blinkCanvas.style.height !== height) blinkCanvas.style.height = height;
     copyRows(blinkContext, y0, y1, y0);
-    blinkCanvas.hidden = false;
+    if (blinkCanvas.hidden) blinkCanvas.hidden = false;
   }
 
   // Shows rows y0 to y1 - 1 of the picture just rendered. A change of the

@@ -111,6 +111,46 @@ describe('the page', { concurrency: parallel }, () => {
     assert.deepEqual(s.errors, []);
   });
 
+  test('a French or German layout types what it types there: the key word comes from the browser\'s key', async (t) => {
+    const { s } = await openPage(t, 'test');
+    await reachNotice(s);
+    // [what, the keydown's init, the key word the game gets (0: none, and the key is left to the browser)]
+    const cases = [
+      ['fr: Shift+1 on the main row types 1', { code: 'Digit1', key: '1', shiftKey: true }, 0x0231],
+      ['fr: the same key unshifted types &', { code: 'Digit1', key: '&' }, 0x0826],
+      ['fr: e acute, in code page 437', { code: 'Digit2', key: '\u00e9' }, 0x0082],
+      ['fr: AltGr+0 types @', { code: 'Digit0', key: '@', ctrlKey: true, altKey: true, modifierAltGraph: true }, 0x0340],
+      ['fr: the keypad with Num Lock', { code: 'Numpad3', key: '3', modifierNumLock: true }, 0x5133],
+      ['fr: the keypad without Num Lock', { code: 'Numpad3', key: 'PageDown' }, 0x5100],
+      ['de: Y where US has Z', { code: 'KeyZ', key: 'y' }, 0x1579],
+      ['de: sharp s', { code: 'Minus', key: '\u00df' }, 0x00e1],
+      ['de: AltGr+Q types @', { code: 'KeyQ', key: '@', altKey: false, modifierAltGraph: true }, 0x0340],
+      ['de: the euro sign, not in code page 437', { code: 'KeyE', key: '\u20ac', modifierAltGraph: true }, 0],
+      ['de: a dead key', { code: 'Equal', key: 'Dead' }, 0],
+      ['Ctrl+Alt+T without AltGr is the system\'s', { code: 'KeyT', key: 't', ctrlKey: true, altKey: true }, 0],
+    ];
+    const got = await s.page.evaluate((cases) => {
+      const out = [];
+      for (const [, init] of cases) {
+        const before = window.swTest.typed.length;
+        const e = new KeyboardEvent('keydown', { ...init, bubbles: true, cancelable: true });
+        window.dispatchEvent(e);
+        out.push({ kept: e.defaultPrevented, queued: window.swTest.keysWaiting(), before });
+      }
+      return out;
+    }, cases);
+    // Let the program take them all, then read the words in order.
+    await s.page.waitForFunction(() => window.swTest.keysWaiting() === 0);
+    const words = (await s.typed()).map((k) => k.word);
+    const want = cases.map((c) => c[2]).filter((w) => w !== 0);
+    assert.deepEqual(words.map((w) => w.toString(16)), want.map((w) => w.toString(16)));
+    cases.forEach(([what, , word], i) => {
+      if (word !== 0) assert.ok(got[i].kept, what + ': kept from the browser');
+    });
+    assert.equal(got[11].kept, false, 'Ctrl+Alt+T is left to the system');
+    assert.deepEqual(s.errors, []);
+  });
+
   test('a double click puts the page in full screen and a second one takes it out', async (t) => {
     const { s } = await openPage(t, 'test');
     await reachNotice(s);
