@@ -64,7 +64,7 @@ export class Browser {
     await page.setRequestInterception(true);
     page.on('request', (r) => {
       const url = r.url();
-      if (url.startsWith('file:') || url.startsWith('data:')) return r.continue();
+      if (url.startsWith("file:") || url.startsWith("data:") || url.startsWith("blob:")) return r.continue();
       p.network.push(url);
       r.abort();
     });
