@@ -97,12 +97,14 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   }
 
   // Sizes and places the screen canvas for a scale in device pixels:
-  // whole multiples pixel for pixel; other scales above 1 drawn at a whole
-  // multiple (at least 2) and smoothed the rest of the way, so the text
-  // stays sharp; below 1 smoothed down.
+  // whole multiples pixel for pixel; other scales above 1 drawn at the whole
+  // multiple next above (below, from 4 on) and smoothed the rest of the way,
+  // so the letters stay sharp (smoothing 720x400 the whole way blurs them);
+  // below 1 smoothed down.
   function placeScreen(area, scale, ratio, atTop) {
     const whole = Math.abs(scale - Math.round(scale)) < 1e-6;
-    const next = whole || scale < 1 ? 1 : Math.max(2, Math.floor(scale));
+    let next = whole || scale < 1 ? 1 : scale < 4 ? Math.ceil(scale) : Math.floor(scale);
+    if (testing && params.has('prescale')) next = Number(params.get('prescale'));  // (to compare with, in tests)
     const w = (720 * scale) / ratio, h = (400 * scale) / ratio;
     // On whole device pixels, so that whole multiples stay pixel for pixel.
     const snap = (v) => Math.round(v * ratio) / ratio;

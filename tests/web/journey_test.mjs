@@ -30,6 +30,15 @@ describe('both pages', { concurrency: parallel }, () => {
       await playFiveCards(s, tally);
       await runHonorRoll(s, tally, 'ALICE');
       await quitFromEndOfGame(s);
+      if (name.endsWith('-evt')) {
+        // Enter plays again in the same page; the keys typed so far are
+        // those of the first game, for the replay below.
+        const typed = await s.typed();
+        await s.press('Enter');
+        await s.page.waitForFunction(() => document.getElementById('status').hidden && window.swTest.ended === null);
+        await passNotice(s);
+        s.typedBefore = typed;
+      }
       if (process.env.SW_WEB_SHOTS) await s.page.screenshot({ path: path.join(process.env.SW_WEB_SHOTS, name + '-ended.png') });
       assert.deepEqual(s.errors, [], 'no console error');
       assert.deepEqual(s.network, [], 'no request left the computer');
@@ -49,7 +58,7 @@ describe('both pages', { concurrency: parallel }, () => {
       // The same keys at the same screens, with the same clock, in the headless host.
       const dir = mkdtempSync(path.join(tmpdir(), 'sw-web-replay-'));
       t.after(() => rmSync(dir, { recursive: true, force: true }));
-      const r = replay(await s.typed(), kWall, name.endsWith('-evt'), dir);
+      const r = replay(s.typedBefore || (await s.typed()), kWall, name.endsWith('-evt'), dir);
       assert.equal(r.status, 0, r.out);
       // The same tones in the same order, sounded as a square wave at the speaker's level.
       const tones = r.out.split('\n').filter((l) => l.startsWith('tone ')).map((l) => Number(l.slice(5)));

@@ -4,8 +4,8 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
-import { choose, kWhereTo, passNotice, passTitle, reachWhereTo } from './steps.mjs';
-import { Browser, decodePng, parallel, renderNatively } from './support.mjs';
+import { choose, expectCanvasIsModel, kWhereTo, passNotice, passTitle, reachWhereTo } from './steps.mjs';
+import { Browser, decodePng, parallel, renderNatively, sleep } from './support.mjs';
 
 // Opens a page in a browser of its own, closed after the test.
 async function openPage(t, query, options) {
@@ -159,6 +159,73 @@ describe('the page', { concurrency: parallel }, () => {
     await s.page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 30000 });
     await s.page.mouse.click(box.x, box.y, { clickCount: 2 });
     await s.page.waitForFunction(() => document.fullscreenElement === null, { timeout: 30000 });
+    assert.deepEqual(s.errors, []);
+  });
+
+  test('in full screen the screen fills the window, the shape kept, sharp at a scale that is not a whole number', async (t) => {
+    // [window, the scale full screen fills it with, the whole multiple the picture is drawn at first]
+    const cases = [
+      [{ width: 1366, height: 768 }, 1366 / 720, 2],
+      [{ width: 1000, height: 700 }, 1000 / 720, 2],
+      [{ width: 1920, height: 1080 }, 1920 / 720, 3],
+      [{ width: 1440, height: 900 }, 2, 1],
+    ];
+    // The share of the window's pixels in the picture's own colours.
+    const ownColours = async (s, box) => {
+      const c = await s.canvas();
+      const colours = new Set();
+      for (let i = 0; i < c.rgb.length; i += 3) colours.add((c.rgb[i] << 16) | (c.rgb[i + 1] << 8) | c.rgb[i + 2]);
+      const shot = decodePng(await s.page.screenshot({ clip: { x: box.x, y: box.y, width: Math.floor(box.w), height: Math.floor(box.h) } }));
+      let own = 0;
+      for (let i = 0; i < shot.rgb.length; i += 3) if (colours.has((shot.rgb[i] << 16) | (shot.rgb[i + 1] << 8) | shot.rgb[i + 2])) own++;
+      return own / (shot.rgb.length / 3);
+    };
+    const browser = await new Browser().start();
+    t.after(() => browser.close());
+    let sharp = 0;  // the share of the sharp picture, to compare the smoothed one with
+    for (const [viewport, scale, prescale] of cases) for (const smooth of prescale === 1 ? [false] : [false, true]) {
+      const s = await browser.open('shirewise', smooth ? 'test&prescale=1' : 'test', { viewport });
+      await reachNotice(s);
+      await s.page.evaluate(() => document.documentElement.requestFullscreen());
+      await s.page.waitForFunction((w) => document.fullscreenElement !== null && Math.abs(document.getElementById('screen').getBoundingClientRect().width - w) < 1,
+                                   { timeout: 30000 }, 720 * scale);
+      const box = await s.page.$eval('#screen', (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; });
+      const what = `${viewport.width}x${viewport.height}`;
+      assert.ok(Math.abs(box.w - 720 * scale) < 1 && Math.abs(box.h - 400 * scale) < 1, what + ': as large as fits ' + JSON.stringify(box));
+      assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.w <= viewport.width + 0.5 && box.y + box.h <= viewport.height + 0.5, what + ': never cropped');
+      assert.ok(Math.abs(box.x * 2 + box.w - viewport.width) <= 1 && Math.abs(box.y * 2 + box.h - viewport.height) <= 1, what + ': centred');
+      if (!smooth) assert.equal(await s.page.evaluate(() => window.swTest.prescale()), prescale, what + ': drawn at a whole multiple first');
+      const share = await ownColours(s, box);
+      await s.page.close();
+      if (smooth) {
+        // Sharp: far more pixels in the picture's own colours than when
+        // the 720x400 picture is smoothed the whole way, which blurs the
+        // letters' edges into colours of their own.
+        assert.ok(sharp > share + 0.12, `${what}: ${(100 * sharp).toFixed(1)} % of the pixels in the picture's own colours, smoothed ${(100 * share).toFixed(1)} %`);
+        continue;
+      }
+      sharp = share;
+      if (prescale === 1) assert.ok(share > 0.999, `${what}: pixel for pixel (${(100 * share).toFixed(2)} %)`);
+    }
+  });
+
+  test('with less motion asked for, blinking text stands still; the screen\'s text is offered to screen readers', async (t) => {
+    const { s } = await openPage(t, 'test', { beforeLoad: (page) => page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]) });
+    await passNotice(s);
+    await passTitle(s);
+    await s.settle('the main menu', () => s.at(3, 1, 'SHIRE WISE (TM) v. 1.21') && s.at(52, 12, '  Quit Now  '));
+    assert.ok(s.blink(3, 25), 'the bottom row is blinking text');
+    const count = await s.page.evaluate(() => window.swTest.frame.count);
+    await sleep(1200);
+    const frame = await s.page.evaluate(() => window.swTest.frame);
+    assert.equal(frame.count, count, 'no frame drawn for a blink');
+    assert.equal(frame.textOn, true, 'the blinking text shown');
+    await expectCanvasIsModel(s, 'the main menu, steady');
+    await s.page.waitForFunction(() => /Hit <Esc> to exit at Any Time\./.test(document.getElementById('reader').textContent), { timeout: 5000 });
+    const reader = await s.page.$eval('#reader', (e) => ({ live: e.getAttribute('aria-live'), text: e.textContent, x: e.getBoundingClientRect().x }));
+    assert.equal(reader.live, 'polite');
+    assert.ok(reader.x < 0, 'off the screen');
+    assert.ok(reader.text.includes('Do You Need Instructions?') || reader.text.includes('Yes, Please!'), reader.text);
     assert.deepEqual(s.errors, []);
   });
 
