@@ -5,15 +5,24 @@
 # opens from disk or from any web server with no network.
 #   web/build.sh            both pages
 #   web/build.sh --tests    and build/web/contract.html, the Host contract's
-#                           cases on the page's host (for tests/web)
+#                           cases on the page's host, and the folder below (for tests/web)
+#   web/build.sh --site     and build/web/site/, a folder for a web server:
+#                           the page as index.html with a web app manifest,
+#                           icons and a service worker, so that a tablet can
+#                           install the game and play it offline
 # Installs Debian's emscripten when run as root and it is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 out=$root/build/web
 jobs=${SW_WEB_JOBS:-$(nproc)}
-with_tests=0
-[ "${1:-}" = --tests ] && with_tests=1
+with_tests=0 with_site=0
+for arg in "$@"; do
+  case $arg in
+    --tests) with_tests=1 with_site=1 ;;
+    --site) with_site=1 ;;
+  esac
+done
 
 if ! command -v em++ >/dev/null 2>&1; then
   if [ "$(id -u)" -ne 0 ]; then
@@ -122,3 +131,21 @@ link_page shirewise-evt "${common[@]}" "$event_obj" &
 wait %1 && wait %2
 [ $with_tests = 1 ] && wait %3
 ls -l "$out/shirewise.html" "$out/shirewise-evt.html" | awk '{print "built " $NF " (" $5 " bytes)"}'
+
+# The folder for a web server: the page with its manifest named, the icons
+# (a yellow plus on the game's blue) and the service worker, whose cache is
+# named after the page's contents.
+if [ $with_site = 1 ]; then
+  site=$out/site
+  mkdir -p "$site"
+  sed 's|<!--MANIFEST-->|<link rel="manifest" href="manifest.webmanifest">|' "$out/shirewise.html" >"$site/index.html"
+  cp web/site/manifest.webmanifest "$site/"
+  build_id=$(sha256sum "$site/index.html" | cut -c1-12)
+  sed "s|@BUILD@|$build_id|" web/site/sw.js >"$site/sw.js"
+  for px in 192 512; do
+    bar=$((px * 3 / 16)) lo=$((px * 13 / 32)) hi=$((px * 19 / 32))
+    convert -size "${px}x${px}" xc:'#0000aa' -fill '#ffff55' -draw "rectangle $bar,$lo $((px - bar)),$hi" \
+      -draw "rectangle $lo,$bar $hi,$((px - bar))" -strip -define png:exclude-chunks=date,time "$site/icon-$px.png"
+  done
+  echo "built $site (index.html, manifest.webmanifest, sw.js, icons)"
+fi

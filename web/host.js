@@ -80,9 +80,15 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       }
       const scale = scaleFor(area.w, area.h, ratio, true);
       placeScreen(area, scale, ratio, portrait);
+      const turn = $('turn');
+      turn.hidden = true;
       if (portrait) {
         keysPanel.style.left = (width - panel) / 2 + 'px';
         keysPanel.style.top = box.y + box.h + kGapPx + 'px';
+        // A phone held upright: a hint to turn it, where there is room below the keys.
+        const below = box.y + box.h + kGapPx + panel + kGapPx;
+        turn.style.top = below + 'px';
+        turn.hidden = width >= 600 || height - below < kBarPx + 40;
       } else {
         keysPanel.style.left = box.x + box.w + kGapPx + (width - box.x - box.w - kGapPx - panel) / 2 + 'px';
         keysPanel.style.top = top + (height - kBarPx - panel) / 2 + 'px';
@@ -91,6 +97,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       if (!full) area.h = Math.max(40, height - kBarPx);
       placeScreen(area, scaleFor(area.w, area.h, ratio, full), ratio, false);
     }
+    // The line at the end of the game stands across the screen.
+    statusBox.style.left = box.x + 'px';
+    statusBox.style.width = box.w + 'px';
+    statusBox.style.top = box.y + box.h * 0.4 + 'px';
     // The font's credit stands in the black below the screen where there is
     // room for it, never over the screen.
     $('credit').hidden = window.innerHeight - (box.y + box.h) < kBarPx || (touchKeys && height < width);
@@ -869,5 +879,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     if (e.target === statusBox || e.target.id === 'status-text') playAgain();
   });
   if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) touchKeys = true;
+  // Served from the game's folder for a web server (web/build.sh --site),
+  // the page keeps itself for playing offline; the single file does not.
+  if (document.querySelector('link[rel="manifest"]') && /^https?:$/.test(location.protocol) && navigator.serviceWorker) {
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  }
   fit();
 })();

@@ -32,12 +32,14 @@ export class Browser {
     this.profile = mkdtempSync(path.join(tmpdir(), 'sw-web-profile-'));
   }
 
-  async start() {
+  // (local: this computer's own address 127.0.0.1 may be reached, for a test's server.)
+  async start({ local = false } = {}) {
     this.browser = await puppeteer.launch({
       executablePath: chromium,
       headless: true,
       userDataDir: this.profile,
-      args: ['--no-sandbox', '--no-first-run', '--disable-gpu', '--mute-audio', '--host-resolver-rules=MAP * ~NOTFOUND'],
+      args: ['--no-sandbox', '--no-first-run', '--disable-gpu', '--mute-audio',
+             '--host-resolver-rules=MAP * ~NOTFOUND' + (local ? ', EXCLUDE 127.0.0.1' : '')],
     });
     return this;
   }

@@ -140,6 +140,10 @@ describe('the page by touch', { concurrency: parallel }, () => {
       await runHonorRoll(s, tally, 'ALICE');
       await quitFromEndOfGame(s);
       assert.deepEqual(s.errors, []);
+      if (process.env.SW_WEB_SHOTS) {
+        const shot = await s.cdp.send('Page.captureScreenshot', { format: 'png' });
+        (await import('node:fs')).writeFileSync(path.join(process.env.SW_WEB_SHOTS, `touch-ended-${size.width}x${size.height}.png`), Buffer.from(shot.data, 'base64'));
+      }
       const stored = await s.storedRecords();
       const fame = stored['hallfame.a99'];
       assert.equal(le16(fame, 0), tally.score);
