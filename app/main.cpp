@@ -2,8 +2,10 @@
 // program. With a terminal on stdin and stdout the game plays in it; else,
 // with a display, in a window of its own. --terminal and --window force the
 // choice; --data-dir-from-xdg (the desktop launcher's) first changes into the
-// user's data folder. --report writes the practice report from practice.csv
-// and needs no terminal. Every other argument is ignored.
+// user's data folder. --report (with its folders, -o and --name) writes the
+// practice report and needs no terminal. --version and --help print their
+// line or usage and end, with or without a terminal. Every other argument is
+// ignored.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,7 +18,8 @@
 
 #include "host/terminal.h"
 #include "host/window.h"
-#include "report/report_html.h"
+#include "host/window_message.h"
+#include "report/report_command.h"
 #include "screens/screens.h"
 #include "state/nav.h"
 
@@ -34,12 +37,16 @@ int run_on(HostT& h) {
   } catch (const ExitProgram& end) {
     code = end.code;
   }
-  if constexpr (requires { h.restore(); }) {
-    h.restore();
-  } else {
-    h.close();
-  }
+  h.shut_down();
   return code;
+}
+
+// Says why the game cannot start (or starts without its data folder): one
+// line on stderr and, where no terminal shows stderr (started from the
+// desktop's menu), the same sentence in a message box on the display.
+void report_startup_error(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+  if (isatty(STDERR_FILENO) == 0) host::show_error_box(line);
 }
 
 // Makes a folder and its parents (0700 for the ones made, as the desktop's
@@ -70,34 +77,64 @@ void change_to_data_folder() {
   }
   const std::string folder = base + "/shirewise";
   if (make_folders(folder) && chdir(folder.c_str()) == 0) return;
-  std::fprintf(stderr, "shirewise: cannot use the folder %s: %s; keeping the files here\n", folder.c_str(),
-               std::strerror(errno));
+  report_startup_error("shirewise: cannot use the folder " + folder + ": " + std::strerror(errno) +
+                       "; keeping the files here");
+}
+
+// The usage --help prints; each %s is the program's name.
+constexpr char kUsage[] =
+    "Usage: %s [--window | --terminal] [--data-dir-from-xdg]\n"
+    "       %s [--data-dir-from-xdg] --report [FOLDER...]\n"
+    "                 [-o FILE | -o -] [--name NAME]...\n"
+    "       %s --version | --help\n"
+    "SHIRE WISE, an arithmetic drill game for children: in this terminal, or in a\n"
+    "window when started from the desktop. Other arguments are ignored.\n"
+    "See man 6 shirewise for the keys, the files it keeps and its exit codes.\n";
+
+// Prints --version's line or --help's usage when one of them is asked for
+// (the first wins); the exit code then, or -1 to play on. With --report, the
+// word after -o or --name is its file or name, never an option.
+int answer_version_or_help(int argc, char** argv) {
+  constexpr const char* name = SHIREWISE_PROGRAM;
+  const bool report = report::asks_for_report(argc, argv);
+  for (int i = 1; i < argc; ++i) {
+    if (report && (std::strcmp(argv[i], "-o") == 0 || std::strcmp(argv[i], "--name") == 0)) {
+      ++i;
+      continue;
+    }
+    const bool version = std::strcmp(argv[i], "--version") == 0;
+    if (!version && std::strcmp(argv[i], "--help") != 0) continue;
+    if (version) {
+      std::printf("%s %s\n", name, SHIREWISE_VERSION);
+    } else {
+      std::printf(kUsage, name, name, name);
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+      std::fprintf(stderr, "%s: cannot write to standard output: %s\n", name, std::strerror(errno));
+      return 1;
+    }
+    return 0;
+  }
+  return -1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const int code = answer_version_or_help(argc, argv); code >= 0) return code;
   HostChoice choice = HostChoice::automatic;
-  bool want_report = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--window") == 0) choice = HostChoice::window;
     if (std::strcmp(argv[i], "--terminal") == 0) choice = HostChoice::terminal;
     if (std::strcmp(argv[i], "--data-dir-from-xdg") == 0) change_to_data_folder();
-    if (std::strcmp(argv[i], "--report") == 0) want_report = true;
   }
-  if (want_report) {
-    std::string message;
-    const int code = report::make_report(".", &message);
-    std::fprintf(code == 0 ? stdout : stderr, "%s\n", message.c_str());
-    return code;
-  }
+  if (report::asks_for_report(argc, argv)) return report::run_report_command(argc, argv);
   const bool tty = isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0;
   if (choice == HostChoice::automatic)
     choice = tty ? HostChoice::terminal : host::display_available() ? HostChoice::window : HostChoice::terminal;
   if (choice == HostChoice::terminal && !tty) {
-    std::fputs(
-        "shirewise: this game needs a terminal: run it in a terminal window, not with redirected input or output\n",
-        stderr);
+    report_startup_error(
+        "shirewise: this game needs a terminal: run it in a terminal window, not with redirected input or output");
     return 2;
   }
   try {
@@ -108,10 +145,10 @@ int main(int argc, char** argv) {
     host::TerminalHost terminal;
     return run_on(terminal);
   } catch (const host::TerminalUnavailable& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+    report_startup_error(e.what());
     return 2;
   } catch (const host::WindowUnavailable& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+    report_startup_error(e.what());
     return 2;
   } catch (const std::exception& e) {
     // The terminal has been restored (the window closed) by the host's destructor.

@@ -87,7 +87,7 @@ int measure(bool quick) {
     cpu_of((std::string("pause, ") + v.name).c_str(), [&] { v.pause(std::chrono::microseconds(wait_us)); });
   }
   cpu_of("key wait (no key comes)", [&] { con::wait_key_until(con::now_us() + wait_us); });
-  terminal.restore();
+  terminal.shut_down();
   return 0;
 }
 

@@ -1,5 +1,6 @@
-// The practice log and its report: the report made from a log of 100,000
-// cards (about three years of daily play), its time and peak memory; and
+// The practice log and its report: the report made from logs of 100,000
+// cards (about three years of daily play) and 1,000,000 (a school's worth),
+// its time and peak memory, read from the file as a stream; and
 // the time one log line adds to judging a card (the judging hook appending
 // to a log on this disk). Prints figures; never passes or fails.
 #include <sys/resource.h>
@@ -17,6 +18,7 @@
 #include "bench/stats.h"
 #include "host/headless.h"
 #include "records/practice_log.h"
+#include "report/report_command.h"
 #include "report/report_html.h"
 #include "state/record.h"
 
@@ -63,29 +65,29 @@ void write_log(const fs::path& path, int cards) {
 int main() {
   const fs::path dir = fs::temp_directory_path() / ("shirewise-report-bench-" + std::to_string(getpid()));
   fs::create_directories(dir);
-  constexpr int kCards = 100000;
-  write_log(dir / "practice.csv", kCards);
-  std::printf("practice log of %d cards: %.1f MB\n", kCards, fs::file_size(dir / "practice.csv") / 1e6);
-
-  // The report, five times, each in a child process so that its peak memory is its own.
-  std::vector<double> times;
-  long peak_kb = 0;
-  for (int run = 0; run < 5; ++run) {
-    const auto t0 = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-      std::string message;
-      _exit(report::make_report(dir.string(), &message));
+  for (const int cards : {100000, 1000000}) {
+    write_log(dir / "practice.csv", cards);
+    std::printf("practice log of %d cards: %.1f MB\n", cards, fs::file_size(dir / "practice.csv") / 1e6);
+    // The report, five times, each in a child process so that its peak memory is its own.
+    std::vector<double> times;
+    long peak_kb = 0;
+    for (int run = 0; run < 5; ++run) {
+      const auto t0 = std::chrono::steady_clock::now();
+      const pid_t child = fork();
+      if (child == 0) {
+        std::string message;
+        _exit(report::make_report(dir.string(), &message));
+      }
+      int status = 0;
+      rusage usage{};
+      wait4(child, &status, 0, &usage);
+      times.push_back(seconds_since(t0));
+      peak_kb = std::max(peak_kb, usage.ru_maxrss);
     }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    times.push_back(seconds_since(t0));
-    peak_kb = std::max(peak_kb, usage.ru_maxrss);
+    std::printf("report.html from %d cards: median %.3f s, slowest %.3f s, peak memory %.1f MB, page %.0f KB\n", cards,
+                bench::median(times), bench::quantile(times, 1.0), peak_kb / 1024.0,
+                fs::file_size(dir / "report.html") / 1024.0);
   }
-  std::printf("report.html from %d cards: median %.3f s, slowest %.3f s, peak memory %.1f MB, page %.0f KB\n", kCards,
-              bench::median(times), bench::quantile(times, 1.0), peak_kb / 1024.0,
-              fs::file_size(dir / "report.html") / 1024.0);
 
   // One log line at judging: the hook, with the log growing on this disk.
   host::HeadlessHost host;

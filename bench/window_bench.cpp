@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/stats.h"
+#include "host/clock.h"
 #include "host/window.h"
 #include "platform/conio.h"
 #include "tests/window/xvfb.h"
@@ -154,6 +155,19 @@ int main(int argc, char** argv) {
       ms.push_back(now_ms() - t0);
     }
     std::printf("  one present of a full-screen change (render, upload, scale 2, show): median %.2f ms, p90 %.2f ms\n",
+                bench::median(ms), bench::quantile(ms, 0.9));
+    // The same in full screen, 1920x1080 at a scale of 2.67 (the sharp stretch).
+    wintest::focus_window(window.x11_window());
+    wintest::press_keys({"F11"});
+    window.wait_until(host::monotonic_us() + 500000, false);
+    ms.clear();
+    for (int i = 0; i < (quick ? 50 : 300); ++i) {
+      con::puttext(1, 1, 80, 25, i % 2 == 0 ? a.data() : b.data());
+      const double t0 = now_ms();
+      con::present();
+      ms.push_back(now_ms() - t0);
+    }
+    std::printf("  the same in full screen, 1920x1080 (scale 2.67, drawn sharp): median %.2f ms, p90 %.2f ms\n",
                 bench::median(ms), bench::quantile(ms, 0.9));
   }
   std::filesystem::current_path("/");

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the launcher's icon (shirewise.svg, and shirewise.png at 48x48 with
-ImageMagick) from the 24x24 picture in host/window_icon.h, so that the
-window and the desktop menu show the same card."""
+"""Draws the launcher's icon (shirewise.svg, and with ImageMagick the PNGs
+icons/shirewise-N.png at 16, 32, 48, 64, 128 and 256 pixels) from the 24x24
+picture in host/window_icon.h, so that the window and the desktop menu show
+the same card."""
 import pathlib
 import re
 import subprocess
@@ -28,10 +29,26 @@ svg = ('<?xml version="1.0" encoding="UTF-8"?>\n'
        'shape-rendering="crispEdges">\n'
        '<title>SHIRE WISE</title>\n' + "\n".join(rects) + "\n</svg>\n")
 (here / "shirewise.svg").write_text(svg)
-# The PNG: each pixel of the picture a 2x2 square (no SVG renderer needed).
-pam = bytearray(b"P7\nWIDTH 48\nHEIGHT 48\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n")
-for y in range(48):
-    for x in range(48):
-        c = rows[y // 2][x // 2]
-        pam += bytes.fromhex(colours[c]) + b"\xff" if c in colours else b"\0\0\0\0"
-subprocess.run(["convert", "pam:-", "-strip", "PNG32:" + str(here / "shirewise.png")], input=bytes(pam), check=True)
+# The PNGs: each pixel of the picture a square of whole pixels, centred in
+# the icon's size with a transparent margin, so that every edge stays sharp;
+# only 16, smaller than the picture, is the 48 scaled down by averaging.
+SIZES = {16: 2, 32: 1, 48: 2, 64: 2, 128: 5, 256: 10}  # size: pixels per picture pixel
+
+
+def picture(scale):
+    """The picture at a whole scale, as a PAM image."""
+    side = 24 * scale
+    pam = bytearray(f"P7\nWIDTH {side}\nHEIGHT {side}\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n".encode())
+    for y in range(side):
+        for x in range(side):
+            c = rows[y // scale][x // scale]
+            pam += bytes.fromhex(colours[c]) + b"\xff" if c in colours else b"\0\0\0\0"
+    return bytes(pam)
+
+
+(here / "icons").mkdir(exist_ok=True)
+for size, scale in SIZES.items():
+    fit = ["-filter", "box", "-resize", f"{size}x{size}"] if 24 * scale > size else []
+    subprocess.run(["convert", "pam:-", *fit, "-background", "none", "-gravity", "center", "-extent",
+                    f"{size}x{size}", "-strip", "PNG32:" + str(here / "icons" / f"shirewise-{size}.png")],
+                   input=picture(scale), check=True)

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "host/utf8.h"
 #include "platform/conio.h"
 #include "platform/cp437.h"
 #include "platform/keywords.h"
@@ -114,17 +115,7 @@ std::string row_text(int row, int from, int to) {
 std::string row_utf8(int row, int from, int to) {
   std::string out;
   for (int col = from; col <= to; ++col) {
-    const char32_t u = cp437::to_unicode[char_at(col, row)];
-    if (u < 0x80) {
-      out.push_back(static_cast<char>(u));
-    } else if (u < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    }
+    utf8::append(out, cp437::to_unicode[char_at(col, row)]);
   }
   return out;
 }

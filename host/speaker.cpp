@@ -2,7 +2,6 @@
 #include "host/speaker.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -11,9 +10,9 @@
 #include <cmath>
 #include <condition_variable>
 #include <thread>
-#include <type_traits>
 
 #include "host/clock.h"
+#include "host/runtime_library.h"
 
 namespace host {
 
@@ -21,12 +20,27 @@ namespace host {
 
 void ToneState::set(std::int64_t t_us, double tone_hz) {
   const std::lock_guard lock(mutex_);
+  if (tone_hz <= 0 && tone_hz_ <= 0 && changes_.empty()) return;
   changes_.push_back({t_us, tone_hz});
 }
 
 bool ToneState::idle() {
   const std::lock_guard lock(mutex_);
   return tone_hz_ <= 0 && changes_.empty();
+}
+
+bool ToneState::first_change(std::int64_t& t_us) {
+  const std::lock_guard lock(mutex_);
+  if (changes_.empty()) return false;
+  t_us = changes_.front().t_us;
+  return true;
+}
+
+void ToneState::clear() {
+  const std::lock_guard lock(mutex_);
+  changes_.clear();
+  tone_hz_ = 0;
+  phase_ = 0;
 }
 
 void ToneState::render(std::int64_t t0_us, int rate_hz, std::int16_t* out, int n) {
@@ -64,18 +78,25 @@ void ToneState::render(std::int64_t t0_us, int rate_hz, std::int16_t* out, int n
 struct Speaker::Device {
   ToneState tones;
 
-  // Opening and closing, shared with the opener thread.
+  // The keeper thread and what it is asked, under `mutex`.
   std::mutex mutex;
-  std::condition_variable opened;
-  bool opener_done = false;
+  std::condition_variable wake;  // a tone to sound, or the end
+  std::condition_variable done;  // the keeper has closed everything
   bool closing = false;
+  bool keeper_started = false;
+  bool keeper_done = false;
+  std::thread keeper;
+  std::atomic<bool> unavailable{false};  // no SDL or no device: silence for good
+  std::atomic<bool> playing{false};
+  std::atomic<int> opens{0};
+
+  // Touched by the keeper thread only.
   bool sdl_up = false;
   SDL_AudioDeviceID id = 0;
-  std::atomic<bool> playing{false};
-  std::thread opener;
 
-  // The stream clock, touched only by the audio callback: sample `pos`
-  // sounds at anchor_us + pos / rate.
+  // The stream clock, set by the keeper before it starts the device and then
+  // touched only by the audio callback: sample `pos` sounds at
+  // anchor_us + pos / rate.
   bool anchored = false;
   std::int64_t anchor_us = 0;
   std::int64_t pos = 0;
@@ -96,6 +117,19 @@ void fill_audio(void* user, Uint8* stream, int len) {
   const int n = len / static_cast<int>(sizeof(std::int16_t));
   const std::int64_t wanted_us = monotonic_us() - d->latency_us;
   std::int64_t start_us = d->anchor_us + d->pos * 1000000 / d->rate_hz;
+  if (!d->anchored) {
+    // A new stream starts where the tone that opened it starts, should
+    // the opening have taken longer than the stream's lead: the whole tone
+    // sounds, none of it cut.
+    std::int64_t first_us = 0;
+    const bool late = d->tones.first_change(first_us) && first_us < wanted_us;
+    d->anchored = true;
+    d->anchor_us = late ? first_us : wanted_us;
+    d->pos = 0;
+    d->tones.render(d->anchor_us, d->rate_hz, reinterpret_cast<std::int16_t*>(stream), n);
+    d->pos += n;
+    return;
+  }
   // The device's clock and the monotonic one drift apart. The stream follows
   // the monotonic clock again while nothing sounds (so no tone is stretched
   // or cut), or at once when it has run so far ahead that changes would come
@@ -103,8 +137,7 @@ void fill_audio(void* user, Uint8* stream, int len) {
   const std::int64_t buffer_us = static_cast<std::int64_t>(n) * 1000000 / d->rate_hz;
   const std::int64_t off_us = start_us - wanted_us;
   const bool idle_drift = (off_us > 1000 || off_us < -1000) && d->tones.idle();
-  if (!d->anchored || idle_drift || off_us > d->latency_us - buffer_us || off_us < -250000) {
-    d->anchored = true;
+  if (idle_drift || off_us > d->latency_us - buffer_us || off_us < -250000) {
     d->anchor_us = wanted_us;
     d->pos = 0;
     start_us = wanted_us;
@@ -113,11 +146,11 @@ void fill_audio(void* user, Uint8* stream, int len) {
   d->pos += n;
 }
 
-// The SDL functions the speaker uses. SDL is loaded on the opener thread:
+// The SDL functions the speaker uses. SDL is loaded on the keeper thread:
 // linking it would make every start wait some milliseconds for the dozens of
 // libraries it pulls in, sound or not.
 struct Sdl {
-  void* lib = nullptr;
+  const RuntimeLibrary* lib = nullptr;  // once every function is found
   decltype(&SDL_LogSetOutputFunction) log_set_output = nullptr;
   decltype(&SDL_SetHint) set_hint = nullptr;
   decltype(&SDL_InitSubSystem) init_subsystem = nullptr;
@@ -129,19 +162,19 @@ struct Sdl {
   decltype(&SDL_WasInit) was_init = nullptr;
   decltype(&SDL_TLSCleanup) tls_cleanup = nullptr;
 
-  // Loads the library and its functions; false when SDL is not there.
+  // Opens the library and finds its functions; false when SDL is not there.
   bool load() {
-    lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (lib == nullptr) return false;
-    const auto get = [&](auto& fn, const char* name) {
-      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-      return fn != nullptr;
-    };
-    return get(log_set_output, "SDL_LogSetOutputFunction") && get(set_hint, "SDL_SetHint") &&
-           get(init_subsystem, "SDL_InitSubSystem") && get(open_audio_device, "SDL_OpenAudioDevice") &&
-           get(pause_audio_device, "SDL_PauseAudioDevice") && get(close_audio_device, "SDL_CloseAudioDevice") &&
-           get(quit, "SDL_Quit") && get(quit_subsystem, "SDL_QuitSubSystem") && get(was_init, "SDL_WasInit") &&
-           get(tls_cleanup, "SDL_TLSCleanup");
+    if (lib != nullptr) return true;
+    static const RuntimeLibrary library("libSDL2-2.0.so.0");
+    const bool all = library.find(log_set_output, "SDL_LogSetOutputFunction") &&
+                     library.find(set_hint, "SDL_SetHint") && library.find(init_subsystem, "SDL_InitSubSystem") &&
+                     library.find(open_audio_device, "SDL_OpenAudioDevice") &&
+                     library.find(pause_audio_device, "SDL_PauseAudioDevice") &&
+                     library.find(close_audio_device, "SDL_CloseAudioDevice") && library.find(quit, "SDL_Quit") &&
+                     library.find(quit_subsystem, "SDL_QuitSubSystem") && library.find(was_init, "SDL_WasInit") &&
+                     library.find(tls_cleanup, "SDL_TLSCleanup");
+    if (all) lib = &library;
+    return all;
   }
 
   // Stops the audio; all of SDL only when nothing else of it (the window's
@@ -151,85 +184,135 @@ struct Sdl {
     if (was_init(0) == 0) quit();
   }
 };
-Sdl sdl;  // written by the opener thread before it says it is done
+Sdl sdl;  // used by the keeper thread only (one speaker at a time)
 
-// Opens the audio device; runs on the opener thread.
-void open_device(const std::shared_ptr<Speaker::Device>& d) {
-  // Signals are for the main thread, which turns them into a clean exit.
-  sigset_t all;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, nullptr);
-
-  SDL_AudioDeviceID id = 0;
-  SDL_AudioSpec have{};
-  bool up = false;
-  if (sdl.load()) {
+// Starts SDL's audio (once) and opens the default device, playing; false
+// when there is no SDL or no device.
+bool open_device(Speaker::Device& d) {
+  if (!d.sdl_up) {
+    if (!sdl.load()) return false;
     sdl.log_set_output(quiet_log, nullptr);
     sdl.set_hint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    up = sdl.init_subsystem(SDL_INIT_AUDIO) == 0;
+    d.sdl_up = sdl.init_subsystem(SDL_INIT_AUDIO) == 0;
+    if (!d.sdl_up) return false;
   }
-  if (up) {
-    SDL_AudioSpec want{};
-    want.freq = Speaker::kRateHz;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 512;
-    want.callback = fill_audio;
-    want.userdata = d.get();
-    id = sdl.open_audio_device(nullptr, 0, &want, &have, 0);
-    if (id == 0) {
-      sdl.quit_audio();  // no device: nothing of SDL's stays running
-      up = false;
-    }
-  }
-  if (sdl.tls_cleanup != nullptr) sdl.tls_cleanup();  // SDL's per-thread error text
-  const std::lock_guard lock(d->mutex);
-  d->sdl_up = up;
-  if (id != 0) {
-    d->id = id;
-    d->rate_hz = have.freq;
-    d->latency_us = static_cast<std::int64_t>(have.samples) * 1000000 / have.freq + 10000;
-    if (!d->closing) {
-      sdl.pause_audio_device(id, 0);
-      d->playing = true;
-    }
-  }
-  d->opener_done = true;
-  d->opened.notify_all();
+  SDL_AudioSpec want{};
+  want.freq = Speaker::kRateHz;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;
+  want.callback = fill_audio;
+  want.userdata = &d;
+  SDL_AudioSpec have{};
+  // The stream clock is set before the callback can run.
+  d.anchored = false;
+  d.pos = 0;
+  d.rate_hz = Speaker::kRateHz;
+  d.latency_us = 512 * 1000000LL / Speaker::kRateHz + 10000;
+  const SDL_AudioDeviceID id = sdl.open_audio_device(nullptr, 0, &want, &have, 0);
+  if (id == 0) return false;
+  d.id = id;
+  // The callback does not run before the unpause below.
+  d.rate_hz = have.freq;
+  d.latency_us = static_cast<std::int64_t>(have.samples) * 1000000 / have.freq + 10000;
+  sdl.pause_audio_device(id, 0);
+  d.playing = true;
+  ++d.opens;
+  return true;
 }
 
-// Closes the device and SDL once the opener is done with them.
+// Closes the device; SDL's audio stays up for the next tone.
 void close_device(Speaker::Device& d) {
   if (d.id != 0) sdl.close_audio_device(d.id);
   d.id = 0;
   d.playing = false;
+}
+
+// The keeper thread: opens the device when a tone waits, closes it once the
+// tail of silence after the last tone has passed, and closes everything at
+// the end. It sleeps without waking while the device is closed.
+void keep_device(const std::shared_ptr<Speaker::Device>& dp) {
+  // Signals are for the main thread, which turns them into a clean exit.
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, nullptr);
+  Speaker::Device& d = *dp;
+  constexpr auto kLook = std::chrono::milliseconds(100);
+  std::unique_lock lock(d.mutex);
+  while (!d.closing) {
+    d.wake.wait(lock, [&] { return d.closing || !d.tones.idle(); });
+    if (d.closing) break;
+    lock.unlock();
+    const bool opened = open_device(d);
+    if (sdl.tls_cleanup != nullptr) sdl.tls_cleanup();  // SDL's per-thread error text
+    lock.lock();
+    if (!opened) {
+      d.unavailable = true;
+      d.tones.clear();
+      break;
+    }
+    // Open while something sounds or waits, and for the tail after it.
+    std::int64_t silent_since_us = -1;
+    while (!d.closing) {
+      d.wake.wait_for(lock, kLook, [&] { return d.closing; });
+      const std::int64_t now_us = monotonic_us();
+      if (!d.tones.idle()) {
+        silent_since_us = -1;
+      } else if (silent_since_us < 0) {
+        silent_since_us = now_us;
+      } else if (now_us - silent_since_us >= Speaker::kTailUs) {
+        break;
+      }
+    }
+    lock.unlock();
+    close_device(d);
+    lock.lock();
+  }
+  lock.unlock();
   if (d.sdl_up) {
     sdl.quit_audio();
-    sdl.tls_cleanup();
+    d.sdl_up = false;
   }
-  d.sdl_up = false;
+  if (sdl.tls_cleanup != nullptr) sdl.tls_cleanup();
+  lock.lock();
+  d.keeper_done = true;
+  d.done.notify_all();
 }
 
 }  // namespace
 
-Speaker::Speaker() : device_(std::make_shared<Device>()) { device_->opener = std::thread(open_device, device_); }
+Speaker::Speaker() : device_(std::make_shared<Device>()) {}
 
 Speaker::~Speaker() {
   std::unique_lock lock(device_->mutex);
+  if (!device_->keeper_started) return;
   device_->closing = true;
-  // An audio system that hangs while opening must not hold the exit up.
-  if (!device_->opened.wait_for(lock, std::chrono::seconds(1), [&] { return device_->opener_done; })) {
+  device_->wake.notify_all();
+  // An audio system that hangs must not hold the exit up.
+  if (!device_->done.wait_for(lock, std::chrono::seconds(1), [&] { return device_->keeper_done; })) {
     lock.unlock();
-    device_->opener.detach();
+    device_->keeper.detach();
     return;
   }
   lock.unlock();
-  device_->opener.join();
-  close_device(*device_);
+  device_->keeper.join();
 }
 
-void Speaker::tone(std::int64_t t_us, double tone_hz) { device_->tones.set(t_us, tone_hz); }
+void Speaker::tone(std::int64_t t_us, double tone_hz) {
+  Device& d = *device_;
+  if (d.unavailable) return;
+  d.tones.set(t_us, tone_hz);
+  if (tone_hz <= 0) return;
+  const std::lock_guard lock(d.mutex);
+  if (!d.keeper_started) {
+    d.keeper_started = true;
+    d.keeper = std::thread(keep_device, device_);
+  }
+  d.wake.notify_all();
+}
 
 bool Speaker::playing() const { return device_->playing; }
+
+int Speaker::opens() const { return device_->opens; }
 
 }  // namespace host

@@ -2,7 +2,7 @@
 // ncursesw, decodes the terminal's keys into BIOS key words, keeps monotonic
 // time and sounds the speaker through SDL2 audio.
 //
-// The terminal is given back as it was found on every way out: restore() or
+// The terminal is given back as it was found on every way out: shut_down() or
 // the destructor, the exit signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT: the next
 // wait throws ExitProgram{128 + signal}) and the crash signals (the terminal
 // is reset from the handler, then the signal takes its default course).
@@ -26,13 +26,14 @@ class TerminalHost final : public con::Host {
   // Takes over the terminal (stdin and stdout must be a terminal) and attaches
   // itself to the console.
   TerminalHost();
-  // Restores the terminal.
+  // Shuts the host down (shut_down()).
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
 
-  // Gives the terminal back exactly as it was found; safe to call twice.
-  void restore();
+  // Shuts the host down: detaches it from the console, stops the speaker and
+  // gives the terminal back exactly as it was found. Safe to call twice.
+  void shut_down();
 
   void present(const con::ScreenModel& screen) override;
   void wait_until(std::int64_t deadline_us, bool wake_on_key) override;

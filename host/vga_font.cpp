@@ -1,23 +1,22 @@
 // Renders the CP437 glyphs of a TrueType font with FreeType's monochrome rasteriser.
 #include "host/vga_font.h"
 
-#include <dlfcn.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <cstdio>
 #include <cstring>
-#include <type_traits>
 
+#include "host/runtime_library.h"
 #include "platform/cp437.h"
 
 namespace vga {
 
 namespace {
 
-// The FreeType functions the loader uses, loaded with dlopen when a font is
-// first read: linking FreeType (and the image libraries it pulls in) would
-// slow down every start of the game, in the terminal too.
+// The FreeType functions the loader uses, found when a font is first read:
+// linking FreeType (and the image libraries it pulls in) would slow down
+// every start of the game, in the terminal too.
 struct FreeTypeApi {
   decltype(&::FT_Init_FreeType) FT_Init_FreeType = nullptr;
   decltype(&::FT_Done_FreeType) FT_Done_FreeType = nullptr;
@@ -27,22 +26,18 @@ struct FreeTypeApi {
   decltype(&::FT_Get_Char_Index) FT_Get_Char_Index = nullptr;
   decltype(&::FT_Load_Glyph) FT_Load_Glyph = nullptr;
 
-  // Loads the library once; false when it or a function is missing.
+  // Opens the library once; false when it or a function is missing.
   bool load() {
-    static void* const lib = dlopen("libfreetype.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (lib == nullptr) return false;
+    static const host::RuntimeLibrary lib("libfreetype.so.6");
+    if (!lib.opened()) return false;
     bool all = true;
-    const auto get = [&](auto& fn, const char* name) {
-      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-      all = all && fn != nullptr;
-    };
-    get(FT_Init_FreeType, "FT_Init_FreeType");
-    get(FT_Done_FreeType, "FT_Done_FreeType");
-    get(FT_New_Face, "FT_New_Face");
-    get(FT_Done_Face, "FT_Done_Face");
-    get(FT_Set_Pixel_Sizes, "FT_Set_Pixel_Sizes");
-    get(FT_Get_Char_Index, "FT_Get_Char_Index");
-    get(FT_Load_Glyph, "FT_Load_Glyph");
+    all = lib.find(FT_Init_FreeType, "FT_Init_FreeType") && all;
+    all = lib.find(FT_Done_FreeType, "FT_Done_FreeType") && all;
+    all = lib.find(FT_New_Face, "FT_New_Face") && all;
+    all = lib.find(FT_Done_Face, "FT_Done_Face") && all;
+    all = lib.find(FT_Set_Pixel_Sizes, "FT_Set_Pixel_Sizes") && all;
+    all = lib.find(FT_Get_Char_Index, "FT_Get_Char_Index") && all;
+    all = lib.find(FT_Load_Glyph, "FT_Load_Glyph") && all;
     return all;
   }
 };

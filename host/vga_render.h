@@ -9,15 +9,10 @@
 #include <cstdint>
 
 #include "host/vga_font.h"
+#include "host/vga_palette.h"
 #include "platform/conio.h"
 
 namespace vga {
-
-// The sixteen VGA colours as 0xRRGGBB, in attribute order.
-inline constexpr std::uint32_t kPalette[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
 
 // Pixel rows of the underline cursor (the VGA's default cursor).
 inline constexpr int kUnderlineFirstRow = 13;

@@ -5,7 +5,9 @@
 // SDL2 is loaded at run time, only when the window is used, so that the
 // terminal's start-up does not wait for it. The window shows the 720x400
 // pixels at the largest whole scale that fits, centred on black (smoothly
-// scaled down in a window smaller than that); a present draws and sends to
+// scaled down in a window smaller than that); in full screen and maximised
+// the picture fills the screen with its proportions kept, sharp where the
+// scale is not whole ; a present draws and sends to
 // the display only the cells whose picture changed. Closing the window, or an exit
 // signal, ends the program from the next wait as a hang-up does in the
 // terminal: ExitProgram{128 + signal}, so nothing is left half-written.
@@ -31,13 +33,14 @@ class WindowHost final : public con::Host {
   // Reads the VGA font (font_path, or $SHIREWISE_FONT, or the fonts-pc one),
   // opens the window and attaches itself to the console.
   explicit WindowHost(const char* font_path = nullptr);
-  // Closes the window.
+  // Shuts the host down (shut_down()).
   ~WindowHost() override;
   WindowHost(const WindowHost&) = delete;
   WindowHost& operator=(const WindowHost&) = delete;
 
-  // Closes the window and detaches from the console; safe to call twice.
-  void close();
+  // Closes the window, gives stderr back and detaches from the console;
+  // safe to call twice.
+  void shut_down();
 
   void present(const con::ScreenModel& screen) override;
   void wait_until(std::int64_t deadline_us, bool wake_on_key) override;
@@ -49,10 +52,12 @@ class WindowHost final : public con::Host {
 
   // The window's picture of the last presented model, drawn again in the
   // given blink phases and read back from the window's surface (0xAARRGGBB,
-  // row by row). x0, y0 and scale say where the screen stands.
+  // row by row). x0, y0 and scale say where the screen stands (scale 0:
+  // not a whole scale), picture_width and picture_height how large it is.
   struct Capture {
     int width = 0, height = 0;
     int x0 = 0, y0 = 0, scale = 0;
+    int picture_width = 0, picture_height = 0;
     std::vector<std::uint32_t> pixels;
   };
   Capture capture(bool text_on, bool cursor_on);

@@ -3,15 +3,15 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <dlfcn.h>
+
+#include "host/runtime_library.h"
 
 namespace host {
 
-unsigned long x11_window_of(void* sdl_lib, SDL_Window* window) {
-  if (sdl_lib == nullptr) return 0;
-  const auto get_version = reinterpret_cast<decltype(&SDL_GetVersion)>(dlsym(sdl_lib, "SDL_GetVersion"));
-  const auto get_info = reinterpret_cast<decltype(&SDL_GetWindowWMInfo)>(dlsym(sdl_lib, "SDL_GetWindowWMInfo"));
-  if (get_version == nullptr || get_info == nullptr) return 0;
+unsigned long x11_window_of(const RuntimeLibrary& sdl, SDL_Window* window) {
+  decltype(SDL_GetVersion)* get_version = nullptr;
+  decltype(SDL_GetWindowWMInfo)* get_info = nullptr;
+  if (!sdl.find(get_version, "SDL_GetVersion") || !sdl.find(get_info, "SDL_GetWindowWMInfo")) return 0;
   SDL_SysWMinfo info{};
   get_version(&info.version);
   if (get_info(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return 0;

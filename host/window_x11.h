@@ -6,8 +6,10 @@ struct SDL_Window;
 
 namespace host {
 
-// The X11 window id of `window` (0 when it is not an X11 window); sdl_lib is
-// the dlopen handle of SDL2.
-unsigned long x11_window_of(void* sdl_lib, SDL_Window* window);
+class RuntimeLibrary;
+
+// The X11 window id of `window` (0 when it is not an X11 window); sdl is
+// the SDL2 library opened at run time.
+unsigned long x11_window_of(const RuntimeLibrary& sdl, SDL_Window* window);
 
 }  // namespace host

@@ -21,7 +21,10 @@
 //   keeps the bytes that are there (a slot with none keeps the fresh name).
 // - The ranking opens the file only around its first read and around its
 //   write, so nothing is open while the honor roll is up: leaving it through
-//   the escape prompt's Quit leaves the file as it was.
+//   the escape prompt's Quit before the name is entered leaves the file as
+//   it was. The write comes as soon as the name is entered, before the
+//   celebration, so an end there (Quit, the window closed, a hang-up) keeps
+//   the entry.
 // - Two programs may rank into one table at overlapping times. The write
 //   takes an exclusive flock, reads the table again as the file holds it at
 //   that moment, ranks the new entry into that and writes it back, so neither
@@ -199,6 +202,49 @@ int rank_entry(std::int16_t score, std::int16_t right, std::int16_t problems, co
   return place;
 }
 
+// Ranks the entry at new_place again into the table as the file holds it
+// now (another program may have ranked into it while the honor roll was up)
+// and writes the table back under an exclusive lock.
+void keep_entry(const char* file, std::int16_t score) {
+  char typed[kSlot];
+  set_slot(typed, fame_names[new_place]);
+  StreamGuard guard;
+  if (!open_locked(file, "rb+", LOCK_EX)) return;
+  clear_table();
+  read_table();
+  const int final_place = rank_entry(score, g.right_answers, g.problem_count, typed);
+  if (final_place < 0) return;
+  new_place = static_cast<std::int16_t>(final_place);
+  write_table();
+  std::rewind(record_file);
+}
+
+// A copy of the table in memory and new_place.
+struct FameTable {
+  std::int16_t points[11], rights[11], problems[11];
+  char names[11][21];
+  std::int16_t place;
+
+  // The table as it is now.
+  static FameTable now() {
+    FameTable t{};
+    std::memcpy(t.points, fame_points, sizeof t.points);
+    std::memcpy(t.rights, fame_rights, sizeof t.rights);
+    std::memcpy(t.problems, fame_problems, sizeof t.problems);
+    std::memcpy(t.names, fame_names, sizeof t.names);
+    t.place = new_place;
+    return t;
+  }
+  // Puts this copy back.
+  void restore() const {
+    std::memcpy(fame_points, points, sizeof points);
+    std::memcpy(fame_rights, rights, sizeof rights);
+    std::memcpy(fame_problems, problems, sizeof problems);
+    std::memcpy(fame_names, names, sizeof names);
+    new_place = place;
+  }
+};
+
 }  // namespace
 
 // Loads the table of the file for g.operation and g.range (creating an empty file).
@@ -241,20 +287,14 @@ int rank_new_score(std::int16_t score) {
   if (place < 0) return 0;
   new_place = static_cast<std::int16_t>(place);
   show_honor_roll(title);
-
-  // Rank the entry again into the table as the file holds it now: another
-  // program may have ranked into it while the honor roll was up.
-  char typed[kSlot];
-  set_slot(typed, fame_names[new_place]);
-  StreamGuard guard;
-  if (!open_locked(file, "rb+", LOCK_EX)) return 0;
-  clear_table();
-  read_table();
-  const int final_place = rank_entry(score, g.right_answers, g.problem_count, typed);
-  if (final_place < 0) return 0;
-  new_place = static_cast<std::int16_t>(final_place);
-  write_table();
-  std::rewind(record_file);
+  // The entry is on disk before the celebration, so closing the window or
+  // hanging up there keeps it; the celebration shows the table as it was.
+  const FameTable shown = FameTable::now();
+  keep_entry(file, score);
+  const FameTable kept = FameTable::now();
+  shown.restore();
+  celebrate_honor_entry();
+  kept.restore();
   return 0;
 }
 

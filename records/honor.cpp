@@ -122,8 +122,8 @@ void draw_fame_table(int l, int t, int r, int b, int title) {
   cprintf("%s", heading(title));
 }
 
-// Shows the honor roll for table `title`, takes the player's name into place
-// `new_place` and waits for a key.
+// Shows the honor roll for table `title` and takes the player's name into
+// place `new_place`.
 void show_honor_roll(int title) {
   window(1, 1, 80, 25);
   textbackground(0);
@@ -171,6 +171,11 @@ void show_honor_roll(int title) {
   int n = 0;
   for (; n < 20 && typed_name[n] != 0; ++n) fame_names[new_place][n] = typed_name[n];
   for (; n < 21; ++n) fame_names[new_place][n] = 0;
+}
+
+// The name just entered celebrated: CONGRATULATIONS!, its row again and FAME
+// flashing, then a key.
+void celebrate_honor_entry() {
   hide_cursor();
 
   window(30, 19, 51, 23);

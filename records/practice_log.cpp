@@ -23,6 +23,7 @@
 #include <ctime>
 
 #include "platform/conio.h"
+#include "services/prompt_clock.h"
 #include "state/record.h"
 
 namespace {
@@ -76,10 +77,10 @@ std::string local_iso8601(std::int64_t seconds) {
 }
 
 std::string format_practice_line(const PracticeLine& l) {
-  const int tenths = static_cast<int>((l.typing_us + 50000) / 100000);
+  const long long tenths = (l.typing_us + 50000) / 100000;
   const practice::Mistake mistake = practice::classify_mistake(l.operation, l.upper, l.lower, l.typed);
   char numbers[160];
-  std::snprintf(numbers, sizeof numbers, ",%d,%c,%s,%s,%d,%d,%d,%d,%d,%d,%d.%d,%d,", l.card, l.operation,
+  std::snprintf(numbers, sizeof numbers, ",%d,%c,%s,%s,%d,%d,%d,%d,%d,%d,%lld.%lld,%d,", l.card, l.operation,
                 range_text(l.size), l.locked ? std::to_string(l.lock_value).c_str() : "", l.upper, l.lower, l.answer,
                 l.typed, l.typed == l.answer ? 1 : 0, l.bonus ? 1 : 0, tenths / 10, tenths % 10, l.backspaces);
   return csv_field(l.started) + numbers + csv_field(l.carries) + "," +
@@ -130,6 +131,8 @@ void practice_entry_started() {
   figures.typing = true;
   figures.ready_us = con::now_us();
   figures.last_digit_us = figures.ready_us;
+  figures.prompt_us_at_ready = escape_prompt_total_us();
+  figures.prompt_us_at_last_digit = figures.prompt_us_at_ready;
 }
 
 void practice_key_typed(char key, bool helper_cell) {
@@ -139,6 +142,7 @@ void practice_key_typed(char key, bool helper_cell) {
     return;
   }
   figures.last_digit_us = con::now_us();
+  figures.prompt_us_at_last_digit = escape_prompt_total_us();
   if (helper_cell) figures.carries += key;
 }
 
@@ -158,7 +162,9 @@ void practice_card_judged() {
   l.answer = g.card.answer;
   l.typed = g.card.typed_answer;
   l.bonus = g.card.color == g.bonus_color;
-  l.typing_us = figures.last_digit_us - figures.ready_us;
+  // The time in the "SURE ?" prompt is not time spent on the card.
+  l.typing_us =
+      figures.last_digit_us - figures.ready_us - (figures.prompt_us_at_last_digit - figures.prompt_us_at_ready);
   l.backspaces = figures.backspaces;
   l.carries = figures.carries;
   append_practice_line(practice::kLogName, format_practice_line(l));

@@ -12,6 +12,8 @@ struct CardFigures {
   bool typing = false;        // the entry of a game's card has begun and not yet been judged
   std::int64_t ready_us = 0;  // the card ready for its first digit
   std::int64_t last_digit_us = 0;
+  std::int64_t prompt_us_at_ready = 0;  // the escape prompt's total time then, and at the last digit
+  std::int64_t prompt_us_at_last_digit = 0;
   int backspaces = 0;
   std::string carries;  // digits typed into carry and borrow cells, in typing order
 };

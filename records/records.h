@@ -32,6 +32,8 @@ int rank_new_score(std::int16_t score);
 
 // The honor roll with name entry for table `title`.
 void show_honor_roll(int title);
+// The honor roll's celebration of the entered name, up to the last key.
+void celebrate_honor_entry();
 // Draws one table, in the honor-roll or the review form.
 void draw_fame_table(int l, int t, int r, int b, int title);
 // The typed name.

@@ -1,17 +1,34 @@
 // The report page: one self-contained HTML file (inline CSS and SVG, no
-// script, nothing fetched), readable on a phone and printable on A4.
+// script, nothing fetched), readable on a phone and printable on A4; and the
+// class page, a row per child.
+//
+// Pure: no file calls, and only what the page build's library has.
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "report/practice_stats.h"
 
 namespace report {
 
-std::string report_html(const Figures& figures);
+// The report page of a child (`child_name` may be empty).
+std::string report_html(const Figures& figures, std::string_view child_name = {});
+// The report page made from the text of a practice log.
+std::string page_from_log_text(std::string_view log_text, std::string_view child_name);
 
-// Writes report.html beside practice.csv in `dir`. Returns 0 with the page's
-// path in *message, or 1 with a one-line reason.
-int make_report(const std::string& dir, std::string* message);
+// One child of a class page.
+struct ClassRow {
+  std::string name;
+  std::string page;     // the file name of the child's own page beside the class page ("" for none)
+  std::string problem;  // why there are no figures ("" when the log was read)
+  Figures figures;
+};
+// The class page: a row per child with games, cards, share right, time and
+// what to practise next.
+std::string class_html(const std::vector<ClassRow>& rows);
+// What to practise next in a few words ("7 + 8, 6 + 9; carry forgotten (addition 10-99)").
+std::string practice_in_brief(const Figures& figures);
 
 }  // namespace report

@@ -54,7 +54,7 @@ void show_main_menu() {
   gotoxy(3, 1);
   textcolor(0);
   textbackground(2);
-  cprintf("SHIRE WISE (TM) v. 1.21");
+  cprintf("SHIRE WISE (TM) v. " SHIREWISE_VERSION);
   cprintf("   A free program for children: copy it and share it!");
 
   textcolor(128);

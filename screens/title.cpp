@@ -129,7 +129,7 @@ void show_notice() {
   clrscr();
   textcolor(0);
   gotoxy(1, 2);
-  cprintf("SHIRE WISE (TM)  version 1.21");
+  cprintf("SHIRE WISE (TM)  version " SHIREWISE_VERSION);
   gotoxy(1, 3);
   cprintf("Edition \"Bright Stars\"");
   gotoxy(1, 4);

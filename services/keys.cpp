@@ -6,6 +6,7 @@
 #include "platform/conio.h"
 #include "platform/keywords.h"
 #include "services/menu.h"
+#include "services/prompt_clock.h"
 #include "state/nav.h"
 #include "state/record.h"
 
@@ -47,6 +48,7 @@ void read_menu_key() {
 
 // Runs the escape prompt over the screen and, on Continue, puts back what it covered.
 void run_escape_prompt() {
+  const EscapePromptTimer timing;
   text_info info{};
   gettextinfo(&info);
   const int cursor_col = screen().cursor_col;

@@ -21,13 +21,14 @@ namespace {
 
 // Where in the run the signal comes.
 enum class Moment {
-  title_animation,   // the title's boxes growing: a plain pause
-  held_notice,       // the same, held by a terminal too small for the game
-  main_menu,         // "Do You Need Instructions?": a menu waiting for a key
-  setup_menu,        // the set-up panel's operation menu
-  card_growing,      // the first card unrolling onto the cloth: a plain pause
-  name_entry,        // the honor roll's name field, half a name typed
-  second_name_entry  // the same in a second game, after a first game's record was written
+  title_animation,    // the title's boxes growing: a plain pause
+  held_notice,        // the same, held by a terminal too small for the game
+  main_menu,          // "Do You Need Instructions?": a menu waiting for a key
+  setup_menu,         // the set-up panel's operation menu
+  card_growing,       // the first card unrolling onto the cloth: a plain pause
+  name_entry,         // the honor roll's name field, half a name typed
+  second_name_entry,  // the same in a second game, after a first game's record was written
+  congratulations     // the name "BO" entered: CONGRATULATIONS! and FAME flashing
 };
 
 struct SignalCase {
@@ -39,8 +40,8 @@ struct SignalCase {
 
 void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
 void PrintTo(Moment m, std::ostream* os) {
-  static const char* const names[] = {"title animation", "held notice", "main menu",        "set-up menu",
-                                      "card growing",    "name entry",  "second name entry"};
+  static const char* const names[] = {"title animation", "held notice", "main menu",         "set-up menu",
+                                      "card growing",    "name entry",  "second name entry", "congratulations"};
   *os << names[static_cast<int>(m)];
 }
 
@@ -136,6 +137,16 @@ void reach(Session& s, Moment moment) {
   ASSERT_NO_FATAL_FAILURE(reach_name_entry(s, place_for(table, tally.score)));
   s.keys("BO");
   ASSERT_TRUE(s.wait([&] { return s.at(35, 22, "BO"); })) << "half a name typed" << s.dump();
+  if (moment != Moment::congratulations) return;
+  s.keys(kEnter);
+  ASSERT_TRUE(s.wait([&] { return s.shows("CONGRATULATIONS!"); })) << "the celebration" << s.dump();
+}
+
+// Whether a hall-of-fame table holds a place named `name`.
+bool holds_name(const std::vector<unsigned char>& table, const std::string& name) {
+  for (std::size_t slot = 60; slot + 21 <= table.size(); slot += 21)
+    if (std::string(reinterpret_cast<const char*>(&table[slot])) == name) return true;
+  return false;
 }
 
 class ExitSignals : public ::testing::TestWithParam<std::tuple<Binary, SignalCase>> {};
@@ -242,15 +253,22 @@ TEST_P(HangUp, TheTerminalGoingAwayEndsTheProgramAndKeepsTheRecords) {
       (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGHUP) || (WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP);
   EXPECT_TRUE(by_hangup) << "status " << status;
   EXPECT_EQ(directory_files(), records);
+  // At the celebration the name just entered is on disk already.
+  if (moment == Moment::congratulations) {
+    EXPECT_TRUE(holds_name(file_bytes("hallfame.a99"), "BO"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, HangUp,
                          ::testing::Combine(::testing::Values(Binary::shirewise, Binary::shirewise_evt),
-                                            ::testing::Values(Moment::title_animation, Moment::name_entry)),
+                                            ::testing::Values(Moment::title_animation, Moment::name_entry,
+                                                              Moment::congratulations)),
                          [](const auto& param_info) {
+                           const Moment m = std::get<1>(param_info.param);
                            return std::string(binary_name(std::get<0>(param_info.param))) +
-                                  (std::get<1>(param_info.param) == Moment::title_animation ? "_title_animation"
-                                                                                            : "_name_entry");
+                                  (m == Moment::title_animation ? "_title_animation"
+                                   : m == Moment::name_entry    ? "_name_entry"
+                                                                : "_congratulations");
                          });
 
 }  // namespace

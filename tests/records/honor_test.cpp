@@ -179,11 +179,14 @@ TEST_F(HonorRollTest, KeysDuringTheAnimationAreTakenOnePerPause) {
   EXPECT_EQ(row_text(6, 28, 40), "          Pat");
 }
 
-TEST_F(HonorRollTest, QuitFromTheHonorRollLeavesTheFileAsItWasAndClosed) {
+// Quit before the name is entered leaves the file as it was; once the name
+// is entered it is on disk, so a Quit at the celebration keeps it. Either
+// way the file is closed.
+TEST_F(HonorRollTest, QuitFromTheHonorRollKeepsTheFileAsItStandsAndClosed) {
   const struct {
     const char* what;
     bool before_name;
-  } cases[] = {{"at the last key", false}, {"during the stripes", true}};
+  } cases[] = {{"after the name", false}, {"during the stripes", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     full_table();
@@ -199,7 +202,15 @@ TEST_F(HonorRollTest, QuitFromTheHonorRollLeavesTheFileAsItWasAndClosed) {
     const RunResult r = rank(65);
     ASSERT_EQ(r.end, RunResult::End::navigated);
     EXPECT_EQ(r.navigated_to, Screen::end_of_game);
-    EXPECT_EQ(test::read_file("hallfame.a09"), before);
+    const auto after = test::read_file("hallfame.a09");
+    if (c.before_name) {
+      EXPECT_EQ(after, before);
+    } else {
+      std::vector<Place> kept = table;
+      kept.insert(kept.begin() + 3, Place{65, 4, 5, "Zed"});
+      kept.pop_back();
+      EXPECT_EQ(after, rec::bytes_of(kept));
+    }
     EXPECT_EQ(record_file, nullptr);
     EXPECT_EQ(rec::open_descriptors_to("hallfame.a09"), 0);
     EXPECT_EQ(g.lock_on, 0);

@@ -18,6 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "host/headless.h"
+#include "platform/conio.h"
+#include "platform/keywords.h"
+#include "services/keys.h"
+#include "state/record.h"
 #include "tests/support/fixture.h"
 
 namespace {
@@ -44,10 +49,19 @@ TEST(PracticeMistakes, TheFirstKindThatFitsByTheTableOfCases) {
       {'+', 7, 8, 5, Mistake::carry_forgotten},      // 0-9: the tens place left at 0
       {'+', 41, 38, 69, Mistake::other},             // no carry: 10 less is not a forgotten carry
       {'-', 52, 17, 45, Mistake::borrow_forgotten},  // also 7 - 2 in the ones: the borrow comes first
-      {'-', 52, 17, 25, Mistake::smaller_from_larger},
-      {'-', 53, 17, 24, Mistake::smaller_from_larger},
-      {'-', 15, 7, 2, Mistake::smaller_from_larger},  // one place: 7 - 5
-      {'-', 57, 12, 55, Mistake::other},              // no borrow: 10 more is not a forgotten borrow
+      {'-', 52, 17, 25, Mistake::other},             // ones right (12 - 7), tens wrong: not the smaller from the larger
+      {'-', 53, 17, 24, Mistake::other},             // 7 - 3 in the ones but the tens reduced: not one step gone wrong
+      {'-', 53, 17, 44, Mistake::smaller_from_larger},
+      {'-', 61, 29, 48, Mistake::smaller_from_larger},
+      {'-', 52, 47, 5, Mistake::none},
+      {'-', 53, 47, 4, Mistake::smaller_from_larger},  // one place: only the ones digit tells
+      {'+', 64, 73, 37, Mistake::carry_forgotten},     // the carry into the hundreds (typed 037)
+      {'+', 99, 99, 98, Mistake::carry_forgotten},     // 098: the hundreds carry
+      {'+', 99, 99, 88, Mistake::carry_forgotten},     // 088: both carries
+      {'+', 99, 99, 188, Mistake::carry_forgotten},    // the ones carry
+      {'+', 64, 73, 127, Mistake::other},              // no carry from the ones: 10 less is something else
+      {'-', 15, 7, 2, Mistake::smaller_from_larger},   // one place: 7 - 5
+      {'-', 57, 12, 55, Mistake::other},               // no borrow: 10 more is not a forgotten borrow
       {'+', 47, 38, 58, Mistake::digits_swapped},
       {'-', 64, 21, 34, Mistake::digits_swapped},
       {'+', 99, 99, 891, Mistake::digits_swapped},
@@ -129,6 +143,34 @@ TEST(PracticeLine, LocalTimeWithItsOffsetAndTheFieldsInOrder) {
   l.typed = 0;
   l.carries.clear();
   EXPECT_EQ(format_practice_line(l).substr(26), "3,-,0-9,,3,3,0,0,1,1,10.0,2,,");
+}
+
+// The card's seconds leave out the time the "SURE ?" prompt stood open:
+// 2 s to the first digit, 30 s in the prompt, 1 s to the last digit.
+TEST(PracticeLine, TimeInTheEscapePromptIsNotTimeOnTheCard) {
+  test::TempDir dir;
+  host::HeadlessHost h;
+  reset_practice_log_state();
+  g.operation = '+';
+  g.range = 100;
+  g.problem_count = 10;
+  g.problems_left = 10;
+  g.card.first_ones = 7, g.card.first_tens = 4, g.card.second_ones = 8, g.card.second_tens = 3;
+  g.card.answer = 85;
+  g.card.typed_answer = 85;
+  practice_game_started();
+  practice_entry_started();
+  con::delay(2000);
+  practice_key_typed('5', false);
+  h.key_at(con::now_us() + 30000000, kw::enter);  // " Continue " after 30 s
+  run_escape_prompt();
+  con::delay(1000);
+  practice_key_typed('8', false);
+  practice_card_judged();
+  const std::string log = text_of("practice.csv");
+  EXPECT_NE(log.find(",85,85,1,"), std::string::npos) << log;
+  EXPECT_NE(log.find(",3.0,0,,"), std::string::npos) << log;
+  reset_practice_log_state();
 }
 
 TEST(PracticeAppend, HeaderOnceThenOneLineEachAndADamagedLogIsOnlyAppendedTo) {

@@ -9,6 +9,7 @@
 
 #include "report/practice_csv.h"
 #include "report/practice_stats.h"
+#include "report/report_command.h"
 #include "report/report_html.h"
 #include "tests/report/known_log.h"
 #include "tests/support/fixture.h"
@@ -52,14 +53,33 @@ TEST(ReportFigures, AKnownLogGivesTheFiguresWorkedByHand) {
     char op;
     int size, upper, lower, cards, right;
   };
+  // 52 - 17 answered 45 has its ones digit (12 - 7 = 5) right: the borrow is
+  // what went wrong, so the ones square 2 - 7 holds two right tries.
   for (const FactCase c : {FactCase{'+', 10, 7, 8, 2, 1}, FactCase{'+', 10, 3, 4, 1, 1}, FactCase{'+', 100, 7, 8, 2, 0},
-                           FactCase{'-', 100, 2, 7, 2, 1}, FactCase{'-', 100, 4, 1, 1, 1}}) {
+                           FactCase{'-', 100, 2, 7, 2, 2}, FactCase{'-', 100, 4, 1, 1, 1}}) {
     const auto it = f.facts.find({c.op, c.size, c.upper, c.lower});
     ASSERT_NE(it, f.facts.end()) << c.upper << c.op << c.lower;
     EXPECT_EQ(it->second.cards, c.cards) << c.upper << c.op << c.lower;
     EXPECT_EQ(it->second.right, c.right) << c.upper << c.op << c.lower;
   }
   EXPECT_EQ(f.facts.size(), 5u);
+  // The tens: 52 - 17 typed 45 (tens 4 = 5 - 1, the borrow forgotten) and 35
+  // are right tens facts; 47 + 38 typed 58 and 86 have tens 5 and 8 where 4 +
+  // 3 (+ 1) makes 7 or 8: one right.
+  for (const FactCase c :
+       {FactCase{'-', 100, 5, 1, 2, 2}, FactCase{'-', 100, 6, 2, 1, 1}, FactCase{'+', 100, 4, 3, 2, 1}}) {
+    const auto it = f.tens_facts.find({c.op, c.size, c.upper, c.lower});
+    ASSERT_NE(it, f.tens_facts.end()) << c.upper << c.op << c.lower;
+    EXPECT_EQ(it->second.cards, c.cards) << c.upper << c.op << c.lower;
+    EXPECT_EQ(it->second.right, c.right) << c.upper << c.op << c.lower;
+  }
+  EXPECT_EQ(f.tens_facts.size(), 3u);
+  EXPECT_EQ(f.steps.at('-').needed, 2);
+  EXPECT_EQ(f.steps.at('-').made, 1);
+  EXPECT_EQ(f.steps.at('-').forgotten, 1);
+  EXPECT_EQ(f.steps.at('+').needed, 2);
+  EXPECT_EQ(f.steps.at('+').made, 1);  // 86: tens 8 = 4 + 3 + 1
+  EXPECT_EQ(f.steps.at('+').forgotten, 0);
   EXPECT_EQ(f.regrouped.at('+').cards, 2);
   EXPECT_EQ(f.regrouped.at('+').right, 0);
   EXPECT_EQ(f.plain.count('+'), 0u);
@@ -84,29 +104,41 @@ TEST(ReportFigures, AKnownLogGivesTheFiguresWorkedByHand) {
   std::vector<int> wrong_typed;
   for (const report::Card* c : f.last_wrong) wrong_typed.push_back(c->typed);
   EXPECT_EQ(wrong_typed, (std::vector<int>{86, 58, 45, 5})) << "newest first";
-  EXPECT_EQ(log.cards[4].carries, "412");
+  EXPECT_EQ(log.carries_of(log.cards[4]), "412");
 }
 
 TEST(ReportPage, ShowsTheFiguresTheTooltipsAndTheUnreadableLines) {
   const PracticeLog log = read_practice_log(kKnownLog);
   const std::string page = report::report_html(report::work_out(log));
-  for (const char* part :
-       {"2 lines could not be read", "<b>2</b><span>games</span>", "<b>8</b><span>cards</span>",
-        "<b>50%</b><span>answered right</span>", "<b>42 s</b><span>spent answering</span>",
-        "<b>15 Jan 2027</b><span>first day</span>", "<b>16 Jan 2027</b><span>last day</span>",
-        "<td>Addition</td><td>0&ndash;9</td><td>3</td><td>67%</td><td>3.0 s</td>",
-        "<td>Subtraction</td><td>10&ndash;99</td><td>3</td><td>67%</td><td>6.0 s</td>",
-        "<title>7 + 8 = 15: 1 of 2 right</title>", "<title>3 + 4 = 7: 1 of 1 right</title>",
-        "<title>ones digits 2 - 7: 1 of 2 right</title>",
-        "With a carry: <b>0%</b> right (2 cards). Without a carry: <b>&ndash;</b> right (0 cards).",
-        "With a borrow: <b>50%</b> right (2 cards). Without a borrow: <b>100%</b> right (1 cards).",
-        "<title>2027-01-15: 2 of 4 right</title>", "<title>2027-01-16: median 5.5 s a card</title>",
-        "<title>carry forgotten:", "The 4 most recent", "typed\">86</span><span class=\"ans\">&#x2713;85</span>"}) {
+  for (const char* part : {"2 lines of practice.csv could not be read",
+                           "<b>2</b><span>games</span>",
+                           "<b>8</b><span>cards</span>",
+                           "<b>50%</b><span>answered right</span>",
+                           "<b>42 s</b><span>spent answering</span>",
+                           "<b>15 Jan 2027</b><span>first day</span>",
+                           "<b>16 Jan 2027</b><span>last day</span>",
+                           "<td>Addition</td><td>0&ndash;9</td><td>3</td><td>67%</td><td>3.0 s</td>",
+                           "<td>Subtraction</td><td>10&ndash;99</td><td>3</td><td>67%</td><td>6.0 s</td>",
+                           "<title>7 + 8 = 15: 1 of 2 right</title>",
+                           "<title>3 + 4 = 7: 1 of 1 right</title>",
+                           "<title>ones digits 2 - 7: 2 of 2 right</title>",
+                           "<title>tens digits 5 - 1: 2 of 2 right</title>",
+                           "The borrow was made on 1 of 2 cards that needed one and forgotten on 1.",
+                           "With a carry: <b>0%</b> right (2 cards). Without a carry: <b>&ndash;</b> right (0 cards).",
+                           "With a borrow: <b>50%</b> right (2 cards). Without a borrow: <b>100%</b> right (1 cards).",
+                           "<title>2027-01-15: 2 of 3 right</title>",
+                           "<title>2027-01-15: 0 of 1 right</title>",
+                           "<title>2027-01-16: median 5.5 s a card</title>",
+                           "<title>carry forgotten:",
+                           "The 4 most recent",
+                           "typed\">86</span><span class=\"ans\">&#x2713;85</span>"}) {
     EXPECT_NE(page.find(part), std::string::npos) << part;
   }
   // Self-contained: nothing to fetch, nothing to run.
-  for (const char* banned : {"<script", "http://", "https://", "src=", "@import", "url("})
+  for (const char* banned : {"<script", "http://", "https://", "src=", "@import"})
     EXPECT_EQ(page.find(banned), std::string::npos) << banned;
+  for (std::size_t at = page.find("url("); at != std::string::npos; at = page.find("url(", at + 1))
+    EXPECT_EQ(page.substr(at, 5), "url(#") << "only the page's own patterns";
 }
 
 TEST(ReportReader, RefusesLinesThatDoNotAddUp) {
@@ -127,7 +159,7 @@ TEST(ReportReader, RefusesLinesThatDoNotAddUp) {
       {"unknown operation", "2027-01-15T13:30:00+05:30,1,x,0-9,,7,8,56,5,0,0,4.0,0,,other"},
       {"unknown range", "2027-01-15T13:30:00+05:30,1,+,0-8,,7,8,15,5,0,0,4.0,0,,carry forgotten"},
       {"negative typed", "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,-5,0,0,4.0,0,,other"},
-      {"seconds without decimal", "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,5,0,0,4,0,,carry forgotten"},
+      {"seconds with a unit", "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,5,0,0,4s,0,,carry forgotten"},
       {"subtraction upside down", "2027-01-15T13:30:00+05:30,1,-,0-9,,3,8,0,0,1,0,4.0,0,,"},
       {"letters in the carries", "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,5,0,0,4.0,0,a,carry forgotten"},
       {"open quote", "\"2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,5,0,0,4.0,0,,carry forgotten"},
@@ -204,7 +236,7 @@ TEST(ReportCommand, WritesTheReportBesideTheLogOrSaysThereIsNone) {
   EXPECT_EQ(run_report_command(&out), 0);
   EXPECT_EQ(out, (dir.path() / "report.html").string() + "\n");
   const auto page = test::read_file("report.html");
-  EXPECT_NE(std::string(page.begin(), page.end()).find("2 lines could not be read"), std::string::npos);
+  EXPECT_NE(std::string(page.begin(), page.end()).find("2 lines of practice.csv could not be read"), std::string::npos);
   EXPECT_EQ(test::read_file("practice.csv"), std::vector<unsigned char>(kKnownLog.begin(), kKnownLog.end()));
 }
 

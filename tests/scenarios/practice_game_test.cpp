@@ -104,7 +104,8 @@ int typed_for(Intent intent, char op, int u, int l) {
     case Intent::borrow:
       return borrows && a >= 10 ? fits(a + 10) : -1;
     case Intent::smaller:
-      return borrows && l % 10 - u % 10 != 5 ? a / 10 * 10 + (l % 10 - u % 10) : -1;
+      // The larger ones digit less the smaller, and the tens not reduced.
+      return borrows && l % 10 - u % 10 != 5 ? (a >= 10 ? (u / 10 - l / 10) * 10 : 0) + (l % 10 - u % 10) : -1;
     case Intent::swapped:
       return a >= 10 && a <= 99 && a % 10 != 0 && a % 10 != a / 10 ? a % 10 * 10 + a / 10 : -1;
     case Intent::off_by_one:

@@ -1,6 +1,7 @@
 // The card recorder of the demonstration tests.
 #include "tests/tutor/card_trace.h"
 
+#include "host/utf8.h"
 #include "platform/cp437.h"
 
 namespace tutor_test {
@@ -13,19 +14,7 @@ constexpr int kTop = 2;
 // One CP437 byte as UTF-8, blanks as "_".
 std::string glyph(std::uint8_t ch) {
   if (ch == ' ') return "_";
-  const char32_t u = cp437::to_unicode[ch];
-  std::string out;
-  if (u < 0x80) {
-    out.push_back(static_cast<char>(u));
-  } else if (u < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-    out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-  }
-  return out;
+  return utf8::of(cp437::to_unicode[ch]);
 }
 
 }  // namespace

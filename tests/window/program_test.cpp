@@ -102,26 +102,44 @@ TEST_F(ProgramTest, WithoutATerminalItOpensItsWindowWhereThereIsADisplay) {
   EXPECT_EQ(p.err(), "");
 }
 
-// Each way it cannot start: exit status 2 and one line saying why.
+// Each way it cannot start: exit status 2 and one line saying why on
+// stderr; with no terminal to show stderr, the sentence also comes in a
+// message box wherever a display can be reached, and the program ends when
+// the box is closed.
 TEST_F(ProgramTest, WhenItCannotStartItSaysWhyInOneLineAndExitsWith2) {
   struct Case {
     const char* name;
     std::vector<std::string> args, env;
     const char* says;
+    bool box;  // a display can be reached: the message box comes
   };
   const Case cases[] = {
-      {"no terminal and no display", {}, {"HOME=/tmp"}, "this game needs a terminal"},
-      {"--terminal without a terminal", {"--terminal"}, base_env, "this game needs a terminal"},
+      {"no terminal and no display", {}, {"HOME=/tmp"}, "this game needs a terminal", false},
+      {"--terminal without a terminal", {"--terminal"}, base_env, "this game needs a terminal", true},
       {"--window, the font missing",
        {"--window"},
        {base_env[0], "SHIREWISE_FONT=/nonexistent/vga.ttf"},
-       "install the package fonts-pc"},
-      {"--window, the font not a font", {"--window"}, {base_env[0], "SHIREWISE_FONT=/etc/hostname"}, "fonts-pc"},
-      {"--window, no X server there", {"--window"}, {"DISPLAY=:9999"}, "cannot open a window"},
+       "the VGA font /nonexistent/vga.ttf is missing or not a font (install the package fonts-pc)",
+       true},
+      {"--window, the font not a font", {"--window"}, {base_env[0], "SHIREWISE_FONT=/etc/hostname"}, "fonts-pc", true},
+      {"--window, no X server there", {"--window"}, {"DISPLAY=:9999"}, "the display :9999 cannot be reached", false},
+      {"--window, no display named", {"--window"}, {"HOME=/tmp"}, "no display is named", false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     Program p(k.args, k.env);
+    if (k.box) {
+      const unsigned long box = wintest::wait_for_window("SHIRE WISE", 10000);
+      ASSERT_NE(box, 0u) << "no message box came";
+      int w = 0, h = 0;
+      const std::vector<std::uint32_t> image = wintest::window_image(box, w, h);
+      EXPECT_FALSE(w % 720 == 0 && h % 400 == 0) << "the game's window, not a message box: " << w << "x" << h;
+      EXPECT_GT(w, 600) << "a box as wide as its sentence";
+      EXPECT_NE(std::count(image.begin(), image.end(), image.front()), static_cast<long>(image.size()))
+          << "the box shows something";
+      EXPECT_EQ(p.wait_exit(300), -1) << "the box waits to be read";
+      ASSERT_TRUE(wintest::close_window(box));
+    }
     EXPECT_EQ(p.wait_exit(), 2);
     const std::string err = p.err();
     EXPECT_NE(err.find(k.says), std::string::npos) << err;
@@ -172,6 +190,33 @@ TEST_F(ProgramTest, ClosingTheWindowEndsItAtOnceAndKeepsTheRecords) {
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++files;
     EXPECT_EQ(files, 2);
   }
+}
+
+// A data folder that cannot be made: the sentence on stderr and in a box,
+// and once the box is closed the game opens its window all the same.
+TEST_F(ProgramTest, ADataFolderThatCannotBeMadeIsSaidInABoxAndTheGameGoesOn) {
+  test::write_file("not-a-folder", {'x'});
+  Program p({"--data-dir-from-xdg", "--window"},
+            {base_env[0], "XDG_DATA_HOME=" + (dir.path() / "not-a-folder").string()});
+  const unsigned long box = wintest::wait_for_window("SHIRE WISE", 10000);
+  ASSERT_NE(box, 0u) << p.err();
+  int w = 0, h = 0;
+  wintest::window_image(box, w, h);
+  EXPECT_FALSE(w % 720 == 0 && h % 400 == 0) << "a message box first: " << w << "x" << h;
+  EXPECT_NE(p.err().find("cannot use the folder " + (dir.path() / "not-a-folder/shirewise").string()),
+            std::string::npos)
+      << p.err();
+  ASSERT_TRUE(wintest::close_window(box));
+  unsigned long game = 0;
+  for (int i = 0; i < 100 && (game == 0 || game == box); ++i) {
+    game = wintest::wait_for_window("SHIRE WISE", 100);
+    if (game != 0) wintest::window_image(game, w, h);
+    if (w % 720 != 0 || h % 400 != 0) game = 0;
+  }
+  EXPECT_NE(game, 0u) << "the game's window after the box";
+  p.signal(SIGTERM);
+  EXPECT_EQ(p.wait_exit(), 128 + SIGTERM);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "setup.dat")) << "the files kept in the current directory";
 }
 
 // The desktop launcher's flag: the records go to the data folder, made when

@@ -223,8 +223,9 @@ TEST_F(WindowTest, SendsAFrameOnlyWhenTheScreenOrAVisibleBlinkChanges) {
   }
 }
 
-// One key press as SDL delivers it.
-void push_key(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod) {
+// One key press as SDL delivers it: the key, then the text the keyboard's
+// layout typed with it (nullptr for none).
+void push_key(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod, const char* text = nullptr) {
   SDL_Event ev{};
   ev.type = SDL_KEYDOWN;
   ev.key.state = SDL_PRESSED;
@@ -232,6 +233,11 @@ void push_key(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod) {
   ev.key.keysym.sym = sym;
   ev.key.keysym.mod = mod;
   SDL_PushEvent(&ev);
+  if (text == nullptr) return;
+  SDL_Event t{};
+  t.type = SDL_TEXTINPUT;
+  SDL_strlcpy(t.text.text, text, sizeof t.text.text);
+  SDL_PushEvent(&t);
 }
 
 TEST_F(WindowTest, KeyEventsBecomeTheTerminalsKeyWords) {
@@ -240,57 +246,66 @@ TEST_F(WindowTest, KeyEventsBecomeTheTerminalsKeyWords) {
     SDL_Scancode scancode;
     SDL_Keycode sym;
     Uint16 mod;
-    std::uint16_t word;
+    const char* text;  // what the layout typed with the key
+    std::vector<std::uint16_t> words;
   };
   const Case cases[] = {
-      {"Up", SDL_SCANCODE_UP, SDLK_UP, 0, kw::up},
-      {"Down", SDL_SCANCODE_DOWN, SDLK_DOWN, 0, kw::down},
-      {"Left", SDL_SCANCODE_LEFT, SDLK_LEFT, 0, kw::left},
-      {"Right", SDL_SCANCODE_RIGHT, SDLK_RIGHT, 0, kw::right},
-      {"Home", SDL_SCANCODE_HOME, SDLK_HOME, 0, kw::home},
-      {"End", SDL_SCANCODE_END, SDLK_END, 0, kw::end},
-      {"PgUp", SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, 0, kw::pgup},
-      {"PgDn", SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, 0, kw::pgdn},
-      {"Ins", SDL_SCANCODE_INSERT, SDLK_INSERT, 0, kw::ins},
-      {"Del", SDL_SCANCODE_DELETE, SDLK_DELETE, 0, kw::del},
-      {"Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, 0, kw::enter},
-      {"keypad Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_NUM, kw::enter},
-      {"Esc", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0, kw::esc},
-      {"Backspace", SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, 0, kw::backspace},
-      {"Tab", SDL_SCANCODE_TAB, SDLK_TAB, 0, kw::tab},
-      {"Space", SDL_SCANCODE_SPACE, SDLK_SPACE, 0, kw::space},
-      {"digit 7", SDL_SCANCODE_7, SDLK_7, 0, kw::ch('7')},
-      {"digit 0 with Num Lock", SDL_SCANCODE_0, SDLK_0, KMOD_NUM, kw::ch('0')},
-      {"a", SDL_SCANCODE_A, SDLK_a, 0, kw::ch('a')},
-      {"Shift+a", SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT, kw::ch('A')},
-      {"Caps Lock a", SDL_SCANCODE_A, SDLK_a, KMOD_CAPS, kw::ch('A')},
-      {"Caps Lock Shift+a", SDL_SCANCODE_A, SDLK_a, KMOD_CAPS | KMOD_RSHIFT, kw::ch('a')},
-      {"Caps Lock 5 stays a digit", SDL_SCANCODE_5, SDLK_5, KMOD_CAPS, kw::ch('5')},
-      {"Shift+1", SDL_SCANCODE_1, SDLK_1, KMOD_LSHIFT, kw::ch('!')},
-      {"Ctrl+a", SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL, kw::word(0x1E, 1)},
-      {"Alt+x", SDL_SCANCODE_X, SDLK_x, KMOD_LALT, kw::word(0x2D, 0)},
-      {"F1", SDL_SCANCODE_F1, SDLK_F1, 0, kw::f(1)},
-      {"F10", SDL_SCANCODE_F10, SDLK_F10, 0, kw::f(10)},
-      {"F12", SDL_SCANCODE_F12, SDLK_F12, 0, kw::f(12)},
-      {"keypad 8, Num Lock on", SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM, kw::keypad('8')},
-      {"keypad 8, Num Lock off", SDL_SCANCODE_KP_8, SDLK_KP_8, 0, kw::up},
-      {"keypad 2, Num Lock on", SDL_SCANCODE_KP_2, SDLK_KP_2, KMOD_NUM, kw::keypad('2')},
-      {"keypad 2, Num Lock off", SDL_SCANCODE_KP_2, SDLK_KP_2, 0, kw::down},
-      {"keypad 0, Num Lock on", SDL_SCANCODE_KP_0, SDLK_KP_0, KMOD_NUM, kw::keypad('0')},
-      {"keypad 0, Num Lock off", SDL_SCANCODE_KP_0, SDLK_KP_0, 0, kw::ins},
-      {"keypad 5, Num Lock on", SDL_SCANCODE_KP_5, SDLK_KP_5, KMOD_NUM, kw::keypad('5')},
-      {"keypad 7, Num Lock off", SDL_SCANCODE_KP_7, SDLK_KP_7, 0, kw::home},
-      {"keypad . , Num Lock off", SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, 0, kw::del},
-      {"keypad . , Num Lock on", SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, KMOD_NUM, kw::word(0x53, '.')},
-      {"Shift+keypad 8, Num Lock on, moves", SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM | KMOD_LSHIFT, kw::up},
-      {"Shift+keypad 8, Num Lock off, types", SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_LSHIFT, kw::keypad('8')},
-      {"keypad +", SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, KMOD_NUM, kw::word(0x4E, '+')},
-      {"keypad -", SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS, 0, kw::word(0x4A, '-')},
+      {"Up", SDL_SCANCODE_UP, SDLK_UP, 0, nullptr, {kw::up}},
+      {"Down", SDL_SCANCODE_DOWN, SDLK_DOWN, 0, nullptr, {kw::down}},
+      {"Left", SDL_SCANCODE_LEFT, SDLK_LEFT, 0, nullptr, {kw::left}},
+      {"Right", SDL_SCANCODE_RIGHT, SDLK_RIGHT, 0, nullptr, {kw::right}},
+      {"Home", SDL_SCANCODE_HOME, SDLK_HOME, 0, nullptr, {kw::home}},
+      {"End", SDL_SCANCODE_END, SDLK_END, 0, nullptr, {kw::end}},
+      {"PgUp", SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, 0, nullptr, {kw::pgup}},
+      {"PgDn", SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, 0, nullptr, {kw::pgdn}},
+      {"Ins", SDL_SCANCODE_INSERT, SDLK_INSERT, 0, nullptr, {kw::ins}},
+      {"Del", SDL_SCANCODE_DELETE, SDLK_DELETE, 0, nullptr, {kw::del}},
+      {"Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, 0, nullptr, {kw::enter}},
+      {"keypad Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_NUM, nullptr, {kw::enter}},
+      {"Esc", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0, nullptr, {kw::esc}},
+      {"Backspace", SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, 0, nullptr, {kw::backspace}},
+      {"Tab", SDL_SCANCODE_TAB, SDLK_TAB, 0, nullptr, {kw::tab}},
+      {"Space", SDL_SCANCODE_SPACE, SDLK_SPACE, 0, " ", {kw::space}},
+      {"digit 7", SDL_SCANCODE_7, SDLK_7, 0, "7", {kw::ch('7')}},
+      {"digit 0 with Num Lock", SDL_SCANCODE_0, SDLK_0, KMOD_NUM, "0", {kw::ch('0')}},
+      {"a", SDL_SCANCODE_A, SDLK_a, 0, "a", {kw::ch('a')}},
+      {"Shift+a", SDL_SCANCODE_A, SDLK_a, KMOD_LSHIFT, "A", {kw::ch('A')}},
+      {"Caps Lock a", SDL_SCANCODE_A, SDLK_a, KMOD_CAPS, "A", {kw::ch('A')}},
+      {"Shift+1", SDL_SCANCODE_1, SDLK_1, KMOD_LSHIFT, "!", {kw::ch('!')}},
+      {"Ctrl+a", SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL, nullptr, {kw::word(0x1E, 1)}},
+      {"Alt+x, its text not typed", SDL_SCANCODE_X, SDLK_x, KMOD_LALT, "x", {kw::word(0x2D, 0)}},
+      {"F1", SDL_SCANCODE_F1, SDLK_F1, 0, nullptr, {kw::f(1)}},
+      {"F10", SDL_SCANCODE_F10, SDLK_F10, 0, nullptr, {kw::f(10)}},
+      {"F12", SDL_SCANCODE_F12, SDLK_F12, 0, nullptr, {kw::f(12)}},
+      {"keypad 8, Num Lock on, its text not typed", SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM, "8", {kw::keypad('8')}},
+      {"keypad 8, Num Lock off", SDL_SCANCODE_KP_8, SDLK_KP_8, 0, nullptr, {kw::up}},
+      {"keypad 2, Num Lock on", SDL_SCANCODE_KP_2, SDLK_KP_2, KMOD_NUM, "2", {kw::keypad('2')}},
+      {"keypad 2, Num Lock off", SDL_SCANCODE_KP_2, SDLK_KP_2, 0, nullptr, {kw::down}},
+      {"keypad 0, Num Lock on", SDL_SCANCODE_KP_0, SDLK_KP_0, KMOD_NUM, "0", {kw::keypad('0')}},
+      {"keypad 0, Num Lock off", SDL_SCANCODE_KP_0, SDLK_KP_0, 0, nullptr, {kw::ins}},
+      {"keypad 5, Num Lock on", SDL_SCANCODE_KP_5, SDLK_KP_5, KMOD_NUM, "5", {kw::keypad('5')}},
+      {"keypad 7, Num Lock off", SDL_SCANCODE_KP_7, SDLK_KP_7, 0, nullptr, {kw::home}},
+      {"keypad . , Num Lock off", SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, 0, nullptr, {kw::del}},
+      {"keypad . , Num Lock on", SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, KMOD_NUM, ".", {kw::word(0x53, '.')}},
+      {"Shift+keypad 8, Num Lock on, moves", SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM | KMOD_LSHIFT, nullptr, {kw::up}},
+      {"Shift+keypad 8, Num Lock off, types", SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_LSHIFT, "8", {kw::keypad('8')}},
+      {"keypad +", SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, KMOD_NUM, "+", {kw::word(0x4E, '+')}},
+      {"keypad -", SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS, 0, "-", {kw::word(0x4A, '-')}},
+      // A French layout: the main row types &é"'( and, with Shift, the digits.
+      {"French Shift+& is 1", SDL_SCANCODE_1, '&', KMOD_LSHIFT, "1", {kw::ch('1')}},
+      {"French & is no digit", SDL_SCANCODE_1, '&', 0, "&", {kw::ch('&')}},
+      {"French \u00E9 in code page 437", SDL_SCANCODE_2, 0xE9, 0, "\u00E9", {kw::word(0x03, 0x82)}},
+      {"French AltGr+\u00E0 is @", SDL_SCANCODE_0, 0xE0, KMOD_MODE, "@", {kw::ch('@')}},
+      // A German layout: Y and Z change places.
+      {"German z", SDL_SCANCODE_Y, 'z', 0, "z", {kw::ch('z')}},
+      {"German Shift+7 is /", SDL_SCANCODE_7, '7', KMOD_LSHIFT, "/", {kw::ch('/')}},
+      {"German \u00DF in code page 437", SDL_SCANCODE_MINUS, 0xDF, 0, "\u00DF", {kw::word(0x0C, 0xE1)}},
+      {"a character code page 437 lacks", SDL_SCANCODE_E, 'e', KMOD_MODE, "\u20AC", {}},
   };
   for (const Case& k : cases) {
-    push_key(k.scancode, k.sym, k.mod);
+    push_key(k.scancode, k.sym, k.mod, k.text);
     pump();
-    EXPECT_EQ(take_keys(), std::vector<std::uint16_t>{k.word}) << k.name;
+    EXPECT_EQ(take_keys(), k.words) << k.name;
   }
   // Modifier keys alone, and keys the PC has no word for, give nothing.
   push_key(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT);
@@ -298,11 +313,21 @@ TEST_F(WindowTest, KeyEventsBecomeTheTerminalsKeyWords) {
   push_key(SDL_SCANCODE_APPLICATION, SDLK_APPLICATION, 0);
   pump();
   EXPECT_TRUE(take_keys().empty());
+  // Text from an input method, with no key press of its own: each character.
+  SDL_Event t{};
+  t.type = SDL_TEXTINPUT;
+  SDL_strlcpy(t.text.text, "a\u00FC1", sizeof t.text.text);
+  SDL_PushEvent(&t);
+  pump();
+  EXPECT_EQ(take_keys(), (std::vector<std::uint16_t>{kw::ch('a'), kw::word(0, 0x81), kw::ch('1')}));
 }
 
 TEST_F(WindowTest, KeysTypedAheadWaitInTheFifteenKeyBufferInOrder) {
   const char* typed = "1234567890abcdefghij";  // 20 keys while the program is busy
-  for (const char* p = typed; *p != 0; ++p) push_key(SDL_GetScancodeFromKey(*p), static_cast<SDL_Keycode>(*p), 0);
+  for (const char* p = typed; *p != 0; ++p) {
+    const char text[2] = {*p, 0};
+    push_key(SDL_GetScancodeFromKey(*p), static_cast<SDL_Keycode>(*p), 0, text);
+  }
   pump();
   std::vector<std::uint16_t> want;
   for (int i = 0; i < 15; ++i) want.push_back(kw::ch(typed[i]));

@@ -13,9 +13,19 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace wintest {
+namespace {
+
+// The display DISPLAY names.
+std::string display_of_env() {
+  const char* d = std::getenv("DISPLAY");
+  return d != nullptr ? d : "";
+}
+
+}  // namespace
 
 bool Xvfb::start(int width, int height) {
   int fds[2];
@@ -60,6 +70,18 @@ Xvfb::~Xvfb() {
   waitpid(pid_, &status, 0);
 }
 
+bool set_layout(const std::string& layout) {
+  if (run_tool("setxkbmap -display " + display_of_env() + " " + layout + " >/dev/null 2>&1") != 0) return false;
+  FILE* p = popen(("xkbcomp -xkb " + display_of_env() + " - 2>/dev/null").c_str(), "r");
+  if (p == nullptr) return false;
+  std::string dump;
+  char buf[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) dump.append(buf, n);
+  pclose(p);
+  return dump.find("xkb_symbols \"pc+" + layout + "+") != std::string::npos;
+}
+
 int run_tool(const std::string& command) {
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -87,8 +109,13 @@ bool press_keys(const std::vector<std::string>& keys) {
   for (std::string name : keys) {
     const bool shifted = name.rfind("shift+", 0) == 0;
     if (shifted) name = name.substr(6);
-    const KeySym sym = XStringToKeysym(name.c_str());
-    const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
+    KeyCode code = 0;
+    if (name.size() > 1 && name[0] == '#') {
+      code = static_cast<KeyCode>(std::atoi(name.c_str() + 1));
+    } else {
+      const KeySym sym = XStringToKeysym(name.c_str());
+      code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
+    }
     if (code == 0) {
       ok = false;
       continue;

@@ -31,9 +31,15 @@ inline constexpr const char* kNoXvfb =
 // its exit status.
 int run_tool(const std::string& command);
 
+// Sets the X server's keyboard layout ("fr", "de") with setxkbmap and
+// checks in the server's keymap that it took; false when it did not.
+bool set_layout(const std::string& layout);
+
 // Presses and releases keys through the X server's test extension, as a
-// keyboard would: each entry an X key name ("KP_Up", "Return", "a"),
-// "shift+" before a name holds Shift around it. The keys go to the window
+// keyboard would: each entry an X key name ("KP_Up", "Return", "a") or
+// "#" and an X key code (the key at that place, "#10" the main row's first
+// digit key, whatever the layout puts there); "shift+" before it holds Shift
+// around it. The keys go to the window
 // that has the input focus. False when a key or the extension is missing.
 bool press_keys(const std::vector<std::string>& keys);
 // Gives the window the input focus.

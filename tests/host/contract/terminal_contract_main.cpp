@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     } catch (const ExitProgram& end) {
       code = end.code;
     }
-    terminal.restore();
+    terminal.shut_down();
     return code;
   } catch (const host::TerminalUnavailable& e) {
     std::fprintf(stderr, "%s\n", e.what());

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "host/utf8.h"
+
 extern char** environ;
 
 namespace ptytest {
@@ -35,25 +37,6 @@ void vterm_output(const char* s, size_t len, void* user) {
     if (n <= 0) return;
     s += n;
     len -= static_cast<size_t>(n);
-  }
-}
-
-// Appends a code point as UTF-8.
-void put_utf8(std::string& out, char32_t u) {
-  if (u < 0x80) {
-    out.push_back(static_cast<char>(u));
-  } else if (u < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-    out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-  } else if (u < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (u >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((u >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
   }
 }
 
@@ -296,7 +279,7 @@ std::string PtyTerminal::text(int row, int from, int n) const {
   std::string out;
   for (int col = from; col < from + n; ++col) {
     const char32_t ch = cell(row, col).ch;
-    put_utf8(out, ch == 0 ? U' ' : ch);
+    utf8::append(out, ch == 0 ? U' ' : ch);
   }
   return out;
 }

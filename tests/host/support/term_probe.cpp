@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     } catch (const ExitProgram& end) {
       code = end.code;
     }
-    terminal.restore();
+    terminal.shut_down();
     if (mode == "noise") std::fputs("BACK-AFTER\n", stderr);
     return code;
   } catch (const host::TerminalUnavailable& e) {

@@ -1,0 +1,255 @@
+// The --report command of the executable, on real files in a temporary
+// directory: where the log is found, where the page goes, the child's name,
+// the class page, and the files it must refuse or must not write through.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "records/practice_columns.h"
+#include "tests/report/known_log.h"
+#include "tests/support/fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string text_of(const fs::path& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void put(const fs::path& name, const std::string& text) {
+  fs::create_directories(name.parent_path().empty() ? "." : name.parent_path());
+  std::ofstream(name, std::ios::binary) << text;
+}
+
+// What a run of `shirewise --report ...` printed and returned.
+struct RunResult {
+  int code = -1;
+  std::string out, err;
+  long peak_kb = 0;
+};
+
+// Runs the executable with `args` after `env` (VAR=value ...), in the current directory.
+RunResult report_run(const std::string& args, const std::string& env = "") {
+  const std::string command = "env " + env + " timeout 20 " + std::string(SW_BINARY_DIR) + "/app/shirewise " + args +
+                              " </dev/null >run-out.txt 2>run-err.txt";
+  const pid_t child = fork();
+  if (child == 0) {
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  RunResult r;
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = text_of("run-out.txt");
+  r.err = text_of("run-err.txt");
+  r.peak_kb = usage.ru_maxrss;
+  return r;
+}
+
+TEST(ReportCommand, FindsTheLogHereInAFolderOrInTheDesktopDataFolderAndSaysWhich) {
+  test::TempDir dir;
+  const std::string xdg = "XDG_DATA_HOME=" + (dir.path() / "xdg").string() + " HOME=" + (dir.path() / "home").string();
+  // None anywhere.
+  RunResult r = report_run("--report", xdg);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("practice.csv"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("desktop data folder"), std::string::npos) << r.err;
+  // In the desktop data folder only (also by HOME when XDG_DATA_HOME is unset).
+  struct Case {
+    std::string env;
+    fs::path folder;
+  };
+  for (const Case& c :
+       {Case{xdg, dir.path() / "xdg/shirewise"},
+        Case{"-u XDG_DATA_HOME HOME=" + (dir.path() / "home").string(), dir.path() / "home/.local/share/shirewise"}}) {
+    put(c.folder / "practice.csv", kKnownLog);
+    r = report_run("--report", c.env);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, (c.folder / "report.html").string() + "\n");
+    EXPECT_NE(r.err.find("desktop data folder " + c.folder.string()), std::string::npos) << r.err;
+    EXPECT_NE(text_of(c.folder / "report.html").find("<b>8</b><span>cards</span>"), std::string::npos);
+    // The data folder's name is no child's name.
+    EXPECT_NE(text_of(c.folder / "report.html").find("<h1>SHIRE WISE practice report</h1>"), std::string::npos);
+  }
+  // One here wins, and is named after this folder.
+  fs::create_directory("Robin");
+  fs::current_path("Robin");
+  put("practice.csv", kKnownLog);
+  r = report_run("--report", xdg);
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(text_of("report.html").find("<h1>SHIRE WISE practice report: Robin</h1>"), std::string::npos);
+  fs::current_path("..");
+}
+
+TEST(ReportCommand, WritesWhereItIsToldWithTheNameItIsGiven) {
+  test::TempDir dir;
+  put("kids/Sam/practice.csv", kKnownLog);
+  RunResult r = report_run("--report kids/Sam");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, (dir.path() / "kids/Sam/report.html").string() + "\n");
+  EXPECT_NE(text_of("kids/Sam/report.html").find("report: Sam</h1>"), std::string::npos);
+
+  // -o into another folder, the log's folder read-only; --name with a character to escape.
+  fs::permissions("kids/Sam", fs::perms::owner_read | fs::perms::owner_exec);
+  fs::create_directory("out");
+  r = report_run("--report kids/Sam -o out/sam.html --name 'Sam <3'");
+  fs::permissions("kids/Sam", fs::perms::owner_all);
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, (dir.path() / "out/sam.html").string() + "\n");
+  EXPECT_NE(text_of("out/sam.html").find("report: Sam &lt;3</h1>"), std::string::npos);
+
+  // -o - : the page on standard output, nothing written.
+  fs::remove("kids/Sam/report.html");
+  r = report_run("--report kids/Sam -o -");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_NE(r.out.find("<b>8</b><span>cards</span>"), std::string::npos);
+  EXPECT_FALSE(fs::exists("kids/Sam/report.html"));
+
+  // A folder the page cannot be written to: said, exit 1.
+  r = report_run("--report kids/Sam -o missing/dir/x.html");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("could not write"), std::string::npos) << r.err;
+
+  // Arguments that ask for nothing sensible.
+  for (const char* args : {"--report -o", "--report kids/Sam --name", "--report kids/Sam --name a --name b"}) {
+    r = report_run(args);
+    EXPECT_EQ(r.code, 2) << args;
+    EXPECT_NE(r.err.find("usage:"), std::string::npos) << args;
+  }
+}
+
+TEST(ReportCommand, RefusesWhatIsNoLogAtOnceWithAMessageThatSaysWhat) {
+  test::TempDir dir;
+  struct Case {
+    const char* why;
+    void (*make)();
+    const char* said;
+  };
+  const Case cases[] = {
+      {"no log", [] {}, "play a game"},
+      {"a directory", [] { fs::create_directory("practice.csv"); }, "is a directory"},
+      {"a pipe nobody writes", [] { mkfifo("practice.csv", 0644); }, "not a regular file"},
+      {"a link to /dev/zero", [] { fs::create_symlink("/dev/zero", "practice.csv"); }, "not a regular file"},
+      {"a dangling link", [] { fs::create_symlink("nowhere/practice.csv", "practice.csv"); }, "play a game"},
+      {"no read permission",
+       [] {
+         put("practice.csv", kKnownLog);
+         chmod("practice.csv", 0);
+       },
+       "cannot read"},
+  };
+  for (const Case& c : cases) {
+    if (std::string(c.why) == "no read permission" && geteuid() == 0) continue;  // root reads it all the same
+    fs::remove_all("practice.csv");
+    c.make();
+    const RunResult r = report_run("--report .");
+    EXPECT_EQ(r.code, 1) << c.why << ": " << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << c.why << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.why << ": " << r.err;
+    EXPECT_FALSE(fs::exists("report.html")) << c.why;
+    fs::remove_all("practice.csv");
+  }
+}
+
+TEST(ReportCommand, ThePageGoesInThroughANewFileAndNoLinkIsWrittenThrough) {
+  test::TempDir dir;
+  put("practice.csv", kKnownLog);
+  put("victim.txt", "keep me");
+  fs::create_symlink("victim.txt", "report.html.tmp");
+  fs::create_symlink("victim.txt", ".report.html.XXXXXX");
+  const RunResult r = report_run("--report .");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(text_of("victim.txt"), "keep me");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("report.html")));
+  // Nothing left behind but the page.
+  int entries = 0;
+  for (const auto& e : fs::directory_iterator(".")) entries += e.path().filename().string().rfind(".report", 0) == 0;
+  EXPECT_EQ(entries, 1) << "only the link named like a temporary file";
+  // A page that was a link is replaced, not written through.
+  fs::remove("report.html");
+  fs::create_symlink("victim.txt", "report.html");
+  EXPECT_EQ(report_run("--report .").code, 0);
+  EXPECT_EQ(text_of("victim.txt"), "keep me");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("report.html")));
+}
+
+TEST(ReportCommand, ALineLongerThanAnyTheGameWritesIsSkippedWithoutBeingHeld) {
+  test::TempDir dir;
+  {
+    std::ofstream out("practice.csv", std::ios::binary);
+    out << kKnownLog;
+    const std::string block(1 << 20, '7');
+    for (int i = 0; i < 256; ++i) out << block;  // 256 MB without a line end
+    out << "\r\n" << kKnownLog.substr(std::string(kHeader).size());
+  }
+  const RunResult r = report_run("--report .");
+  EXPECT_EQ(r.code, 0) << r.err;
+  const std::string page = text_of("report.html");
+  EXPECT_NE(page.find("<b>16</b><span>cards</span>"), std::string::npos) << "the cards on both sides of it";
+  EXPECT_NE(page.find("1 longer than any line the game writes: line 12"), std::string::npos);
+  EXPECT_LT(r.peak_kb, 64 * 1024) << "the long line is not held in memory";
+}
+
+// A card line of a child: the game start, the card, and the sum typed.
+std::string card_line(const char* started, int card, char op, int upper, int lower, int typed, double seconds) {
+  const int answer = op == '+' ? upper + lower : upper - lower;
+  char line[200];
+  std::snprintf(line, sizeof line, "%s,%d,%c,0-9,,%d,%d,%d,%d,%d,0,%.1f,0,,%s\r\n", started, card, op, upper, lower,
+                answer, typed, typed == answer ? 1 : 0, seconds,
+                std::string(practice::mistake_name(practice::classify_mistake(op, upper, lower, typed))).c_str());
+  return line;
+}
+
+TEST(ReportCommand, AClassPageFromThreeChildrensFoldersHasTheFiguresWorkedByHand) {
+  test::TempDir dir;
+  // Ann and Ben started a game in the same second; each keeps to her or his own.
+  const char* same = "2027-03-01T10:00:00+01:00";
+  std::string ann = kHeader, ben = kHeader, cy = kHeader;
+  for (int i = 1; i <= 12; ++i) ann += card_line(same, i, '+', 7, 8, i % 3 == 0 ? 15 : 5, 4.0);  // 4 of 12 right
+  ben += card_line(same, 1, '+', 2, 3, 5, 2.0);
+  ben += card_line("2027-03-02T10:00:00+01:00", 1, '-', 9, 4, 5, 3.0);
+  ben += card_line("2027-03-02T10:00:00+01:00", 2, '-', 9, 4, 4, 1.5);  // 2 of 3 right, 6.5 s
+  put("class/Ann/practice.csv", ann);
+  put("class/Ben/practice.csv", ben);
+  put("class/Cy/practice.csv", cy);     // a header and no card
+  fs::create_directories("class/Dee");  // no log at all
+  const RunResult r = report_run("--report class/Ann class/Ben class/Cy class/Dee -o class/4b.html");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("class/Dee/practice.csv"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, (dir.path() / "class/4b.html").string() + "\n" + (dir.path() / "class/4b-Ann.html").string() + "\n" +
+                       (dir.path() / "class/4b-Ben.html").string() + "\n" + (dir.path() / "class/4b-Cy.html").string() +
+                       "\n");
+  const std::string page = text_of("class/4b.html");
+  for (const char* row :
+       {"<td><a href=\"4b-Ann.html\">Ann</a></td><td>1 Mar 2027</td><td>1</td><td>12</td><td>33%</td><td>48 s</td>"
+        "<td>7 + 8</td>",
+        "<td><a href=\"4b-Ben.html\">Ben</a></td><td>2 Mar 2027</td><td>2</td><td>3</td><td>67%</td><td>7 s</td>"
+        "<td>too few cards yet</td>",
+        "<td><a href=\"4b-Cy.html\">Cy</a></td><td>&ndash;</td><td>0</td><td>0</td><td>&ndash;</td><td>0 s</td>",
+        "<td>Dee</td><td colspan=\"6\""}) {
+    EXPECT_NE(page.find(row), std::string::npos) << row << "\n" << page;
+  }
+  EXPECT_NE(text_of("class/4b-Ann.html").find("<b>1</b><span>game</span>"), std::string::npos);
+  EXPECT_NE(text_of("class/4b-Ben.html").find("<b>2</b><span>games</span>"), std::string::npos);
+  EXPECT_NE(text_of("class/4b-Ann.html")
+                .find("<b>7 + 8 = 15</b> &mdash; wrong 3 of the last 5 tries (the carry is "
+                      "forgotten)"),
+            std::string::npos);
+}
+
+}  // namespace
