@@ -117,15 +117,35 @@ done
 
 # Linked for size; the report never waits, so Asyncify leaves it as it is.
 linkflags=(-Oz -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 '-sASYNCIFY_REMOVE=["report::*","sw_practice_report*"]'
-           -sSINGLE_FILE -sENVIRONMENT=web
+           -sENVIRONMENT=web
            -sEXIT_RUNTIME=0 -sINITIAL_MEMORY=16MB
-           -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sMINIFY_HTML=0 --pre-js web/host.js --shell-file web/shell.html)
+           -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sMINIFY_HTML=0 --pre-js web/unpack.js --pre-js web/host.js --shell-file web/shell.html)
 link_page() {
   local name=$1 flags=("${linkflags[@]}")
   shift
   # The contract's page has no report.
   [ "$name" = contract ] && flags=("${flags[@]/-sASYNCIFY_REMOVE=*/-sASYNCIFY=1}")
-  em++ "${flags[@]}" "$@" -o "$out/$name.html.tmp.html" && mv "$out/$name.html.tmp.html" "$out/$name.html"
+  local tmp=$out/tmp-$name
+  mkdir -p "$tmp"
+  em++ "${flags[@]}" "$@" -o "$tmp/$name.html" || return 1
+  inline_page "$tmp/$name" >"$out/$name.html.tmp" && mv "$out/$name.html.tmp" "$out/$name.html"
+  rm -rf "$tmp"
+}
+# Makes one self-contained file of emscripten's page, script and program:
+# the script inline, the program gzip-compressed in base64 before it (the
+# page unpacks it, web/host.js), which keeps the file about half the size
+# of the program inlined as it is.
+inline_page() {
+  local base=$1 script
+  script=$(basename "$base").js
+  grep -q '</script' "$base.js" && { echo "web/build.sh: the script holds </script" >&2; return 1; }
+  gzip -9 -n -c "$base.wasm" | base64 -w0 >"$base.wasm.b64"
+  awk -v script="$script" -v js="$base.js" -v wasm="$base.wasm.b64" '
+    index($0, "src=\"" script "\"") {
+      printf "<script>var swWasmGzip = \""; while ((getline line < wasm) > 0) printf "%s", line; print "\";</script>"
+      print "<script>"; while ((getline line < js) > 0) print line; print "</script>"; next
+    }
+    { print }' "$base.html"
 }
 link_page shirewise "${common[@]}" "$delay_obj" &
 link_page shirewise-evt "${common[@]}" "$event_obj" &

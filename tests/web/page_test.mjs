@@ -54,6 +54,14 @@ describe('the page', { concurrency: parallel }, () => {
     });
   }
 
+  test('the program unpacks with the page\'s own inflater as with the browser\'s, for browsers that lack one', async (t) => {
+    const { s } = await openPage(t, 'test&inflate=own');
+    await passNotice(s);
+    await passTitle(s);
+    await reachWhereTo(s);
+    assert.deepEqual(s.errors, []);
+  });
+
   test('a window smaller than the screen shows all of it, scaled down and centred', async (t) => {
     const viewport = { width: 700, height: 380, deviceScaleFactor: 1 };
     const { s } = await openPage(t, 'test', { viewport });

@@ -6,7 +6,7 @@
 // screen, and a later write that succeeds stores everything kept meanwhile.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { describe, test } from 'node:test';
@@ -95,11 +95,14 @@ describe('the parents\' corner', { concurrency: parallel }, () => {
     }), 'base64');
     if (reportTab) await reportTab.close();
     await s.page.bringToFront();
-    const dir = mkdtempSync(path.join(tmpdir(), 'sw-web-report-'));
-    t.after(() => rmSync(dir, { recursive: true, force: true }));
+    const top = mkdtempSync(path.join(tmpdir(), 'sw-web-report-'));
+    t.after(() => rmSync(top, { recursive: true, force: true }));
+    // (The program names the child after the log's folder, but for the
+    // game's own data folder, "shirewise"; the page names no child.)
+    const dir = path.join(top, 'shirewise');
+    mkdirSync(dir);
     writeFileSync(path.join(dir, 'practice.csv'), kLog, 'latin1');
-    execFileSync(program, ['--report'], { cwd: dir });
-    const native = readFileSync(path.join(dir, 'report.html'));
+    const native = execFileSync(program, ['--report', dir, '-o', '-'], { cwd: top, maxBuffer: 16 << 20 });
     assert.ok(native.length > 1000, 'the program wrote its report');
     assert.ok(page.equals(native), 'the page\'s report is the program\'s byte for byte');
 
