@@ -110,18 +110,25 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     return out;
   }
 
-  // The program's bytes: a promise.
-  function unpack() {
+  // The program compiled and instantiated: a promise. The browser's own
+  // unpacking streams into the compiler, so both go on at once.
+  function start(imports) {
     const packed = atob(swWasmGzip);
     const bytes = new Uint8Array(packed.length);
     for (let i = 0; i < packed.length; i++) bytes[i] = packed.charCodeAt(i);
     const own = /[?&]inflate=own(&|$)/.test(location.search);  // (the tests try the inflater below)
-    if (typeof DecompressionStream === 'undefined' || own) return Promise.resolve().then(() => gunzip(bytes));
-    return new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+    if (typeof DecompressionStream === 'undefined' || own) {
+      return Promise.resolve().then(() => WebAssembly.instantiate(gunzip(bytes), imports));
+    }
+    const program = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+    if (WebAssembly.instantiateStreaming) {
+      return WebAssembly.instantiateStreaming(new Response(program, { headers: { 'Content-Type': 'application/wasm' } }), imports);
+    }
+    return new Response(program).arrayBuffer().then((b) => WebAssembly.instantiate(b, imports));
   }
 
   Module.instantiateWasm = (imports, receive) => {
-    unpack().then((program) => WebAssembly.instantiate(program, imports)).then((r) => receive(r.instance, r.module), (e) => {
+    start(imports).then((r) => receive(r.instance, r.module), (e) => {
       const line = document.getElementById('status');
       if (line) {
         line.hidden = false;
