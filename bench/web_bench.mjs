@@ -19,20 +19,27 @@ function stats(values) {
 }
 const ms = (x) => x.toFixed(2) + ' ms';
 
-// CPU seconds used so far by every process of the browser.
+// CPU seconds used so far by the browser's processes, in all and by kind
+// (the renderer that runs the page, the GPU process, the browser itself...).
 function browserCpuSeconds(rootPid) {
   const tick = 100;  // USER_HZ on Linux
-  let total = 0;
+  const parentOf = (p) => Number(readFileSync(`/proc/${p}/stat`, 'utf8').split(') ')[1].split(' ')[1]);
+  const byKind = { all: 0 };
   for (const pid of readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
     try {
+      let p = Number(pid);
+      for (let k = 0; k < 5 && p > 1 && p !== rootPid; k++) p = parentOf(p);
+      if (p !== rootPid) continue;
       const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
       const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      const ppidChain = (p) => { for (let k = 0; k < 4 && p > 1; k++) { if (p === rootPid) return true; p = Number(readFileSync(`/proc/${p}/stat`, 'utf8').split(') ')[1].split(' ')[1]); } return p === rootPid; };
-      if (Number(pid) !== rootPid && !ppidChain(Number(fields[1]))) continue;
-      total += (Number(fields[11]) + Number(fields[12])) / tick;
+      const used = (Number(fields[11]) + Number(fields[12])) / tick;
+      const type = /--type=([a-z-]+)/.exec(readFileSync(`/proc/${pid}/cmdline`, 'utf8'));
+      const kind = type ? type[1] : 'browser';
+      byKind[kind] = (byKind[kind] || 0) + used;
+      byKind.all += used;
     } catch { /* gone */ }
   }
-  return total;
+  return byKind;
 }
 
 console.log('== the page in headless Chromium');
@@ -69,9 +76,11 @@ try {
     const a = await metric(), cpuA = browserCpuSeconds(pid), t0 = Date.now();
     await sleep(seconds * 1000);
     const b = await metric(), cpuB = browserCpuSeconds(pid), wall = (Date.now() - t0) / 1000;
+    const share = (kind) => (100 * ((cpuB[kind] || 0) - (cpuA[kind] || 0)) / wall).toFixed(2) + ' %';
     console.log(`${what} for ${seconds} s: page's main thread busy ${(100 * (b.TaskDuration - a.TaskDuration) / wall).toFixed(2)} % ` +
-                `(script ${(1000 * (b.ScriptDuration - a.ScriptDuration) / wall).toFixed(2)} ms/s), ` +
-                `all of Chromium's processes ${(100 * (cpuB - cpuA) / wall).toFixed(2)} % of one core`);
+                `(script ${(1000 * (b.ScriptDuration - a.ScriptDuration) / wall).toFixed(2)} ms/s); of one core: ` +
+                `the page's renderer process ${share('renderer')}, GPU process ${share('gpu-process')}, ` +
+                `browser process ${share('browser')}, all of Chromium ${share('all')}`);
   };
   await s.settle('the notice screen', () => s.bg(78, 18) === 3 && s.text(38, 17, 10) !== ' '.repeat(10));
   await idle('notice screen (nothing blinks)');

@@ -14,11 +14,16 @@
 // ---- The JavaScript side (web/host.js defines Module.sw) ----
 
 // Shows pixel rows y0 to y1 - 1 of rgba (720x400 RGBA bytes) on the canvas;
-// the phases and the model's version are kept with the frame for the page's tests.
+// phase_only when only a blink phase has changed there. The phases and the
+// model's version are kept with the frame for the page's tests.
 // The JavaScript inside EM_JS is not C++: clang-format would break its operators.
 // clang-format off
-EM_JS(void, sw_js_blit, (const void* rgba, int y0, int y1, double version, int text_on, int cursor_on),
-      { Module.sw.blit(rgba, y0, y1, version, text_on, cursor_on); });
+EM_JS(void, sw_js_blit, (const void* rgba, int y0, int y1, double version, int text_on, int cursor_on, int phase_only),
+      { Module.sw.blit(rgba, y0, y1, version, text_on, cursor_on, phase_only); });
+
+// Whether blinking text is to be shown steadily (the reader asked the
+// browser for less motion).
+EM_JS(int, sw_js_steady_text, (), { return Module.sw.steadyText(); });
 
 // Suspends the program until a key arrives or ms have passed (ms < 0: no
 // limit); exact when the time is a pause's deadline rather than a blink phase.
@@ -80,17 +85,18 @@ bool BrowserHost::phases_matter(const con::ScreenModel& screen, bool& cursor_mat
         }
   }
   cursor_matters = screen.cursor != con::CursorShape::hidden;
-  return blink_cells_ || cursor_matters;
+  return (blink_cells_ && !steady_text_) || cursor_matters;
 }
 
 // Renders and blits the screen when it or a phase it shows has changed.
 void BrowserHost::draw(const con::ScreenModel& screen, std::int64_t t_us) {
-  const bool text_on = vga::text_visible(t_us);
+  steady_text_ = sw_js_steady_text() != 0;
+  const bool text_on = steady_text_ || vga::text_visible(t_us);
   const bool cursor_on = vga::cursor_visible(t_us);
   bool cursor_matters = false;
   const bool phased = phases_matter(screen, cursor_matters);
   if (screen.version != drawn_version_) {
-    blit(screen, text_on, cursor_on, 1, con::kRows);
+    blit(screen, text_on, cursor_on, 1, con::kRows, false);
     return;
   }
   // Only a phase has changed: redraw the rows it shows in.
@@ -100,12 +106,13 @@ void BrowserHost::draw(const con::ScreenModel& screen, std::int64_t t_us) {
     first = std::min(first, screen.cursor_row);
     last = std::max(last, screen.cursor_row);
   }
-  if (phased && first <= last) blit(screen, text_on, cursor_on, first, last);
+  if (phased && first <= last) blit(screen, text_on, cursor_on, first, last, true);
 }
 
 // Renders screen rows first to last of the model in the given phases and
-// puts them on the canvas.
-void BrowserHost::blit(const con::ScreenModel& screen, bool text_on, bool cursor_on, int first, int last) {
+// puts them on the canvas (phase_only: the model is the one drawn last).
+void BrowserHost::blit(const con::ScreenModel& screen, bool text_on, bool cursor_on, int first, int last,
+                       bool phase_only) {
   for (int row = first; row <= last; ++row)
     for (int col = 1; col <= con::kCols; ++col)
       vga::render_cell(screen, kGlyphSheet, col, row, text_on, cursor_on,
@@ -120,13 +127,13 @@ void BrowserHost::blit(const con::ScreenModel& screen, bool text_on, bool cursor
     pixels_[i] = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
   }
   sw_js_blit(pixels_.data(), (first - 1) * vga::kCellHeight, last * vga::kCellHeight,
-             static_cast<double>(screen.version), text_on ? 1 : 0, cursor_on ? 1 : 0);
+             static_cast<double>(screen.version), text_on ? 1 : 0, cursor_on ? 1 : 0, phase_only ? 1 : 0);
   drawn_version_ = screen.version;
   drawn_text_on_ = text_on;
   drawn_cursor_on_ = cursor_on;
 }
 
-void BrowserHost::draw_last_frame() { blit(con::screen(), true, false, 1, con::kRows); }
+void BrowserHost::draw_last_frame() { blit(con::screen(), true, false, 1, con::kRows, false); }
 
 // Moves the page's keydowns into the console's key queue, in order.
 void BrowserHost::take_keys() {

@@ -40,7 +40,7 @@ class BrowserHost final : public con::Host {
 
  private:
   void draw(const con::ScreenModel& screen, std::int64_t t_us);
-  void blit(const con::ScreenModel& screen, bool text_on, bool cursor_on, int first, int last);
+  void blit(const con::ScreenModel& screen, bool text_on, bool cursor_on, int first, int last, bool phase_only);
   bool phases_matter(const con::ScreenModel& screen, bool& cursor_matters);
   void take_keys();
 
@@ -50,7 +50,8 @@ class BrowserHost final : public con::Host {
   bool drawn_cursor_on_ = false;
   std::uint64_t blink_version_ = ~0ULL;  // the version blink_cells_ was counted for
   bool blink_cells_ = false;
-  int blink_first_row_ = 0;  // the rows that hold blinking cells
+  bool steady_text_ = false;  // blinking text shown steadily (less motion asked for)
+  int blink_first_row_ = 0;   // the rows that hold blinking cells
   int blink_last_row_ = 0;
   std::uint64_t waits_ = 0;  // waits so far: a replay of the keys types each in the same wait
 };

@@ -73,11 +73,15 @@ std::uint16_t bios_word_of(const DomKey& key) {
     return kKeypadMoves[digit - '0'];
   }
   if (key.code == "NumpadDecimal") return key.num_lock || key.ch == U'.' ? kw::word(0x53, '.') : kw::del;
-  if (key.alt) return alt_word(key.code);
+  // AltGr, which some systems report as Ctrl and Alt together, types the
+  // layout's third character of a key (@ on a German Q, on a French 0).
+  const bool alt_graph = key.ctrl && key.alt && key.ch >= 0x20;
+  if (key.alt && !alt_graph) return alt_word(key.code);
   // Ctrl with a letter: the control character with the letter's scan code.
-  if (key.ctrl && key.code.size() == 4 && key.code.substr(0, 3) == "Key" && key.code[3] >= 'A' && key.code[3] <= 'Z')
+  if (key.ctrl && !alt_graph && key.code.size() == 4 && key.code.substr(0, 3) == "Key" && key.code[3] >= 'A' &&
+      key.code[3] <= 'Z')
     return kw::word(kw::scan_of(static_cast<char>(key.code[3] - 'A' + 'a')), key.code[3] - 'A' + 1);
-  if (key.ctrl) return 0;
+  if (key.ctrl && !alt_graph) return 0;
   if (key.ch == 0) return 0;
   if (key.ch < 0x80) return key.ch >= 0x20 ? kw::ch(static_cast<char>(key.ch)) : 0;
   const int byte = cp437::from_unicode(key.ch);

@@ -5,15 +5,24 @@
 # opens from disk or from any web server with no network.
 #   web/build.sh            both pages
 #   web/build.sh --tests    and build/web/contract.html, the Host contract's
-#                           cases on the page's host (for tests/web)
+#                           cases on the page's host, and the folder below (for tests/web)
+#   web/build.sh --site     and build/web/site/, a folder for a web server:
+#                           the page as index.html with a web app manifest,
+#                           icons and a service worker, so that a tablet can
+#                           install the game and play it offline
 # Installs Debian's emscripten when run as root and it is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 out=$root/build/web
 jobs=${SW_WEB_JOBS:-$(nproc)}
-with_tests=0
-[ "${1:-}" = --tests ] && with_tests=1
+with_tests=0 with_site=0
+for arg in "$@"; do
+  case $arg in
+    --tests) with_tests=1 with_site=1 ;;
+    --site) with_site=1 ;;
+  esac
+done
 
 if ! command -v em++ >/dev/null 2>&1; then
   if [ "$(id -u)" -ne 0 ]; then
@@ -54,7 +63,10 @@ for d in "${core_dirs[@]}"; do
     sources+=("$f")
   done
 done
-sources+=(host/browser.cpp host/browser_keys.cpp host/vga_render.cpp app/browser_main.cpp "$out/gen/glyph_sheet.cpp")
+# The practice report, for the parents' corner of the page.
+for f in report/*.cpp; do sources+=("$f"); done
+sources+=(host/browser.cpp host/browser_keys.cpp host/vga_render.cpp app/browser_main.cpp web/page_report.cpp
+          "$out/gen/glyph_sheet.cpp")
 delay_variant=$(find . -path ./build -prune -o -name pause_use_delay.cpp -print | head -n 1)
 event_variant=$(find . -path ./build -prune -o -name pause_use_event.cpp -print | head -n 1)
 sources+=("$delay_variant" "$event_variant")
@@ -74,6 +86,12 @@ compile_one() {
     echo "$obj"
     return 0
   fi
+  # The report's code is built without exceptions where it can be (it
+  # throws none), which keeps the page a third smaller than with them.
+  case "$src" in
+    report/* | web/page_report.cpp)
+      em++ "${cxxflags[@]}" -fno-exceptions -c "$src" -o "$obj" 2>/dev/null && echo "$obj" && return 0 ;;
+  esac
   em++ "${cxxflags[@]}" -c "$src" -o "$obj" && echo "$obj"
 }
 export -f compile_one
@@ -97,12 +115,37 @@ for o in "${objs[@]}"; do
   case "$o" in */platform_* | */host_* | */gen_glyph_sheet.o) contract+=("$o") ;; esac
 done
 
-linkflags=(-O2 -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sSINGLE_FILE -sENVIRONMENT=web
-           -sEXIT_RUNTIME=0 -sINITIAL_MEMORY=16MB -sMINIFY_HTML=0 --pre-js web/host.js --shell-file web/shell.html)
+# Linked for size; the report never waits, so Asyncify leaves it as it is.
+linkflags=(-Oz -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 '-sASYNCIFY_REMOVE=["report::*","sw_practice_report*"]'
+           -sENVIRONMENT=web
+           -sEXIT_RUNTIME=0 -sINITIAL_MEMORY=16MB
+           -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sMINIFY_HTML=0 --pre-js web/unpack.js --pre-js web/host.js --shell-file web/shell.html)
 link_page() {
-  local name=$1
+  local name=$1 flags=("${linkflags[@]}")
   shift
-  em++ "${linkflags[@]}" "$@" -o "$out/$name.html.tmp.html" && mv "$out/$name.html.tmp.html" "$out/$name.html"
+  # The contract's page has no report.
+  [ "$name" = contract ] && flags=("${flags[@]/-sASYNCIFY_REMOVE=*/-sASYNCIFY=1}")
+  local tmp=$out/tmp-$name
+  mkdir -p "$tmp"
+  em++ "${flags[@]}" "$@" -o "$tmp/$name.html" || return 1
+  inline_page "$tmp/$name" >"$out/$name.html.tmp" && mv "$out/$name.html.tmp" "$out/$name.html"
+  rm -rf "$tmp"
+}
+# Makes one self-contained file of emscripten's page, script and program:
+# the script inline, the program gzip-compressed in base64 before it (the
+# page unpacks it, web/host.js), which keeps the file about half the size
+# of the program inlined as it is.
+inline_page() {
+  local base=$1 script
+  script=$(basename "$base").js
+  grep -q '</script' "$base.js" && { echo "web/build.sh: the script holds </script" >&2; return 1; }
+  gzip -9 -n -c "$base.wasm" | base64 -w0 >"$base.wasm.b64"
+  awk -v script="$script" -v js="$base.js" -v wasm="$base.wasm.b64" '
+    index($0, "src=\"" script "\"") {
+      printf "<script>var swWasmGzip = \""; while ((getline line < wasm) > 0) printf "%s", line; print "\";</script>"
+      print "<script>"; while ((getline line < js) > 0) print line; print "</script>"; next
+    }
+    { print }' "$base.html"
 }
 link_page shirewise "${common[@]}" "$delay_obj" &
 link_page shirewise-evt "${common[@]}" "$event_obj" &
@@ -110,3 +153,21 @@ link_page shirewise-evt "${common[@]}" "$event_obj" &
 wait %1 && wait %2
 [ $with_tests = 1 ] && wait %3
 ls -l "$out/shirewise.html" "$out/shirewise-evt.html" | awk '{print "built " $NF " (" $5 " bytes)"}'
+
+# The folder for a web server: the page with its manifest named, the icons
+# (a yellow plus on the game's blue) and the service worker, whose cache is
+# named after the page's contents.
+if [ $with_site = 1 ]; then
+  site=$out/site
+  mkdir -p "$site"
+  sed 's|<!--MANIFEST-->|<link rel="manifest" href="manifest.webmanifest">|' "$out/shirewise.html" >"$site/index.html"
+  cp web/site/manifest.webmanifest "$site/"
+  build_id=$(sha256sum "$site/index.html" | cut -c1-12)
+  sed "s|@BUILD@|$build_id|" web/site/sw.js >"$site/sw.js"
+  for px in 192 512; do
+    bar=$((px * 3 / 16)) lo=$((px * 13 / 32)) hi=$((px * 19 / 32))
+    convert -size "${px}x${px}" xc:'#0000aa' -fill '#ffff55' -draw "rectangle $bar,$lo $((px - bar)),$hi" \
+      -draw "rectangle $lo,$bar $hi,$((px - bar))" -strip -define png:exclude-chunks=date,time "$site/icon-$px.png"
+  done
+  echo "built $site (index.html, manifest.webmanifest, sw.js, icons)"
+fi

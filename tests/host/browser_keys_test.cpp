@@ -78,4 +78,39 @@ TEST(BrowserKeysTest, EachKeydownGivesTheBiosKeyWordOfTheOtherHosts) {
   for (const Case& c : cases) EXPECT_EQ(host::bios_word_of(c.key), c.want) << c.what;
 }
 
+// A French or German layout: the character is what the layout types (the
+// browser's `key`), in code page 437 where it has it; the keys that do not
+// type keep their scan codes.
+TEST(BrowserKeysTest, OtherLayoutsGiveTheCharactersTheyType) {
+  const Case cases[] = {
+      {"fr: a digit typed with Shift on the main row", down("Digit1", U'1', true), kw::ch('1')},
+      {"fr: the same key unshifted types &, not a digit", down("Digit1", U'&'), kw::ch('&')},
+      {"fr: Digit2 unshifted types e acute", down("Digit2", U'\u00e9'), kw::word(0, 0x82)},
+      {"fr: Digit7 unshifted types e grave", down("Digit7", U'\u00e8'), kw::word(0, 0x8A)},
+      {"fr: Digit9 unshifted types c cedilla", down("Digit9", U'\u00e7'), kw::word(0, 0x87)},
+      {"fr: Digit0 unshifted types a grave", down("Digit0", U'\u00e0'), kw::word(0, 0x85)},
+      {"fr: the A key where US has Q", down("KeyQ", U'a'), kw::ch('a')},
+      {"fr: AltGr+0 types @ (Ctrl and Alt held)", down("Digit0", U'@', false, true, true), kw::ch('@')},
+      {"fr: the keypad's digits with Num Lock", down("Numpad3", U'3', false, false, false, true), kw::keypad('3')},
+      {"fr: the keypad's digits without Num Lock move", down("Numpad3"), kw::pgdn},
+      {"de: Z where US has Y", down("KeyY", U'z'), kw::ch('z')},
+      {"de: Y where US has Z", down("KeyZ", U'y'), kw::ch('y')},
+      {"de: sharp s", down("Minus", U'\u00df'), kw::word(0, 0xE1)},
+      {"de: a umlaut", down("Quote", U'\u00e4'), kw::word(0, 0x84)},
+      {"de: capital O umlaut", down("Semicolon", U'\u00d6', true), kw::word(0, 0x99)},
+      {"de: u umlaut", down("BracketLeft", U'\u00fc'), kw::word(0, 0x81)},
+      {"de: AltGr+Q types @", down("KeyQ", U'@', false, true, true), kw::ch('@')},
+      {"de: AltGr+E types the euro sign, which code page 437 lacks", down("KeyE", U'\u20ac', false, true, true), 0},
+      {"de: a shifted digit types a quote", down("Digit2", U'"', true), kw::ch('"')},
+      {"de: the degree sign", down("Backquote", U'\u00b0', true), kw::word(0, 0xF8)},
+      {"de: a dead key alone types nothing", down("Equal", 0), 0},
+      {"fr: arrows keep their scan codes", down("ArrowUp"), kw::up},
+      {"fr: Enter", down("Enter"), kw::enter},
+      {"de: Backspace", down("Backspace"), kw::backspace},
+      {"de: Esc", down("Escape"), kw::esc},
+      {"de: F1", down("F1"), kw::f(1)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(host::bios_word_of(c.key), c.want) << c.what;
+}
+
 }  // namespace

@@ -25,7 +25,7 @@ EM_JS(void, sw_js_contract_type, (const char* code, const char* key, int after_m
 
 // Copies the canvas's pixels (RGBA bytes) of the rectangle into out.
 EM_JS(void, sw_js_contract_read, (int x, int y, int w, int h, unsigned char* out), {
-  HEAPU8.set(document.getElementById('screen').getContext('2d').getImageData(x, y, w, h).data, out);
+  HEAPU8.set(Module.sw.readPixels(x, y, w, h), out);
 });
 
 // Tells the page's test how many cases there are.

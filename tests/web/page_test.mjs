@@ -4,8 +4,8 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
-import { choose, kWhereTo, passNotice, passTitle, reachWhereTo } from './steps.mjs';
-import { Browser, decodePng, parallel, renderNatively } from './support.mjs';
+import { choose, expectCanvasIsModel, kWhereTo, passNotice, passTitle, reachWhereTo } from './steps.mjs';
+import { Browser, decodePng, parallel, renderNatively, sleep } from './support.mjs';
 
 // Opens a page in a browser of its own, closed after the test.
 async function openPage(t, query, options) {
@@ -34,7 +34,8 @@ describe('the page', { concurrency: parallel }, () => {
       assert.equal(box.w * ratio, 720 * scale, 'width in device pixels');
       assert.equal(box.h * ratio, 400 * scale, 'height in device pixels');
       if (720 * scale <= viewport.width * ratio) assert.ok(Math.abs(box.x * 2 + box.w - viewport.width) <= 1, 'centred across');
-      if (400 * scale <= viewport.height * ratio) assert.ok(Math.abs(box.y * 2 + box.h - viewport.height) <= 1, 'centred down');
+      // (The strip at the bottom holds the parents' corner and the credit.)
+      if (400 * scale <= viewport.height * ratio) assert.ok(Math.abs(box.y * 2 + box.h - (viewport.height - 24)) <= 1, 'centred down');
       const background = await s.page.evaluate(() => getComputedStyle(document.body).backgroundColor);
       assert.equal(background, 'rgb(0, 0, 0)');
       // What the window shows: every screen pixel a scale x scale square of the model's pixel.
@@ -42,16 +43,24 @@ describe('the page', { concurrency: parallel }, () => {
       const shot = decodePng(await s.page.screenshot({ captureBeyondViewport: false }));
       const want = renderNatively(c.model, c.frame.textOn, c.frame.cursorOn);
       const x0 = Math.round(box.x * ratio), y0 = Math.round(box.y * ratio);
-      let faults = 0;
+      let faults = 0, first = null;
       for (let y = Math.max(0, -y0); y < Math.min(400 * scale, shot.height - y0); y++)
         for (let x = Math.max(0, -x0); x < Math.min(720 * scale, shot.width - x0); x++) {
           const i = ((y0 + y) * shot.width + x0 + x) * 3, j = (Math.floor(y / scale) * 720 + Math.floor(x / scale)) * 3;
-          if (shot.rgb[i] !== want[j] || shot.rgb[i + 1] !== want[j + 1] || shot.rgb[i + 2] !== want[j + 2]) faults++;
+          if (shot.rgb[i] !== want[j] || shot.rgb[i + 1] !== want[j + 1] || shot.rgb[i + 2] !== want[j + 2]) { if (!faults) first = [x, y]; faults++; }
         }
-      assert.equal(faults, 0, 'window pixels that differ from the model');
+      assert.equal(faults, 0, `window pixels that differ from the model (first at ${first}, box ${JSON.stringify(box)}, shot ${shot.width}x${shot.height})`);
       assert.deepEqual(s.errors, []);
     });
   }
+
+  test('the program unpacks with the page\'s own inflater as with the browser\'s, for browsers that lack one', async (t) => {
+    const { s } = await openPage(t, 'test&inflate=own');
+    await passNotice(s);
+    await passTitle(s);
+    await reachWhereTo(s);
+    assert.deepEqual(s.errors, []);
+  });
 
   test('a window smaller than the screen shows all of it, scaled down and centred', async (t) => {
     const viewport = { width: 700, height: 380, deviceScaleFactor: 1 };
@@ -60,8 +69,8 @@ describe('the page', { concurrency: parallel }, () => {
     const box = await s.page.$eval('#screen', (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; });
     assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.w <= viewport.width + 0.5 && box.y + box.h <= viewport.height + 0.5, 'inside the window');
     assert.ok(Math.abs(box.w / box.h - 720 / 400) < 0.01, 'the screen keeps its shape');
-    assert.ok(Math.abs(box.w - 684) < 1 || Math.abs(box.h - 380) < 1, 'as large as fits');
-    assert.ok(Math.abs(box.x * 2 + box.w - viewport.width) <= 1 && Math.abs(box.y * 2 + box.h - viewport.height) <= 1, 'centred');
+    assert.ok(Math.abs(box.w - 700) < 1 || Math.abs(box.h - 356) < 1, 'as large as fits above the parents\' strip');
+    assert.ok(Math.abs(box.x * 2 + box.w - viewport.width) <= 1 && Math.abs(box.y * 2 + box.h - (viewport.height - 24)) <= 1, 'centred');
     assert.deepEqual(s.errors, []);
   });
 
@@ -70,21 +79,83 @@ describe('the page', { concurrency: parallel }, () => {
     await reachNotice(s);
     await s.page.evaluate(() => {
       window.kept = {};
-      window.addEventListener('keydown', (e) => { window.kept[(e.ctrlKey ? 'Ctrl+' : '') + e.code] = e.defaultPrevented; });
+      window.addEventListener('keydown', (e) => {
+        const name = (e.ctrlKey ? 'Ctrl+' : '') + (e.altKey ? 'Alt+' : '') + (e.shiftKey && e.code !== 'Digit1' ? 'Shift+' : '') + e.code;
+        window.kept[name] = e.defaultPrevented;
+      });
     });
     const kept = ['Backspace', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageDown', 'Home', 'End', 'Space', 'Tab',
-                  'Enter', 'Escape', 'F1', 'F3', 'F10', 'F12', 'Slash', 'Quote', 'KeyA'];
+                  'Enter', 'Escape', 'F1', 'F3', 'F10', 'F12', 'Slash', 'Quote', 'KeyA', 'Numpad5'];
     for (const code of kept) await s.page.keyboard.press(code);
+    // The browser's: reload (F5, Ctrl+R, Ctrl+Shift+R and a Chromebook's reload
+    // key), full screen, and every shortcut with Ctrl or Alt.
     for (const code of ['F5', 'F11']) await s.page.keyboard.press(code);
-    await s.page.keyboard.down('Control');
-    await s.page.keyboard.press('KeyR');
-    await s.page.keyboard.press('Digit1');
-    await s.page.keyboard.up('Control');
+    const cdp = await s.page.createCDPSession();
+    for (const [code, vk] of [['BrowserRefresh', 168], ['BrowserBack', 166], ['AudioVolumeUp', 175]]) {
+      for (const type of ['rawKeyDown', 'keyUp']) {
+        await cdp.send('Input.dispatchKeyEvent', { type, code, key: code, windowsVirtualKeyCode: vk });
+      }
+    }
+    const chord = async (mods, code) => {
+      for (const m of mods) await s.page.keyboard.down(m);
+      await s.page.keyboard.press(code);
+      for (const m of [...mods].reverse()) await s.page.keyboard.up(m);
+    };
+    await chord(['Control'], 'KeyR');
+    await chord(['Control', 'Shift'], 'KeyR');
+    await chord(['Control'], 'Digit1');
+    await chord(['Control'], 'KeyW');
+    await chord(['Alt'], 'ArrowLeft');
+    await chord(['Alt'], 'KeyF');
     const got = await s.page.evaluate(() => window.kept);
     for (const code of kept) assert.equal(got[code], true, code + ' is kept from the browser');
-    for (const code of ['F5', 'F11', 'Ctrl+Digit1']) assert.equal(got[code], false, code + ' is left to the browser');
-    // Ctrl with a letter is a control key of the game (Ctrl+R reloads in a browser all the same).
-    assert.equal(got['Ctrl+KeyR'], true);
+    for (const code of ['F5', 'F11', 'BrowserRefresh', 'BrowserBack', 'AudioVolumeUp', 'Ctrl+KeyR', 'Ctrl+Shift+KeyR',
+                        'Ctrl+Digit1', 'Ctrl+KeyW', 'Alt+ArrowLeft', 'Alt+KeyF']) {
+      assert.equal(got[code], false, code + ' is left to the browser');
+    }
+    // None of the browser's keys reached the game.
+    const words = (await s.typed()).map((k) => k.word);
+    assert.equal(words.length, kept.length - 1, 'each of the game\'s keys but the keypad\'s 5 gave a key word: ' + words.map((w) => w.toString(16)));
+    assert.deepEqual(s.errors, []);
+  });
+
+  test('a French or German layout types what it types there: the key word comes from the browser\'s key', async (t) => {
+    const { s } = await openPage(t, 'test');
+    await reachNotice(s);
+    // [what, the keydown's init, the key word the game gets (0: none, and the key is left to the browser)]
+    const cases = [
+      ['fr: Shift+1 on the main row types 1', { code: 'Digit1', key: '1', shiftKey: true }, 0x0231],
+      ['fr: the same key unshifted types &', { code: 'Digit1', key: '&' }, 0x0826],
+      ['fr: e acute, in code page 437', { code: 'Digit2', key: '\u00e9' }, 0x0082],
+      ['fr: AltGr+0 types @', { code: 'Digit0', key: '@', ctrlKey: true, altKey: true, modifierAltGraph: true }, 0x0340],
+      ['fr: the keypad with Num Lock', { code: 'Numpad3', key: '3', modifierNumLock: true }, 0x5133],
+      ['fr: the keypad without Num Lock', { code: 'Numpad3', key: 'PageDown' }, 0x5100],
+      ['de: Y where US has Z', { code: 'KeyZ', key: 'y' }, 0x1579],
+      ['de: sharp s', { code: 'Minus', key: '\u00df' }, 0x00e1],
+      ['de: AltGr+Q types @', { code: 'KeyQ', key: '@', altKey: false, modifierAltGraph: true }, 0x0340],
+      ['de: the euro sign, not in code page 437', { code: 'KeyE', key: '\u20ac', modifierAltGraph: true }, 0],
+      ['de: a dead key', { code: 'Equal', key: 'Dead' }, 0],
+      ['Ctrl+Alt+T without AltGr is the system\'s', { code: 'KeyT', key: 't', ctrlKey: true, altKey: true }, 0],
+    ];
+    const got = await s.page.evaluate((cases) => {
+      const out = [];
+      for (const [, init] of cases) {
+        const before = window.swTest.typed.length;
+        const e = new KeyboardEvent('keydown', { ...init, bubbles: true, cancelable: true });
+        window.dispatchEvent(e);
+        out.push({ kept: e.defaultPrevented, queued: window.swTest.keysWaiting(), before });
+      }
+      return out;
+    }, cases);
+    // Let the program take them all, then read the words in order.
+    await s.page.waitForFunction(() => window.swTest.keysWaiting() === 0);
+    const words = (await s.typed()).map((k) => k.word);
+    const want = cases.map((c) => c[2]).filter((w) => w !== 0);
+    assert.deepEqual(words.map((w) => w.toString(16)), want.map((w) => w.toString(16)));
+    cases.forEach(([what, , word], i) => {
+      if (word !== 0) assert.ok(got[i].kept, what + ': kept from the browser');
+    });
+    assert.equal(got[11].kept, false, 'Ctrl+Alt+T is left to the system');
     assert.deepEqual(s.errors, []);
   });
 
@@ -96,6 +167,73 @@ describe('the page', { concurrency: parallel }, () => {
     await s.page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 30000 });
     await s.page.mouse.click(box.x, box.y, { clickCount: 2 });
     await s.page.waitForFunction(() => document.fullscreenElement === null, { timeout: 30000 });
+    assert.deepEqual(s.errors, []);
+  });
+
+  test('in full screen the screen fills the window, the shape kept, sharp at a scale that is not a whole number', async (t) => {
+    // [window, the scale full screen fills it with, the whole multiple the picture is drawn at first]
+    const cases = [
+      [{ width: 1366, height: 768 }, 1366 / 720, 2],
+      [{ width: 1000, height: 700 }, 1000 / 720, 2],
+      [{ width: 1920, height: 1080 }, 1920 / 720, 3],
+      [{ width: 1440, height: 900 }, 2, 1],
+    ];
+    // The share of the window's pixels in the picture's own colours.
+    const ownColours = async (s, box) => {
+      const c = await s.canvas();
+      const colours = new Set();
+      for (let i = 0; i < c.rgb.length; i += 3) colours.add((c.rgb[i] << 16) | (c.rgb[i + 1] << 8) | c.rgb[i + 2]);
+      const shot = decodePng(await s.page.screenshot({ clip: { x: box.x, y: box.y, width: Math.floor(box.w), height: Math.floor(box.h) } }));
+      let own = 0;
+      for (let i = 0; i < shot.rgb.length; i += 3) if (colours.has((shot.rgb[i] << 16) | (shot.rgb[i + 1] << 8) | shot.rgb[i + 2])) own++;
+      return own / (shot.rgb.length / 3);
+    };
+    const browser = await new Browser().start();
+    t.after(() => browser.close());
+    let sharp = 0;  // the share of the sharp picture, to compare the smoothed one with
+    for (const [viewport, scale, prescale] of cases) for (const smooth of prescale === 1 ? [false] : [false, true]) {
+      const s = await browser.open('shirewise', smooth ? 'test&prescale=1' : 'test', { viewport });
+      await reachNotice(s);
+      await s.page.evaluate(() => document.documentElement.requestFullscreen());
+      await s.page.waitForFunction((w) => document.fullscreenElement !== null && Math.abs(document.getElementById('screen').getBoundingClientRect().width - w) < 1,
+                                   { timeout: 30000 }, 720 * scale);
+      const box = await s.page.$eval('#screen', (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; });
+      const what = `${viewport.width}x${viewport.height}`;
+      assert.ok(Math.abs(box.w - 720 * scale) < 1 && Math.abs(box.h - 400 * scale) < 1, what + ': as large as fits ' + JSON.stringify(box));
+      assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.w <= viewport.width + 0.5 && box.y + box.h <= viewport.height + 0.5, what + ': never cropped');
+      assert.ok(Math.abs(box.x * 2 + box.w - viewport.width) <= 1 && Math.abs(box.y * 2 + box.h - viewport.height) <= 1, what + ': centred');
+      if (!smooth) assert.equal(await s.page.evaluate(() => window.swTest.prescale()), prescale, what + ': drawn at a whole multiple first');
+      const share = await ownColours(s, box);
+      await s.page.close();
+      if (smooth) {
+        // Sharp: far more pixels in the picture's own colours than when
+        // the 720x400 picture is smoothed the whole way, which blurs the
+        // letters' edges into colours of their own.
+        assert.ok(sharp > share + 0.12, `${what}: ${(100 * sharp).toFixed(1)} % of the pixels in the picture's own colours, smoothed ${(100 * share).toFixed(1)} %`);
+        continue;
+      }
+      sharp = share;
+      if (prescale === 1) assert.ok(share > 0.999, `${what}: pixel for pixel (${(100 * share).toFixed(2)} %)`);
+    }
+  });
+
+  test('with less motion asked for, blinking text stands still; the screen\'s text is offered to screen readers', async (t) => {
+    const { s } = await openPage(t, 'test', { beforeLoad: (page) => page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]) });
+    await passNotice(s);
+    await passTitle(s);
+    await s.settle('the main menu', () => s.at(3, 1, 'SHIRE WISE (TM) v. 1.21') && s.at(52, 12, '  Quit Now  '));
+    assert.ok(s.blink(3, 25), 'the bottom row is blinking text');
+    const count = await s.page.evaluate(() => window.swTest.frame.count);
+    await sleep(1200);
+    const frame = await s.page.evaluate(() => window.swTest.frame);
+    assert.equal(frame.count, count, 'no frame drawn for a blink');
+    assert.equal(frame.textOn, true, 'the blinking text shown');
+    await expectCanvasIsModel(s, 'the main menu, steady');
+    await s.page.waitForFunction(() => /Hit <Esc> to exit at Any Time\./.test(document.getElementById('reader').textContent), { timeout: 5000 });
+    const reader = await s.page.$eval('#reader', (e) => ({ live: e.getAttribute('aria-live'), text: e.textContent, x: e.getBoundingClientRect().x }));
+    assert.equal(reader.live, 'polite');
+    assert.ok(reader.x < 0, 'off the screen');
+    assert.ok(reader.text.includes('Do You Need Instructions?') || reader.text.includes('Yes, Please!'), reader.text);
     assert.deepEqual(s.errors, []);
   });
 

@@ -32,12 +32,14 @@ export class Browser {
     this.profile = mkdtempSync(path.join(tmpdir(), 'sw-web-profile-'));
   }
 
-  async start() {
+  // (local: this computer's own address 127.0.0.1 may be reached, for a test's server.)
+  async start({ local = false } = {}) {
     this.browser = await puppeteer.launch({
       executablePath: chromium,
       headless: true,
       userDataDir: this.profile,
-      args: ['--no-sandbox', '--no-first-run', '--disable-gpu', '--mute-audio', '--host-resolver-rules=MAP * ~NOTFOUND'],
+      args: ['--no-sandbox', '--no-first-run', '--disable-gpu', '--mute-audio',
+             '--host-resolver-rules=MAP * ~NOTFOUND' + (local ? ', EXCLUDE 127.0.0.1' : '')],
     });
     return this;
   }
@@ -64,7 +66,7 @@ export class Browser {
     await page.setRequestInterception(true);
     page.on('request', (r) => {
       const url = r.url();
-      if (url.startsWith('file:') || url.startsWith('data:')) return r.continue();
+      if (url.startsWith("file:") || url.startsWith("data:") || url.startsWith("blob:")) return r.continue();
       p.network.push(url);
       r.abort();
     });
@@ -166,15 +168,10 @@ export class Page {
     for (const [name, b64] of Object.entries(stored)) files[name] = Buffer.from(b64, 'base64');
     return files;
   }
-  // The canvas's own 720x400 pixels as RGB bytes, with the frame it holds.
+  // The picture's own 720x400 pixels as RGB bytes (what the page's canvases
+  // are drawn from), with the frame it holds.
   async canvas() {
-    const got = await this.page.evaluate(() => {
-      const c = document.getElementById('screen');
-      const d = c.getContext('2d').getImageData(0, 0, 720, 400).data;
-      let s = '';
-      for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
-      return { rgb: btoa(s), frame: window.swTest.frame, model: window.swTest.model() };
-    });
+    const got = await this.page.evaluate(() => ({ rgb: window.swTest.pixels(), frame: window.swTest.frame, model: window.swTest.model() }));
     return { rgb: Buffer.from(got.rgb, 'base64'), frame: got.frame, model: got.model };
   }
 }

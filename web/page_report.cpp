@@ -1,0 +1,39 @@
+// The practice report inside the page: the same page `shirewise --report`
+// writes, made from the practice log the page keeps, for the parents' corner
+// of web/host.js to open.
+#include <emscripten.h>
+
+#include <string>
+#include <string_view>
+
+#include "report/practice_csv.h"
+#include "report/practice_stats.h"
+#include "report/report_html.h"
+
+namespace {
+
+std::string last_report;  // the report made last, until the page has copied it
+
+// The report page for the text of a practice log: the one call into report/.
+std::string practice_report_page(std::string_view log_text) {
+  const report::PracticeLog log = report::read_practice_log(log_text);
+  return report::report_html(report::work_out(log));
+}
+
+}  // namespace
+
+extern "C" {
+
+// Makes the report of size bytes of log; returns the report's size in bytes
+// (see sw_practice_report_bytes). (Built without exceptions, as the whole
+// report code is in the page, which keeps the page small; the reader takes
+// any bytes.)
+EMSCRIPTEN_KEEPALIVE int sw_practice_report(const char* log_text, int size) {
+  if (size < 0) return -1;
+  last_report = practice_report_page(std::string_view(log_text, static_cast<std::size_t>(size)));
+  return static_cast<int>(last_report.size());
+}
+
+// The bytes of the report made last.
+EMSCRIPTEN_KEEPALIVE const char* sw_practice_report_bytes() { return last_report.data(); }
+}
