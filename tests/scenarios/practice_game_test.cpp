@@ -336,6 +336,33 @@ TEST(PracticeGame, QuitAtAWrongCardsHitEnterKeepsEveryCardJudged) {
   EXPECT_TRUE(lines[2].ends_with(",other\r")) << lines[2];
 }
 
+// Esc from an instruction page leaves the pages' try-out mode on until they
+// are next left through their own menus; the game played after it is a real
+// game all the same, and every card of it is kept.
+TEST(PracticeGame, AGameAfterEscFromTheInstructionPagesIsKept) {
+  test::TempDir dir;
+  host::HeadlessHost h;
+  GameRecord g;  // the state of the run
+  test::start_new_run();
+  test::write_file("hallfame.a09", full_hall());
+  scenario::AnswerHost answers(g, h);
+  h.key(kw::enter);  // the notice screen
+  h.key(kw::enter);  // the finished title
+  h.key(kw::enter);  // "Yes, Please": the instruction pages
+  h.key_when([] { return scenario::on_screen("Continue Instructions"); }, kw::esc);  // straight to the end-of-game menu
+  h.key_when([] { return scenario::on_screen(" More, more! "); }, kw::enter);
+  script_panel(h, {});  // addition 0-9, 5 problems
+  h.key_when(scenario::final_board_up, kw::enter);
+  scenario::script_quit(h);
+  const test::RunResult r = test::run([&] { run_program(g); });
+  ASSERT_EQ(r.end, test::RunResult::End::returned) << host::screen_utf8();
+  ASSERT_EQ(answers.cards.size(), 5u);
+  const std::vector<std::string> lines = lines_of(text_of("practice.csv"));
+  ASSERT_EQ(lines.size(), 6u);
+  for (int card = 1; card <= 5; ++card)
+    EXPECT_NE(lines[card].find("," + std::to_string(card) + ",+,0-9,"), std::string::npos) << lines[card];
+}
+
 // Everything a run of the program shows, sounds and keeps.
 struct Played {
   std::vector<std::string> frames;
