@@ -1,6 +1,7 @@
 // The game's icon: a card with a sum on a green tablecloth, 24x24 pixels.
-// The window shows it as its icon; desktop/make_icon.py draws the SVG and
-// the 48x48 PNG of the desktop launcher from the same picture.
+// The window shows it as its icon; desktop/make_icon.py draws the desktop
+// launcher's SVG and its PNGs at every size (16 to 256 pixels) from the same
+// picture.
 #pragma once
 
 #include <cstdint>
