@@ -33,11 +33,13 @@ LogFile read_log_file(const std::string& path, PracticeLog* log) {
   std::string pending;    // the start of a line that runs on into the next chunk
   bool skipping = false;  // inside a line too long to read
   LogFile outcome = LogFile::read;
+  int read_errno = 0;  // the reason of a read error, for the caller's message
   for (;;) {
     const ssize_t n = ::read(fd, chunk.data(), kChunk);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       outcome = LogFile::read_error;
+      read_errno = errno;
       break;
     }
     if (n == 0) break;
@@ -64,8 +66,9 @@ LogFile read_log_file(const std::string& path, PracticeLog* log) {
       data.remove_prefix(end + 1);
     }
   }
+  // The line read here and close() may set errno: the read's reason is
+  // kept from the moment it failed.
   if (!pending.empty()) reader.read_line(pending);
-  const int read_errno = errno;  // the reason of a read error, for the caller's message
   ::close(fd);
   errno = read_errno;
   return outcome;
