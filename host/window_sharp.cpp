@@ -57,7 +57,10 @@ void SharpScale::draw(const std::uint32_t* picture, std::uint32_t* out, int pitc
   if (x0 >= x1 || y0 >= y1) return;
   // The picture's rows stretched across, the last two kept: most screen rows
   // copy one of them, the rows an edge passes through blend the two.
-  std::vector<std::uint32_t> upper(static_cast<std::size_t>(width())), lower(upper.size());
+  std::vector<std::uint32_t>& upper = upper_;
+  std::vector<std::uint32_t>& lower = lower_;
+  upper.resize(static_cast<std::size_t>(width()));
+  lower.resize(upper.size());
   int upper_row = -1, lower_row = -1;
   const auto stretch_row = [&](int row, std::vector<std::uint32_t>& into) {
     const std::uint32_t* in = picture + static_cast<std::size_t>(row) * vga::kWidth;

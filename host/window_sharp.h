@@ -37,6 +37,9 @@ class SharpScale {
   static std::vector<Tap> taps(int screen, int picture);
   static void span_of(const std::vector<Tap>& taps, int from, int to, int& first, int& last);
   std::vector<Tap> cols_, rows_;
+  // The two stretched rows draw() works with, kept between calls: a present
+  // draws each changed row of cells by itself.
+  mutable std::vector<std::uint32_t> upper_, lower_;
 };
 
 }  // namespace host
