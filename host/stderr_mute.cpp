@@ -7,6 +7,7 @@
 namespace host {
 
 void StderrMute::mute() {
+  if (kept_fd_ >= 0) return;  // muted already: the copy kept is the real stderr
   kept_fd_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
   if (const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC); null_fd >= 0) {
     dup2(null_fd, STDERR_FILENO);

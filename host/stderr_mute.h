@@ -17,7 +17,8 @@ class StderrMute {
   StderrMute(const StderrMute&) = delete;
   StderrMute& operator=(const StderrMute&) = delete;
 
-  // Keeps the real stderr and points descriptor 2 at /dev/null.
+  // Keeps the real stderr and points descriptor 2 at /dev/null; nothing when
+  // muted already (the copy kept is the real stderr, not /dev/null).
   void mute();
   // Points descriptor 2 at the real stderr again and lets the kept copy go;
   // nothing when not muted, so it is safe to call twice.

@@ -75,4 +75,14 @@ TEST_F(StderrMuteTest, UnmutingTwiceOrLettingGoGivesStderrBackOnce) {
   EXPECT_EQ(seen(), "once back");
 }
 
+TEST_F(StderrMuteTest, MutingTwiceStillGivesTheRealStderrBack) {
+  host::StderrMute mute;
+  mute.mute();
+  mute.mute();
+  say("hidden ");
+  mute.unmute();
+  say("back");
+  EXPECT_EQ(seen(), "back");
+}
+
 }  // namespace
