@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string last_report;  // the report made last, until the page has copied it
+std::string last_report;  // the report made last, for the page to copy; kept until the next one
 
 // The report page for the text of a practice log: the one call into report/.
 std::string practice_report_page(std::string_view log_text) {
