@@ -129,14 +129,26 @@ class SoundServer {
   std::string dir_, socket_;
 };
 
-// Counts the streams playing into the server from its events (one
-// "pactl subscribe" connection, so that counting costs the server nothing
-// while nothing changes).
-class StreamCounter {
+// A program run with its standard output read here, without waiting (its
+// stderr to /dev/null); ended with SIGTERM when this goes.
+class ChildOutput {
  public:
-  bool start() {
+  ChildOutput() = default;
+  ChildOutput(const ChildOutput&) = delete;
+  ChildOutput& operator=(const ChildOutput&) = delete;
+  ~ChildOutput() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (fd_ >= 0) close(fd_);
+  }
+  // Starts argv[0] (found on PATH) with the arguments that follow; false when
+  // it could not be started.
+  bool start(std::vector<const char*> argv) {
     int fds[2];
     if (pipe(fds) != 0) return false;
+    argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
       dup2(fds[1], STDOUT_FILENO);
@@ -144,27 +156,41 @@ class StreamCounter {
       close(fds[1]);
       const int null_fd = open("/dev/null", O_RDWR);
       dup2(null_fd, STDERR_FILENO);
-      execlp("pactl", "pactl", "subscribe", static_cast<char*>(nullptr));
+      execvp(argv[0], const_cast<char* const*>(argv.data()));
       _exit(127);
     }
     close(fds[1]);
+    if (pid_ < 0) {
+      close(fds[0]);
+      return false;
+    }
     fd_ = fds[0];
     fcntl(fd_, F_SETFL, O_NONBLOCK);
-    usleep(200000);
-    return pid_ > 0;
+    return true;
   }
-  ~StreamCounter() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (fd_ >= 0) close(fd_);
+  // The read end of the program's output (non-blocking).
+  int fd() const { return fd_; }
+
+ private:
+  pid_t pid_ = -1;
+  int fd_ = -1;
+};
+
+// Counts the streams playing into the server from its events (one
+// "pactl subscribe" connection, so that counting costs the server nothing
+// while nothing changes).
+class StreamCounter {
+ public:
+  bool start() {
+    if (!child_.start({"pactl", "subscribe"})) return false;
+    usleep(200000);
+    return true;
   }
   // Reads the events so far; the streams open now.
   int now() {
     char buf[4096];
     ssize_t n = 0;
-    while ((n = read(fd_, buf, sizeof buf)) > 0) pending_.append(buf, static_cast<std::size_t>(n));
+    while ((n = read(child_.fd(), buf, sizeof buf)) > 0) pending_.append(buf, static_cast<std::size_t>(n));
     for (std::size_t nl = pending_.find('\n'); nl != std::string::npos; nl = pending_.find('\n')) {
       const std::string line = pending_.substr(0, nl);
       pending_.erase(0, nl + 1);
@@ -176,8 +202,7 @@ class StreamCounter {
   }
 
  private:
-  pid_t pid_ = -1;
-  int fd_ = -1;
+  ChildOutput child_;
   std::string pending_;
   int open_ = 0;
 };
@@ -274,44 +299,22 @@ Run run_window(const std::string& binary, double seconds, pid_t server, StreamCo
 class SinkListener {
  public:
   bool start() {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(fds[1], STDOUT_FILENO);
-      close(fds[0]);
-      close(fds[1]);
-      const int null_fd = open("/dev/null", O_RDWR);
-      dup2(null_fd, STDERR_FILENO);
-      execlp("parec", "parec", "-d", "null.monitor", "--raw", "--format=s16le", "--channels=1", "--rate=44100",
-             "--latency-msec=2", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    fd_ = fds[0];
-    fcntl(fd_, F_SETFL, O_NONBLOCK);
-    return pid_ > 0;
-  }
-  ~SinkListener() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (fd_ >= 0) close(fd_);
+    return child_.start(
+        {"parec", "-d", "null.monitor", "--raw", "--format=s16le", "--channels=1", "--rate=44100", "--latency-msec=2"});
   }
   // Drops what has been recorded so far.
   void drain() {
     char buf[4096];
-    while (read(fd_, buf, sizeof buf) > 0) {
+    while (read(child_.fd(), buf, sizeof buf) > 0) {
     }
   }
   // Ms from t0_ms until a sample that is not silence arrives; -1 after 1 s.
   double until_sound(double t0_ms) {
     std::int16_t buf[2048];
     while (now_ms() - t0_ms < 1000) {
-      pollfd p{fd_, POLLIN, 0};
+      pollfd p{child_.fd(), POLLIN, 0};
       poll(&p, 1, 10);
-      const ssize_t n = read(fd_, buf, sizeof buf);
+      const ssize_t n = read(child_.fd(), buf, sizeof buf);
       if (n <= 0) continue;
       for (ssize_t i = 0; i < n / 2; ++i)
         if (std::abs(buf[i]) > 100) return now_ms() - t0_ms;
@@ -320,8 +323,7 @@ class SinkListener {
   }
 
  private:
-  pid_t pid_ = -1;
-  int fd_ = -1;
+  ChildOutput child_;
 };
 
 // Tone start, from the call to the sink, after a silence and inside a tune.
