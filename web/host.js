@@ -428,10 +428,13 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     storage = null;
   }
 
+  // The bytes as base64, turned into characters a block at a time rather
+  // than one by one: the practice log is stored again at every card.
   function toBase64(bytes) {
-    let s = '';
-    for (let i = 0; i < bytes.length; i++) s += String.fromCharCode(bytes[i]);
-    return btoa(s);
+    const kBlock = 0x8000;
+    const parts = [];
+    for (let i = 0; i < bytes.length; i += kBlock) parts.push(String.fromCharCode.apply(null, bytes.subarray(i, i + kBlock)));
+    return btoa(parts.join(''));
   }
 
   function fromBase64(text) {
