@@ -48,6 +48,26 @@ std::string escape(std::string_view text) {
   return out;
 }
 
+// A file name beside the page as a relative link: every byte but letters,
+// digits and "-._~" percent-encoded, so that a "?", "#", "%" or ":" in the
+// name (from the name given to -o) still links to the file.
+std::string link_to(std::string_view file) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : file) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || c == '-' || c == '.' ||
+        c == '_' || c == '~') {
+      out += c;
+      continue;
+    }
+    out += '%';
+    out += kHex[u >> 4];
+    out += kHex[u & 0xF];
+  }
+  return out;
+}
+
 // A share as a whole percentage.
 std::string percent(const Tally& t) {
   if (t.cards == 0) return "&ndash;";
@@ -688,7 +708,7 @@ std::string class_html(const std::vector<ClassRow>& rows) {
   for (const ClassRow& row : rows) {
     const Figures& f = row.figures;
     const std::string name =
-        row.page.empty() ? escape(row.name) : "<a href=\"" + escape(row.page) + "\">" + escape(row.name) + "</a>";
+        row.page.empty() ? escape(row.name) : "<a href=\"" + link_to(row.page) + "\">" + escape(row.name) + "</a>";
     if (!row.problem.empty()) {
       out += fmt("<tr><td>%s</td><td colspan=\"6\" style=\"text-align:left\">%s</td></tr>", name.c_str(),
                  escape(row.problem).c_str());

@@ -252,4 +252,20 @@ TEST(ReportCommand, AClassPageFromThreeChildrensFoldersHasTheFiguresWorkedByHand
             std::string::npos);
 }
 
+// The class page's links reach the children's pages whatever the name given
+// to -o holds: a "?" or "#" would end the path, a "%" start an escape, and a
+// colon before any slash would make the rest a link of another kind.
+TEST(ReportCommand, TheClassPageLinksToEachChildsPageWhateverItsFileIsCalled) {
+  test::TempDir dir;
+  put("Ann/practice.csv", std::string(kHeader) + card_line("2027-03-01T10:00:00+01:00", 1, '+', 2, 3, 5, 2.0));
+  put("Ben/practice.csv", std::string(kHeader) + card_line("2027-03-01T10:00:00+01:00", 1, '+', 2, 3, 4, 2.0));
+  const RunResult r = report_run("--report Ann Ben -o 'c:4b?#50%.html'");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(fs::exists("c:4b?#50%-Ann.html"));
+  EXPECT_TRUE(fs::exists("c:4b?#50%-Ben.html"));
+  const std::string page = text_of("c:4b?#50%.html");
+  EXPECT_NE(page.find("<a href=\"c%3A4b%3F%2350%25-Ann.html\">Ann</a>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<a href=\"c%3A4b%3F%2350%25-Ben.html\">Ben</a>"), std::string::npos) << page;
+}
+
 }  // namespace
