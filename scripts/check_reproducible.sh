@@ -71,7 +71,7 @@ grep -q "ninja -j$second_jobs " "$second.log" || { echo "the second build did no
 
 # The packages, byte for byte.
 same=1
-debs=$(cd "$first/.." && ls ./*.deb)
+debs=$(cd "$first/.." && ls ./*.deb 2>/dev/null || true)
 [ -n "$debs" ] || { echo "no .deb was built"; exit 1; }
 for deb in $debs; do
   deb=${deb#./}
