@@ -119,6 +119,10 @@ WindowKey window_key(int scancode, int sym, unsigned mod) {
   // letter is the layout's); else the character comes from the layout's text.
   const int scan = typing_scan(scancode);
   if (scan == 0) return {};
+  // AltGr picks a character of the layout: X11 reports it as the right Alt,
+  // Windows as Ctrl with the right Alt. Its character comes with the text.
+  const bool altgr = (mod & KMOD_RALT) != 0 && (mod & KMOD_LALT) == 0;
+  if (altgr) return {WindowKey::Kind::text, kw::word(scan, 0)};
   if (alt || ctrl) {
     if (sym < 0x20 || sym > 0x7E) return {};
     const char c = static_cast<char>(sym);

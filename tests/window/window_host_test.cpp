@@ -300,6 +300,15 @@ TEST_F(WindowTest, KeyEventsBecomeTheTerminalsKeyWords) {
       {"German z", SDL_SCANCODE_Y, 'z', 0, "z", {kw::ch('z')}},
       {"German Shift+7 is /", SDL_SCANCODE_7, '7', KMOD_LSHIFT, "/", {kw::ch('/')}},
       {"German \u00DF in code page 437", SDL_SCANCODE_MINUS, 0xDF, 0, "\u00DF", {kw::word(0x0C, 0xE1)}},
+      {"German AltGr+q is @, AltGr as X11 reports it", SDL_SCANCODE_Q, 'q', KMOD_RALT, "@", {kw::ch('@')}},
+      {"German AltGr+q is @, AltGr as Windows reports it",
+       SDL_SCANCODE_Q,
+       'q',
+       KMOD_LCTRL | KMOD_RALT,
+       "@",
+       {kw::ch('@')}},
+      {"the right Alt with a key that types nothing", SDL_SCANCODE_Q, 'q', KMOD_RALT, nullptr, {}},
+      {"the left Alt stays Alt", SDL_SCANCODE_Q, 'q', KMOD_LALT, "q", {kw::word(0x10, 0)}},
       {"a character code page 437 lacks", SDL_SCANCODE_E, 'e', KMOD_MODE, "\u20AC", {}},
   };
   for (const Case& k : cases) {
