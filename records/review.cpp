@@ -82,7 +82,7 @@ int run_reset_menu(GameRecord& g, FameFamily which) {
     textbackground(kLightGray);
     textcolor(kBlue);
     clrscr();
-    choice = run_menu_table(g, entries, 2, 7, 1);
+    choice = run_menu_table(entries, 2, 7, 1);
     puttext(60, 4, 74, 12, saved);
     if (choice == 0) return 0;
 
@@ -96,7 +96,7 @@ int run_reset_menu(GameRecord& g, FameFamily which) {
     cprintf("Sure ?");
 
     draw_box(65, 6, 74, 10, 7, 4);
-    if (run_menu_table(g, reset_confirm_menu_entries, 2, 7, 4) == 1) break;
+    if (run_menu_table(reset_confirm_menu_entries, 2, 7, 4) == 1) break;
   }
 
   const int first = choice == 4 ? 0 : choice - 1;

@@ -79,7 +79,7 @@ void show_main_menu(GameRecord& g) {
   gotoxy(4, 3);
   cprintf("Instructions?");
 
-  int choice = ask_instructions(g, 51, 9, 2, 0);
+  int choice = ask_instructions(51, 9, 2, 0);
   if (choice == 0) go(Screen::instructions);
   if (choice == 2) go(Screen::end_of_game);
 
@@ -117,9 +117,9 @@ void show_main_menu(GameRecord& g) {
 }
 
 // The instructions question's menu: 0 yes, 1 no, 2 quit.
-int ask_instructions(GameRecord& g, int left, int top, int bg, int text) {
+int ask_instructions(int left, int top, int bg, int text) {
   draw_box(left, top, left + 13, top + 4, bg, text);
-  const int choice = run_menu_table(g, instructions_question_entries, 2, bg, text);
+  const int choice = run_menu_table(instructions_question_entries, 2, bg, text);
   return choice == 1 || choice == 2 ? choice : 0;
 }
 
@@ -129,10 +129,10 @@ int ask_where_to(GameRecord& g, int left, int top, int bg, int text) {
   draw_box(left, top, left + 14, top + 6, bg, text);
   // The switch holds 0 or 1 (the settings file loads any other byte as 1).
   if (g.settings.speaker_on == 0) {
-    const int choice = run_menu_table(g, main_menu_entries_speaker_off, 2, bg, text);
+    const int choice = run_menu_table(main_menu_entries_speaker_off, 2, bg, text);
     return choice == 3 ? 13 : choice;
   }
-  return run_menu_table(g, main_menu_entries_speaker_on, 2, bg, text);
+  return run_menu_table(main_menu_entries_speaker_on, 2, bg, text);
 }
 
 // The end-of-game screen: "Want to quit now...." and its menu.
@@ -167,7 +167,7 @@ void show_end_of_game(GameRecord& g) {
 // The end-of-game menu: another game, the main menu, the tutorial, or the exit path.
 void run_end_of_game_menu(GameRecord& g, int left, int top, int bg, int text) {
   draw_box(left, top, left + 14, top + 5, bg, text);
-  const int choice = run_menu_table(g, end_of_game_menu_entries, 2, bg, text);
+  const int choice = run_menu_table(end_of_game_menu_entries, 2, bg, text);
   switch (choice) {
     case 0:
       go(Screen::game);

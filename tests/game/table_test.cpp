@@ -197,7 +197,6 @@ TEST_F(TableTest, EachCardColourHasItsDigitAndCarryColours) {
     }
     new_run();
     con::attach(&watch);
-    g.modes.demonstrating = 1;
     g.settings.operation = '+';
     g.settings.range = 10;
     // The first problem with blue bonus cards: the tutorial keeps a blue card blue.
@@ -267,7 +266,6 @@ TEST_F(TableTest, TheTutorialDealsAFixedCardAtOnce) {
     window(1, 1, 80, 25);
     textattr(0x07);
     clrscr();
-    g.modes.demonstrating = 1;
     g.settings.operation = c.type;
     g.settings.range = static_cast<std::int16_t>(c.size);
     g.settings.problem_count = 5;
