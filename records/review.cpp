@@ -12,6 +12,13 @@
 
 using namespace con;
 
+namespace {
+
+// The motto's last two lines, under "'The SUM".
+constexpr PlacedText kMottoEnd[] = {{5, 3, "of all our"}, {7, 4, "Efforts !!'"}};
+
+}  // namespace
+
 // Shows the three addition tables, offers the delete menu on 'd' or 'D', and
 // goes back to the main menu.
 void review_scores(GameRecord& g) {
@@ -42,10 +49,7 @@ void review_scores(GameRecord& g) {
   textcolor(kRed);
   cprintf("SUM");
   textcolor(kBlue);
-  gotoxy(5, 3);
-  cprintf("of all our");
-  gotoxy(7, 4);
-  cprintf("Efforts !!'");
+  write_texts(kMottoEnd);
 
   const char key = read_key(g);
   if (key == 'd' || key == 'D') run_reset_menu(g, FameFamily::addition);

@@ -20,6 +20,18 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The main menu's bottom row, blinking.
+constexpr PlacedText kMainMenuHints[] = {
+    {3, 25, "Hit <Esc> to exit at Any Time."},
+    {38, 25, "Use  ↑ ↓  Keys to Select, Then Hit Enter."_cp},
+};
+// The instructions question's box.
+constexpr PlacedText kInstructionsQuestion[] = {{4, 2, " Do You Need"}, {4, 3, "Instructions?"}};
+// The "Where to?" box.
+constexpr PlacedText kWhereTo[] = {{3, 2, "Ok,"}, {5, 3, "Where to?"}};
+// The end-of-game screen's question.
+constexpr PlacedText kWantToQuit[] = {{5, 2, "Want to quit now...."}, {10, 4, "Or are you hungry for more???"}};
+
 // The yellow-on-blue "sw" monogram; the w overlaps the lower right of the s.
 void monogram() {
   draw_letter('s', 4, 10, 12, 19, 1, 14);
@@ -59,10 +71,7 @@ void show_main_menu(GameRecord& g) {
   cprintf("   A free program for children: copy it and share it!");
 
   textcolor(kBlink);
-  gotoxy(3, 25);
-  cprintf("Hit <Esc> to exit at Any Time.");
-  gotoxy(38, 25);
-  cprintf("Use  ↑ ↓  Keys to Select, Then Hit Enter."_cp);
+  write_texts(kMainMenuHints);
 
   monogram();
 
@@ -74,10 +83,7 @@ void show_main_menu(GameRecord& g) {
 
   draw_shadow(35, 8, 58, 11);
   draw_box(29, 7, 47, 10, 2, 0);
-  gotoxy(4, 2);
-  cprintf(" Do You Need");
-  gotoxy(4, 3);
-  cprintf("Instructions?");
+  write_texts(kInstructionsQuestion);
 
   int choice = ask_instructions(51, 9, 2, 0);
   if (choice == 0) go(Screen::instructions);
@@ -86,10 +92,7 @@ void show_main_menu(GameRecord& g) {
   draw_shadow(39, 16, 62, 19);
   clear_window(33, 15, 48, 18, kBrown);
   textcolor(kBlack);
-  gotoxy(3, 2);
-  cprintf("Ok,");
-  gotoxy(5, 3);
-  cprintf("Where to?");
+  write_texts(kWhereTo);
 
   for (;;) {
     choice = ask_where_to(g, 53, 17, 6, 0);
@@ -154,10 +157,7 @@ void show_end_of_game(GameRecord& g) {
 
   draw_shadow(22, 7, 63, 11);
   draw_box(24, 6, 65, 10, 1, 143);
-  gotoxy(5, 2);
-  cprintf("Want to quit now....");
-  gotoxy(10, 4);
-  cprintf("Or are you hungry for more???");
+  write_texts(kWantToQuit);
 
   draw_shadow(35, 16, 49, 21);
 
