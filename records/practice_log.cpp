@@ -125,10 +125,10 @@ void practice_game_started() {
   figures = CardFigures{};
 }
 
-// Only the tutorial's cards are left out: the instruction pages deal no card, and
-// their try-out mode may outlast them (Esc leaves it on), so it says nothing of a game.
-void practice_entry_started(GameRecord& g) {
-  if (game_started.empty() || g.modes.demonstrating != 0) return;
+// Starts the figures of a game's card. Only the game's answer entry calls this and
+// the judging below: the tutorial works its cards itself, so they never reach the log.
+void practice_entry_started(GameRecord& /*game, whose card the entry asks for*/) {
+  if (game_started.empty()) return;
   figures = CardFigures{};
   figures.typing = true;
   figures.ready_us = con::now_us();
@@ -151,7 +151,7 @@ void practice_key_typed(char key, bool helper_cell) {
 void practice_card_judged(GameRecord& g) {
   if (!figures.typing) return;
   figures.typing = false;
-  if (game_started.empty() || g.modes.demonstrating != 0) return;
+  if (game_started.empty()) return;
   PracticeLine l;
   l.started = game_started;
   l.card = g.settings.problem_count - g.score.problems_left + 1;

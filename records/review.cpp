@@ -12,6 +12,13 @@
 
 using namespace con;
 
+namespace {
+
+// The motto's last two lines, under "'The SUM".
+constexpr PlacedText kMottoEnd[] = {{5, 3, "of all our"}, {7, 4, "Efforts !!'"}};
+
+}  // namespace
+
 // Shows the three addition tables, offers the delete menu on 'd' or 'D', and
 // goes back to the main menu.
 void review_scores(GameRecord& g) {
@@ -42,10 +49,7 @@ void review_scores(GameRecord& g) {
   textcolor(kRed);
   cprintf("SUM");
   textcolor(kBlue);
-  gotoxy(5, 3);
-  cprintf("of all our");
-  gotoxy(7, 4);
-  cprintf("Efforts !!'");
+  write_texts(kMottoEnd);
 
   const char key = read_key(g);
   if (key == 'd' || key == 'D') run_reset_menu(g, FameFamily::addition);
@@ -82,7 +86,7 @@ int run_reset_menu(GameRecord& g, FameFamily which) {
     textbackground(kLightGray);
     textcolor(kBlue);
     clrscr();
-    choice = run_menu_table(g, entries, 2, 7, 1);
+    choice = run_menu_table(entries, 2, 7, 1);
     puttext(60, 4, 74, 12, saved);
     if (choice == 0) return 0;
 
@@ -96,7 +100,7 @@ int run_reset_menu(GameRecord& g, FameFamily which) {
     cprintf("Sure ?");
 
     draw_box(65, 6, 74, 10, 7, 4);
-    if (run_menu_table(g, reset_confirm_menu_entries, 2, 7, 4) == 1) break;
+    if (run_menu_table(reset_confirm_menu_entries, 2, 7, 4) == 1) break;
   }
 
   const int first = choice == 4 ? 0 : choice - 1;

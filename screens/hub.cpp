@@ -20,6 +20,18 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The main menu's bottom row, blinking.
+constexpr PlacedText kMainMenuHints[] = {
+    {3, 25, "Hit <Esc> to exit at Any Time."},
+    {38, 25, "Use  ↑ ↓  Keys to Select, Then Hit Enter."_cp},
+};
+// The instructions question's box.
+constexpr PlacedText kInstructionsQuestion[] = {{4, 2, " Do You Need"}, {4, 3, "Instructions?"}};
+// The "Where to?" box.
+constexpr PlacedText kWhereTo[] = {{3, 2, "Ok,"}, {5, 3, "Where to?"}};
+// The end-of-game screen's question.
+constexpr PlacedText kWantToQuit[] = {{5, 2, "Want to quit now...."}, {10, 4, "Or are you hungry for more???"}};
+
 // The yellow-on-blue "sw" monogram; the w overlaps the lower right of the s.
 void monogram() {
   draw_letter('s', 4, 10, 12, 19, 1, 14);
@@ -59,10 +71,7 @@ void show_main_menu(GameRecord& g) {
   cprintf("   A free program for children: copy it and share it!");
 
   textcolor(kBlink);
-  gotoxy(3, 25);
-  cprintf("Hit <Esc> to exit at Any Time.");
-  gotoxy(38, 25);
-  cprintf("Use  ↑ ↓  Keys to Select, Then Hit Enter."_cp);
+  write_texts(kMainMenuHints);
 
   monogram();
 
@@ -74,22 +83,16 @@ void show_main_menu(GameRecord& g) {
 
   draw_shadow(35, 8, 58, 11);
   draw_box(29, 7, 47, 10, 2, 0);
-  gotoxy(4, 2);
-  cprintf(" Do You Need");
-  gotoxy(4, 3);
-  cprintf("Instructions?");
+  write_texts(kInstructionsQuestion);
 
-  int choice = ask_instructions(g, 51, 9, 2, 0);
+  int choice = ask_instructions(51, 9, 2, 0);
   if (choice == 0) go(Screen::instructions);
   if (choice == 2) go(Screen::end_of_game);
 
   draw_shadow(39, 16, 62, 19);
   clear_window(33, 15, 48, 18, kBrown);
   textcolor(kBlack);
-  gotoxy(3, 2);
-  cprintf("Ok,");
-  gotoxy(5, 3);
-  cprintf("Where to?");
+  write_texts(kWhereTo);
 
   for (;;) {
     choice = ask_where_to(g, 53, 17, 6, 0);
@@ -117,9 +120,9 @@ void show_main_menu(GameRecord& g) {
 }
 
 // The instructions question's menu: 0 yes, 1 no, 2 quit.
-int ask_instructions(GameRecord& g, int left, int top, int bg, int text) {
+int ask_instructions(int left, int top, int bg, int text) {
   draw_box(left, top, left + 13, top + 4, bg, text);
-  const int choice = run_menu_table(g, instructions_question_entries, 2, bg, text);
+  const int choice = run_menu_table(instructions_question_entries, 2, bg, text);
   return choice == 1 || choice == 2 ? choice : 0;
 }
 
@@ -129,10 +132,10 @@ int ask_where_to(GameRecord& g, int left, int top, int bg, int text) {
   draw_box(left, top, left + 14, top + 6, bg, text);
   // The switch holds 0 or 1 (the settings file loads any other byte as 1).
   if (g.settings.speaker_on == 0) {
-    const int choice = run_menu_table(g, main_menu_entries_speaker_off, 2, bg, text);
+    const int choice = run_menu_table(main_menu_entries_speaker_off, 2, bg, text);
     return choice == 3 ? 13 : choice;
   }
-  return run_menu_table(g, main_menu_entries_speaker_on, 2, bg, text);
+  return run_menu_table(main_menu_entries_speaker_on, 2, bg, text);
 }
 
 // The end-of-game screen: "Want to quit now...." and its menu.
@@ -154,10 +157,7 @@ void show_end_of_game(GameRecord& g) {
 
   draw_shadow(22, 7, 63, 11);
   draw_box(24, 6, 65, 10, 1, 143);
-  gotoxy(5, 2);
-  cprintf("Want to quit now....");
-  gotoxy(10, 4);
-  cprintf("Or are you hungry for more???");
+  write_texts(kWantToQuit);
 
   draw_shadow(35, 16, 49, 21);
 
@@ -167,7 +167,7 @@ void show_end_of_game(GameRecord& g) {
 // The end-of-game menu: another game, the main menu, the tutorial, or the exit path.
 void run_end_of_game_menu(GameRecord& g, int left, int top, int bg, int text) {
   draw_box(left, top, left + 14, top + 5, bg, text);
-  const int choice = run_menu_table(g, end_of_game_menu_entries, 2, bg, text);
+  const int choice = run_menu_table(end_of_game_menu_entries, 2, bg, text);
   switch (choice) {
     case 0:
       go(Screen::game);

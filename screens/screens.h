@@ -19,7 +19,7 @@ void draw_title_background(int background, int shade_color);
 void play_title(GameRecord& g);
 // Main menu and navigation.
 void show_main_menu(GameRecord& g);
-int ask_instructions(GameRecord& g, int left, int top, int bg, int text);
+int ask_instructions(int left, int top, int bg, int text);
 int ask_where_to(GameRecord& g, int left, int top, int bg, int text);
 void show_end_of_game(GameRecord& g);
 void run_end_of_game_menu(GameRecord& g, int left, int top, int bg, int text);

@@ -51,11 +51,11 @@ void ask_sure_to_quit(GameRecord& g) {
   gotoxy(4, 1);
   textcolor(kBlink + kWhite);
   cprintf("SURE ?");
-  const int choice = run_menu_table(g, escape_prompt_entries, 2, 1, 15);
+  const int choice = run_menu_table(escape_prompt_entries, 2, 1, 15);
   if (cursor_was_on) show_cursor(g);
   if (choice == 1) {
     g.settings.lock_on = 0;
-    leave_for_end_of_game(g);
+    go(Screen::end_of_game);
   }
 }
 

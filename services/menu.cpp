@@ -17,7 +17,7 @@ MenuKey read_menu_key() {
 }
 
 // Runs a vertical menu and returns the index chosen with an ordinary key.
-int run_menu(GameRecord& g, const char* const* entries, int x, int y, int last_entry, int bg, int text) {
+int run_menu(const char* const* entries, int x, int y, int last_entry, int bg, int text) {
   int index = 0;
   int row = y;
   textbackground(text);
@@ -26,7 +26,7 @@ int run_menu(GameRecord& g, const char* const* entries, int x, int y, int last_e
   cprintf("%s", entries[0]);
   for (;;) {
     const MenuKey key = read_menu_key();
-    if (key.is_char(kw::character(kw::esc))) leave_for_end_of_game(g);
+    if (key.is_char(kw::character(kw::esc))) go(Screen::end_of_game);
     if (key.kind == KeyKind::ordinary) return index;
     gotoxy(x, row);
     textbackground(bg);

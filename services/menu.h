@@ -28,13 +28,13 @@ MenuKey read_menu_key();
 // row y of the current window; entries[i] is the text of entry i, 0..last_entry.
 // Up/Down move a highlight with wrap-around, an ordinary key returns the
 // highlighted index, Esc goes to the end-of-game screen.
-int run_menu(GameRecord& g, const char* const* entries, int x, int y, int last_entry, int bg, int text);
+int run_menu(const char* const* entries, int x, int y, int last_entry, int bg, int text);
 
 // Every menu of the program: writes the first `count` entries of a table one
 // a row from (x, 2) of the current window in colour `text` on `bg` and runs
 // the menu over them; returns the index chosen.
 template <int N, int W>
-int run_menu_table(GameRecord& g, const char (&table)[N][W], int x, int bg, int text, int count = N) {
+int run_menu_table(const char (&table)[N][W], int x, int bg, int text, int count = N) {
   con::textbackground(bg);
   con::textcolor(text);
   for (int i = 0; i < count; ++i) {
@@ -43,5 +43,5 @@ int run_menu_table(GameRecord& g, const char (&table)[N][W], int x, int bg, int 
   }
   const char* entries[N];
   for (int i = 0; i < N; ++i) entries[i] = table[i];
-  return run_menu(g, entries, x, 2, count - 1, bg, text);
+  return run_menu(entries, x, 2, count - 1, bg, text);
 }

@@ -55,7 +55,7 @@ void ask_lock(GameRecord& g, int left, int top, int bg, int text) {
   textcolor(text);
   window(left, top, left + 11, top + 3);
   clrscr();
-  const int choice = run_menu_table(g, lock_menu_entries, 2, bg, text);
+  const int choice = run_menu_table(lock_menu_entries, 2, bg, text);
   puttext(left, top - 1, left + 11, top + 4, saved);
   if (choice == 1) set_lock_value(g, left, top - 5);
 }
@@ -84,9 +84,8 @@ void set_lock_value(GameRecord& g, int left, int top) {
   show_value(value);
   for (;;) {
     const MenuKey key = read_menu_key();
-    // Leaves as Esc in a menu does, so that a tutorial run left here does
-    // not turn the next game into a demonstration.
-    if (key.is_char(kw::character(kw::esc))) leave_for_end_of_game(g);
+    // Leaves as Esc in a menu does.
+    if (key.is_char(kw::character(kw::esc))) go(Screen::end_of_game);
     if (key.kind == KeyKind::ordinary) break;
     if (key.code == kw::scan_code(kw::up)) {
       if (value != g.settings.range - 1) ++value;

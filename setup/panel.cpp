@@ -26,10 +26,10 @@ void cheer_box(int left, int top, int right, int bottom, int text) {
 void run_setup_panel(GameRecord& g) {
   draw_panel_background(PanelBackdrop::setup);
   g.settings.lock_on = 0;
-  g.settings.operation = choose_operation(g, 11, 3);
-  g.settings.range = static_cast<std::int16_t>(choose_range(g, 59, 3));
+  g.settings.operation = choose_operation(g, 11, 3, Cheer::shown);
+  g.settings.range = static_cast<std::int16_t>(choose_range(g, 59, 3, Cheer::shown));
   hide_cursor(g);
-  g.settings.problem_count = static_cast<std::int16_t>(choose_problem_count(g, 11, 14));
+  g.settings.problem_count = static_cast<std::int16_t>(choose_problem_count(g, 11, 14, Cheer::shown));
   g.settings.bonus_color = static_cast<std::int16_t>(choose_bonus_color(g, 60, 15));
   ask_lock(g, 34, 20, 0, 7);
   g.settings.tablecloth = choose_tablecloth(g, 34, 3);
@@ -57,31 +57,31 @@ int draw_panel_background(PanelBackdrop form) {
 }
 
 // The operation menu: addition or subtraction; sets and returns g.settings.operation.
-char choose_operation(GameRecord& g, int left, int top) {
+char choose_operation(GameRecord& g, int left, int top, Cheer cheer) {
   draw_box(left, top, left + 12, top + 3, 0, 5);
-  const int choice = run_menu_table(g, operation_menu_entries, 2, 0, 5, 2);
+  const int choice = run_menu_table(operation_menu_entries, 2, 0, 5, 2);
   g.settings.operation = choice == 0 ? '+' : '-';
-  if (g.modes.demonstrating != 1) cheer_box(left, top + 7, left + 12, top + 9, 5);
+  if (cheer == Cheer::shown) cheer_box(left, top + 7, left + 12, top + 9, 5);
   return g.settings.operation;
 }
 
 // The range menu: 0-9, 0-19 or 10-99; sets and returns g.settings.range.
-int choose_range(GameRecord& g, int left, int top) {
+int choose_range(GameRecord& g, int left, int top, Cheer cheer) {
   draw_box(left, top, left + 7, top + 4, 0, 6);
-  const int choice = run_menu_table(g, range_menu_entries, 2, 0, 6);
+  const int choice = run_menu_table(range_menu_entries, 2, 0, 6);
   constexpr std::int16_t sizes[3] = {10, 20, 100};
   g.settings.range = sizes[choice];
-  if (g.modes.demonstrating != 1) cheer_box(left - 2, 9, left + 9, 11, 6);
+  if (cheer == Cheer::shown) cheer_box(left - 2, 9, left + 9, 11, 6);
   return g.settings.range;
 }
 
 // The problems menu: 5, 10, 15 or 20; sets g.settings.problem_count and g.score.problems_left and returns the number.
-int choose_problem_count(GameRecord& g, int left, int top) {
+int choose_problem_count(GameRecord& g, int left, int top, Cheer cheer) {
   draw_box(left, top, left + 12, top + 5, 0, 2);
-  const int choice = run_menu_table(g, problem_count_menu_entries, 2, 0, 2);
+  const int choice = run_menu_table(problem_count_menu_entries, 2, 0, 2);
   g.settings.problem_count = static_cast<std::int16_t>(5 * (choice + 1));
   g.score.problems_left = g.settings.problem_count;
-  if (g.modes.demonstrating != 1) cheer_box(left, top + 7, left + 12, top + 9, 2);
+  if (cheer == Cheer::shown) cheer_box(left, top + 7, left + 12, top + 9, 2);
   return g.settings.problem_count;
 }
 
@@ -94,7 +94,7 @@ int choose_bonus_color(GameRecord& g, int left, int top) {
     clear_window(left - 2, top + k, left, top + k, k);
   }
   window(left - 3, top, left + 8, top + 8);
-  const int choice = run_menu_table(g, bonus_color_menu_entries, 5, 0, 15);
+  const int choice = run_menu_table(bonus_color_menu_entries, 5, 0, 15);
   g.settings.bonus_color = static_cast<std::int16_t>(choice + 1);
   if (g.modes.showing_instructions == 1) puttext(left - 3, top, left + 8, top + 8, saved);
   return g.settings.bonus_color;
@@ -103,7 +103,7 @@ int choose_bonus_color(GameRecord& g, int left, int top) {
 // The tablecloth menu; returns the chosen index for the caller to keep in g.settings.tablecloth.
 char choose_tablecloth(GameRecord& g, int left, int top) {
   draw_box(left, top, left + 12, top + 7, 0, 4);
-  const int choice = run_menu_table(g, tablecloth_names, 2, 0, 4);
+  const int choice = run_menu_table(tablecloth_names, 2, 0, 4);
   if (g.modes.showing_instructions != 1) cheer_box(left, top + 10, left + 12, top + 12, 4);
   return static_cast<char>(choice);
 }

@@ -11,12 +11,14 @@ enum class PanelBackdrop : std::uint8_t { setup, review };
 // Draws the shaded background of the set-up panel or of the score review;
 // returns the colour of its plain rows (the review's is random).
 int draw_panel_background(PanelBackdrop form);
+// Whether a menu writes a random cheer under itself once chosen (the tutorial's do not).
+enum class Cheer : std::uint8_t { shown, hidden };
 // Operation menu; returns g.settings.operation.
-char choose_operation(GameRecord& g, int left, int top);
+char choose_operation(GameRecord& g, int left, int top, Cheer cheer);
 // Range menu; returns g.settings.range.
-int choose_range(GameRecord& g, int left, int top);
+int choose_range(GameRecord& g, int left, int top, Cheer cheer);
 // Problems menu; returns g.settings.problem_count (and sets g.score.problems_left).
-int choose_problem_count(GameRecord& g, int left, int top);
+int choose_problem_count(GameRecord& g, int left, int top, Cheer cheer);
 // Bonus colour menu; returns g.settings.bonus_color.
 int choose_bonus_color(GameRecord& g, int left, int top);
 // Tablecloth menu; returns the chosen index.

@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "platform/host.h"
-#include "state/record.h"
 
 enum class Screen : std::uint8_t {
   title,         // title sequence (ends in the main menu)
@@ -30,6 +29,3 @@ struct Navigate {
 [[noreturn]] void go(Screen to);
 // Ends the program with exit code `code` once the stack has unwound; never returns.
 [[noreturn]] void exit_program(int code);
-// Leaves for the end-of-game screen as Esc in a menu does: the tutorial's
-// demonstration mode ends, so the next game is a real one.
-[[noreturn]] void leave_for_end_of_game(GameRecord& g);

@@ -32,9 +32,8 @@ struct Settings {
 
 // Which screen is using the menus and the answer entry they share.
 struct Modes {
-  std::int16_t demonstrating = 0;  // 1 while the tutorial deals its examples
-  char showing_instructions = 0;   // 1 while the instruction pages try out menus
-  char cursor_on = 0;              // 1 after show_cursor, 0 after hide_cursor
+  char showing_instructions = 0;  // 1 while the instruction pages try out menus
+  char cursor_on = 0;             // 1 after show_cursor, 0 after hide_cursor
 };
 
 // The score of the current game.

@@ -178,8 +178,8 @@ void shade(const Page& p) { cover_rect(p.shaded.l, p.shaded.t, p.shaded.r, p.sha
 }  // namespace
 
 // The continue-or-return menu of a page: 0 continues, 1 returns to the main menu.
-int ask_continue_instructions(GameRecord& g, int left, int top, int bg, int text) {
-  return run_two_entry_menu(g, left, top, bg, text, instruction_page_menu_entries);
+int ask_continue_instructions(int left, int top, int bg, int text) {
+  return run_two_entry_menu(left, top, bg, text, instruction_page_menu_entries);
 }
 
 // Shows the eight pages one over another, then the tutorial-or-return menu.
@@ -194,7 +194,7 @@ void show_instructions(GameRecord& g) {
     try_out(g, p, number);
     window(1, 1, 80, 25);
     if (number == 6) gettext(48, 19, 75, 24, under_menu);
-    const int choice = ask_continue_instructions(g, p.menu_l, p.menu_t, p.colour, 0);
+    const int choice = ask_continue_instructions(p.menu_l, p.menu_t, p.colour, 0);
     if (number == 5) puttext(3, 17, 25, 20, under_menu);
     if (choice == 1) {
       g.modes.showing_instructions = 0;
@@ -208,6 +208,6 @@ void show_instructions(GameRecord& g) {
   draw_page(pages[7], 8);
   window(1, 1, 80, 25);
   g.modes.showing_instructions = 0;
-  if (ask_tutorial_or_return(g, 50, 4, 7, 0) == 0) go(Screen::tutorial);
+  if (ask_tutorial_or_return(50, 4, 7, 0) == 0) go(Screen::tutorial);
   go(Screen::main_menu);
 }

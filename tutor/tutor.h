@@ -24,18 +24,18 @@ void show_tutorial(GameRecord& g);
 // Tutorial runs, each followed by the tutorial menu; leaves only for the main menu.
 void run_tutorials(GameRecord& g);
 // The run-or-return menu: 1 for " Return to Main Menu ", 2 for "     Run Tutorial    ".
-int ask_run_tutorial(GameRecord& g, int left, int top, int bg, int text);
+int ask_run_tutorial(int left, int top, int bg, int text);
 // The tutorial-or-return menu: 0 for "       Tutorial      ", 1 for " Return to Main Menu ".
-int ask_tutorial_or_return(GameRecord& g, int left, int top, int bg, int text);
+int ask_tutorial_or_return(int left, int top, int bg, int text);
 // The four-operation menu; sets and returns g.settings.operation.
 char choose_demo_operation(GameRecord& g, int left, int top);
 // The speed menu; sets g.settings.tutorial_step_100us.
 void choose_demo_speed(GameRecord& g, int left, int top);
 // The two-entry menu box shared by ask_run_tutorial, ask_tutorial_or_return and ask_continue_instructions: (left,
 // top)-(left + 22, top + 3) in its colours with the two entries of table; returns the index chosen.
-int run_two_entry_menu(GameRecord& g, int left, int top, int bg, int text, const char (&table)[2][24]);
+int run_two_entry_menu(int left, int top, int bg, int text, const char (&table)[2][24]);
 
 // The instruction pages (dispatcher target).
 void show_instructions(GameRecord& g);
 // The continue-or-return menu of the pages: 0 to continue, 1 to return to the main menu.
-int ask_continue_instructions(GameRecord& g, int left, int top, int bg, int text);
+int ask_continue_instructions(int left, int top, int bg, int text);

@@ -65,26 +65,26 @@ void deal_demonstration_card(GameRecord& g) {
 }
 
 // The two-entry menu shape of the tutorial and the instruction pages; returns the index chosen.
-int run_two_entry_menu(GameRecord& g, int left, int top, int bg, int text, const char (&table)[2][24]) {
+int run_two_entry_menu(int left, int top, int bg, int text, const char (&table)[2][24]) {
   draw_box(left, top, left + 22, top + 3, bg, text);
-  return run_menu_table(g, table, 2, bg, text);
+  return run_menu_table(table, 2, bg, text);
 }
 
 // The run-or-return menu: 2 for "Run Tutorial", 1 for "Return to Main Menu".
-int ask_run_tutorial(GameRecord& g, int left, int top, int bg, int text) {
-  return run_two_entry_menu(g, left, top, bg, text, tutorial_menu_entries) == 0 ? 2 : 1;
+int ask_run_tutorial(int left, int top, int bg, int text) {
+  return run_two_entry_menu(left, top, bg, text, tutorial_menu_entries) == 0 ? 2 : 1;
 }
 
 // The tutorial-or-return menu: the index of the entry chosen.
-int ask_tutorial_or_return(GameRecord& g, int left, int top, int bg, int text) {
-  return run_two_entry_menu(g, left, top, bg, text, last_instruction_page_menu_entries);
+int ask_tutorial_or_return(int left, int top, int bg, int text) {
+  return run_two_entry_menu(left, top, bg, text, last_instruction_page_menu_entries);
 }
 
 // The four-operation menu; sets and returns g.settings.operation.
 char choose_demo_operation(GameRecord& g, int left, int top) {
   draw_box(left, top, left + 12, top + 5, 0, 5);
   static constexpr char types[4] = {'+', '-', 'x', '/'};
-  g.settings.operation = types[run_menu_table(g, operation_menu_entries, 2, 0, 5)];
+  g.settings.operation = types[run_menu_table(operation_menu_entries, 2, 0, 5)];
   return g.settings.operation;
 }
 
@@ -92,7 +92,7 @@ char choose_demo_operation(GameRecord& g, int left, int top) {
 void choose_demo_speed(GameRecord& g, int left, int top) {
   draw_box(left, top, left + 13, top + 4, 0, 5);
   static constexpr std::int16_t steps[3] = {5000, 10000, 20000};
-  g.settings.tutorial_step_100us = steps[run_menu_table(g, tutorial_speed_menu_entries, 2, 0, 5)];
+  g.settings.tutorial_step_100us = steps[run_menu_table(tutorial_speed_menu_entries, 2, 0, 5)];
 }
 
 // The tutorial screen: table, growing band and panel, title texts and its menu.
@@ -134,10 +134,7 @@ void show_tutorial(GameRecord& g) {
   for (int i = 0; i < 41; ++i) cprintf("┬"_cp);
   write_texts(kTutorIntro);
 
-  if (ask_run_tutorial(g, 29, 21, 6, 0) == 1) {
-    g.modes.demonstrating = 0;
-    go(Screen::main_menu);
-  }
+  if (ask_run_tutorial(29, 21, 6, 0) == 1) go(Screen::main_menu);
   run_tutorials(g);
 }
 
@@ -145,15 +142,14 @@ void show_tutorial(GameRecord& g) {
 void run_tutorials(GameRecord& g) {
   // Each pass is one run; "Run Tutorial" at its end starts the next pass.
   for (;;) {
-    g.modes.demonstrating = 1;
     g.settings.lock_on = 0;
 
     gettext(10, 4, 22, 9, under_operation);
     g.settings.operation = choose_demo_operation(g, 10, 4);
     gettext(60, 4, 69, 9, under_range);
-    g.settings.range = static_cast<std::int16_t>(choose_range(g, 60, 4));
+    g.settings.range = static_cast<std::int16_t>(choose_range(g, 60, 4, Cheer::hidden));
     gettext(5, 19, 17, 24, under_number);
-    g.settings.problem_count = static_cast<std::int16_t>(choose_problem_count(g, 5, 19));
+    g.settings.problem_count = static_cast<std::int16_t>(choose_problem_count(g, 5, 19, Cheer::hidden));
     g.score.problems_left = g.settings.problem_count;
     gettext(63, 19, 77, 24, under_speed);
     choose_demo_speed(g, 63, 19);
@@ -165,7 +161,6 @@ void run_tutorials(GameRecord& g) {
       --g.score.problems_left;
     }
 
-    g.modes.demonstrating = 0;
     g.score.problems_left = g.settings.problem_count;
 
     puttext(10, 4, 22, 9, under_operation);
@@ -174,9 +169,6 @@ void run_tutorials(GameRecord& g) {
     puttext(35, 1, 46, 10, under_card);
     puttext(63, 19, 77, 24, under_speed);
 
-    if (ask_run_tutorial(g, 29, 21, 6, 0) == 1) {
-      g.modes.demonstrating = 0;
-      go(Screen::main_menu);
-    }
+    if (ask_run_tutorial(29, 21, 6, 0) == 1) go(Screen::main_menu);
   }
 }

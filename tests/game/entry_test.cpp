@@ -328,13 +328,11 @@ TEST_F(EntryTest, EscapeInTheCarryCellBlanksItInTheCarryColour) {
 
 TEST_F(EntryTest, EscapeThenQuitLeavesForTheEndOfGameScreen) {
   lay_card(100);
-  g.modes.demonstrating = 1;
   g.settings.lock_on = 1;
   host.keys({kw::ch('5'), kw::esc, kw::down, kw::enter});
   const RunResult r = test::run([&] { read_addition_answer(g, 47, 38); });
   EXPECT_EQ(r.end, RunResult::End::navigated);
   EXPECT_EQ(r.navigated_to, Screen::end_of_game);
-  EXPECT_EQ(g.modes.demonstrating, 0);
   EXPECT_EQ(g.settings.lock_on, 0);
 }
 

@@ -1,8 +1,13 @@
-// The deal: card places, colours, the first-card rule, the growth, the first
-// scoreboard, the numbers and the tutorial's fixed card.
+// The deal as it is seen: card places, colours, the first-card rule, the growth,
+// the first scoreboard, the numbers and the tutorial's fixed card. Cards dealt
+// from fixed clocks and seeds are kept in tests/game/deals.txt.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,42 +32,75 @@ namespace {
 class TableTest : public test::ProgramTest {
  protected:
   test::WatchingHost watch{host};
-};
 
-// What the deal must give from the seed of its first reseeding, worked out from its formulas.
-struct DealModel {
-  int l[4], t[4];
-  int color;
-  int mode;  // 0 down, 1 up, 2 right, 3 left
-  DealModel(std::uint32_t seed, int previous_color) {
-    srnd(seed);
-    for (int k = 0; k < 4; ++k) {
-      l[k] = rnd() % 69 + 1;
-      t[k] = rnd() % 15 + 1;
+  // The first `count` wall-clock seconds whose card (a later card of a game,
+  // bonus 3, after no card) comes out in `color`.
+  std::vector<std::uint32_t> walls_dealing(int color, std::size_t count) {
+    std::vector<std::uint32_t> walls;
+    for (std::uint32_t wall = 1800000000; walls.size() < count; ++wall) {
+      new_run();
+      host.set_wall_base(wall - host.now_us() / 1000000);
+      g.settings.operation = '+';
+      g.settings.range = 10;
+      g.settings.problem_count = 10;
+      g.score.problems_left = 9;
+      g.settings.bonus_color = 3;
+      test::run([&] { deal_card(g); });
+      if (g.card.color == color) walls.push_back(wall);
     }
-    color = previous_color;
-    while (color == previous_color) color = (rnd() % 70) % 7 + 1;
-    mode = rnd() % 100 / 25;
+    return walls;
   }
 };
 
-// The rectangles of the growth steps for a card at (l, t).
-std::vector<std::array<int, 4>> growth(int mode, int l, int t) {
+// The growth steps of a card at (l, t) for each of the four ways: down, up, right, left.
+std::vector<std::array<int, 4>> growth(int way, int l, int t) {
   std::vector<std::array<int, 4>> out;
   const int r = l + 11, b = t + 8;
-  if (mode == 0)
+  if (way == 0)
     for (int k = 8; k >= 0; --k) out.push_back({l, t, r, b - k});
-  if (mode == 1)
+  if (way == 1)
     for (int k = 8; k >= 0; --k) out.push_back({l, t + k, r, b});
-  if (mode == 2)
+  if (way == 2)
     for (int k = 11; k >= 0; --k) out.push_back({l, t, r - k, b});
-  if (mode == 3)
+  if (way == 3)
     for (int k = 11; k >= 0; --k) out.push_back({l + k, t, r, b});
   return out;
 }
 
+constexpr const char* kWays[4] = {"down", "up", "right", "left"};
+
+// The golden deals, one line a card, from fixed wall-clock seconds; with
+// SW_WRITE_DEALS=1 the tests write the file instead, for a deal meant to change.
+std::string deals_path() { return std::string(SW_TEST_SOURCE_DIR) + "/tests/game/deals.txt"; }
+
+// Compares the lines `seen` with the golden file's section `name`, or writes it.
+void expect_golden(const std::string& name, const std::string& seen) {
+  std::map<std::string, std::string> sections;
+  {
+    std::ifstream in(deals_path(), std::ios::binary);
+    std::string line, at;
+    while (std::getline(in, line)) {
+      if (line.rfind("[", 0) == 0) {
+        at = line;
+      } else {
+        sections[at] += line + "\n";
+      }
+    }
+  }
+  const std::string key = "[" + name + "]";
+  if (std::getenv("SW_WRITE_DEALS") != nullptr) {
+    sections[key] = seen;
+    std::ofstream out(deals_path(), std::ios::binary);
+    for (const auto& [k, text] : sections) out << k << "\n" << text;
+    return;
+  }
+  ASSERT_TRUE(sections.count(key)) << "no section " << key << " in " << deals_path();
+  EXPECT_EQ(seen, sections[key]);
+}
+
 TEST_F(TableTest, TheCardGrowsInOneOfFourWaysInStepsOf80ms) {
-  std::set<int> modes;
+  std::set<int> ways;
+  std::string golden;
   for (std::int64_t wall = 1800000000; wall < 1800000000 + 200; ++wall) {
     SCOPED_TRACE("wall " + std::to_string(wall));
     new_run();
@@ -75,20 +113,9 @@ TEST_F(TableTest, TheCardGrowsInOneOfFourWaysInStepsOf80ms) {
     g.settings.bonus_color = 3;
     g.card.previous_color = 4;
     g.card.color = 4;
-    const DealModel m(static_cast<std::uint32_t>(wall), 4);
     std::vector<std::array<int, 4>> steps;
-    std::vector<std::uint32_t> numbers;
     watch.on_wait = [&](std::int64_t deadline, bool) -> std::optional<std::uint16_t> {
-      if (deadline == kForever) {
-        if (numbers.empty()) {
-          // The numbers come from the second reseeding, at the time the deal reached the answer.
-          srnd(static_cast<std::uint32_t>(host.wall_seconds()));
-          const int first = rnd() % 90 + 10;
-          const int second = rnd() % 90 + 10;
-          numbers = {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(second)};
-        }
-        return std::nullopt;
-      }
+      if (deadline == kForever) return std::nullopt;
       text_info info{};
       gettextinfo(&info);
       EXPECT_EQ(deadline - host.now_us(), 80000);
@@ -97,45 +124,62 @@ TEST_F(TableTest, TheCardGrowsInOneOfFourWaysInStepsOf80ms) {
       return std::nullopt;
     };
     EXPECT_EQ(test::run([&] { deal_card(g); }).end, RunResult::End::script_exhausted);
-    EXPECT_EQ(g.card.left, m.l[0]);
-    EXPECT_EQ(g.card.top, m.t[0]);
-    EXPECT_EQ(g.card.right, m.l[0] + 11);
-    EXPECT_EQ(g.card.bottom, m.t[0] + 8);
-    EXPECT_EQ(g.card.flight[0].left, m.l[1]);
-    EXPECT_EQ(g.card.flight[0].top, m.t[1]);
-    EXPECT_EQ(g.card.flight[0].right, m.l[1] + 11);
-    EXPECT_EQ(g.card.flight[0].bottom, m.t[1] + 8);
-    EXPECT_EQ(g.card.flight[1].left, m.l[2]);
-    EXPECT_EQ(g.card.flight[1].top, m.t[2]);
-    EXPECT_EQ(g.card.flight[1].right, m.l[2] + 11);
-    EXPECT_EQ(g.card.flight[1].bottom, m.t[2] + 8);
-    EXPECT_EQ(g.card.flight[2].left, m.l[3]);
-    EXPECT_EQ(g.card.flight[2].top, m.t[3]);
-    EXPECT_EQ(g.card.color, m.color);
-    EXPECT_EQ(g.card.previous_color, m.color);
-    EXPECT_EQ(steps, growth(m.mode, m.l[0], m.t[0]));
-    modes.insert(m.mode);
+    // A card of 12 by 9 cells on the cloth, and the three places a right answer flies to.
+    EXPECT_GE(g.card.left, 1);
+    EXPECT_LE(g.card.left, 69);
+    EXPECT_GE(g.card.top, 1);
+    EXPECT_LE(g.card.top, 15);
+    EXPECT_EQ(g.card.right, g.card.left + 11);
+    EXPECT_EQ(g.card.bottom, g.card.top + 8);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_GE(g.card.flight[k].left, 1);
+      EXPECT_LE(g.card.flight[k].left, 69);
+      EXPECT_GE(g.card.flight[k].top, 1);
+      EXPECT_LE(g.card.flight[k].top, 15);
+    }
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_EQ(g.card.flight[k].right, g.card.flight[k].left + 11);
+      EXPECT_EQ(g.card.flight[k].bottom, g.card.flight[k].top + 8);
+    }
+    // Never the colour of the card before.
+    EXPECT_GE(g.card.color, 1);
+    EXPECT_LE(g.card.color, 7);
+    EXPECT_NE(g.card.color, 4);
+    EXPECT_EQ(g.card.previous_color, g.card.color);
+    int way = 0;
+    while (way < 4 && steps != growth(way, g.card.left, g.card.top)) ++way;
+    EXPECT_LT(way, 4) << "the card grew in no known way";
+    ways.insert(way);
     // The whole card is the card colour, numbers aside, and the cursor waits on the ones.
     for (int row = g.card.top; row <= g.card.bottom; ++row)
       for (int col = g.card.left; col <= g.card.right; ++col) EXPECT_EQ((attr_at(col, row) >> 4) & 7, g.card.color);
     EXPECT_EQ(screen().cursor, CursorShape::underline);
     EXPECT_EQ(screen().cursor_col, g.card.left + 6);
     EXPECT_EQ(screen().cursor_row, g.card.top + 4);
-    ASSERT_EQ(numbers.size(), 2u);
-    EXPECT_EQ(g.card.first, static_cast<int>(numbers[0]));
-    EXPECT_EQ(g.card.second, static_cast<int>(numbers[1]));
+    EXPECT_GE(g.card.first, 10);
+    EXPECT_LE(g.card.first, 99);
+    EXPECT_GE(g.card.second, 10);
+    EXPECT_LE(g.card.second, 99);
     EXPECT_EQ(test::card_number(g, 2), g.card.first);
     EXPECT_EQ(test::card_number(g, 3), g.card.second);
     EXPECT_EQ(row_text(25), std::string(80, ' ')) << "a later card drew the first scoreboard";
+    if (wall < 1800000000 + 16) {
+      char line[160];
+      std::snprintf(line, sizeof line,
+                    "wall %lld card %d,%d flights %d,%d %d,%d %d,%d colour %d grows %s numbers %d %d\n",
+                    static_cast<long long>(wall), g.card.left, g.card.top, g.card.flight[0].left, g.card.flight[0].top,
+                    g.card.flight[1].left, g.card.flight[1].top, g.card.flight[2].left, g.card.flight[2].top,
+                    g.card.color, way < 4 ? kWays[way] : "?", g.card.first, g.card.second);
+      golden += line;
+    }
   }
-  EXPECT_EQ(modes, (std::set<int>{0, 1, 2, 3}));
+  EXPECT_EQ(ways, (std::set<int>{0, 1, 2, 3}));
+  expect_golden("game cards, 0-99 after blue 4", golden);
 }
 
 TEST_F(TableTest, TheFirstCardIsNeverBlueWhenBlueIsTheBonusColour) {
-  // Seeds whose first card draws blue.
-  std::vector<std::uint32_t> blue;
-  for (std::uint32_t seed = 1800000000; blue.size() < 5; ++seed)
-    if (DealModel(seed, 0).color == 1) blue.push_back(seed);
+  // Wall seconds whose card comes out blue when the first-card rule does not apply.
+  const std::vector<std::uint32_t> blue = walls_dealing(1, 5);
   struct Case {
     int bonus_color, problems;
     int expected;
@@ -167,9 +211,8 @@ TEST_F(TableTest, EachCardColourHasItsDigitAndCarryColours) {
   } cases[] = {{1, 15, 15, 4}, {2, 1, 5, 15}, {3, 4, 4, 1}, {4, 1, 1, 2}, {5, 0, 0, 1}, {6, 15, 14, 0}, {7, 4, 4, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE("colour " + std::to_string(c.color));
-    // A game's card: the first wall second whose deal draws this colour.
-    std::uint32_t wall = 1800000000;
-    while (DealModel(wall, 0).color != c.color) ++wall;
+    // A game's card: the first wall second whose deal gives this colour.
+    const std::uint32_t wall = walls_dealing(c.color, 1)[0];
     new_run();
     con::attach(&watch);
     watch.on_wait = nullptr;
@@ -189,26 +232,25 @@ TEST_F(TableTest, EachCardColourHasItsDigitAndCarryColours) {
     EXPECT_EQ(attr_at(g.card.left + 4, g.card.top + 2), on_card);
     EXPECT_EQ(attr_at(g.card.left + 4, g.card.top + 3), on_card);
 
-    // The tutorial's card: the first seed whose first draw gives this colour.
-    std::uint32_t seed = 1;
-    for (;; ++seed) {
+    // The tutorial's card: the first seed whose card comes out in this colour.
+    bool found = false;
+    for (std::uint32_t seed = 1; seed < 200 && !found; ++seed) {
+      new_run();
+      con::attach(&watch);
+      g.settings.operation = '+';
+      g.settings.range = 10;
+      // The first problem with blue bonus cards: the tutorial keeps a blue card blue.
+      g.settings.problem_count = 5;
+      g.score.problems_left = 5;
+      g.settings.bonus_color = 1;
       srnd(seed);
-      if ((rnd() % 70) % 7 + 1 == c.color) break;
+      test::run([&] { deal_demonstration_card(g); });
+      if (g.card.color != c.color) continue;
+      found = true;
+      EXPECT_EQ(g.card.text_color, c.tutor_tc);
+      EXPECT_EQ(g.card.carry_color, c.carry_color);
     }
-    new_run();
-    con::attach(&watch);
-    g.modes.demonstrating = 1;
-    g.settings.operation = '+';
-    g.settings.range = 10;
-    // The first problem with blue bonus cards: the tutorial keeps a blue card blue.
-    g.settings.problem_count = 5;
-    g.score.problems_left = 5;
-    g.settings.bonus_color = 1;
-    srnd(seed);
-    test::run([&] { deal_demonstration_card(g); });
-    EXPECT_EQ(g.card.color, c.color);
-    EXPECT_EQ(g.card.text_color, c.tutor_tc);
-    EXPECT_EQ(g.card.carry_color, c.carry_color);
+    EXPECT_TRUE(found) << "no tutorial card came out in this colour";
   }
 }
 
@@ -262,12 +304,12 @@ TEST_F(TableTest, TheTutorialDealsAFixedCardAtOnce) {
   constexpr int tutor_text[8] = {0, 15, 5, 4, 1, 0, 14, 4};
   constexpr int carry[8] = {0, 4, 15, 1, 2, 1, 0, 1};
   int last = 0;
+  std::string golden;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(1, c.type) + " " + std::to_string(c.size));
     window(1, 1, 80, 25);
     textattr(0x07);
     clrscr();
-    g.modes.demonstrating = 1;
     g.settings.operation = c.type;
     g.settings.range = static_cast<std::int16_t>(c.size);
     g.settings.problem_count = 5;
@@ -276,22 +318,17 @@ TEST_F(TableTest, TheTutorialDealsAFixedCardAtOnce) {
     g.card.ones_key = 'x';
     const std::int64_t before = host.now_us();
     srnd(1234);
-    int expected_color = last;
-    while (expected_color == last) expected_color = (rnd() % 70) % 7 + 1;
-    srnd(1234);
     // What the deal left before the demonstration took over: at its first wait, or at the end.
     bool seen = false;
     GameRecord dealt{};
     ScreenModel card{};
     std::int64_t dealt_at = 0;
-    std::uint32_t seed_at_deal = 0;
     auto look = [&] {
       if (seen) return;
       seen = true;
       dealt = g;
       card = screen();
       dealt_at = host.now_us();
-      seed_at_deal = static_cast<std::uint32_t>(host.wall_seconds());
     };
     watch.on_wait = [&](std::int64_t, bool) -> std::optional<std::uint16_t> {
       look();
@@ -301,7 +338,10 @@ TEST_F(TableTest, TheTutorialDealsAFixedCardAtOnce) {
     look();
     watch.on_wait = nullptr;
     EXPECT_EQ(dealt_at, before) << "the tutorial's card grew";
-    EXPECT_EQ(dealt.card.color, expected_color);
+    const int expected_color = dealt.card.color;
+    EXPECT_GE(expected_color, 1);
+    EXPECT_LE(expected_color, 7);
+    EXPECT_NE(expected_color, last) << "the colour of the card before";
     EXPECT_EQ(dealt.card.previous_color, expected_color);
     last = expected_color;
     EXPECT_EQ(dealt.card.text_color, tutor_text[expected_color]);
@@ -321,12 +361,15 @@ TEST_F(TableTest, TheTutorialDealsAFixedCardAtOnce) {
           EXPECT_EQ(a, 0x07) << "column " << col << " row " << row;
         }
       }
-    // The numbers come from the clock's seed, as in a game.
-    srnd(seed_at_deal);
-    const int first = c.size == 10 ? rnd() % 10 : c.size == 20 ? rnd() % 10 + 10 : rnd() % 90 + 10;
-    EXPECT_EQ(dealt.card.first, first);
+    // The upper number is one of the range's, as in a game.
+    const int lowest = c.size == 10 ? 0 : 10, highest = c.size == 10 ? 9 : c.size == 20 ? 19 : 99;
+    EXPECT_GE(dealt.card.first, lowest);
+    EXPECT_LE(dealt.card.first, highest);
+    golden += std::string(1, c.type) + " " + std::to_string(c.size) + ": colour " + std::to_string(expected_color) +
+              " upper " + std::to_string(dealt.card.first) + "\n";
     EXPECT_EQ(screen().cursor, CursorShape::hidden);
   }
+  expect_golden("tutorial cards from seed 1234", golden);
 }
 
 TEST_F(TableTest, NumbersComeFromTheRangeAndTheLock) {

@@ -9,6 +9,7 @@
 #include "platform/keywords.h"
 #include "screens/screens.h"
 #include "screens/trace.h"
+#include "state/cheers.h"
 #include "state/record.h"
 #include "tests/scenarios/program_player.h"
 #include "tests/support/fixture.h"
@@ -22,9 +23,12 @@ class EscapePathsTest : public test::ProgramTest {};
 TEST_F(EscapePathsTest, EscOnTheTutorialPadlockLeavesNoDemonstrationForTheNextGame) {
   new_run();
   AnswerHost answers(g, host);
-  bool demo_in_game = false;
+  // The set-up panel's operation menu writes its cheer under itself, as a game's does.
+  bool cheer_in_game = false;
   answers.on_wait = [&](bool) {
-    if (running_screen() == Screen::game && g.modes.demonstrating != 0) demo_in_game = true;
+    if (running_screen() != Screen::game) return;
+    for (const char* cheer : cheers)
+      if (host::row_text(11, 12, 21) == cheer) cheer_in_game = true;
   };
   host.keys({kw::enter, kw::enter});                        // notice, title
   host.keys({kw::down, kw::enter});                         // "No, Let's Go"
@@ -41,7 +45,7 @@ TEST_F(EscapePathsTest, EscOnTheTutorialPadlockLeavesNoDemonstrationForTheNextGa
   const test::RunResult r = test::run([&] { code = run_program(g); });
   EXPECT_EQ(r.end, test::RunResult::End::returned) << host::screen_utf8();
   EXPECT_EQ(code, 0);
-  EXPECT_FALSE(demo_in_game) << "the game after the padlock's Esc ran as a demonstration";
+  EXPECT_TRUE(cheer_in_game) << "the game after the padlock's Esc ran its set-up as the tutorial's";
   EXPECT_EQ(answers.cards.size(), 5U) << "cards answered in the game";
 }
 

@@ -316,9 +316,6 @@ class MonkeyHost final : public con::Host {
     if (key_wait && now == Screen::score_review && watch_records) check_review();
     if (key_wait && now == Screen::game && watch_records && on_screen("YOUR NAME:") && !on_screen("SURE ?"))
       check_honor_roll();
-    // The mode switches are set only while their screen runs.
-    if (g.modes.demonstrating != 0 && now != Screen::tutorial)
-      fault("demo set outside the tutorial, in screen " + std::to_string(static_cast<int>(now)));
     scenario::EntryPlace at;
     if (key_wait) {
       // Nothing sounds on while the program waits for a key, and the cursor
@@ -364,7 +361,7 @@ class MonkeyHost final : public con::Host {
       fault("final board '" + host::row_utf8(25) + "' for score " + std::to_string(g.score.points));
     if (now == Screen::game && on_screen("HONOR * ROLL")) mark(kHonorRoll, now, tally.honor_rolls);
     if (now == Screen::score_review && on_screen("DELETE ?")) mark(kDelete, now, tally.reviews_d);
-    if (now == Screen::tutorial && g.modes.demonstrating == 1) mark(kTutorialRun, now, tally.tutorial_runs);
+    if (now == Screen::tutorial && on_screen("Set  Lock?")) mark(kTutorialRun, now, tally.tutorial_runs);
     if (now == Screen::instructions && on_screen(" 8. REVIEW YOUR PAST SCORES"))
       mark(kPageEight, now, tally.instructions_done);
     if (now == Screen::story && on_screen("born to satisfy all of us.")) mark(kStoryEnd, now, tally.stories_done);

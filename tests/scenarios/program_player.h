@@ -51,7 +51,7 @@ struct EntryPlace {
 // stands on an answer place (row 5, columns 5-7) or a carry or borrow cell
 // (row 1, columns 5, 6, 8, 9).
 inline bool entry_waits(GameRecord& g, EntryPlace* at) {
-  if (running_screen() != Screen::game || g.modes.demonstrating != 0 || g.modes.cursor_on != 1) return false;
+  if (running_screen() != Screen::game || g.modes.cursor_on != 1) return false;
   if (g.card.left < 1 || g.card.top < 1) return false;
   const int col = con::screen().cursor_col - g.card.left + 1;
   const int row = con::screen().cursor_row - g.card.top + 1;

@@ -126,8 +126,7 @@ TEST_F(WholeGameTest, TitleToExitWithAGameOfFiveAndTheHonorRoll) {
   // Cheers and "It's" lines on the cards, as they stand while the card is judged.
   std::map<int, std::string> cheer_on_card, its_on_card;
   answers_.on_wait = [&](bool) {
-    if (running_screen() != Screen::game || g.modes.demonstrating != 0 || g.card.left < 1 || answers_.cards.empty())
-      return;
+    if (running_screen() != Screen::game || g.card.left < 1 || answers_.cards.empty()) return;
     const int index = answers_.cards.back().index;
     const std::string row7 = host::row_text(g.card.top + 6, g.card.left + 1, g.card.left + 10);
     if (is_cheer(row7)) cheer_on_card[index] = row7;

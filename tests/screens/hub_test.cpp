@@ -264,13 +264,11 @@ TEST_F(HubTest, EscInEveryMenuShowsTheEndOfGameScreen) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     new_run();
-    g.modes.demonstrating = 1;
     g.settings.lock_on = 1;
     title_keys();
     for (auto k : c.keys) host.key(k);
     ASSERT_EQ(run_whole().end, End::script_exhausted);
     EXPECT_TRUE(host::screen_contains("Want to quit now...."));
-    EXPECT_EQ(g.modes.demonstrating, 0);
     EXPECT_EQ(g.settings.lock_on, 1);
   }
 }

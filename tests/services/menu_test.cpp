@@ -83,7 +83,7 @@ TEST_F(MenuTest, ArrowsMoveTheHighlightAndWrapAtBothEnds) {
     draw_menu(c.entries);
     for (auto k : c.moves) host.key(k);
     host.key(kw::enter);
-    EXPECT_EQ(run_menu(g, entries, 2, 2, c.entries - 1, kBg, kText), c.result);
+    EXPECT_EQ(run_menu(entries, 2, 2, c.entries - 1, kBg, kText), c.result);
     EXPECT_EQ(highlighted(c.entries), std::vector<int>{c.result});
     // The colours are the highlight's and the cursor stands just after the entry.
     text_info info{};
@@ -101,7 +101,7 @@ TEST_F(MenuTest, OrdinaryKeysChooseTheHighlightedEntry) {
     SCOPED_TRACE(testing::Message() << std::hex << k);
     draw_menu(4);
     host.keys({kw::down, k});
-    EXPECT_EQ(run_menu(g, entries, 2, 2, 3, kBg, kText), 1);
+    EXPECT_EQ(run_menu(entries, 2, 2, 3, kBg, kText), 1);
     EXPECT_EQ(host.script_left(), 0u);  // the choosing key is taken, nothing more
   }
 }
@@ -113,7 +113,7 @@ TEST_F(MenuTest, OtherExtendedKeysKeepTheHighlight) {
     SCOPED_TRACE(testing::Message() << std::hex << k);
     draw_menu(4);
     host.keys({kw::down, kw::down, k, k, kw::enter});
-    EXPECT_EQ(run_menu(g, entries, 2, 2, 3, kBg, kText), 2);
+    EXPECT_EQ(run_menu(entries, 2, 2, 3, kBg, kText), 2);
     EXPECT_EQ(highlighted(4), std::vector<int>{2});
   }
 }
@@ -127,22 +127,20 @@ TEST_F(MenuTest, TheFirstEntryOpensHighlightedAtTheGivenColumn) {
         return true;
       },
       kw::enter);
-  EXPECT_EQ(run_menu(g, entries, 5, 2, 2, kBg, kText), 0);
+  EXPECT_EQ(run_menu(entries, 5, 2, 2, kBg, kText), 0);
   EXPECT_EQ(lit, std::vector<int>{0});
 }
 
 TEST_F(MenuTest, EscLeavesForTheEndOfGameScreen) {
   const std::vector<std::uint16_t> before_esc[] = {{}, {kw::down}, {kw::up, kw::left}};
   for (const auto& moves : before_esc) {
-    g.modes.demonstrating = 1;
     g.settings.lock_on = 1;
     draw_menu(4);
     for (auto k : moves) host.key(k);
     host.key(kw::esc);
-    const RunResult r = test::run([&] { run_menu(g, entries, 2, 2, 3, kBg, kText); });
+    const RunResult r = test::run([&] { run_menu(entries, 2, 2, 3, kBg, kText); });
     ASSERT_EQ(r.end, RunResult::End::navigated);
     EXPECT_EQ(r.navigated_to, Screen::end_of_game);
-    EXPECT_EQ(g.modes.demonstrating, 0);
     EXPECT_EQ(g.settings.lock_on, 1);
   }
 }

@@ -181,14 +181,13 @@ TEST_F(PauseTest, EscInAPauseOpensThePromptAndContinueFinishesThePause) {
 
 TEST_F(PauseTest, QuitInAPauseGoesToTheEndOfGameScreen) {
   for (auto pause_answering_keys : {pause_delay::pause_answering_keys, pause_event::pause_answering_keys}) {
-    g.modes.demonstrating = 1;
     g.settings.lock_on = 1;
     host.key_now(kw::esc);
     host.keys({kw::down, kw::enter});
     const RunResult r = test::run([&] { pause_answering_keys(g, 10ms); });
     ASSERT_EQ(r.end, RunResult::End::navigated);
     EXPECT_EQ(r.navigated_to, Screen::end_of_game);
-    EXPECT_EQ(g.modes.demonstrating + g.settings.lock_on, 0);
+    EXPECT_EQ(g.settings.lock_on, 0);
     delay(100);  // let an interval the event pause left behind run out
   }
 }

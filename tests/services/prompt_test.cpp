@@ -158,7 +158,6 @@ TEST_F(PromptTest, OrdinaryKeysPassThroughReadKey) {
 TEST_F(PromptTest, QuitClearsTheModesAndGoesToTheEndOfGameScreen) {
   for (const bool cursor_on : {true, false}) {
     SCOPED_TRACE(cursor_on ? "cursor on" : "cursor off");
-    g.modes.demonstrating = 1;
     g.settings.lock_on = 1;
     g.settings.lock_value = 7;
     busy_screen();
@@ -167,7 +166,6 @@ TEST_F(PromptTest, QuitClearsTheModesAndGoesToTheEndOfGameScreen) {
     const RunResult r = test::run([&] { read_key(g); });
     ASSERT_EQ(r.end, RunResult::End::navigated);
     EXPECT_EQ(r.navigated_to, Screen::end_of_game);
-    EXPECT_EQ(g.modes.demonstrating, 0);
     EXPECT_EQ(g.settings.lock_on, 0);
     EXPECT_EQ(g.settings.lock_value, 7);
     // The cursor is shown again before leaving when it was on.
@@ -179,7 +177,6 @@ TEST_F(PromptTest, QuitClearsTheModesAndGoesToTheEndOfGameScreen) {
 TEST_F(PromptTest, EscInsideThePromptKeepsTheLockAndTheHiddenCursor) {
   for (const bool cursor_on : {true, false}) {
     SCOPED_TRACE(cursor_on ? "cursor on" : "cursor off");
-    g.modes.demonstrating = 1;
     g.settings.lock_on = 1;
     busy_screen();
     cursor_on ? show_cursor(g) : hide_cursor(g);
@@ -187,7 +184,6 @@ TEST_F(PromptTest, EscInsideThePromptKeepsTheLockAndTheHiddenCursor) {
     const RunResult r = test::run([&] { read_key(g); });
     ASSERT_EQ(r.end, RunResult::End::navigated);
     EXPECT_EQ(r.navigated_to, Screen::end_of_game);
-    EXPECT_EQ(g.modes.demonstrating, 0);
     EXPECT_EQ(g.settings.lock_on, 1);
     EXPECT_EQ(g.modes.cursor_on, 0);
     EXPECT_EQ(screen().cursor, CursorShape::hidden);

@@ -252,12 +252,10 @@ TEST_F(LockTest, EscapeLeavesForTheEndOfGameScreen) {
   RunResult r = test::run([&] { set_lock_value(g, 34, 15); });
   EXPECT_EQ(r.end, RunResult::End::navigated);
   EXPECT_EQ(r.navigated_to, Screen::end_of_game);
-  g.modes.demonstrating = 1;
   host.key(kw::esc);
   r = test::run([&] { ask_lock(g, 34, 20, 0, 7); });
   EXPECT_EQ(r.end, RunResult::End::navigated);
   EXPECT_EQ(r.navigated_to, Screen::end_of_game);
-  EXPECT_EQ(g.modes.demonstrating, 0);
 }
 
 TEST_F(LockTest, TheSetUpPanelsLockIsHeldForTheGame) {

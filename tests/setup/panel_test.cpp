@@ -212,9 +212,14 @@ TEST_F(PanelTest, EveryMenuLaysItsBoxesOutFromItsCorner) {
     int x;  // column of the entries in the box
     std::optional<Rect> cheer;
   } cases[] = {
-      {"operation", [&] { choose_operation(g, 20, 5); }, {20, 5, 32, 8}, 5, 2, Rect{20, 12, 32, 14}},
-      {"range", [&] { choose_range(g, 30, 12); }, {30, 12, 37, 16}, 6, 2, Rect{28, 9, 39, 11}},
-      {"problems", [&] { choose_problem_count(g, 40, 10); }, {40, 10, 52, 15}, 2, 2, Rect{40, 17, 52, 19}},
+      {"operation", [&] { choose_operation(g, 20, 5, Cheer::shown); }, {20, 5, 32, 8}, 5, 2, Rect{20, 12, 32, 14}},
+      {"range", [&] { choose_range(g, 30, 12, Cheer::shown); }, {30, 12, 37, 16}, 6, 2, Rect{28, 9, 39, 11}},
+      {"problems",
+       [&] { choose_problem_count(g, 40, 10, Cheer::shown); },
+       {40, 10, 52, 15},
+       2,
+       2,
+       Rect{40, 17, 52, 19}},
       {"bonus colour", [&] { choose_bonus_color(g, 20, 12); }, {17, 12, 28, 20}, 15, 5, std::nullopt},
       {"tablecloth", [&] { choose_tablecloth(g, 50, 5); }, {50, 5, 62, 12}, 4, 2, Rect{50, 15, 62, 17}},
   };
@@ -258,15 +263,14 @@ TEST_F(PanelTest, TheTutorialAndTheInstructionPagesLeaveOutSomeExtras) {
   textattr(0x1E);
   clrscr();
   const ScreenModel before = screen();
-  g.modes.demonstrating = 1;
   srnd(5);
   const int next = rnd();
   srnd(5);
   host.keys({kw::enter, kw::enter, kw::enter});
   ASSERT_EQ(test::run([&] {
-              choose_operation(g, 11, 3);
-              choose_range(g, 60, 4);
-              choose_problem_count(g, 5, 19);
+              choose_operation(g, 11, 3, Cheer::hidden);
+              choose_range(g, 60, 4, Cheer::hidden);
+              choose_problem_count(g, 5, 19, Cheer::hidden);
             }).end,
             RunResult::End::returned);
   EXPECT_EQ(rnd(), next);
@@ -322,14 +326,12 @@ TEST_F(PanelTest, EscapeInAnOptionMenuLeavesTheSetUp) {
   for (int menus_before = 0; menus_before < 5; ++menus_before) {
     new_run();
     con::attach(&watch);
-    g.modes.demonstrating = 1;
     for (int i = 0; i < menus_before; ++i) host.key(kw::enter);
     if (menus_before == 4) host.key(kw::enter);  // "No, Thanks"
     host.key(kw::esc);
     const RunResult r = test::run([&] { run_setup_panel(g); });
     EXPECT_EQ(r.end, RunResult::End::navigated);
     EXPECT_EQ(r.navigated_to, Screen::end_of_game);
-    EXPECT_EQ(g.modes.demonstrating, 0);
   }
 }
 

@@ -58,7 +58,6 @@ TEST_F(TutorFlowTest, InstructionsLeadToTheTutorialAndBack) {
   EXPECT_EQ(visited, expected);
   EXPECT_EQ(host.script_left(), 0u);
   EXPECT_EQ(g.modes.showing_instructions, 0);
-  EXPECT_EQ(g.modes.demonstrating, 0);
   EXPECT_EQ(lowest_screen_frame(), highest_screen_frame());
 }
 

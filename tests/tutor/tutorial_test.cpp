@@ -32,7 +32,6 @@ TEST_F(TutorialTest, OpeningGrowsTheBandThenThePanel) {
   const RunResult result = test::run([&] { show_tutorial(g); });
   ASSERT_EQ(result.end, RunResult::End::navigated);
   EXPECT_EQ(result.navigated_to, Screen::main_menu);
-  EXPECT_EQ(g.modes.demonstrating, 0);
   EXPECT_EQ(g.settings.tablecloth, 0);
 
   ASSERT_GE(log.shots.size(), 61u);
@@ -124,7 +123,7 @@ TEST_F(TutorialTest, MenusReturnTheirValues) {
     for (int pass = 0; pass < 2; ++pass) {
       for (const auto k : c.keys)
         if (k != 0) host.key(k);
-      const int got = pass == 0 ? ask_run_tutorial(g, 29, 21, 6, 0) : ask_tutorial_or_return(g, 50, 4, 7, 0);
+      const int got = pass == 0 ? ask_run_tutorial(29, 21, 6, 0) : ask_tutorial_or_return(50, 4, 7, 0);
       EXPECT_EQ(got, pass == 0 ? c.run_tutorial_menu : c.tutorial_or_return_menu);
     }
   }
@@ -196,12 +195,10 @@ TEST_F(TutorialTest, EscapeWhileTheOpeningGrowsBringsUpThePrompt) {
 
 // Esc in the tutorial's first menu leaves for the end-of-game screen with demo cleared.
 TEST_F(TutorialTest, EscapeInTheMenuGoesToTheEndOfGameScreen) {
-  g.modes.demonstrating = 1;
   host.key(kw::esc);
   const RunResult result = test::run([&] { show_tutorial(g); });
   EXPECT_EQ(result.end, RunResult::End::navigated);
   EXPECT_EQ(result.navigated_to, Screen::end_of_game);
-  EXPECT_EQ(g.modes.demonstrating, 0);
 }
 
 }  // namespace
@@ -264,7 +261,6 @@ TEST_F(TutorialRunTest, FiveCardsWithALock) {
   EXPECT_EQ(g.settings.tutorial_step_100us, 5000);
   EXPECT_EQ(g.settings.lock_value, 7);
   EXPECT_EQ(g.settings.lock_on, 1);  // cleared when the next run starts
-  EXPECT_EQ(g.modes.demonstrating, 0);
   EXPECT_EQ(g.settings.problem_count, 5);
   EXPECT_EQ(g.score.problems_left, 5);
 
@@ -357,26 +353,23 @@ TEST_F(TutorialRunTest, QuitDuringACardEndsTheRun) {
   host.key(kw::enter);                                      // "     Run Tutorial    "
   host.keys({kw::enter, kw::enter, kw::enter, kw::enter});  // +, 0-9, 5 problems, fast
   host.keys({kw::down, kw::enter, kw::enter});              // "Lock Value", lock 5
-  host.key_when([&] { return g.modes.demonstrating == 1 && host::screen_contains("\xC4\xC4\xC4"); }, kw::esc);
+  host.key_when([&] { return host::screen_contains("\xC4\xC4\xC4"); }, kw::esc);
   host.key_when([] { return host::screen_contains("SURE ?"); }, kw::down);
   host.key(kw::enter);
   const RunResult result = test::run([&] { show_tutorial(g); });
   ASSERT_EQ(result.end, RunResult::End::navigated);
   EXPECT_EQ(result.navigated_to, Screen::end_of_game);
   EXPECT_EQ(host.script_left(), 0u);
-  EXPECT_EQ(g.modes.demonstrating, 0);
   EXPECT_EQ(g.settings.lock_on, 0);
   EXPECT_EQ(g.settings.lock_value, 5);
 }
 
 // " Return to Main Menu " straight away: no run, demo 0.
 TEST_F(TutorialRunTest, ReturnWithoutARun) {
-  g.modes.demonstrating = 1;
   host.keys({kw::down, kw::enter});
   const RunResult result = test::run([&] { show_tutorial(g); });
   ASSERT_EQ(result.end, RunResult::End::navigated);
   EXPECT_EQ(result.navigated_to, Screen::main_menu);
-  EXPECT_EQ(g.modes.demonstrating, 0);
 }
 
 }  // namespace
