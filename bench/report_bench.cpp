@@ -105,7 +105,7 @@ int main() {
   practice_game_started();
   std::vector<double> us;
   for (int i = 0; i < 5000; ++i) {
-    practice_entry_started(g);
+    practice_entry_started();
     practice_key_typed('5', false);
     practice_key_typed('1', true);
     practice_key_typed('7', false);

@@ -37,7 +37,7 @@ struct Place {
 // Asks for the places in order; Backspace goes back to the place before (the
 // first place reads itself again). Returns when the last place has been typed.
 void run_places(GameRecord& g, const Place* places, int count) {
-  practice_entry_started(g);
+  practice_entry_started();
   int i = 0;
   while (i < count) {
     const Place& p = places[i];

@@ -115,7 +115,7 @@ void BrowserHost::blit(const con::ScreenModel& screen, bool text_on, bool cursor
                        bool phase_only) {
   for (int row = first; row <= last; ++row)
     for (int col = 1; col <= con::kCols; ++col)
-      vga::render_cell(screen, kGlyphSheet, col, row, text_on, cursor_on,
+      vga::render_cell(screen, glyph_sheet(), col, row, text_on, cursor_on,
                        pixels_.data() + static_cast<std::ptrdiff_t>(row - 1) * vga::kCellHeight * vga::kWidth +
                            (col - 1) * vga::kCellWidth,
                        vga::kWidth);

@@ -17,7 +17,7 @@ namespace host {
 
 // The glyph sheet compiled into the page (generated at build time from the
 // VGA font of fonts-pc).
-extern const vga::Font kGlyphSheet;
+const vga::Font& glyph_sheet();
 
 class BrowserHost final : public con::Host {
  public:

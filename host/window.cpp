@@ -34,47 +34,47 @@ void WindowHost::Impl::open_window(const char* font_path) {
   if (font_path == nullptr || *font_path == 0) font_path = vga::kFontPath;
   std::string error;
   if (!vga::load_font(font_path, font, error)) throw WindowUnavailable("shirewise: cannot open its window: " + error);
-  if (!sdl.load())
+  if (!sdl().load())
     throw WindowUnavailable("shirewise: cannot open a window: the SDL2 library (libsdl2-2.0-0) is not installed");
-  sdl.SDL_LogSetOutputFunction(quiet_log, nullptr);
-  sdl.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  sdl.SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  sdl.SDL_SetHint(SDL_HINT_APP_NAME, "SHIRE WISE");
-  sdl.SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  sdl().SDL_LogSetOutputFunction(quiet_log, nullptr);
+  sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl().SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  sdl().SDL_SetHint(SDL_HINT_APP_NAME, "SHIRE WISE");
+  sdl().SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   // The picture goes into the window's own surface (shared memory on X11):
   // a few small updates a second of a 720x400 picture need no graphics
   // driver, and loading one (OpenGL with its shader compiler) would cost
   // 50-100 MB and a slower start.
-  sdl.SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Only the display the environment names: when it cannot be reached, SDL
   // would go on to try the console's graphics devices, which can hang.
   const char* x = std::getenv("DISPLAY");
   const char* wl = std::getenv("WAYLAND_DISPLAY");
   const bool have_x = x != nullptr && *x != 0, have_wl = wl != nullptr && *wl != 0;
-  sdl.SDL_SetHint(SDL_HINT_VIDEODRIVER, have_x && have_wl ? "x11,wayland" : have_wl ? "wayland" : "x11");
-  if (sdl.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  sdl().SDL_SetHint(SDL_HINT_VIDEODRIVER, have_x && have_wl ? "x11,wayland" : have_wl ? "wayland" : "x11");
+  if (sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     const std::string why = have_x    ? std::string("the display ") + x + " cannot be reached"
                             : have_wl ? std::string("the Wayland display ") + wl + " cannot be reached"
                                       : std::string("no display is named (DISPLAY is not set)");
-    throw WindowUnavailable("shirewise: cannot open a window: " + why + " (" + sdl.SDL_GetError() + ")");
+    throw WindowUnavailable("shirewise: cannot open a window: " + why + " (" + sdl().SDL_GetError() + ")");
   }
   open = true;
 
   // The largest whole scale that fits the desktop, borders included.
   int scale = 1;
   SDL_Rect usable{};
-  if (sdl.SDL_GetDisplayUsableBounds(0, &usable) == 0) scale = std::max(1, whole_scale(usable.w, usable.h - 48));
-  window = sdl.SDL_CreateWindow("SHIRE WISE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, vga::kWidth * scale,
-                                vga::kHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-  frame = sdl.SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), vga::kWidth, vga::kHeight, 32, vga::kWidth * 4,
-                                                 SDL_PIXELFORMAT_RGB888);
+  if (sdl().SDL_GetDisplayUsableBounds(0, &usable) == 0) scale = std::max(1, whole_scale(usable.w, usable.h - 48));
+  window = sdl().SDL_CreateWindow("SHIRE WISE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, vga::kWidth * scale,
+                                  vga::kHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  frame = sdl().SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), vga::kWidth, vga::kHeight, 32, vga::kWidth * 4,
+                                                   SDL_PIXELFORMAT_RGB888);
   if (window == nullptr || frame == nullptr)
-    throw WindowUnavailable(std::string("shirewise: cannot open a window on this display: ") + sdl.SDL_GetError());
-  sdl.SDL_SetWindowMinimumSize(window, vga::kWidth / 4, vga::kHeight / 4);
+    throw WindowUnavailable(std::string("shirewise: cannot open a window on this display: ") + sdl().SDL_GetError());
+  sdl().SDL_SetWindowMinimumSize(window, vga::kWidth / 4, vga::kHeight / 4);
   set_icon();
-  sdl.SDL_ShowWindow(window);
+  sdl().SDL_ShowWindow(window);
   // The characters of the keyboard's layout come as text events.
-  sdl.SDL_StartTextInput();
+  sdl().SDL_StartTextInput();
 }
 
 // Gives the window the game's icon, at 48x48 (each pixel of the picture a
@@ -84,10 +84,11 @@ void WindowHost::Impl::set_icon() {
   static std::uint32_t icon[kSide * kSide];
   for (int y = 0; y < kSide; ++y)
     for (int x = 0; x < kSide; ++x) icon[y * kSide + x] = icon_colour(kIconRows[y / 2][x / 2]);
-  SDL_Surface* s = sdl.SDL_CreateRGBSurfaceWithFormatFrom(icon, kSide, kSide, 32, kSide * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* s =
+      sdl().SDL_CreateRGBSurfaceWithFormatFrom(icon, kSide, kSide, 32, kSide * 4, SDL_PIXELFORMAT_ARGB8888);
   if (s == nullptr) return;
-  sdl.SDL_SetWindowIcon(window, s);
-  sdl.SDL_FreeSurface(s);
+  sdl().SDL_SetWindowIcon(window, s);
+  sdl().SDL_FreeSurface(s);
 }
 
 WindowHost::WindowHost(const char* font_path) : impl_(std::make_unique<Impl>()) {
@@ -113,15 +114,15 @@ void WindowHost::shut_down() {
   Impl& d = *impl_;
   d.speaker.reset();
   d.stop_watcher();
-  if (d.frame != nullptr) sdl.SDL_FreeSurface(d.frame);
-  if (d.window != nullptr) sdl.SDL_DestroyWindow(d.window);
+  if (d.frame != nullptr) sdl().SDL_FreeSurface(d.frame);
+  if (d.window != nullptr) sdl().SDL_DestroyWindow(d.window);
   d.frame = nullptr;
   d.sharp.reset();
   d.window = nullptr;
   if (d.open) {
-    sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (sdl.SDL_WasInit(0) == 0) sdl.SDL_Quit();
-    sdl.SDL_TLSCleanup();
+    sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (sdl().SDL_WasInit(0) == 0) sdl().SDL_Quit();
+    sdl().SDL_TLSCleanup();
   }
   d.open = false;
   d.quiet_stderr.unmute();

@@ -11,7 +11,7 @@ namespace host {
 // Whether the window fills the screen (full screen or maximised): then the
 // picture fills it too, its proportions kept, at any scale.
 bool WindowHost::Impl::fills_screen() const {
-  return window != nullptr && (sdl.SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0;
+  return window != nullptr && (sdl().SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0;
 }
 
 // Where the 720x400 picture goes in a w x h surface, centred: the largest
@@ -92,16 +92,16 @@ void WindowHost::Impl::blit(SDL_Surface* surface, const bool (&dirty)[con::kRows
   const bool sharp_up = scale == 0 && dest.w > vga::kWidth && same_format;
   if (scale == 0 && !sharp_up) full = true;
   if (full) {
-    sdl.SDL_FillRect(surface, nullptr, 0);
+    sdl().SDL_FillRect(surface, nullptr, 0);
     if (sharp_up) {
       draw_sharp(surface, dest, 0, vga::kWidth, 0, vga::kHeight);
     } else if (scale == 0 && same_format) {
-      sdl.SDL_SoftStretchLinear(frame, nullptr, surface, &dest);
+      sdl().SDL_SoftStretchLinear(frame, nullptr, surface, &dest);
     } else {
       SDL_Rect src{0, 0, vga::kWidth, vga::kHeight};
-      sdl.SDL_UpperBlitScaled(frame, &src, surface, &dest);
+      sdl().SDL_UpperBlitScaled(frame, &src, surface, &dest);
     }
-    sdl.SDL_UpdateWindowSurface(window);
+    sdl().SDL_UpdateWindowSurface(window);
     return;
   }
   SDL_Rect rects[con::kRows];
@@ -121,9 +121,9 @@ void WindowHost::Impl::blit(SDL_Surface* surface, const bool (&dirty)[con::kRows
     }
     SDL_Rect dst{dest.x + src.x * scale, dest.y + src.y * scale, src.w * scale, src.h * scale};
     rects[n++] = dst;
-    sdl.SDL_UpperBlitScaled(frame, &src, surface, &dst);
+    sdl().SDL_UpperBlitScaled(frame, &src, surface, &dst);
   }
-  if (n > 0) sdl.SDL_UpdateWindowSurfaceRects(window, rects, n);
+  if (n > 0) sdl().SDL_UpdateWindowSurfaceRects(window, rects, n);
 }
 
 // Draws the cells whose picture changed (the model, a blink phase that shows
@@ -138,7 +138,7 @@ void WindowHost::Impl::update(bool force_present, const bool* forced_text_on, co
   const int count = mark_dirty(text_on, cursor_on, dirty);
   const bool full = needs_full || force_present;
   if (count == 0 && !full) return;
-  SDL_Surface* surface = sdl.SDL_GetWindowSurface(window);
+  SDL_Surface* surface = sdl().SDL_GetWindowSurface(window);
   if (surface == nullptr) return;
   blinks = false;
   for (int r = 0; r < con::kRows; ++r)

@@ -12,8 +12,8 @@
 namespace host {
 
 void WindowHost::Impl::toggle_fullscreen() {
-  const bool full = (sdl.SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-  sdl.SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const bool full = (sdl().SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  sdl().SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   needs_full = true;
 }
 
@@ -77,7 +77,7 @@ void WindowHost::wait_until(std::int64_t deadline_us, bool wake_on_key) {
   bool looked = false;  // the window's events have been taken at least once
   for (;;) {
     SDL_Event ev;
-    while (sdl.SDL_PollEvent(&ev) != 0) d.handle(ev);
+    while (sdl().SDL_PollEvent(&ev) != 0) d.handle(ev);
     d.check_exit();
     d.update(false);
     // Only the type-ahead buffer counts: a scan code getch still owes is
@@ -101,7 +101,7 @@ void WindowHost::wait_until(std::int64_t deadline_us, bool wake_on_key) {
     }
     // Whole milliseconds short of the moment; the rest is slept above.
     const int ms = static_cast<int>(std::min<std::int64_t>(wait_us / 1000, 1 << 30));
-    if (sdl.SDL_WaitEventTimeout(&ev, ms) != 0) d.handle(ev);
+    if (sdl().SDL_WaitEventTimeout(&ev, ms) != 0) d.handle(ev);
   }
 }
 

@@ -45,7 +45,8 @@ struct WindowSdl {
   // Opens the library and finds every function; false when any is missing.
   bool load();
 };
-extern WindowSdl sdl;  // window_sdl.cpp
+// The one table of SDL functions of the process (window_sdl.cpp).
+WindowSdl& sdl();
 
 // The whole scale of 720x400 that fits w x h (0 when even 1 does not).
 inline int whole_scale(int w, int h) { return std::min(w / vga::kWidth, h / vga::kHeight); }

@@ -3,7 +3,10 @@
 
 namespace host {
 
-WindowSdl sdl;
+WindowSdl& sdl() {
+  static WindowSdl table;
+  return table;
+}
 
 bool WindowSdl::load() {
   if (lib != nullptr) return true;

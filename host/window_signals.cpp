@@ -33,7 +33,7 @@ void watch_signals() {
     if (g_exit_signal.exchange(signo) != 0) _exit(128 + signo);
     SDL_Event ev{};
     ev.type = g_wake_event;
-    sdl.SDL_PushEvent(&ev);
+    sdl().SDL_PushEvent(&ev);
   }
 }
 

@@ -127,7 +127,7 @@ void practice_game_started() {
 
 // Starts the figures of a game's card. Only the game's answer entry calls this and
 // the judging below: the tutorial works its cards itself, so they never reach the log.
-void practice_entry_started(GameRecord& /*game, whose card the entry asks for*/) {
+void practice_entry_started() {
   if (game_started.empty()) return;
   figures = CardFigures{};
   figures.typing = true;

@@ -45,7 +45,7 @@ bool append_practice_line(const char* path, const std::string& line);
 // Hooks of the game: the game loop's start of a game, the answer entry's card
 // ready and keys, the judging of the card.
 void practice_game_started();
-void practice_entry_started(GameRecord& g);
+void practice_entry_started();
 void practice_key_typed(char key, bool helper_cell);
 void practice_card_judged(GameRecord& g);
 

@@ -160,7 +160,7 @@ TEST(PracticeLine, TimeInTheEscapePromptIsNotTimeOnTheCard) {
   g.card.answer = 85;
   g.card.typed_answer = 85;
   practice_game_started();
-  practice_entry_started(g);
+  practice_entry_started();
   con::delay(2000);
   practice_key_typed('5', false);
   h.key_at(con::now_us() + 30000000, kw::enter);  // " Continue " after 30 s

@@ -85,7 +85,7 @@ class BrowserRig final : public contract::Rig {
         bool all = true;
         for (std::size_t i = 0; i < text.size() && all; ++i)
           all = vga::cell_matches(image.data(), w, -x0, -y0, 1, col + static_cast<int>(i), row, expected,
-                                  host::kGlyphSheet, text_on, cursor_on);
+                                  host::glyph_sheet(), text_on, cursor_on);
         if (all) return true;
       }
     return false;
