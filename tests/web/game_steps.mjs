@@ -5,7 +5,7 @@
 // which a test may give taps on the page's own keys instead.
 import assert from 'node:assert/strict';
 
-import { choose, expectCanvasIsModel, highlighted } from './steps.mjs';
+import { choose, expectCanvasIsModel, highlighted, kWhereTo, passNotice, passTitle, reachWhereTo } from './steps.mjs';
 
 export const kWall = 1800000000;  // the page's wall clock stands still here (?wall=)
 
@@ -160,3 +160,19 @@ export async function quitFromEndOfGame(s) {
   await expectCanvasIsModel(s, 'the screen given back');
 }
 
+
+// The whole road of the journey tests: the notice screen and the title, into
+// a game of five, the honor roll with `name`, and out through the closing
+// screen. Returns the game's tally.
+export async function playWholeGame(s, name) {
+  await passNotice(s);
+  await passTitle(s);
+  await reachWhereTo(s);
+  await choose(s, kWhereTo, 54, 18, 0, 6, 0);
+  await runSetupPanel(s);
+  const tally = { left: 5, right: 0, wrong: 0, score: 0, bonusValue: 3, bonusTotal: 0 };
+  await playFiveCards(s, tally);
+  await runHonorRoll(s, tally, name);
+  await quitFromEndOfGame(s);
+  return tally;
+}

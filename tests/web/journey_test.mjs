@@ -11,7 +11,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 
-import { kWall, le16, playFiveCards, quitFromEndOfGame, runHonorRoll, runSetupPanel } from './game_steps.mjs';
+import { kWall, le16, playWholeGame } from './game_steps.mjs';
 import { choose, kWhereTo, passNotice, passTitle, reachWhereTo } from './steps.mjs';
 import { Browser, parallel, replay } from './support.mjs';
 
@@ -21,15 +21,7 @@ describe('both pages', { concurrency: parallel }, () => {
       const browser = await new Browser().start();
       t.after(() => browser.close());
       const s = await browser.open(name, 'test&wall=' + kWall);
-      await passNotice(s);
-      await passTitle(s);
-      await reachWhereTo(s);
-      await choose(s, kWhereTo, 54, 18, 0, 6, 0);
-      await runSetupPanel(s);
-      const tally = { left: 5, right: 0, wrong: 0, score: 0, bonusValue: 3, bonusTotal: 0 };
-      await playFiveCards(s, tally);
-      await runHonorRoll(s, tally, 'ALICE');
-      await quitFromEndOfGame(s);
+      const tally = await playWholeGame(s, 'ALICE');
       if (name.endsWith('-evt')) {
         // Enter plays again in the same page; the keys typed so far are
         // those of the first game, for the replay below.

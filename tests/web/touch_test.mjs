@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 
-import { kWall, le16, playFiveCards, quitFromEndOfGame, runHonorRoll, runSetupPanel } from './game_steps.mjs';
+import { kWall, le16, playWholeGame } from './game_steps.mjs';
 import { choose, kWhereTo, passNotice, passTitle, reachWhereTo } from './steps.mjs';
 import { Browser, parallel, replay, sleep } from './support.mjs';
 
@@ -130,15 +130,7 @@ describe('the page by touch', { concurrency: parallel }, () => {
       const browser = await new Browser().start();
       t.after(() => browser.close());
       const s = await openTouch(browser, 'shirewise', 'test&wall=' + kWall, size);
-      await passNotice(s);
-      await passTitle(s);
-      await reachWhereTo(s);
-      await choose(s, kWhereTo, 54, 18, 0, 6, 0);
-      await runSetupPanel(s);
-      const tally = { left: 5, right: 0, wrong: 0, score: 0, bonusValue: 3, bonusTotal: 0 };
-      await playFiveCards(s, tally);
-      await runHonorRoll(s, tally, 'ALICE');
-      await quitFromEndOfGame(s);
+      const tally = await playWholeGame(s, 'ALICE');
       assert.deepEqual(s.errors, []);
       if (process.env.SW_WEB_SHOTS) {
         const shot = await s.cdp.send('Page.captureScreenshot', { format: 'png' });
