@@ -20,7 +20,8 @@ function stats(values) {
 const ms = (x) => x.toFixed(2) + ' ms';
 
 // CPU seconds used so far by the browser's processes, in all and by kind
-// (the renderer that runs the page, the GPU process, the browser itself...).
+// (the renderers, the GPU process, the browser itself...), and by each
+// renderer process (renderer:PID).
 function browserCpuSeconds(rootPid) {
   const tick = 100;  // USER_HZ on Linux
   const parentOf = (p) => Number(readFileSync(`/proc/${p}/stat`, 'utf8').split(') ')[1].split(' ')[1]);
@@ -36,6 +37,7 @@ function browserCpuSeconds(rootPid) {
       const type = /--type=([a-z-]+)/.exec(readFileSync(`/proc/${pid}/cmdline`, 'utf8'));
       const kind = type ? type[1] : 'browser';
       byKind[kind] = (byKind[kind] || 0) + used;
+      if (kind === 'renderer') byKind['renderer:' + pid] = used;
       byKind.all += used;
     } catch { /* gone */ }
   }
@@ -65,6 +67,9 @@ try {
 
   // The waits of the title sequence, and pauses of set lengths through the page's own sleep.
   const s = await browser.open('shirewise', 'test');
+  // Only the page's tab open, so that the busiest renderer is the page's own
+  // (the first, empty tab's renderer would count besides it).
+  for (const other of await browser.browser.pages()) if (other !== s.page) await other.close();
   const cdp = await s.page.target().createCDPSession();
   await cdp.send('Performance.enable');
   const metric = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
@@ -76,11 +81,16 @@ try {
     const a = await metric(), cpuA = browserCpuSeconds(pid), t0 = Date.now();
     await sleep(seconds * 1000);
     const b = await metric(), cpuB = browserCpuSeconds(pid), wall = (Date.now() - t0) / 1000;
-    const share = (kind) => (100 * ((cpuB[kind] || 0) - (cpuA[kind] || 0)) / wall).toFixed(2) + ' %';
+    const used = (kind) => (cpuB[kind] || 0) - (cpuA[kind] || 0);
+    const share = (seconds) => (100 * seconds / wall).toFixed(2) + ' %';
+    // The page's renderer: the renderer process that worked most.
+    const renderers = Object.keys(cpuB).filter((k) => k.startsWith('renderer:')).map(used);
+    const page = Math.max(0, ...renderers);
     console.log(`${what} for ${seconds} s: page's main thread busy ${(100 * (b.TaskDuration - a.TaskDuration) / wall).toFixed(2)} % ` +
                 `(script ${(1000 * (b.ScriptDuration - a.ScriptDuration) / wall).toFixed(2)} ms/s); of one core: ` +
-                `the page's renderer process ${share('renderer')}, GPU process ${share('gpu-process')}, ` +
-                `browser process ${share('browser')}, all of Chromium ${share('all')}`);
+                `the page's renderer process ${share(page)} (other renderers ${share(used('renderer') - page)}), ` +
+                `GPU process ${share(used('gpu-process'))}, browser process ${share(used('browser'))}, ` +
+                `all of Chromium ${share(used('all'))}`);
   };
   await s.settle('the notice screen', () => s.bg(78, 18) === 3 && s.text(38, 17, 10) !== ' '.repeat(10));
   await idle('notice screen (nothing blinks)');

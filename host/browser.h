@@ -2,8 +2,9 @@
 // from the browser, time from its clock and tones through Web Audio.
 //
 // Built only with emscripten. Waits suspend the program (Asyncify) until the
-// deadline, a key or the next blink phase, so the page sleeps in between and
-// the screens keep their plain blocking code. The JavaScript side (web/host.js)
+// deadline or a key, so the page sleeps in between and the screens keep their
+// plain blocking code; the page shows the blink and cursor phases of each
+// screen from looks the host hands it once per screen. The JavaScript side (web/host.js)
 // owns the canvas, the key events, the audio and the record storage.
 #pragma once
 
@@ -40,18 +41,14 @@ class BrowserHost final : public con::Host {
 
  private:
   void draw(const con::ScreenModel& screen, std::int64_t t_us);
-  void blit(const con::ScreenModel& screen, bool text_on, bool cursor_on, int first, int last, bool phase_only);
-  bool phases_matter(const con::ScreenModel& screen, bool& cursor_matters);
+  void render_rows(const con::ScreenModel& screen, bool text_on, bool cursor_on, int first, int last);
+  void find_blink_rows(const con::ScreenModel& screen);
   void take_keys();
 
   std::vector<std::uint32_t> pixels_;
   std::uint64_t drawn_version_ = ~0ULL;
-  bool drawn_text_on_ = false;
-  bool drawn_cursor_on_ = false;
-  std::uint64_t blink_version_ = ~0ULL;  // the version blink_cells_ was counted for
-  bool blink_cells_ = false;
-  bool steady_text_ = false;  // blinking text shown steadily (less motion asked for)
-  int blink_first_row_ = 0;   // the rows that hold blinking cells
+  std::uint64_t blink_version_ = ~0ULL;  // the version the blinking rows were found for
+  int blink_first_row_ = 0;              // the rows that hold blinking cells (none: first > last)
   int blink_last_row_ = 0;
   std::uint64_t waits_ = 0;  // waits so far: a replay of the keys types each in the same wait
 };

@@ -115,8 +115,8 @@ for o in "${objs[@]}"; do
   case "$o" in */platform_* | */host_* | */gen_glyph_sheet.o) contract+=("$o") ;; esac
 done
 
-# Linked for size; the report never waits, so Asyncify leaves it as it is.
-linkflags=(-Oz -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 '-sASYNCIFY_REMOVE=["report::*","sw_practice_report*"]'
+# Linked for size; the report and the phase clock never wait, so Asyncify leaves them as they are.
+linkflags=(-Oz -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 '-sASYNCIFY_REMOVE=["report::*","sw_practice_report*","sw_phases_at","sw_next_phase_change_ms"]'
            -sENVIRONMENT=web
            -sEXIT_RUNTIME=0 -sINITIAL_MEMORY=16MB
            -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sMINIFY_HTML=0 --pre-js web/unpack.js --pre-js web/host.js --shell-file web/shell.html)

@@ -160,18 +160,20 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     if (blinkCanvas.hidden) blinkCanvas.hidden = false;
   }
 
-  // Shows rows y0 to y1 - 1 of the picture just rendered. A change of the
-  // screen redraws the screen canvas; a blink phase alone redraws only the
-  // small canvas laid over the blinking rows, so the page repaints little.
-  function show(y0, y1, phaseOnly) {
-    if (!phaseOnly) {
-      copyRows(context, y0, y1, 0);
-      if (blinkRows) {
-        blinkRows = null;
-        blinkCanvas.hidden = true;
-      }
-      return;
+  // Shows rows y0 to y1 - 1 of a new screen's picture on the screen canvas;
+  // the blink canvas, laid over the rows a phase changes, is hidden until
+  // the screen's first phase change.
+  function show(y0, y1) {
+    copyRows(context, y0, y1, 0);
+    if (blinkRows) {
+      blinkRows = null;
+      blinkCanvas.hidden = true;
     }
+  }
+
+  // Shows rows y0 to y1 - 1 of the picture, changed by a phase: only the
+  // small blink canvas is redrawn, so the page repaints little.
+  function showPhaseRows(y0, y1) {
     blinkRows = blinkRows ? [Math.min(blinkRows[0], y0), Math.max(blinkRows[1], y1)] : [y0, y1];
     placeBlink();
   }
@@ -192,31 +194,37 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
   // ---- Sleeps that a key ends early ----
 
-  let wake = null;  // resolves the sleep in progress
-  let timer = 0;
+  const sleepers = new Set();  // ends the sleeps in progress early (at a key)
   const channel = new MessageChannel();
-  let channelStep = null;
-  channel.port1.onmessage = () => { if (channelStep) channelStep(); };
+  let channelSteps = [];
+  channel.port1.onmessage = () => {
+    const steps = channelSteps;
+    channelSteps = [];
+    for (const step of steps) step();
+  };
 
   // Resolves after ms (ms < 0: only a key ends it) or at the next key. A
   // pause (exact) ends on time: browsers hold timers nested deeper than five
   // back to 4 ms and fire them a few milliseconds late while they paint, so
   // its last kTailMs pass in message-loop steps, which still let key events
-  // in. A wait for the next blink phase needs no such care.
+  // in. Each sleep keeps its own timer, so one that a benchmark or a test
+  // runs beside the program's leaves the program's alone.
   const kTailMs = 4;
   function sleep(ms, exact) {
     if (keys.length > 0) return Promise.resolve();
     return new Promise((resolve) => {
       const due = performance.now() + ms;
+      let timer = 0, finished = false;
       const done = () => {
+        finished = true;
         clearTimeout(timer);
-        channelStep = null;
-        wake = null;
+        sleepers.delete(done);
         resolve();
       };
-      wake = done;
+      sleepers.add(done);
       if (ms < 0) return;
       const step = () => {
+        if (finished) return;
         const now = performance.now();
         const left = due - now;
         if (left <= 0) {
@@ -228,7 +236,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         } else if (left > kTailMs) {
           timer = setTimeout(step, left - kTailMs);
         } else {
-          channelStep = step;
+          channelSteps.push(step);
           channel.port2.postMessage(0);
         }
       };
@@ -258,7 +266,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // Hands a key to the program, waking it.
   function pushKey(code, ch, mods) {
     keys.push({ code: code, ch: ch, mods: mods });
-    if (wake) wake();
+    for (const done of [...sleepers]) done();
   }
 
   function onKeyDown(e) {
@@ -739,10 +747,96 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     readTimer = setTimeout(offerChangedRows, 400);
   }
 
-  // ---- Blinking text shown steadily for those who ask for less motion ----
+  // ---- The blink and cursor phases ----
 
+  // The page shows the phases of blinking text and of the cursor itself, so
+  // that the program sleeps through them: with each new screen the program
+  // hands over its looks (the blinking rows with the text hidden and shown,
+  // drawn without the cursor; the cursor's cell in its four looks), and at
+  // each change of phase, timed by the program's own clock (sw_phases_at), the
+  // page puts the look of the phase into the picture.
   const lessMotion = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
   const steadyText = () => (lessMotion && lessMotion.matches ? 1 : 0);
+  let looks = { rows: [null, null], rowsAt: 0, cursor: null, cursorAt: null };  // handed over for the next screen
+  let phases = null;  // the screen's: its looks and the phases shown
+  let phaseTimer = 0;
+
+  function phaseRows(ptr, y0, y1, textOn) {
+    const bytes = new Uint8ClampedArray(HEAPU8.slice(ptr + y0 * 2880, ptr + y1 * 2880).buffer);
+    looks.rows[textOn ? 1 : 0] = new ImageData(bytes, 720, y1 - y0);
+    looks.rowsAt = y0;
+  }
+
+  function phaseCursor(ptr, x, y) {
+    looks.cursor = [0, 1, 2, 3].map((k) => new ImageData(new Uint8ClampedArray(HEAPU8.slice(ptr + k * 576, ptr + (k + 1) * 576).buffer), 9, 16));
+    looks.cursorAt = [x, y];
+  }
+
+  // A new screen, drawn in the phases textOn and cursorOn: its phases are
+  // shown from the looks handed over for it.
+  function startPhases(version, textOn, cursorOn, textPhases, cursorPhases) {
+    clearTimeout(phaseTimer);
+    phases = {
+      version: version,
+      rows: textPhases ? looks.rows : null,
+      rowsAt: looks.rowsAt,
+      cursor: cursorPhases ? looks.cursor : null,
+      cursorAt: looks.cursorAt,
+      textOn: textOn,
+      cursorOn: cursorOn,
+    };
+    looks = { rows: [null, null], rowsAt: 0, cursor: null, cursorAt: null };
+    if (!phases.rows && !phases.cursor) phases = null;
+    else phaseTimer = setTimeout(showPhases, 0);
+  }
+
+  // Puts the looks of the phases now into the picture, then waits for the next change.
+  function showPhases() {
+    const p = phases;
+    if (!p) return;
+    const now = performance.now();
+    const bits = Module._sw_phases_at(now);
+    const textOn = steadyText() === 1 || (bits & 1) !== 0, cursorOn = (bits & 2) !== 0;
+    const textChanged = !!p.rows && textOn !== p.textOn;
+    const cursorChanged = !!p.cursor && (textChanged || cursorOn !== p.cursorOn);
+    if (textChanged || cursorChanged) {
+      let y0 = 400, y1 = 0;
+      if (textChanged) {
+        const rows = p.rows[textOn ? 1 : 0];
+        sourceContext.putImageData(rows, 0, p.rowsAt);
+        y0 = p.rowsAt;
+        y1 = p.rowsAt + rows.height;
+      }
+      if (cursorChanged) {
+        const [x, y] = p.cursorAt;
+        sourceContext.putImageData(p.cursor[(textOn ? 1 : 0) | (cursorOn ? 2 : 0)], x, y);
+        y0 = Math.min(y0, y);
+        y1 = Math.max(y1, y + 16);
+      }
+      p.textOn = textOn;
+      p.cursorOn = cursorOn;
+      showPhaseRows(y0, y1);
+      if (testing) {
+        noteFrame(p.version, textOn, cursorOn);
+        if (sw.test.phaseLog.length < 1000) sw.test.phaseLog.push({ at: now, textOn: textOn, cursorOn: cursorOn });
+      }
+    }
+    // Blinking text shown steadily needs no more changes.
+    if (p.cursor || (p.rows && steadyText() === 0)) phaseTimer = setTimeout(showPhases, Module._sw_next_phase_change_ms(now, p.cursor ? 1 : 0));
+  }
+  // Asking for less motion, or no longer, takes effect at once.
+  if (lessMotion && lessMotion.addEventListener) {
+    lessMotion.addEventListener('change', () => {
+      clearTimeout(phaseTimer);
+      showPhases();
+    });
+  }
+
+  function noteFrame(version, textOn, cursorOn) {
+    const t = sw.test;
+    t.frame = { version: version, textOn: !!textOn, cursorOn: !!cursorOn, count: t.frame.count + 1 };
+    if (t.frameLog.length < 50) t.frameLog.push({ version: version, at: performance.now() });
+  }
 
   // ---- The end of the game, and playing again ----
 
@@ -782,17 +876,16 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
   const sw = {
     scale: 1,
-    blit(ptr, y0, y1, version, textOn, cursorOn, phaseOnly) {
+    blit(ptr, y0, y1, version, textOn, cursorOn, textPhases, cursorPhases) {
       image.data.set(HEAPU8.subarray(ptr + y0 * 720 * 4, ptr + y1 * 720 * 4), y0 * 720 * 4);
       sourceContext.putImageData(image, 0, 0, 0, y0, 720, y1 - y0);
-      show(y0, y1, phaseOnly);
-      if (!phaseOnly) screenChanged(version);
-      if (testing) {
-        const t = sw.test;
-        t.frame = { version: version, textOn: !!textOn, cursorOn: !!cursorOn, count: t.frame.count + 1 };
-        if (t.frameLog.length < 50) t.frameLog.push({ version: version, at: performance.now() });
-      }
+      show(y0, y1);
+      screenChanged(version);
+      if (testing) noteFrame(version, textOn, cursorOn);
+      startPhases(version, !!textOn, !!cursorOn, !!textPhases, !!cursorPhases);
     },
+    phaseRows: phaseRows,
+    phaseCursor: phaseCursor,
     sleep: sleep,
     takeKey: takeKey,
     steadyText: steadyText,
@@ -821,6 +914,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       frame: { version: -1, textOn: true, cursorOn: true, count: 0 },
       // The first frames' versions and times (ms since the page was opened).
       frameLog: [],
+      // Every change of phase the page showed: when (ms since the page was
+      // opened) and the phases it showed then.
+      phaseLog: [],
       // Every sleep that ran to its time: what it asked for and how late it ended (ms).
       sleeps: [],
       ended: null,

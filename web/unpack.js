@@ -116,6 +116,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     const packed = atob(swWasmGzip);
     const bytes = new Uint8Array(packed.length);
     for (let i = 0; i < packed.length; i++) bytes[i] = packed.charCodeAt(i);
+    swWasmGzip = null;  // (the page's largest string, no longer needed)
     const own = /[?&]inflate=own(&|$)/.test(location.search);  // (the tests try the inflater below)
     if (typeof DecompressionStream === 'undefined' || own) {
       return Promise.resolve().then(() => WebAssembly.instantiate(gunzip(bytes), imports));

@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
+import { runSetupPanel } from './game_steps.mjs';
 import { choose, expectCanvasIsModel, kWhereTo, passNotice, passTitle, reachWhereTo } from './steps.mjs';
 import { Browser, decodePng, parallel, renderNatively, sleep } from './support.mjs';
 
@@ -217,6 +218,65 @@ describe('the page', { concurrency: parallel }, () => {
     }
   });
 
+  // The VGA's phases at the page's clock (ms): blinking text 16 frames shown,
+  // 16 hidden, the cursor 8 drawn, 8 not, at 70.086 frames a second.
+  const vgaFrame = (ms) => Math.floor((Math.floor(ms * 1000) * 70086) / 1e9);
+  const vgaPhaseStart = (ms, frames) => (Math.floor(vgaFrame(ms) / frames) * frames * 1e9) / 70086 / 1000;
+
+  // Watches the page for ms: the program's sleeps begun meanwhile and the phase changes shown.
+  async function watchPhases(s, ms) {
+    return s.page.evaluate(async (ms) => {
+      const sleep = Module.sw.sleep;
+      let woke = 0;
+      Module.sw.sleep = (...a) => { woke++; return sleep(...a); };
+      const from = swTest.phaseLog.length;
+      await new Promise((r) => setTimeout(r, ms));
+      Module.sw.sleep = sleep;
+      return { woke, changes: swTest.phaseLog.slice(from) };
+    }, ms);
+  }
+
+  // Each change was shown within 40 ms after the VGA's phase began, in that phase.
+  function expectVgaTiming(changes, cursor, what) {
+    for (const c of changes) {
+      const late = c.at - vgaPhaseStart(c.at, cursor ? 8 : 16);
+      assert.ok(late >= 0 && late < 40, `${what}: a change shown ${late.toFixed(1)} ms after its phase began`);
+      assert.equal(c.textOn, Math.floor(vgaFrame(c.at) / 16) % 2 === 0, `${what}: the text's phase at ${c.at}`);
+      if (cursor) assert.equal(c.cursorOn, Math.floor(vgaFrame(c.at) / 8) % 2 === 0, `${what}: the cursor's phase at ${c.at}`);
+    }
+  }
+
+  test('the page shows blinking text and the cursor in the VGA\'s phases, on time, while the program sleeps', async (t) => {
+    const { s } = await openPage(t, 'test');
+    await passNotice(s);
+    await passTitle(s);
+    await reachWhereTo(s);
+    // The main menu: its bottom row blinks, no cursor.
+    const menu = await watchPhases(s, 1500);
+    assert.equal(menu.woke, 0, 'the program slept through the blinks');
+    assert.ok(menu.changes.length >= 5 && menu.changes.length <= 8, `${menu.changes.length} blinks in 1.5 s`);
+    assert.ok(menu.changes.some((c) => c.textOn) && menu.changes.some((c) => !c.textOn), 'shown and hidden');
+    expectVgaTiming(menu.changes, false, 'the main menu');
+    for (let k = 0; k < 3; k++) {
+      await expectCanvasIsModel(s, 'the main menu, blinking');
+      await sleep(130);
+    }
+    // A card waiting for its answer: the cursor blinks, twice as fast as text.
+    await choose(s, kWhereTo, 54, 18, 0, 6, 0);
+    await runSetupPanel(s);
+    await s.settle('the first card', () => s.cursorShown() && s.m.cursorRow > 1);
+    const card = await watchPhases(s, 1500);
+    assert.equal(card.woke, 0, 'the program slept through the cursor\'s blinks');
+    assert.ok(card.changes.length >= 11 && card.changes.length <= 15, `${card.changes.length} cursor changes in 1.5 s`);
+    assert.ok(card.changes.some((c) => c.cursorOn) && card.changes.some((c) => !c.cursorOn), 'drawn and not');
+    expectVgaTiming(card.changes, true, 'the card');
+    for (let k = 0; k < 4; k++) {
+      await expectCanvasIsModel(s, 'the card, its cursor blinking');
+      await sleep(70);
+    }
+    assert.deepEqual(s.errors, []);
+  });
+
   test('with less motion asked for, blinking text stands still; the screen\'s text is offered to screen readers', async (t) => {
     const { s } = await openPage(t, 'test', { beforeLoad: (page) => page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]) });
     await passNotice(s);
@@ -229,6 +289,13 @@ describe('the page', { concurrency: parallel }, () => {
     assert.equal(frame.count, count, 'no frame drawn for a blink');
     assert.equal(frame.textOn, true, 'the blinking text shown');
     await expectCanvasIsModel(s, 'the main menu, steady');
+    // Changed while the page is open, it takes effect at once, either way.
+    await s.page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'no-preference' }]);
+    await s.page.waitForFunction(() => window.swTest.frame.textOn === false, { timeout: 2000 });
+    await s.page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+    await sleep(100);
+    assert.equal((await s.page.evaluate(() => window.swTest.frame)).textOn, true, 'shown again at once');
+    await expectCanvasIsModel(s, 'the main menu, steady again');
     await s.page.waitForFunction(() => /Hit <Esc> to exit at Any Time\./.test(document.getElementById('reader').textContent), { timeout: 5000 });
     const reader = await s.page.$eval('#reader', (e) => ({ live: e.getAttribute('aria-live'), text: e.textContent, x: e.getBoundingClientRect().x }));
     assert.equal(reader.live, 'polite');
