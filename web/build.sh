@@ -63,10 +63,12 @@ for d in "${core_dirs[@]}"; do
     sources+=("$f")
   done
 done
-# The practice report, for the parents' corner of the page.
-for f in report/*.cpp; do sources+=("$f"); done
-sources+=(host/browser.cpp host/browser_keys.cpp host/vga_render.cpp app/browser_main.cpp web/page_report.cpp
-          "$out/gen/glyph_sheet.cpp")
+sources+=(host/browser.cpp host/browser_keys.cpp host/vga_render.cpp app/browser_main.cpp "$out/gen/glyph_sheet.cpp")
+# The practice report for the parents' corner: a program of its own, which
+# the page compiles only when a parent asks for the report, so that opening
+# the game compiles only the game.
+report_sources=(report/practice_csv.cpp report/practice_stats.cpp report/report_html.cpp web/page_report.cpp)
+sources+=("${report_sources[@]}")
 delay_variant=$(find . -path ./build -prune -o -name pause_use_delay.cpp -print | head -n 1)
 event_variant=$(find . -path ./build -prune -o -name pause_use_event.cpp -print | head -n 1)
 sources+=("$delay_variant" "$event_variant")
@@ -103,28 +105,37 @@ while IFS= read -r o; do objs+=("$o"); done < <(
     xargs -P "$jobs" -I{} bash -c 'cxxflags=($cxxflags_list); compile_one "$@"' _ {})
 [ "${#objs[@]}" -eq "${#sources[@]}" ] || { echo "web/build.sh: compiling failed" >&2; exit 1; }
 
-common=() delay_obj="" event_obj="" contract=()
+common=() delay_obj="" event_obj="" contract=() report=()
 for o in "${objs[@]}"; do
   case "$o" in
     *pause_use_delay.o) delay_obj=$o ;;
     *pause_use_event.o) event_obj=$o ;;
     */tests_*) contract+=("$o") ;;
+    */report_* | */web_page_report.o) report+=("$o") ;;
     *) common+=("$o") ;;
   esac
   # The contract's page: the platform layer, the page's host and the cases.
   case "$o" in */platform_* | */host_* | */gen_glyph_sheet.o) contract+=("$o") ;; esac
 done
 
-# Linked for size; the report and the phase clock never wait, so Asyncify leaves them as they are.
-linkflags=(-Oz -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 '-sASYNCIFY_REMOVE=["report::*","sw_practice_report*","sw_phases_at","sw_next_phase_change_ms"]'
+# The report's program, linked once for both pages: a module the page makes
+# on demand (swMakeReport), its code kept gzip-compressed in the page until then.
+report_tmp=$out/tmp-report
+mkdir -p "$report_tmp"
+em++ -Oz -fno-exceptions -sMODULARIZE -sEXPORT_NAME=swMakeReport -sENVIRONMENT=web -sFILESYSTEM=0 \
+  -sALLOW_MEMORY_GROWTH -sINCOMING_MODULE_JS_API=instantiateWasm -sEXPORTED_RUNTIME_METHODS=HEAPU8 \
+  -sEXPORTED_FUNCTIONS=_sw_practice_report,_sw_practice_report_bytes,_malloc,_free \
+  "${report[@]}" -o "$report_tmp/report.js"
+grep -q '</script' "$report_tmp/report.js" && { echo "web/build.sh: the report's script holds </script" >&2; exit 1; }
+
+# Linked for size; the phase clock never waits, so Asyncify leaves it as it is.
+linkflags=(-Oz -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 '-sASYNCIFY_REMOVE=["sw_phases_at","sw_next_phase_change_ms"]'
            -sENVIRONMENT=web
            -sEXIT_RUNTIME=0 -sINITIAL_MEMORY=16MB
            -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sMINIFY_HTML=0 --pre-js web/unpack.js --pre-js web/host.js --shell-file web/shell.html)
 link_page() {
   local name=$1 flags=("${linkflags[@]}")
   shift
-  # The contract's page has no report.
-  [ "$name" = contract ] && flags=("${flags[@]/-sASYNCIFY_REMOVE=*/-sASYNCIFY=1}")
   local tmp=$out/tmp-$name
   mkdir -p "$tmp"
   em++ "${flags[@]}" "$@" -o "$tmp/$name.html" || return 1
@@ -133,16 +144,25 @@ link_page() {
 }
 # Makes one self-contained file of emscripten's page, script and program:
 # the script inline, the program gzip-compressed in base64 before it (the
-# page unpacks it, web/host.js), which keeps the file about half the size
-# of the program inlined as it is.
+# page unpacks it, web/unpack.js), which keeps the file about half the size
+# of the program inlined as it is; the game's pages carry the report's
+# program beside it in the same way.
 inline_page() {
-  local base=$1 script
+  local base=$1 script report_js=/dev/null report_wasm=/dev/null
   script=$(basename "$base").js
   grep -q '</script' "$base.js" && { echo "web/build.sh: the script holds </script" >&2; return 1; }
   gzip -9 -n -c "$base.wasm" | base64 -w0 >"$base.wasm.b64"
-  awk -v script="$script" -v js="$base.js" -v wasm="$base.wasm.b64" '
+  if [ "$(basename "$base")" != contract ]; then
+    report_js=$report_tmp/report.js report_wasm=$base.report.b64
+    gzip -9 -n -c "$report_tmp/report.wasm" | base64 -w0 >"$report_wasm"
+  fi
+  awk -v script="$script" -v js="$base.js" -v wasm="$base.wasm.b64" -v rjs="$report_js" -v rwasm="$report_wasm" '
     index($0, "src=\"" script "\"") {
       printf "<script>var swWasmGzip = \""; while ((getline line < wasm) > 0) printf "%s", line; print "\";</script>"
+      if (rjs != "/dev/null") {
+        printf "<script>var swReportWasmGzip = \""; while ((getline line < rwasm) > 0) printf "%s", line; print "\";"
+        while ((getline line < rjs) > 0) print line; print "</script>"
+      }
       print "<script>"; while ((getline line < js) > 0) print line; print "</script>"; next
     }
     { print }' "$base.html"
@@ -152,6 +172,7 @@ link_page shirewise-evt "${common[@]}" "$event_obj" &
 [ $with_tests = 1 ] && link_page contract "${contract[@]}" &
 wait %1 && wait %2
 [ $with_tests = 1 ] && wait %3
+rm -rf "$report_tmp"
 ls -l "$out/shirewise.html" "$out/shirewise-evt.html" | awk '{print "built " $NF " (" $5 " bytes)"}'
 
 # The folder for a web server: the page with its manifest named, the icons

@@ -591,22 +591,47 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     }
   }
 
+  // The report's program (web/build.sh packs it beside the game's): a
+  // promise of it, made at the first need, so that opening the game
+  // compiles only the game. Opening the parents' corner starts making it.
+  let reportProgram = null;
+  function makeReportProgram() {
+    if (!reportProgram) {
+      reportProgram = new Promise((resolve, reject) => {
+        if (typeof swReportWasmGzip !== 'string' || typeof swMakeReport !== 'function') {
+          reject(new Error('this page has no report'));
+          return;
+        }
+        swMakeReport({
+          instantiateWasm(imports, receive) {
+            Module.instantiatePacked(swReportWasmGzip, imports).then((r) => receive(r.instance, r.module), reject);
+            return {};
+          },
+        }).then(resolve, reject);
+      });
+      reportProgram.catch(() => { reportProgram = null; });
+    }
+    return reportProgram;
+  }
+
   // Opens the practice report (the page the program's report writes) as a new page.
   function openReport() {
     const log = practiceLog();
     if (!log) return say('There is no practice log yet: play a game first.');
-    const at = Module._malloc(log.length + 1);
-    HEAPU8.set(log, at);
-    const size = Module._sw_practice_report(at, log.length);
-    Module._free(at);
-    if (size < 0) return say('The report could not be made.');
-    const page = HEAPU8.slice(Module._sw_practice_report_bytes(), Module._sw_practice_report_bytes() + size);
-    const url = URL.createObjectURL(new Blob([page], { type: 'text/html;charset=utf-8' }));
-    if (testing) sw.test.reportUrl = url;
-    const opened = window.open(url, '_blank');
-    if (!opened) download(page, 'report.html', 'text/html');
-    say('The report opened in a new page.');
-    setTimeout(() => URL.revokeObjectURL(url), 60000);
+    makeReportProgram().then((r) => {
+      const at = r._malloc(log.length + 1);
+      r.HEAPU8.set(log, at);
+      const size = r._sw_practice_report(at, log.length);
+      r._free(at);
+      if (size < 0) return say('The report could not be made.');
+      const page = r.HEAPU8.slice(r._sw_practice_report_bytes(), r._sw_practice_report_bytes() + size);
+      const url = URL.createObjectURL(new Blob([page], { type: 'text/html;charset=utf-8' }));
+      if (testing) sw.test.reportUrl = url;
+      const opened = window.open(url, '_blank');
+      if (!opened) download(page, 'report.html', 'text/html');
+      say('The report opened in a new page.');
+      setTimeout(() => URL.revokeObjectURL(url), 60000);
+    }, (e) => say('The report could not be made in this browser (' + e.message + ').'));
   }
 
   function saveLog() {
@@ -698,6 +723,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   }
 
   $('report').addEventListener('click', openReport);
+  $('parents').addEventListener('toggle', () => { if ($('parents').open) makeReportProgram().catch(() => {}); });
   $('save-log').addEventListener('click', saveLog);
   $('save-records').addEventListener('click', saveRecords);
   $('load-records').addEventListener('click', () => $('records-file').click());
@@ -983,5 +1009,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   if (document.querySelector('link[rel="manifest"]') && /^https?:$/.test(location.protocol) && navigator.serviceWorker) {
     navigator.serviceWorker.register('sw.js').catch(() => {});
   }
-  fit();
+  // The first layout waits for the page's first frame, so that the browser
+  // lays the page out while the program compiles rather than before.
+  requestAnimationFrame(fit);
 })();

@@ -1,7 +1,9 @@
-// Unpacks the program that web/build.sh put into the page gzip-compressed in
-// base64 (swWasmGzip) and hands it to emscripten to start: with the
-// browser's DecompressionStream where it has one, else with the small
-// inflater below (RFC 1951), so that older tablets play too.
+// Unpacks the programs that web/build.sh put into the page gzip-compressed in
+// base64 (swWasmGzip, the game, which it hands to emscripten to start; and
+// swReportWasmGzip, the practice report, which web/host.js makes when a
+// parent asks for it): with the browser's DecompressionStream where it has
+// one, else with the small inflater below (RFC 1951), so that older tablets
+// play too.
 'use strict';
 
 var Module = typeof Module !== 'undefined' ? Module : {};
@@ -110,13 +112,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     return out;
   }
 
-  // The program compiled and instantiated: a promise. The browser's own
-  // unpacking streams into the compiler, so both go on at once.
-  function start(imports) {
-    const packed = atob(swWasmGzip);
+  // A packed program compiled and instantiated: a promise. The browser's
+  // own unpacking streams into the compiler, so both go on at once.
+  function instantiatePacked(text, imports) {
+    const packed = atob(text);
     const bytes = new Uint8Array(packed.length);
     for (let i = 0; i < packed.length; i++) bytes[i] = packed.charCodeAt(i);
-    swWasmGzip = null;  // (the page's largest string, no longer needed)
     const own = /[?&]inflate=own(&|$)/.test(location.search);  // (the tests try the inflater below)
     if (typeof DecompressionStream === 'undefined' || own) {
       return Promise.resolve().then(() => WebAssembly.instantiate(gunzip(bytes), imports));
@@ -128,8 +129,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     return new Response(program).arrayBuffer().then((b) => WebAssembly.instantiate(b, imports));
   }
 
+  Module.instantiatePacked = instantiatePacked;
   Module.instantiateWasm = (imports, receive) => {
-    start(imports).then((r) => receive(r.instance, r.module), (e) => {
+    const text = swWasmGzip;
+    swWasmGzip = null;  // (the page's largest string, no longer needed)
+    instantiatePacked(text, imports).then((r) => receive(r.instance, r.module), (e) => {
       const line = document.getElementById('status');
       if (line) {
         line.hidden = false;

@@ -46,6 +46,14 @@ async function openSeeded(t, seed) {
     beforeLoad: async (page) => {
       const cdp = await page.createCDPSession();
       await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+      // (Counts the programs the page compiles.)
+      await page.evaluateOnNewDocument(() => {
+        window.swPrograms = 0;
+        for (const name of ['instantiate', 'instantiateStreaming']) {
+          const real = WebAssembly[name];
+          WebAssembly[name] = (...args) => { window.swPrograms++; return real.apply(WebAssembly, args); };
+        }
+      });
       await page.evaluateOnNewDocument((stored) => {
         if (sessionStorage.getItem('seeded')) return;
         sessionStorage.setItem('seeded', '1');
@@ -61,6 +69,7 @@ async function openSeeded(t, seed) {
     return s.answer ? d.accept() : d.dismiss();
   });
   await s.settle('the notice screen', () => s.bg(78, 18) === 3 && s.text(38, 17, 10) !== ' '.repeat(10));
+  s.programsAtOpening = await s.page.evaluate(() => window.swPrograms);
   await s.page.click('#parents summary');
   return s;
 }
@@ -87,6 +96,7 @@ describe('the parents\' corner', { concurrency: parallel }, () => {
     const opened = s.page.browser().waitForTarget((target) => target.url().startsWith('blob:'), { timeout: 15000 });
     await press(s, 'Practice report');
     const reportTab = await (await opened).page();
+    const reportUrl = await s.page.evaluate(() => window.swTest.reportUrl);
     const page = Buffer.from(await s.page.evaluate(async () => {
       const bytes = new Uint8Array(await (await fetch(window.swTest.reportUrl)).arrayBuffer());
       let text = '';
@@ -95,6 +105,15 @@ describe('the parents\' corner', { concurrency: parallel }, () => {
     }), 'base64');
     if (reportTab) await reportTab.close();
     await s.page.bringToFront();
+    // The game opened compiling only itself; the report's program was made
+    // for the parents' corner, once.
+    assert.equal(s.programsAtOpening, 1, 'programs compiled at opening');
+    const again = s.page.browser().waitForTarget((target) => target.url().startsWith('blob:') && target.url() !== reportUrl, { timeout: 15000 });
+    await press(s, 'Practice report');
+    const secondTab = await (await again).page();
+    if (secondTab) await secondTab.close();
+    await s.page.bringToFront();
+    assert.equal(await s.page.evaluate(() => window.swPrograms), 2, 'programs compiled after two reports');
     const top = mkdtempSync(path.join(tmpdir(), 'sw-web-report-'));
     t.after(() => rmSync(top, { recursive: true, force: true }));
     // (The program names the child after the log's folder, but for the
