@@ -125,10 +125,10 @@ void BrowserHost::draw(const con::ScreenModel& screen, std::int64_t t_us) {
   if (screen.version == drawn_version_) return;
   find_blink_rows(screen);
   const bool text_phases = blink_first_row_ <= blink_last_row_;
-  const bool cursor_phases = screen.cursor != con::CursorShape::hidden;
-  const auto row_pixels = [](int row) {
-    return static_cast<std::size_t>(row - 1) * vga::kCellHeight * vga::kWidth;
-  };
+  const bool cursor_phases = screen.cursor != con::CursorShape::hidden && screen.cursor_col >= 1 &&
+                             screen.cursor_col <= con::kCols && screen.cursor_row >= 1 &&
+                             screen.cursor_row <= con::kRows;
+  const auto row_pixels = [](int row) { return static_cast<std::size_t>(row - 1) * vga::kCellHeight * vga::kWidth; };
   if (text_phases) {
     const int y0 = (blink_first_row_ - 1) * vga::kCellHeight, y1 = blink_last_row_ * vga::kCellHeight;
     for (const bool text_on : {false, true}) {
@@ -151,8 +151,8 @@ void BrowserHost::draw(const con::ScreenModel& screen, std::int64_t t_us) {
   const bool cursor_on = vga::cursor_visible(t_us);
   render_rows(screen, text_on, cursor_on, 1, con::kRows);
   to_canvas_bytes(pixels_.data(), pixels_.size());
-  sw_js_blit(pixels_.data(), 0, vga::kHeight, static_cast<double>(screen.version), text_on ? 1 : 0,
-             cursor_on ? 1 : 0, text_phases ? 1 : 0, cursor_phases ? 1 : 0);
+  sw_js_blit(pixels_.data(), 0, vga::kHeight, static_cast<double>(screen.version), text_on ? 1 : 0, cursor_on ? 1 : 0,
+             text_phases ? 1 : 0, cursor_phases ? 1 : 0);
   drawn_version_ = screen.version;
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the game as web pages with emscripten: build/web/shirewise.html and
-# build/web/shirewise-evt.html, each one self-contained file (the program as
-# inlined WebAssembly, the page, the glyph sheet and the font's credit) that
-# opens from disk or from any web server with no network.
+# build/web/shirewise-evt.html, each one self-contained file (the game's
+# program and the practice report's as inlined WebAssembly, the page, the
+# glyph sheet and the font's credit) that opens from disk or from any web
+# server with no network.
 #   web/build.sh            both pages
 #   web/build.sh --tests    and build/web/contract.html, the Host contract's
 #                           cases on the page's host, and the folder below (for tests/web)
@@ -88,13 +89,12 @@ compile_one() {
     echo "$obj"
     return 0
   fi
-  # The report's code is built without exceptions where it can be (it
-  # throws none), which keeps the page a third smaller than with them.
+  # The report's program is built without exceptions (its code throws
+  # none), which keeps it a third smaller than with them.
   case "$src" in
-    report/* | web/page_report.cpp)
-      em++ "${cxxflags[@]}" -fno-exceptions -c "$src" -o "$obj" 2>/dev/null && echo "$obj" && return 0 ;;
+    report/* | web/page_report.cpp) em++ "${cxxflags[@]}" -fno-exceptions -c "$src" -o "$obj" && echo "$obj" ;;
+    *) em++ "${cxxflags[@]}" -c "$src" -o "$obj" && echo "$obj" ;;
   esac
-  em++ "${cxxflags[@]}" -c "$src" -o "$obj" && echo "$obj"
 }
 export -f compile_one
 export out root newest_header

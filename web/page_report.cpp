@@ -1,6 +1,7 @@
 // The practice report inside the page: the same page `shirewise --report`
 // writes, made from the practice log the page keeps, for the parents' corner
-// of web/host.js to open.
+// of web/host.js to open. A program of its own (web/build.sh), which the
+// page compiles only when a parent asks for the report.
 #include <emscripten.h>
 
 #include <string>
@@ -25,9 +26,8 @@ std::string practice_report_page(std::string_view log_text) {
 extern "C" {
 
 // Makes the report of size bytes of log; returns the report's size in bytes
-// (see sw_practice_report_bytes). (Built without exceptions, as the whole
-// report code is in the page, which keeps the page small; the reader takes
-// any bytes.)
+// (see sw_practice_report_bytes). (Built without exceptions, which keeps
+// the report's program small; the reader takes any bytes.)
 EMSCRIPTEN_KEEPALIVE int sw_practice_report(const char* log_text, int size) {
   if (size < 0) return -1;
   last_report = practice_report_page(std::string_view(log_text, static_cast<std::size_t>(size)));
