@@ -782,7 +782,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // each change of phase, timed by the program's own clock (sw_phases_at), the
   // page puts the look of the phase into the picture.
   const lessMotion = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
-  const steadyText = () => (lessMotion && lessMotion.matches ? 1 : 0);
+  let steady = lessMotion && lessMotion.matches ? 1 : 0;  // (kept: asking the query at each blink costs a style check)
+  const steadyText = () => steady;
   let looks = { rows: [null, null], rowsAt: 0, cursor: null, cursorAt: null };  // handed over for the next screen
   let phases = null;  // the screen's: its looks and the phases shown
   let phaseTimer = 0;
@@ -853,6 +854,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // Asking for less motion, or no longer, takes effect at once.
   if (lessMotion && lessMotion.addEventListener) {
     lessMotion.addEventListener('change', () => {
+      steady = lessMotion.matches ? 1 : 0;
       clearTimeout(phaseTimer);
       showPhases();
     });
