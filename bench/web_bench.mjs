@@ -5,7 +5,8 @@ import { readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 
-import { checks, passNotice, passTitle, reachWhereTo } from '../tests/web/steps.mjs';
+import { runSetupPanel } from '../tests/web/game_steps.mjs';
+import { checks, choose, kWhereTo, passNotice, passTitle, reachWhereTo } from '../tests/web/steps.mjs';
 import { Browser, sleep } from '../tests/web/support.mjs';
 
 const quick = process.argv.includes('--quick');
@@ -103,6 +104,12 @@ try {
 
   // CPU at the idle main menu ("Do You Need Instructions?", its bottom row blinking).
   await idle('idle main menu (a row blinking)');
+
+  // CPU at the first card of a game, waiting for its answer (the cursor blinking).
+  await choose(s, kWhereTo, 54, 18, 0, 6, 0);
+  await runSetupPanel(s);
+  await s.settle('the first card', () => s.cursorShown() && s.m.cursorRow > 1);
+  await idle('a card waiting for its answer (the cursor blinking)');
 
   // Pauses of 1, 40, 80 and 150 ms through the same sleep the program's waits use.
   for (const want of [1, 40, 80, 150]) {
