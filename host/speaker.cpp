@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "host/clock.h"
-#include "host/runtime_library.h"
+#include "host/sdl.h"
 
 namespace host {
 
@@ -91,6 +91,7 @@ struct Speaker::Device {
   std::atomic<int> opens{0};
 
   // Touched by the keeper thread only.
+  bool sdl_loaded = false;  // SDL was opened for a tone (never while silent)
   bool sdl_up = false;
   SDL_AudioDeviceID id = 0;
 
@@ -146,54 +147,23 @@ void fill_audio(void* user, Uint8* stream, int len) {
   d->pos += n;
 }
 
-// The SDL functions the speaker uses. SDL is loaded on the keeper thread:
-// linking it would make every start wait some milliseconds for the dozens of
-// libraries it pulls in, sound or not.
-struct Sdl {
-  const RuntimeLibrary* lib = nullptr;  // once every function is found
-  decltype(&SDL_LogSetOutputFunction) log_set_output = nullptr;
-  decltype(&SDL_SetHint) set_hint = nullptr;
-  decltype(&SDL_InitSubSystem) init_subsystem = nullptr;
-  decltype(&SDL_OpenAudioDevice) open_audio_device = nullptr;
-  decltype(&SDL_PauseAudioDevice) pause_audio_device = nullptr;
-  decltype(&SDL_CloseAudioDevice) close_audio_device = nullptr;
-  decltype(&SDL_Quit) quit = nullptr;
-  decltype(&SDL_QuitSubSystem) quit_subsystem = nullptr;
-  decltype(&SDL_WasInit) was_init = nullptr;
-  decltype(&SDL_TLSCleanup) tls_cleanup = nullptr;
-
-  // Opens the library and finds its functions; false when SDL is not there.
-  bool load() {
-    if (lib != nullptr) return true;
-    static const RuntimeLibrary library("libSDL2-2.0.so.0");
-    const bool all = library.find(log_set_output, "SDL_LogSetOutputFunction") &&
-                     library.find(set_hint, "SDL_SetHint") && library.find(init_subsystem, "SDL_InitSubSystem") &&
-                     library.find(open_audio_device, "SDL_OpenAudioDevice") &&
-                     library.find(pause_audio_device, "SDL_PauseAudioDevice") &&
-                     library.find(close_audio_device, "SDL_CloseAudioDevice") && library.find(quit, "SDL_Quit") &&
-                     library.find(quit_subsystem, "SDL_QuitSubSystem") && library.find(was_init, "SDL_WasInit") &&
-                     library.find(tls_cleanup, "SDL_TLSCleanup");
-    if (all) lib = &library;
-    return all;
-  }
-
-  // Stops the audio; all of SDL only when nothing else of it (the window's
-  // video) is still in use.
-  void quit_audio() {
-    quit_subsystem(SDL_INIT_AUDIO);
-    if (was_init(0) == 0) quit();
-  }
-};
-Sdl sdl;  // used by the keeper thread only (one speaker at a time)
+// Stops the audio; all of SDL only when nothing else of it (the window's
+// video) is still in use. (SDL is loaded on the keeper thread, when the
+// first tone needs it.)
+void quit_audio() {
+  sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (sdl().SDL_WasInit(0) == 0) sdl().SDL_Quit();
+}
 
 // Starts SDL's audio (once) and opens the default device, playing; false
 // when there is no SDL or no device.
 bool open_device(Speaker::Device& d) {
   if (!d.sdl_up) {
-    if (!sdl.load()) return false;
-    sdl.log_set_output(quiet_log, nullptr);
-    sdl.set_hint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    d.sdl_up = sdl.init_subsystem(SDL_INIT_AUDIO) == 0;
+    d.sdl_loaded = true;
+    if (!sdl().audio) return false;
+    sdl().SDL_LogSetOutputFunction(quiet_log, nullptr);
+    sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    d.sdl_up = sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (!d.sdl_up) return false;
   }
   SDL_AudioSpec want{};
@@ -209,13 +179,13 @@ bool open_device(Speaker::Device& d) {
   d.pos = 0;
   d.rate_hz = Speaker::kRateHz;
   d.latency_us = 512 * 1000000LL / Speaker::kRateHz + 10000;
-  const SDL_AudioDeviceID id = sdl.open_audio_device(nullptr, 0, &want, &have, 0);
+  const SDL_AudioDeviceID id = sdl().SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (id == 0) return false;
   d.id = id;
   // The callback does not run before the unpause below.
   d.rate_hz = have.freq;
   d.latency_us = static_cast<std::int64_t>(have.samples) * 1000000 / have.freq + 10000;
-  sdl.pause_audio_device(id, 0);
+  sdl().SDL_PauseAudioDevice(id, 0);
   d.playing = true;
   ++d.opens;
   return true;
@@ -223,7 +193,7 @@ bool open_device(Speaker::Device& d) {
 
 // Closes the device; SDL's audio stays up for the next tone.
 void close_device(Speaker::Device& d) {
-  if (d.id != 0) sdl.close_audio_device(d.id);
+  if (d.id != 0) sdl().SDL_CloseAudioDevice(d.id);
   d.id = 0;
   d.playing = false;
 }
@@ -244,7 +214,7 @@ void keep_device(const std::shared_ptr<Speaker::Device>& dp) {
     if (d.closing) break;
     lock.unlock();
     const bool opened = open_device(d);
-    if (sdl.tls_cleanup != nullptr) sdl.tls_cleanup();  // SDL's per-thread error text
+    if (sdl().SDL_TLSCleanup != nullptr) sdl().SDL_TLSCleanup();  // SDL's per-thread error text
     lock.lock();
     if (!opened) {
       d.unavailable = true;
@@ -270,10 +240,10 @@ void keep_device(const std::shared_ptr<Speaker::Device>& dp) {
   }
   lock.unlock();
   if (d.sdl_up) {
-    sdl.quit_audio();
+    quit_audio();
     d.sdl_up = false;
   }
-  if (sdl.tls_cleanup != nullptr) sdl.tls_cleanup();
+  if (d.sdl_loaded && sdl().SDL_TLSCleanup != nullptr) sdl().SDL_TLSCleanup();
   lock.lock();
   d.keeper_done = true;
   d.done.notify_all();

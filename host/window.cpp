@@ -34,7 +34,7 @@ void WindowHost::Impl::open_window(const char* font_path) {
   if (font_path == nullptr || *font_path == 0) font_path = vga::kFontPath;
   std::string error;
   if (!vga::load_font(font_path, font, error)) throw WindowUnavailable("shirewise: cannot open its window: " + error);
-  if (!sdl().load())
+  if (!sdl().video)
     throw WindowUnavailable("shirewise: cannot open a window: the SDL2 library (libsdl2-2.0-0) is not installed");
   sdl().SDL_LogSetOutputFunction(quiet_log, nullptr);
   sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

@@ -1,5 +1,5 @@
-// What the window host's files share: the SDL functions it uses (loaded at
-// run time), the host's state, and the steps each file provides.
+// What the window host's files share: the host's state and the steps each
+// file provides (the SDL functions it uses are in host/sdl.h).
 #pragma once
 
 #include <SDL.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/runtime_library.h"
+#include "host/sdl.h"
 #include "host/speaker.h"
 #include "host/stderr_mute.h"
 #include "host/vga_font.h"
@@ -21,32 +22,6 @@
 #include "platform/conio.h"
 
 namespace host {
-
-// The SDL functions the window uses, loaded with dlopen: linking SDL would
-// make every start, in the terminal too, wait for the libraries it pulls in.
-// clang-format off
-#define SW_SDL_FUNCTIONS(X)                                                                                \
-  X(SDL_SetHint)                                                                                           \
-  X(SDL_InitSubSystem) X(SDL_QuitSubSystem) X(SDL_WasInit) X(SDL_Quit) X(SDL_GetError) X(SDL_TLSCleanup)   \
-  X(SDL_LogSetOutputFunction) X(SDL_GetDisplayUsableBounds) X(SDL_CreateWindow) X(SDL_DestroyWindow)      \
-  X(SDL_SetWindowMinimumSize) X(SDL_SetWindowSize) X(SDL_GetWindowSize) X(SDL_SetWindowFullscreen)       \
-  X(SDL_GetWindowFlags) X(SDL_SetWindowIcon) X(SDL_ShowWindow) X(SDL_GetWindowSurface)                   \
-  X(SDL_UpdateWindowSurface) X(SDL_UpdateWindowSurfaceRects) X(SDL_FillRect) X(SDL_UpperBlitScaled)      \
-  X(SDL_SoftStretchLinear) X(SDL_ConvertPixels) X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_FreeSurface)   \
-  X(SDL_WaitEventTimeout) X(SDL_PollEvent) X(SDL_PushEvent) X(SDL_PumpEvents) X(SDL_StartTextInput)
-// clang-format on
-
-struct WindowSdl {
-  const RuntimeLibrary* lib = nullptr;  // once every function is found
-#define SW_SDL_MEMBER(name) decltype(&::name) name = nullptr;
-  SW_SDL_FUNCTIONS(SW_SDL_MEMBER)
-#undef SW_SDL_MEMBER
-
-  // Opens the library and finds every function; false when any is missing.
-  bool load();
-};
-// The one table of SDL functions of the process (window_sdl.cpp).
-WindowSdl& sdl();
 
 // The whole scale of 720x400 that fits w x h (0 when even 1 does not).
 inline int whole_scale(int w, int h) { return std::min(w / vga::kWidth, h / vga::kHeight); }

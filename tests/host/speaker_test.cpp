@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -122,15 +123,29 @@ TEST_F(DiskSpeaker, A440HzToneOf50msOpensTheDeviceAndReachesItAsItIs) {
   EXPECT_LE(h.first, kLeadSamples);
 }
 
+// Whether SDL2 is loaded into this process.
+bool sdl_loaded() {
+  std::ifstream maps("/proc/self/maps");
+  const std::string text((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+  return text.find("libSDL2") != std::string::npos;
+}
+
 TEST_F(DiskSpeaker, SilenceNeverOpensTheDevice) {
-  host::Speaker speaker;
-  for (int i = 0; i < 5; ++i) {
-    speaker.tone(host::monotonic_us(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  const bool loaded_before = sdl_loaded();  // (by an earlier test of this process)
+  {
+    host::Speaker speaker;
+    for (int i = 0; i < 5; ++i) {
+      speaker.tone(host::monotonic_us(), 0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    EXPECT_FALSE(speaker.playing());
+    EXPECT_EQ(speaker.opens(), 0);
   }
-  EXPECT_FALSE(speaker.playing());
-  EXPECT_EQ(speaker.opens(), 0);
   EXPECT_FALSE(std::filesystem::exists(file)) << "the disk driver was opened";
+  // Not even the library is opened, from the first tone to the speaker's end.
+  if (!loaded_before) {
+    EXPECT_FALSE(sdl_loaded()) << "SDL2 was loaded for silence";
+  }
 }
 
 // The notes of a tune share one stream; after the last one and its tail the
