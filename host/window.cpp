@@ -19,13 +19,16 @@ namespace {
 // Swallows SDL's log messages; a desktop game has no one to read them.
 void quiet_log(void*, int, SDL_LogPriority, const char*) {}
 
+// The display the environment names in `var` (DISPLAY, WAYLAND_DISPLAY), or
+// nullptr when it names none.
+const char* named_display(const char* var) {
+  const char* name = std::getenv(var);
+  return name != nullptr && *name != 0 ? name : nullptr;
+}
+
 }  // namespace
 
-bool display_available() {
-  const char* x = std::getenv("DISPLAY");
-  const char* wl = std::getenv("WAYLAND_DISPLAY");
-  return (x != nullptr && *x != 0) || (wl != nullptr && *wl != 0);
-}
+bool display_available() { return named_display("DISPLAY") != nullptr || named_display("WAYLAND_DISPLAY") != nullptr; }
 
 // ---- Opening and closing ----
 
@@ -48,9 +51,9 @@ void WindowHost::Impl::open_window(const char* font_path) {
   sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Only the display the environment names: when it cannot be reached, SDL
   // would go on to try the console's graphics devices, which can hang.
-  const char* x = std::getenv("DISPLAY");
-  const char* wl = std::getenv("WAYLAND_DISPLAY");
-  const bool have_x = x != nullptr && *x != 0, have_wl = wl != nullptr && *wl != 0;
+  const char* x = named_display("DISPLAY");
+  const char* wl = named_display("WAYLAND_DISPLAY");
+  const bool have_x = x != nullptr, have_wl = wl != nullptr;
   sdl().SDL_SetHint(SDL_HINT_VIDEODRIVER, have_x && have_wl ? "x11,wayland" : have_wl ? "wayland" : "x11");
   if (sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     const std::string why = have_x    ? std::string("the display ") + x + " cannot be reached"
