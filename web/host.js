@@ -18,6 +18,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   const blinkCanvas = $('blink');
   const blinkSurface = blinkCanvas.transferControlToOffscreen ? blinkCanvas.transferControlToOffscreen() : blinkCanvas;
   const blinkContext = blinkSurface.getContext('2d', { alpha: false });
+  // The cursor's cell has a canvas of its own above it, so that the
+  // cursor's blink redraws one cell, not every row down to blinking text.
+  const cursorCanvas = $('cursor');
+  const cursorSurface = cursorCanvas.transferControlToOffscreen ? cursorCanvas.transferControlToOffscreen() : cursorCanvas;
+  const cursorContext = cursorSurface.getContext('2d', { alpha: false });
   // The program's picture at its own 720x400 pixels, off the page: the
   // canvases on the page are drawn from it.
   const source = document.createElement('canvas');
@@ -38,6 +43,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   let touchKeys = false;  // the page's own keys are shown (a touch has been seen)
   let prescale = 1;       // the screen canvas holds the picture at this whole multiple
   let blinkRows = null;   // [first, last] pixel rows the blink canvas covers, or null
+  let cursorCell = null;  // [x, y], the picture's pixel at the cursor canvas's corner, or null
   let box = { x: 0, y: 0, w: 720, h: 400 };  // the screen's place in CSS pixels
 
   // The scale of the picture in device pixels for a space of w x h CSS
@@ -124,6 +130,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       c.style.left = box.x + 'px';
       c.style.width = w + 'px';
     }
+    cursorCanvas.classList.toggle('exact', whole);
     canvas.style.top = box.y + 'px';
     canvas.style.height = h + 'px';
     sw.scale = scale;
@@ -135,6 +142,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       copyRows(context, 0, 400, 0);
     }
     if (blinkRows) placeBlink();
+    if (cursorCell) placeCursor();
   }
 
   // Copies pixel rows y0 to y1 - 1 of the picture into a canvas drawn at the
@@ -160,14 +168,37 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     if (blinkCanvas.hidden) blinkCanvas.hidden = false;
   }
 
+  // Puts the cursor canvas over the cursor's cell.
+  function placeCursor() {
+    const x = cursorCell[0], y = cursorCell[1];  // (no destructuring: the JavaScript minifier of the build drops it)
+    if (cursorSurface.width !== 9 * prescale || cursorSurface.height !== 16 * prescale) {
+      cursorSurface.width = 9 * prescale;
+      cursorSurface.height = 16 * prescale;
+    }
+    const style = cursorCanvas.style;
+    const left = box.x + (box.w * x) / 720 + 'px', top = box.y + (box.h * y) / 400 + 'px';
+    const width = (box.w * 9) / 720 + 'px', height = (box.h * 16) / 400 + 'px';
+    if (style.left !== left) style.left = left;
+    if (style.top !== top) style.top = top;
+    if (style.width !== width) style.width = width;
+    if (style.height !== height) style.height = height;
+    cursorContext.imageSmoothingEnabled = false;
+    cursorContext.drawImage(source, x, y, 9, 16, 0, 0, 9 * prescale, 16 * prescale);
+    if (cursorCanvas.hidden) cursorCanvas.hidden = false;
+  }
+
   // Shows rows y0 to y1 - 1 of a new screen's picture on the screen canvas;
-  // the blink canvas, laid over the rows a phase changes, is hidden until
-  // the screen's first phase change.
+  // the canvases laid over what a phase changes are hidden until the
+  // screen's first phase change.
   function show(y0, y1) {
     copyRows(context, y0, y1, 0);
     if (blinkRows) {
       blinkRows = null;
       blinkCanvas.hidden = true;
+    }
+    if (cursorCell) {
+      cursorCell = null;
+      cursorCanvas.hidden = true;
     }
   }
 
@@ -827,22 +858,16 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     const textChanged = !!p.rows && textOn !== p.textOn;
     const cursorChanged = !!p.cursor && (textChanged || cursorOn !== p.cursorOn);
     if (textChanged || cursorChanged) {
-      let y0 = 400, y1 = 0;
-      if (textChanged) {
-        const rows = p.rows[textOn ? 1 : 0];
-        sourceContext.putImageData(rows, 0, p.rowsAt);
-        y0 = p.rowsAt;
-        y1 = p.rowsAt + rows.height;
-      }
+      // (The cursor's look goes in after the rows, which are drawn without it.)
+      if (textChanged) sourceContext.putImageData(p.rows[textOn ? 1 : 0], 0, p.rowsAt);
+      if (cursorChanged) sourceContext.putImageData(p.cursor[(textOn ? 1 : 0) | (cursorOn ? 2 : 0)], p.cursorAt[0], p.cursorAt[1]);
+      if (textChanged) showPhaseRows(p.rowsAt, p.rowsAt + p.rows[0].height);
       if (cursorChanged) {
-        const [x, y] = p.cursorAt;
-        sourceContext.putImageData(p.cursor[(textOn ? 1 : 0) | (cursorOn ? 2 : 0)], x, y);
-        y0 = Math.min(y0, y);
-        y1 = Math.max(y1, y + 16);
+        cursorCell = p.cursorAt;
+        placeCursor();
       }
       p.textOn = textOn;
       p.cursorOn = cursorOn;
-      showPhaseRows(y0, y1);
       if (testing) {
         noteFrame(p.version, textOn, cursorOn);
         if (sw.test.phaseLog.length < 1000) sw.test.phaseLog.push({ at: now, textOn: textOn, cursorOn: cursorOn });

@@ -18,6 +18,19 @@ async function openPage(t, query, options) {
 // Waits for the notice screen, drawn whole and still.
 const reachNotice = (s) => s.settle('the notice screen', () => s.bg(78, 18) === 3 && s.text(38, 17, 10) !== ' '.repeat(10));
 
+// The pixels of a screenshot that differ from the picture want (720x400
+// RGB) shown at a whole scale in the screen's box: how many, and the first.
+function shownFaults(shot, box, ratio, scale, want) {
+  const x0 = Math.round(box.x * ratio), y0 = Math.round(box.y * ratio);
+  let faults = 0, first = null;
+  for (let y = Math.max(0, -y0); y < Math.min(400 * scale, shot.height - y0); y++)
+    for (let x = Math.max(0, -x0); x < Math.min(720 * scale, shot.width - x0); x++) {
+      const i = ((y0 + y) * shot.width + x0 + x) * 3, j = (Math.floor(y / scale) * 720 + Math.floor(x / scale)) * 3;
+      if (shot.rgb[i] !== want[j] || shot.rgb[i + 1] !== want[j + 1] || shot.rgb[i + 2] !== want[j + 2]) { if (!faults) first = [x, y]; faults++; }
+    }
+  return { faults, first };
+}
+
 describe('the page', { concurrency: parallel }, () => {
   // Window size, device pixel ratio -> the whole-number scale in device pixels.
   const layouts = [
@@ -42,14 +55,7 @@ describe('the page', { concurrency: parallel }, () => {
       // What the window shows: every screen pixel a scale x scale square of the model's pixel.
       const c = await s.canvas();
       const shot = decodePng(await s.page.screenshot({ captureBeyondViewport: false }));
-      const want = renderNatively(c.model, c.frame.textOn, c.frame.cursorOn);
-      const x0 = Math.round(box.x * ratio), y0 = Math.round(box.y * ratio);
-      let faults = 0, first = null;
-      for (let y = Math.max(0, -y0); y < Math.min(400 * scale, shot.height - y0); y++)
-        for (let x = Math.max(0, -x0); x < Math.min(720 * scale, shot.width - x0); x++) {
-          const i = ((y0 + y) * shot.width + x0 + x) * 3, j = (Math.floor(y / scale) * 720 + Math.floor(x / scale)) * 3;
-          if (shot.rgb[i] !== want[j] || shot.rgb[i + 1] !== want[j + 1] || shot.rgb[i + 2] !== want[j + 2]) { if (!faults) first = [x, y]; faults++; }
-        }
+      const { faults, first } = shownFaults(shot, box, ratio, scale, renderNatively(c.model, c.frame.textOn, c.frame.cursorOn));
       assert.equal(faults, 0, `window pixels that differ from the model (first at ${first}, box ${JSON.stringify(box)}, shot ${shot.width}x${shot.height})`);
       assert.deepEqual(s.errors, []);
     });
@@ -274,6 +280,29 @@ describe('the page', { concurrency: parallel }, () => {
       await expectCanvasIsModel(s, 'the card, its cursor blinking');
       await sleep(70);
     }
+    // What the window shows, the canvases laid over the changes included,
+    // with the cursor drawn and not: the rows around the cursor, shot (small,
+    // so quickly) while no change came.
+    const box = await s.page.$eval('#screen', (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; });
+    assert.equal(box.w, 1440, 'the 1440x900 window shows the screen at 2x');
+    const top = (s.m.cursorRow - 2) * 16;  // the picture's rows top to top + 47: the cursor's row in the middle
+    const seen = new Set();
+    for (let k = 0; k < 60 && seen.size < 2; k++) {
+      const before = await s.page.evaluate(() => swTest.frame);
+      const shot = decodePng(await s.page.screenshot({ clip: { x: box.x, y: box.y + 2 * top, width: 1440, height: 96 } }));
+      const after = await s.page.evaluate(() => swTest.frame);
+      if (after.count !== before.count) continue;  // (a change came meanwhile)
+      const want = renderNatively((await s.canvas()).model, after.textOn, after.cursorOn);
+      let faults = 0;
+      for (let y = 0; y < 96; y++)
+        for (let x = 0; x < 1440; x++) {
+          const i = (y * shot.width + x) * 3, j = ((top + (y >> 1)) * 720 + (x >> 1)) * 3;
+          if (shot.rgb[i] !== want[j] || shot.rgb[i + 1] !== want[j + 1] || shot.rgb[i + 2] !== want[j + 2]) faults++;
+        }
+      assert.equal(faults, 0, `the card shown with the cursor ${after.cursorOn ? 'drawn' : 'not drawn'}: pixels that differ from the model`);
+      seen.add(after.cursorOn);
+    }
+    assert.equal(seen.size, 2, 'the card seen with the cursor drawn and not');
     assert.deepEqual(s.errors, []);
   });
 
