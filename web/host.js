@@ -20,9 +20,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   const blinkContext = blinkSurface.getContext('2d', { alpha: false });
   // The cursor's cell has a canvas of its own above it, so that the
   // cursor's blink redraws one cell, not every row down to blinking text.
+  // (Made at the cursor's first blink, which keeps it out of the page's opening.)
   const cursorCanvas = $('cursor');
-  const cursorSurface = cursorCanvas.transferControlToOffscreen ? cursorCanvas.transferControlToOffscreen() : cursorCanvas;
-  const cursorContext = cursorSurface.getContext('2d', { alpha: false });
+  let cursorSurface = null, cursorContext = null;
   // The program's picture at its own 720x400 pixels, off the page: the
   // canvases on the page are drawn from it.
   const source = document.createElement('canvas');
@@ -171,6 +171,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // Puts the cursor canvas over the cursor's cell.
   function placeCursor() {
     const x = cursorCell[0], y = cursorCell[1];  // (no destructuring: the JavaScript minifier of the build drops it)
+    if (!cursorContext) {
+      cursorSurface = cursorCanvas.transferControlToOffscreen ? cursorCanvas.transferControlToOffscreen() : cursorCanvas;
+      cursorContext = cursorSurface.getContext('2d', { alpha: false });
+    }
     if (cursorSurface.width !== 9 * prescale || cursorSurface.height !== 16 * prescale) {
       cursorSurface.width = 9 * prescale;
       cursorSurface.height = 16 * prescale;
