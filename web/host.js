@@ -153,8 +153,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     into.drawImage(source, 0, y0, 720, y1 - y0, 0, (y0 - top) * prescale, 720 * prescale, (y1 - y0) * prescale);
   }
 
-  // Puts the blink canvas over the rows it covers.
-  function placeBlink() {
+  // Puts the blink canvas over the rows it covers, drawn from look (a
+  // canvas of those rows) or else from the picture.
+  function placeBlink(look) {
     const y0 = blinkRows[0], y1 = blinkRows[1];
     if (blinkSurface.width !== 720 * prescale || blinkSurface.height !== (y1 - y0) * prescale) {
       blinkSurface.width = 720 * prescale;
@@ -164,12 +165,18 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     const top = box.y + (box.h * y0) / 400 + 'px', height = (box.h * (y1 - y0)) / 400 + 'px';
     if (blinkCanvas.style.top !== top) blinkCanvas.style.top = top;
     if (blinkCanvas.style.height !== height) blinkCanvas.style.height = height;
-    copyRows(blinkContext, y0, y1, y0);
+    if (look) {
+      blinkContext.imageSmoothingEnabled = false;
+      blinkContext.drawImage(look, 0, 0, 720, y1 - y0, 0, 0, 720 * prescale, (y1 - y0) * prescale);
+    } else {
+      copyRows(blinkContext, y0, y1, y0);
+    }
     if (blinkCanvas.hidden) blinkCanvas.hidden = false;
   }
 
-  // Puts the cursor canvas over the cursor's cell.
-  function placeCursor() {
+  // Puts the cursor canvas over the cursor's cell, drawn from look (a
+  // canvas of the cell) or else from the picture.
+  function placeCursor(look) {
     const x = cursorCell[0], y = cursorCell[1];  // (no destructuring: the JavaScript minifier of the build drops it)
     if (!cursorContext) {
       cursorSurface = cursorCanvas.transferControlToOffscreen ? cursorCanvas.transferControlToOffscreen() : cursorCanvas;
@@ -187,7 +194,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     if (style.width !== width) style.width = width;
     if (style.height !== height) style.height = height;
     cursorContext.imageSmoothingEnabled = false;
-    cursorContext.drawImage(source, x, y, 9, 16, 0, 0, 9 * prescale, 16 * prescale);
+    if (look) cursorContext.drawImage(look, 0, 0, 9, 16, 0, 0, 9 * prescale, 16 * prescale);
+    else cursorContext.drawImage(source, x, y, 9, 16, 0, 0, 9 * prescale, 16 * prescale);
     if (cursorCanvas.hidden) cursorCanvas.hidden = false;
   }
 
@@ -206,11 +214,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     }
   }
 
-  // Shows rows y0 to y1 - 1 of the picture, changed by a phase: only the
-  // small blink canvas is redrawn, so the page repaints little.
-  function showPhaseRows(y0, y1) {
-    blinkRows = blinkRows ? [Math.min(blinkRows[0], y0), Math.max(blinkRows[1], y1)] : [y0, y1];
-    placeBlink();
+  // Shows the blinking rows y0 to y1 - 1 in a phase's look: only the small
+  // blink canvas is redrawn, so the page repaints little.
+  function showPhaseRows(y0, y1, look) {
+    blinkRows = [y0, y1];
+    placeBlink(look);
   }
 
   // Full screen on a double click (F11 is the browser's own full screen);
@@ -848,8 +856,23 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       cursorOn: cursorOn,
     };
     looks = { rows: [null, null], rowsAt: 0, cursor: null, cursorAt: null };
-    if (!phases.rows && !phases.cursor) phases = null;
-    else phaseTimer = setTimeout(showPhases, 0);
+    if (!phases.rows && !phases.cursor) {
+      phases = null;
+      return;
+    }
+    // Each look also in a canvas of its own, drawn from at each change: a
+    // canvas that does not change is drawn from without a copy of it.
+    phases.rowLooks = phases.rows ? phases.rows.map(lookCanvas) : null;
+    phases.cursorLooks = phases.cursor ? phases.cursor.map(lookCanvas) : null;
+    phaseTimer = setTimeout(showPhases, 0);
+  }
+
+  function lookCanvas(look) {
+    const c = document.createElement('canvas');
+    c.width = look.width;
+    c.height = look.height;
+    c.getContext('2d', { alpha: false }).putImageData(look, 0, 0);
+    return c;
   }
 
   // Puts the looks of the phases now into the picture, then waits for the next change.
@@ -865,10 +888,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       // (The cursor's look goes in after the rows, which are drawn without it.)
       if (textChanged) sourceContext.putImageData(p.rows[textOn ? 1 : 0], 0, p.rowsAt);
       if (cursorChanged) sourceContext.putImageData(p.cursor[(textOn ? 1 : 0) | (cursorOn ? 2 : 0)], p.cursorAt[0], p.cursorAt[1]);
-      if (textChanged) showPhaseRows(p.rowsAt, p.rowsAt + p.rows[0].height);
+      if (textChanged) showPhaseRows(p.rowsAt, p.rowsAt + p.rows[0].height, p.rowLooks[textOn ? 1 : 0]);
       if (cursorChanged) {
         cursorCell = p.cursorAt;
-        placeCursor();
+        placeCursor(p.cursorLooks[(textOn ? 1 : 0) | (cursorOn ? 2 : 0)]);
       }
       p.textOn = textOn;
       p.cursorOn = cursorOn;
