@@ -6,7 +6,10 @@
 # server with no network.
 #   web/build.sh            both pages
 #   web/build.sh --tests    and build/web/contract.html, the Host contract's
-#                           cases on the page's host, and the folder below (for tests/web)
+#                           cases on the page's host, build/web/file_system.cjs
+#                           (emscripten's file system for Node, which the
+#                           storage's test runs over) and the folder below
+#                           (for tests/web)
 #   web/build.sh --site     and build/web/site/, a folder for a web server:
 #                           the page as index.html with a web app manifest,
 #                           icons and a service worker, so that a tablet can
@@ -43,7 +46,8 @@ mkdir -p "$out/obj" "$out/gen"
 # in SW_WEB_NATIVE_BUILD, a CMake build of the project, when that is given).
 native=${SW_WEB_NATIVE_BUILD:-$out/native}
 if [ ! -f "$native/CMakeCache.txt" ]; then
-  cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHIREWISE_TESTS=OFF -DSHIREWISE_BENCH=OFF >/dev/null
+  cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHIREWISE_TESTS=OFF \
+    -DSHIREWISE_BENCH=OFF >/dev/null
 fi
 cmake --build "$native" --target sw_glyph_sheet >/dev/null
 "$native/web/sw_glyph_sheet" "$out/gen/glyph_sheet.cpp.new"
@@ -81,11 +85,13 @@ version=$(sed -n '1s/^shirewise (\([0-9.]*\)-[0-9]*) .*/\1/p' debian/changelog)
 cxxflags=(-std=c++20 -O2 -fexceptions -Wall -Wextra -Wpedantic -Wshadow -Wno-missing-field-initializers
           -I"$root" ${SW_WEB_WERROR:+-Werror} -DSHIREWISE_VERSION=\"$version\")
 # One object per source, rebuilt when the source or any header (or the version) is newer.
-newest_header=$(find . -path ./build -prune -o \( -name '*.h' -o -path ./debian/changelog \) -printf '%T@\n' | sort -n | tail -n 1)
+newest_header=$(find . -path ./build -prune -o \( -name '*.h' -o -path ./debian/changelog \) \
+  -printf '%T@\n' | sort -n | tail -n 1)
 compile_one() {
   local src=$1 obj
   obj=$out/obj/$(echo "${src#./}" | sed 's|^/.*/gen/|gen/|; s|/|_|g; s|\.cpp$|.o|')
-  if [ -f "$obj" ] && [ "$obj" -nt "$src" ] && [ "$(stat -c %Y "$obj")" -ge "${newest_header%.*}" ]; then
+  if [ -f "$obj" ] && [ "$obj" -nt "$src" ] &&
+    [ "$(stat -c %Y "$obj")" -ge "${newest_header%.*}" ]; then
     echo "$obj"
     return 0
   fi
@@ -126,13 +132,35 @@ em++ -Oz -fno-exceptions -sMODULARIZE -sEXPORT_NAME=swMakeReport -sENVIRONMENT=w
   -sALLOW_MEMORY_GROWTH -sINCOMING_MODULE_JS_API=instantiateWasm -sEXPORTED_RUNTIME_METHODS=HEAPU8 \
   -sEXPORTED_FUNCTIONS=_sw_practice_report,_sw_practice_report_bytes,_malloc,_free \
   "${report[@]}" -o "$report_tmp/report.js"
-grep -q '</script' "$report_tmp/report.js" && { echo "web/build.sh: the report's script holds </script" >&2; exit 1; }
+if grep -q '</script' "$report_tmp/report.js"; then
+  echo "web/build.sh: the report's script holds </script" >&2
+  exit 1
+fi
+
+# The page's side of the host: the files of web/js/, each of one concern,
+# joined in this order inside one function, so that they share their names
+# and keep them out of the program's script (before which emscripten's
+# page declares Module). (storage.js and
+# records_file.js also run alone in Node: tests/web/storage_test.mjs.)
+page_scripts=(page screen layout sleeps keys touch_keys typing tones
+              storage storage_line records_file report parents
+              screen_reader phases ended bridge test_view)
+{
+  echo "(function () {"
+  for f in "${page_scripts[@]}"; do
+    cat "web/js/$f.js"
+    echo
+  done
+  echo "})();"
+} >"$out/gen/host.js"
 
 # Linked for size; the phase clock never waits, so Asyncify leaves it as it is.
-linkflags=(-Oz -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 '-sASYNCIFY_REMOVE=["sw_phases_at","sw_next_phase_change_ms"]'
+linkflags=(-Oz -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+           '-sASYNCIFY_REMOVE=["sw_phases_at","sw_next_phase_change_ms"]'
            -sENVIRONMENT=web
            -sEXIT_RUNTIME=0 -sINITIAL_MEMORY=16MB
-           -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sMINIFY_HTML=0 --pre-js web/unpack.js --pre-js web/host.js --shell-file web/shell.html)
+           -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sMINIFY_HTML=0
+           --pre-js web/unpack.js --pre-js "$out/gen/host.js" --shell-file web/shell.html)
 link_page() {
   local name=$1 flags=("${linkflags[@]}")
   shift
@@ -150,26 +178,42 @@ link_page() {
 inline_page() {
   local base=$1 script report_js=/dev/null report_wasm=/dev/null
   script=$(basename "$base").js
-  grep -q '</script' "$base.js" && { echo "web/build.sh: the script holds </script" >&2; return 1; }
+  if grep -q '</script' "$base.js"; then
+    echo "web/build.sh: the script holds </script" >&2
+    return 1
+  fi
   gzip -9 -n -c "$base.wasm" | base64 -w0 >"$base.wasm.b64"
   if [ "$(basename "$base")" != contract ]; then
     report_js=$report_tmp/report.js report_wasm=$base.report.b64
     gzip -9 -n -c "$report_tmp/report.wasm" | base64 -w0 >"$report_wasm"
   fi
-  awk -v script="$script" -v js="$base.js" -v wasm="$base.wasm.b64" -v rjs="$report_js" -v rwasm="$report_wasm" '
+  awk -v script="$script" -v js="$base.js" -v wasm="$base.wasm.b64" \
+      -v rjs="$report_js" -v rwasm="$report_wasm" '
     index($0, "src=\"" script "\"") {
-      printf "<script>var swWasmGzip = \""; while ((getline line < wasm) > 0) printf "%s", line; print "\";</script>"
+      printf "<script>var swWasmGzip = \""
+      while ((getline line < wasm) > 0) printf "%s", line
+      print "\";</script>"
       if (rjs != "/dev/null") {
-        printf "<script>var swReportWasmGzip = \""; while ((getline line < rwasm) > 0) printf "%s", line; print "\";"
+        printf "<script>var swReportWasmGzip = \""
+        while ((getline line < rwasm) > 0) printf "%s", line
+        print "\";"
         while ((getline line < rjs) > 0) print line; print "</script>"
       }
       print "<script>"; while ((getline line < js) > 0) print line; print "</script>"; next
     }
     { print }' "$base.html"
 }
+# Emscripten's file system with nothing else, for Node: the storage's test
+# runs web/js/storage.js over it.
+link_file_system() {
+  em++ -O1 -x c /dev/null --no-entry -sENVIRONMENT=node -sSINGLE_FILE -sMODULARIZE \
+    -sEXPORT_NAME=makeFileSystem -sFORCE_FILESYSTEM -sEXPORTED_RUNTIME_METHODS=FS \
+    -sNODEJS_CATCH_EXIT=0 -sNODEJS_CATCH_REJECTION=0 \
+    -o "$out/file_system.cjs"
+}
 link_page shirewise "${common[@]}" "$delay_obj" &
 link_page shirewise-evt "${common[@]}" "$event_obj" &
-[ $with_tests = 1 ] && link_page contract "${contract[@]}" &
+[ $with_tests = 1 ] && { link_page contract "${contract[@]}" && link_file_system; } &
 wait %1 && wait %2
 [ $with_tests = 1 ] && wait %3
 rm -rf "$report_tmp"
@@ -181,14 +225,16 @@ ls -l "$out/shirewise.html" "$out/shirewise-evt.html" | awk '{print "built " $NF
 if [ $with_site = 1 ]; then
   site=$out/site
   mkdir -p "$site"
-  sed 's|<!--MANIFEST-->|<link rel="manifest" href="manifest.webmanifest">|' "$out/shirewise.html" >"$site/index.html"
+  sed 's|<!--MANIFEST-->|<link rel="manifest" href="manifest.webmanifest">|' "$out/shirewise.html" \
+    >"$site/index.html"
   cp web/site/manifest.webmanifest "$site/"
   build_id=$(sha256sum "$site/index.html" | cut -c1-12)
   sed "s|@BUILD@|$build_id|" web/site/sw.js >"$site/sw.js"
   for px in 192 512; do
     bar=$((px * 3 / 16)) lo=$((px * 13 / 32)) hi=$((px * 19 / 32))
-    convert -size "${px}x${px}" xc:'#0000aa' -fill '#ffff55' -draw "rectangle $bar,$lo $((px - bar)),$hi" \
-      -draw "rectangle $lo,$bar $hi,$((px - bar))" -strip -define png:exclude-chunks=date,time "$site/icon-$px.png"
+    convert -size "${px}x${px}" xc:'#0000aa' -fill '#ffff55' \
+      -draw "rectangle $bar,$lo $((px - bar)),$hi" -draw "rectangle $lo,$bar $hi,$((px - bar))" \
+      -strip -define png:exclude-chunks=date,time "$site/icon-$px.png"
   done
   echo "built $site (index.html, manifest.webmanifest, sw.js, icons)"
 fi

@@ -1,6 +1,6 @@
 // Unpacks the programs that web/build.sh put into the page gzip-compressed in
 // base64 (swWasmGzip, the game, which it hands to emscripten to start; and
-// swReportWasmGzip, the practice report, which web/host.js makes when a
+// swReportWasmGzip, the practice report, which web/js/report.js makes when a
 // parent asks for it): with the browser's DecompressionStream where it has
 // one, else with the small inflater below (RFC 1951), so that older tablets
 // play too.
