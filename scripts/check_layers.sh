@@ -9,10 +9,12 @@
 #   game/      the practice game
 #   tutor/     the tutorial and the instruction pages
 #   screens/   the program's flow: dispatcher, title, main menu, end of game
-#   app/       main() of the executables
+#   app/       main() of the executables; web/ (the page's programs and build
+#              tools) stands beside it
 # Each screen folder is a library of its own in this order, so a screen folder
 # that used one above it would close a circle the linker refuses.
-# A layer uses only those below it; host/ uses only platform/ (and itself).
+# A layer uses only those below it; host/ uses only platform/ (and itself);
+# only app/ and web/ use host/.
 # Tests and benchmarks may use every layer.
 # Usage: check_layers.sh [tree]   (the tree this script is in by default)
 set -euo pipefail
@@ -31,6 +33,7 @@ layer_of() {
     screens) echo 8 ;;
     app) echo 9 ;;
     host) echo host ;;
+    web) layer_of app ;;  # the page's programs and build tools
     *) echo none ;;
   esac
 }
@@ -50,7 +53,7 @@ while IFS= read -r file; do
     if [ "$from_layer" = host ]; then
       [ "$to" = host ] || [ "$to" = platform ] || ok=0
     elif [ "$to_layer" = host ]; then
-      [ "$from" = app ] || ok=0
+      [ "$from" = app ] || [ "$from" = web ] || ok=0
     elif [ "$to_layer" = none ] || [ "$to_layer" -gt "$from_layer" ] ||
       { [ "$to_layer" = "$from_layer" ] && [ "$to" != "$from" ]; }; then
       ok=0

@@ -9,7 +9,7 @@ trap 'rm -rf "$work"' EXIT
 # A tree of one file per layer, every include pointing down.
 make_tree() {
   rm -rf "$work/tree"
-  mkdir -p "$work/tree"/{platform,state,services,setup,game,tutor,screens,host,app,tests}
+  mkdir -p "$work/tree"/{platform,state,services,setup,game,tutor,screens,host,app,web,tests}
   cd "$work/tree"
   git init -q .
   printf '#pragma once\n' >platform/conio.h
@@ -23,6 +23,7 @@ make_tree() {
   printf '#pragma once\n' >host/clock.h
   printf '#include "host/terminal.h"\n#include "screens/screens.h"\n' >app/main.cpp
   printf '#include "host/terminal.h"\n#include "game/game.h"\n' >tests/any_test.cpp
+  printf '#include "host/terminal.h"\n#include "screens/screens.h"\n' >web/page.cpp
   git add -A
   cd - >/dev/null
 }
@@ -55,5 +56,8 @@ expect 1 "a screen folder may not use the program's flow" tutor/tutor.h '#includ
 expect 1 "a host may use only the platform" host/terminal.h '#include "state/nav.h"' 'host/terminal.h:3: includes state/nav.h'
 expect 1 "a program file may not use the tests" screens/screens.h '#include "tests/support/fixture.h"' 'screens/screens.h:3: includes tests/support/fixture.h'
 expect 1 "indented and spaced includes are seen too" services/keys.h '  #  include "screens/screens.h"' 'services/keys.h:3: includes screens/screens.h'
+expect 1 "the page's folder may not use the tests" web/page.cpp '#include "tests/support/fixture.h"' 'web/page.cpp:3: includes tests/support/fixture.h'
+expect 1 "the page's folder may not use app/, which stands beside it" web/page.cpp '#include "app/main.h"' 'web/page.cpp:3: includes app/main.h'
+expect 1 "a screen may not use the page's folder" game/game.h '#include "web/page.h"' 'game/game.h:4: includes web/page.h'
 expect 1 "a folder may not use an unknown one" game/game.h '#include "extras/more.h"' 'game/game.h:4: includes extras/more.h'
 exit $fails
