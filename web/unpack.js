@@ -20,7 +20,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     if (flags & 16) while (src[pos++] !== 0);
     if (flags & 2) pos += 2;
     const n = src.length;
-    const out = new Uint8Array((src[n - 4] | (src[n - 3] << 8) | (src[n - 2] << 16) | (src[n - 1] << 24)) >>> 0);
+    const size = (src[n - 4] | (src[n - 3] << 8) | (src[n - 2] << 16) | (src[n - 1] << 24)) >>> 0;
+    const out = new Uint8Array(size);
     let at = 0, bitBuf = 0, bitCount = 0;
     const bits = (count) => {
       while (bitCount < count) {
@@ -35,7 +36,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     };
     // A canonical Huffman code from its code lengths: codes per length, symbols in order.
     const code = (lengths) => {
-      const counts = new Uint16Array(16), offsets = new Uint16Array(16), symbols = new Uint16Array(lengths.length);
+      const counts = new Uint16Array(16), offsets = new Uint16Array(16);
+      const symbols = new Uint16Array(lengths.length);
       for (const l of lengths) counts[l]++;
       counts[0] = 0;
       for (let l = 1; l < 16; l++) offsets[l] = offsets[l - 1] + counts[l - 1];
@@ -54,11 +56,23 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       }
       throw new Error('a bad code in the program');
     };
-    const kLengthBase = [3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258];
-    const kLengthBits = [0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0];
-    const kDistBase = [1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129, 193, 257, 385, 513, 769, 1025, 1537, 2049, 3073,
+    // The base and extra bits of each length code (257-285) and distance code (0-29).
+    const kLengthBase = [3, 4, 5, 6, 7, 8, 9, 10,
+                         11, 13, 15, 17, 19, 23, 27, 31,
+                         35, 43, 51, 59, 67, 83, 99, 115,
+                         131, 163, 195, 227, 258];
+    const kLengthBits = [0, 0, 0, 0, 0, 0, 0, 0,
+                         1, 1, 1, 1, 2, 2, 2, 2,
+                         3, 3, 3, 3, 4, 4, 4, 4,
+                         5, 5, 5, 5, 0];
+    const kDistBase = [1, 2, 3, 4, 5, 7, 9, 13,
+                       17, 25, 33, 49, 65, 97, 129, 193,
+                       257, 385, 513, 769, 1025, 1537, 2049, 3073,
                        4097, 6145, 8193, 12289, 16385, 24577];
-    const kDistBits = [0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13];
+    const kDistBits = [0, 0, 0, 0, 1, 1, 2, 2,
+                       3, 3, 4, 4, 5, 5, 6, 6,
+                       7, 7, 8, 8, 9, 9, 10, 10,
+                       11, 11, 12, 12, 13, 13];
     const kOrder = [16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15];
     const fixedLengths = [];
     for (let s = 0; s < 288; s++) fixedLengths.push(s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8);
@@ -87,8 +101,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         while (lengths.length < nLit + nDist) {
           const s = decode(lengthCode);
           if (s < 16) lengths.push(s);
-          else if (s === 16) { const prev = lengths[lengths.length - 1]; for (let r = 3 + bits(2); r > 0; r--) lengths.push(prev); }
-          else for (let r = s === 17 ? 3 + bits(3) : 11 + bits(7); r > 0; r--) lengths.push(0);
+          else if (s === 16) {
+            const prev = lengths[lengths.length - 1];
+            for (let r = 3 + bits(2); r > 0; r--) lengths.push(prev);
+          } else {
+            for (let r = s === 17 ? 3 + bits(3) : 11 + bits(7); r > 0; r--) lengths.push(0);
+          }
         }
         lit = code(lengths.slice(0, nLit));
         dist = code(lengths.slice(nLit));
@@ -118,13 +136,15 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     const packed = atob(text);
     const bytes = new Uint8Array(packed.length);
     for (let i = 0; i < packed.length; i++) bytes[i] = packed.charCodeAt(i);
-    const own = /[?&]inflate=own(&|$)/.test(location.search);  // (the tests try the inflater below)
+    // (The tests try the inflater below.)
+    const own = /[?&]inflate=own(&|$)/.test(location.search);
     if (typeof DecompressionStream === 'undefined' || own) {
       return Promise.resolve().then(() => WebAssembly.instantiate(gunzip(bytes), imports));
     }
     const program = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
     if (WebAssembly.instantiateStreaming) {
-      return WebAssembly.instantiateStreaming(new Response(program, { headers: { 'Content-Type': 'application/wasm' } }), imports);
+      const response = new Response(program, { headers: { 'Content-Type': 'application/wasm' } });
+      return WebAssembly.instantiateStreaming(response, imports);
     }
     return new Response(program).arrayBuffer().then((b) => WebAssembly.instantiate(b, imports));
   }

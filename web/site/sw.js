@@ -8,12 +8,15 @@ const kCache = 'shirewise-@BUILD@';
 const kFiles = ['./', 'index.html', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png'];
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kFiles)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(kCache)
+    .then((cache) => cache.addAll(kFiles))
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
+  const old = (name) => name.startsWith('shirewise-') && name !== kCache;
   event.waitUntil(caches.keys()
-    .then((names) => Promise.all(names.filter((n) => n.startsWith('shirewise-') && n !== kCache).map((n) => caches.delete(n))))
+    .then((names) => Promise.all(names.filter(old).map((name) => caches.delete(name))))
     .then(() => self.clients.claim()));
 });
 
@@ -21,5 +24,6 @@ self.addEventListener('activate', (event) => {
 // build); anything else from the network.
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
-  event.respondWith(caches.match(event.request, { ignoreSearch: true }).then((kept) => kept || fetch(event.request)));
+  event.respondWith(caches.match(event.request, { ignoreSearch: true })
+    .then((kept) => kept || fetch(event.request)));
 });
