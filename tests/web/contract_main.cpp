@@ -19,7 +19,8 @@
 // clang-format off
 EM_JS(void, sw_js_contract_type, (const char* code, const char* key, int after_ms), {
   const c = UTF8ToString(code), k = UTF8ToString(key);
-  const fire = () => window.dispatchEvent(new KeyboardEvent('keydown', {code : c, key : k, bubbles : true, cancelable : true}));
+  const fire = () => window.dispatchEvent(
+      new KeyboardEvent('keydown', {code : c, key : k, bubbles : true, cancelable : true}));
   if (after_ms <= 0) fire(); else setTimeout(fire, after_ms);
 });
 
@@ -33,7 +34,8 @@ EM_JS(void, sw_js_contract_count, (int count), { window.swContractCount = count;
 
 // Hands one case's result to the page's test.
 EM_JS(void, sw_js_contract_result, (const char* name, const char* failures), {
-  (window.swContract = window.swContract || []).push({name : UTF8ToString(name), failures : UTF8ToString(failures)});
+  (window.swContract = window.swContract || [])
+      .push({name : UTF8ToString(name), failures : UTF8ToString(failures)});
 });
 // clang-format on
 

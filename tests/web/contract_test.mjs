@@ -11,11 +11,13 @@ import { Browser, pageDir } from './support.mjs';
 
 const built = existsSync(path.join(pageDir, 'contract.html'));
 
-test('the page\'s host keeps the Host contract', { skip: !built && 'contract.html is not built (web/build.sh --tests)' }, async (t) => {
+test('the page\'s host keeps the Host contract',
+     { skip: !built && 'contract.html is not built (web/build.sh --tests)' }, async (t) => {
   const browser = await new Browser().start();
   t.after(() => browser.close());
   const s = await browser.open('contract', 'test');
-  await s.page.waitForFunction(() => window.swContractCount > 0 && (window.swContract || []).length === window.swContractCount,
+  await s.page.waitForFunction(() => window.swContractCount > 0 &&
+                                     (window.swContract || []).length === window.swContractCount,
                                { timeout: 120000, polling: 100 });
   const results = await s.page.evaluate(() => window.swContract);
   assert.ok(results.length >= 9, 'the contract\'s cases ran');

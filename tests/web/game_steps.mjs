@@ -5,7 +5,9 @@
 // which a test may give taps on the page's own keys instead.
 import assert from 'node:assert/strict';
 
-import { choose, expectCanvasIsModel, highlighted, kWhereTo, passNotice, passTitle, reachWhereTo } from './steps.mjs';
+import {
+  choose, expectCanvasIsModel, highlighted, kWhereTo, passNotice, passTitle, reachWhereTo,
+} from './steps.mjs';
 
 export const kWall = 1800000000;  // the page's wall clock stands still here (?wall=)
 
@@ -13,8 +15,8 @@ const pad = (s, n) => (s.length < n ? s + ' '.repeat(n - s.length) : s);
 const num = (n, w) => pad('', w - String(n).length) + String(n);
 export const le16 = (b, i) => (b[i] | (b[i + 1] << 8)) << 16 >> 16;
 
-const kCheers = ['WAY TO GO!', 'AW RIGHT !', '   OK !!  ', 'EXCELLENT!', 'YAAAAAY !!', '  YEP !!  ', 'PERFECT-O!',
-                 '  COOL !  ', 'AWESOME ! ', '  GREAT ! '];
+const kCheers = ['WAY TO GO!', 'AW RIGHT !', '   OK !!  ', 'EXCELLENT!', 'YAAAAAY !!',
+                 '  YEP !!  ', 'PERFECT-O!', '  COOL !  ', 'AWESOME ! ', '  GREAT ! '];
 const isCheer = (t) => kCheers.includes(t);
 
 export async function runSetupPanel(s) {
@@ -26,10 +28,12 @@ export async function runSetupPanel(s) {
   await s.wait('a cheer for the range', () => isCheer(s.text(58, 10, 10)));
   await choose(s, [' 5 Problems', '10 Problems', '15 Problems', '20 Problems'], 12, 15, 0, 0, 2);
   await s.wait('a cheer for the count', () => isCheer(s.text(12, 22, 10)));
-  await choose(s, ['Blue   ', 'Green  ', 'Cyan   ', 'Red    ', 'Magenta', 'Brown  ', 'Gray   '], 61, 16, 2, 0, 15);
+  await choose(s, ['Blue   ', 'Green  ', 'Cyan   ', 'Red    ', 'Magenta', 'Brown  ', 'Gray   '],
+               61, 16, 2, 0, 15);
   await s.wait('the lock question', () => s.at(35, 19, 'Set  Lock?'));
   await choose(s, ['No, Thanks', 'Lock Value'], 35, 21, 0, 0, 7);
-  await choose(s, ['Smooth Felt', '   Draped  ', '  Corduroy ', ' Charleston', ' Light Knit', 'Wild Weaver'], 35, 4, 3, 0, 4);
+  await choose(s, ['Smooth Felt', '   Draped  ', '  Corduroy ', ' Charleston', ' Light Knit',
+                   'Wild Weaver'], 35, 4, 3, 0, 4);
   await s.wait('a cheer for the cloth', () => isCheer(s.text(35, 14, 10)));
   await s.press('Enter');
 }
@@ -54,22 +58,37 @@ function cardAtCursor(s) {
 // Where each place of the answer stands on the card.
 function placeOfCursor(s, c) {
   if (!s.cursorShown()) return null;
-  const places = { ones: [c.l + 6, c.t + 4], carry: [c.l + 5, c.t], tens: [c.l + 5, c.t + 4], hundreds: [c.l + 4, c.t + 4] };
-  for (const [p, [col, row]] of Object.entries(places)) if (s.m.cursorCol === col && s.m.cursorRow === row) return p;
+  const places = {
+    ones: [c.l + 6, c.t + 4],
+    carry: [c.l + 5, c.t],
+    tens: [c.l + 5, c.t + 4],
+    hundreds: [c.l + 4, c.t + 4],
+  };
+  for (const [p, [col, row]] of Object.entries(places)) {
+    if (s.m.cursorCol === col && s.m.cursorRow === row) return p;
+  }
   return null;
 }
 
 function rightDigit(c, p) {
   const total = c.first + c.second;
-  return String({ ones: total % 10, carry: 1, tens: Math.floor(total / 10) % 10, hundreds: Math.floor(total / 100) }[p]);
+  return String({
+    ones: total % 10,
+    carry: 1,
+    tens: Math.floor(total / 10) % 10,
+    hundreds: Math.floor(total / 100),
+  }[p]);
 }
 
 // Answers one card the way `how` says and keeps the tally.
 async function answerCard(s, how, tally, bonusColour) {
-  await s.settle('card ' + (6 - tally.left), () => leftToGo(s) === tally.left && cardAtCursor(s) !== null);
+  await s.settle('card ' + (6 - tally.left),
+                 () => leftToGo(s) === tally.left && cardAtCursor(s) !== null);
   const card = cardAtCursor(s);
   const total = card.first + card.second;
-  if (tally.right + tally.wrong === 0) await expectCanvasIsModel(s, 'a card waiting for its answer');
+  if (tally.right + tally.wrong === 0) {
+    await expectCanvasIsModel(s, 'a card waiting for its answer');
+  }
   let backed = false, asked = 0, last = '';
   for (;;) {
     await s.wait('the next place of the answer', () => !s.cursorShown() ||
@@ -89,7 +108,8 @@ async function answerCard(s, how, tally, bonusColour) {
     }
     if (p === 'ones' && how === 'escaped' && asked === 1) {
       await s.press('Escape');
-      await s.settle('the escape prompt', () => s.at(38, 10, 'SURE ?') && s.at(36, 12, '   Quit   '));
+      await s.settle('the escape prompt',
+                     () => s.at(38, 10, 'SURE ?') && s.at(36, 12, '   Quit   '));
       assert.ok(highlighted(s, 36, 11, ' Continue ', 1, 15), s.dump());
       await s.press('Enter');
       await s.settle('the prompt gone', () => !s.at(38, 10, 'SURE ?') && s.cursorShown());
@@ -106,7 +126,8 @@ async function answerCard(s, how, tally, bonusColour) {
     tally.bonusTotal += bonus ? stake : 0;
   } else {
     const its = ' It\'s  ' + num(total, 4) + ' ';
-    await s.wait('the right result on the card', () => s.at(card.l, card.t + 7, its) && s.at(card.l, card.t + 8, ' Hit  Enter'));
+    await s.wait('the right result on the card',
+                 () => s.at(card.l, card.t + 7, its) && s.at(card.l, card.t + 8, ' Hit  Enter'));
     tally.wrong++;
     tally.score -= 5 + (bonus ? stake : 0);
     tally.bonusTotal -= bonus ? stake : 0;
@@ -116,7 +137,9 @@ async function answerCard(s, how, tally, bonusColour) {
 }
 
 export async function playFiveCards(s, tally) {
-  for (const how of ['right', 'wrong', 'corrected', 'escaped', 'right']) await answerCard(s, how, tally, 3);
+  for (const how of ['right', 'wrong', 'corrected', 'escaped', 'right']) {
+    await answerCard(s, how, tally, 3);
+  }
   const a = pad(' Your Final Score: ' + tally.score, 23);
   const b = pad('  Right: ' + num(tally.right, 2) + '  Wrong: ' + num(tally.wrong, 2), 24);
   await s.wait('the final score', () => s.at(1, 25, a) && s.at(25, 25, b));
@@ -126,10 +149,12 @@ export async function playFiveCards(s, tally) {
 }
 
 export async function runHonorRoll(s, tally, name) {
-  await s.settle('the honor roll asking for a name', () => s.at(35, 2, 'HONOR * ROLL') && s.at(36, 20, 'YOUR NAME:') &&
-                 s.cursorShown() && s.m.cursorCol === 35 && s.m.cursorRow === 22);
+  await s.settle('the honor roll asking for a name',
+                 () => s.at(35, 2, 'HONOR * ROLL') && s.at(36, 20, 'YOUR NAME:') &&
+                       s.cursorShown() && s.m.cursorCol === 35 && s.m.cursorRow === 22);
   assert.equal(s.m.cursorShape, 1, 'a block cursor for the name');
-  assert.ok(s.at(26, 6, pad('  ' + ' '.repeat(9) + '      ' + num(tally.right, 2) + '/ 5  ' + num(tally.score, 3), 30)),
+  assert.ok(s.at(26, 6, pad('  ' + ' '.repeat(9) + '      ' + num(tally.right, 2) + '/ 5  ' +
+                            num(tally.score, 3), 30)),
             'the new entry on the first place' + s.dump());
   await expectCanvasIsModel(s, 'the honor roll with its block cursor');
   await s.type(name);
@@ -142,12 +167,15 @@ export async function runHonorRoll(s, tally, name) {
 
 export async function quitFromEndOfGame(s) {
   await s.settle('the end-of-game screen', () => s.at(28, 7, 'Want to quit now....'));
-  await choose(s, [' More, more! ', '  Main Menu! ', '  Tutorial!  ', ' Whew! Quit! '], 38, 16, 3, 4, 7);
-  await s.settle('the closing screen', () => s.at(58, 4, ' Thanks for Trying:') && s.bg(2, 23) === 3 && s.bg(21, 14) === 3 &&
-                 s.text(4, 22, 12) !== ' '.repeat(12));
+  await choose(s, [' More, more! ', '  Main Menu! ', '  Tutorial!  ', ' Whew! Quit! '],
+               38, 16, 3, 4, 7);
+  await s.settle('the closing screen',
+                 () => s.at(58, 4, ' Thanks for Trying:') && s.bg(2, 23) === 3 &&
+                       s.bg(21, 14) === 3 && s.text(4, 22, 12) !== ' '.repeat(12));
   await expectCanvasIsModel(s, 'the closing screen');
   await s.press('Enter');
-  const ended = await s.page.waitForFunction(() => window.swTest.ended, { timeout: 30000 }).then((h) => h.jsonValue());
+  const ended = await s.page.waitForFunction(() => window.swTest.ended, { timeout: 30000 })
+    .then((h) => h.jsonValue());
   assert.deepEqual(ended, { code: 0, error: '' });
   const line = await s.page.$eval('#status', (e) => ({ text: e.textContent, shown: !e.hidden }));
   assert.ok(line.shown, 'the line under the screen is shown');

@@ -19,7 +19,8 @@ const program = path.join(toolsDir, '..', '..', 'app', 'shirewise');
 // A practice log of two games as the program writes it, with a line the
 // reader must skip and a quoted field.
 const kLog = [
-  'started,card,operation,range,lock,first,second,answer,typed,right,bonus,seconds,backspaces,carries,mistake',
+  'started,card,operation,range,lock,first,second,answer,typed,right,bonus,seconds,backspaces,' +
+    'carries,mistake',
   '2027-01-15T13:30:00+05:30,1,+,10-99,,47,38,85,85,1,0,6.2,0,1,',
   '2027-01-15T13:30:00+05:30,2,-,10-99,,52,17,35,45,0,1,12.3,2,412,borrow forgotten',
   '2027-01-15T13:30:00+05:30,3,+,0-9,3,3,8,11,11,1,0,2.0,0,,',
@@ -32,7 +33,11 @@ const b64 = (bytes) => Buffer.from(bytes).toString('base64');
 const kFame = Buffer.alloc(270, 0);
 kFame.writeInt16LE(25, 0);
 kFame.write('ZOE\0', 60, 'latin1');
-const kSeed = { 'setup.dat': Buffer.from([1]), 'hallfame.a99': kFame, 'practice.csv': Buffer.from(kLog, 'latin1') };
+const kSeed = {
+  'setup.dat': Buffer.from([1]),
+  'hallfame.a99': kFame,
+  'practice.csv': Buffer.from(kLog, 'latin1'),
+};
 
 // Opens the page with the seed files in its storage (put there once, before
 // its first load) and downloads going into a folder of the test's.
@@ -41,7 +46,8 @@ async function openSeeded(t, seed) {
   t.after(() => browser.close());
   const downloads = mkdtempSync(path.join(tmpdir(), 'sw-web-downloads-'));
   t.after(() => rmSync(downloads, { recursive: true, force: true }));
-  const stored = Object.fromEntries(Object.entries(seed).map(([name, bytes]) => [name, b64(bytes)]));
+  const stored =
+    Object.fromEntries(Object.entries(seed).map(([name, bytes]) => [name, b64(bytes)]));
   const s = await browser.open('shirewise', 'test', {
     beforeLoad: async (page) => {
       const cdp = await page.createCDPSession();
@@ -51,13 +57,18 @@ async function openSeeded(t, seed) {
         window.swPrograms = 0;
         for (const name of ['instantiate', 'instantiateStreaming']) {
           const real = WebAssembly[name];
-          WebAssembly[name] = (...args) => { window.swPrograms++; return real.apply(WebAssembly, args); };
+          WebAssembly[name] = (...args) => {
+            window.swPrograms++;
+            return real.apply(WebAssembly, args);
+          };
         }
       });
       await page.evaluateOnNewDocument((stored) => {
         if (sessionStorage.getItem('seeded')) return;
         sessionStorage.setItem('seeded', '1');
-        for (const [name, text] of Object.entries(stored)) localStorage.setItem('shirewise/' + name, text);
+        for (const [name, text] of Object.entries(stored)) {
+          localStorage.setItem('shirewise/' + name, text);
+        }
       }, stored);
     },
   });
@@ -68,7 +79,8 @@ async function openSeeded(t, seed) {
     s.dialogs.push(d.message());
     return s.answer ? d.accept() : d.dismiss();
   });
-  await s.settle('the notice screen', () => s.bg(78, 18) === 3 && s.text(38, 17, 10) !== ' '.repeat(10));
+  await s.settle('the notice screen',
+                 () => s.bg(78, 18) === 3 && s.text(38, 17, 10) !== ' '.repeat(10));
   s.programsAtOpening = await s.page.evaluate(() => window.swPrograms);
   await s.page.click('#parents summary');
   return s;
@@ -90,10 +102,12 @@ async function downloaded(s, name) {
 const note = (s) => s.page.$eval('#parents-note', (e) => e.textContent);
 
 describe('the parents\' corner', { concurrency: parallel }, () => {
-  test('the report opened from the page is the program\'s report for the same log; the log saves as practice.csv',
+  test('the report opened from the page is the program\'s report for the same log; ' +
+       'the log saves as practice.csv',
        { skip: !existsSync(program) && 'the native program is not built' }, async (t) => {
     const s = await openSeeded(t, kSeed);
-    const opened = s.page.browser().waitForTarget((target) => target.url().startsWith('blob:'), { timeout: 15000 });
+    const opened = s.page.browser().waitForTarget((target) => target.url().startsWith('blob:'),
+                                                  { timeout: 15000 });
     await press(s, 'Practice report');
     const reportTab = await (await opened).page();
     const reportUrl = await s.page.evaluate(() => window.swTest.reportUrl);
@@ -108,12 +122,15 @@ describe('the parents\' corner', { concurrency: parallel }, () => {
     // The game opened compiling only itself; the report's program was made
     // for the parents' corner, once.
     assert.equal(s.programsAtOpening, 1, 'programs compiled at opening');
-    const again = s.page.browser().waitForTarget((target) => target.url().startsWith('blob:') && target.url() !== reportUrl, { timeout: 15000 });
+    const again = s.page.browser().waitForTarget(
+      (target) => target.url().startsWith('blob:') && target.url() !== reportUrl,
+      { timeout: 15000 });
     await press(s, 'Practice report');
     const secondTab = await (await again).page();
     if (secondTab) await secondTab.close();
     await s.page.bringToFront();
-    assert.equal(await s.page.evaluate(() => window.swPrograms), 2, 'programs compiled after two reports');
+    assert.equal(await s.page.evaluate(() => window.swPrograms), 2,
+                 'programs compiled after two reports');
     const top = mkdtempSync(path.join(tmpdir(), 'sw-web-report-'));
     t.after(() => rmSync(top, { recursive: true, force: true }));
     // (The program names the child after the log's folder, but for the
@@ -121,12 +138,14 @@ describe('the parents\' corner', { concurrency: parallel }, () => {
     const dir = path.join(top, 'shirewise');
     mkdirSync(dir);
     writeFileSync(path.join(dir, 'practice.csv'), kLog, 'latin1');
-    const native = execFileSync(program, ['--report', dir, '-o', '-'], { cwd: top, maxBuffer: 16 << 20 });
+    const native = execFileSync(program, ['--report', dir, '-o', '-'],
+                                { cwd: top, maxBuffer: 16 << 20 });
     assert.ok(native.length > 1000, 'the program wrote its report');
     assert.ok(page.equals(native), 'the page\'s report is the program\'s byte for byte');
 
     await press(s, 'Save practice log');
-    assert.ok((await downloaded(s, 'practice.csv')).equals(kSeed['practice.csv']), 'the log byte for byte');
+    assert.ok((await downloaded(s, 'practice.csv')).equals(kSeed['practice.csv']),
+              'the log byte for byte');
     assert.deepEqual(s.errors, []);
   });
 
@@ -139,7 +158,8 @@ describe('the parents\' corner', { concurrency: parallel }, () => {
     assert.deepEqual(s.errors, []);
   });
 
-  test('all records save as one file, clear after a confirmation, and load back byte for byte', async (t) => {
+  test('all records save as one file, clear after a confirmation, and load back byte for byte',
+       async (t) => {
     const s = await openSeeded(t, kSeed);
     await press(s, 'Save records');
     const saved = await downloaded(s, 'shirewise-records.json');
@@ -153,26 +173,31 @@ describe('the parents\' corner', { concurrency: parallel }, () => {
     s.answer = true;
     await press(s, 'Clear records');
     assert.deepEqual(await s.storedRecords(), {});
-    assert.deepEqual(await s.page.evaluate(() => FS.readdir('/').filter((n) => FS.isFile(FS.stat('/' + n).mode))), []);
+    assert.deepEqual(await s.page.evaluate(
+      () => FS.readdir('/').filter((n) => FS.isFile(FS.stat('/' + n).mode))), []);
 
     // A file that is not a records file changes nothing.
     const bad = path.join(s.downloads, 'bad.json');
-    for (const text of ['not json', '{"files": {}}', '{"shirewise-records": 1, "files": {"../up": "AA=="}}']) {
+    for (const text of ['not json', '{"files": {}}',
+                        '{"shirewise-records": 1, "files": {"../up": "AA=="}}']) {
       writeFileSync(bad, text);
       const [chooser] = await Promise.all([s.page.waitForFileChooser(), press(s, 'Load records')]);
       await chooser.accept([bad]);
-      await s.page.waitForFunction(() => /not a SHIRE WISE records file/.test(document.getElementById('parents-note').textContent));
+      await s.page.waitForFunction(() => /not a SHIRE WISE records file/.test(
+        document.getElementById('parents-note').textContent));
       await s.page.evaluate(() => { document.getElementById('parents-note').textContent = ''; });
       assert.deepEqual(await s.storedRecords(), {}, text);
     }
 
     const [chooser] = await Promise.all([s.page.waitForFileChooser(), press(s, 'Load records')]);
     await chooser.accept([path.join(s.downloads, 'shirewise-records.json')]);
-    await s.page.waitForFunction(() => /in place/.test(document.getElementById('parents-note').textContent));
+    await s.page.waitForFunction(
+      () => /in place/.test(document.getElementById('parents-note').textContent));
     assert.deepEqual(await s.storedRecords(), kSeed, 'every file back byte for byte');
     rmSync(path.join(s.downloads, 'shirewise-records.json'));
     await press(s, 'Save records');
-    assert.ok((await downloaded(s, 'shirewise-records.json')).equals(saved), 'saved again, the same file');
+    assert.ok((await downloaded(s, 'shirewise-records.json')).equals(saved),
+              'saved again, the same file');
     // The game reads the loaded table: the review shows its entry.
     await s.page.click('#parents summary');
     await s.page.keyboard.press('Enter');
@@ -185,7 +210,8 @@ describe('the parents\' corner', { concurrency: parallel }, () => {
 });
 
 describe('records when storage fails', { concurrency: parallel }, () => {
-  test('a full storage shows the line; the next write that succeeds stores everything kept meanwhile', async (t) => {
+  test('a full storage shows the line; ' +
+       'the next write that succeeds stores everything kept meanwhile', async (t) => {
     const browser = await new Browser().start();
     t.after(() => browser.close());
     const s = await browser.open('shirewise', 'test');
@@ -216,16 +242,20 @@ describe('records when storage fails', { concurrency: parallel }, () => {
     const box = await s.page.$eval('#screen', (e) => e.getBoundingClientRect().y);
     const lineBottom = await s.page.$eval('#storage', (e) => e.getBoundingClientRect().bottom);
     assert.ok(box >= lineBottom, 'the line stands above the screen, not over it');
-    assert.deepEqual([...(await s.storedRecords())['setup.dat'] || []], [], 'setup.dat was not stored');
+    assert.deepEqual([...(await s.storedRecords())['setup.dat'] || []], [],
+                     'setup.dat was not stored');
     // Room again: the next file the program writes stores setup.dat with it.
     await s.page.evaluate(() => {
-      for (const k of Object.keys(localStorage)) if (k.startsWith('filler/')) localStorage.removeItem(k);
+      for (const k of Object.keys(localStorage)) {
+        if (k.startsWith('filler/')) localStorage.removeItem(k);
+      }
       const f = FS.open('/hallfame.a09', 'w');
       FS.write(f, new Uint8Array(270), 0, 270);
       FS.close(f);
     });
     const stored = await s.storedRecords();
-    assert.deepEqual([...stored['setup.dat']], [0], 'the speaker switch kept while the storage was full');
+    assert.deepEqual([...stored['setup.dat']], [0],
+                     'the speaker switch kept while the storage was full');
     assert.equal(stored['hallfame.a09'].length, 270);
     assert.equal(await line(), null, 'the line is gone');
     assert.deepEqual(s.errors, []);
@@ -236,7 +266,9 @@ describe('records when storage fails', { concurrency: parallel }, () => {
     t.after(() => browser.close());
     const s = await browser.open('shirewise', 'test', {
       beforeLoad: (page) => page.evaluateOnNewDocument(() => {
-        Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('The user denied storage', 'SecurityError'); } });
+        Object.defineProperty(window, 'localStorage', {
+          get() { throw new DOMException('The user denied storage', 'SecurityError'); },
+        });
       }),
     });
     await passNotice(s);

@@ -18,16 +18,23 @@ const puppeteer = require('puppeteer-core');
 const have = (tool) => spawnSync('sh', ['-c', 'command -v ' + tool]).status === 0;
 const missing = !have('Xvfb') ? 'no Xvfb' : !have('xdotool') ? 'no xdotool' : false;
 
-test('Ctrl+R, Ctrl+Shift+R, F5 and the reload key reload the page', { skip: missing }, async (t) => {
+test('Ctrl+R, Ctrl+Shift+R, F5 and the reload key reload the page', { skip: missing },
+     async (t) => {
   // A display of its own: Xvfb picks a free number and writes it.
-  const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1280x800x24', '-nolisten', 'tcp'], { stdio: ['ignore', 'pipe', 'ignore'] });
-  const display = ':' + (await new Promise((resolve) => xvfb.stdout.once('data', (d) => resolve(String(d).trim()))));
+  const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1280x800x24', '-nolisten', 'tcp'],
+                     { stdio: ['ignore', 'pipe', 'ignore'] });
+  const display = ':' + (await new Promise(
+    (resolve) => xvfb.stdout.once('data', (d) => resolve(String(d).trim()))));
   const env = { ...process.env, DISPLAY: display };
-  for (let k = 0; k < 100 && spawnSync('xdotool', ['getmouselocation'], { env }).status !== 0; k++) await sleep(50);
+  for (let k = 0; k < 100 && spawnSync('xdotool', ['getmouselocation'], { env }).status !== 0;
+       k++) {
+    await sleep(50);
+  }
   const profile = mkdtempSync(path.join(tmpdir(), 'sw-web-profile-'));
   const browser = await puppeteer.launch({
     executablePath: chromium, headless: false, env, userDataDir: profile,
-    args: ['--no-sandbox', '--no-first-run', '--disable-gpu', '--mute-audio', '--window-size=1000,700', '--window-position=0,0',
+    args: ['--no-sandbox', '--no-first-run', '--disable-gpu', '--mute-audio',
+           '--window-size=1000,700', '--window-position=0,0',
            '--host-resolver-rules=MAP * ~NOTFOUND'],
   });
   t.after(async () => {
@@ -37,9 +44,13 @@ test('Ctrl+R, Ctrl+Shift+R, F5 and the reload key reload the page', { skip: miss
   });
   const page = (await browser.pages())[0];
   await page.goto(pathToFileURL(path.join(pageDir, 'shirewise.html')).href + '?test');
-  const window = execFileSync('xdotool', ['search', '--sync', '--onlyvisible', '--class', 'chromium'], { env }).toString().trim().split('\n').pop();
+  const window = execFileSync('xdotool',
+                              ['search', '--sync', '--onlyvisible', '--class', 'chromium'],
+                              { env }).toString().trim().split('\n').pop();
   for (const keys of ['ctrl+r', 'ctrl+shift+r', 'F5', 'XF86Reload']) {
-    await page.waitForFunction(() => window.swTest && window.swTest.model() && window.swTest.frame.count > 0, { timeout: 30000 });
+    await page.waitForFunction(
+      () => window.swTest && window.swTest.model() && window.swTest.frame.count > 0,
+      { timeout: 30000 });
     await page.evaluate(() => { window.beforeReload = true; });
     const reloaded = page.waitForNavigation({ timeout: 30000 }).then(() => true, () => false);
     execFileSync('xdotool', ['windowfocus', '--sync', window], { env });

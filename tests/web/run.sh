@@ -13,7 +13,8 @@ skip() {
   echo "page tests: SKIPPED: $*"
   exit 0
 }
-[ -f build/web/shirewise.html ] && [ -f build/web/shirewise-evt.html ] || skip "the pages are not built (web/build.sh)"
+[ -f build/web/shirewise.html ] && [ -f build/web/shirewise-evt.html ] ||
+  skip "the pages are not built (web/build.sh)"
 . tests/web/setup.sh
 export SW_WEB_TOOLS=$tools
 if [ $# -gt 0 ]; then

@@ -11,10 +11,14 @@ export function highlighted(s, col, row, entry, bg, text) {
 
 // Chooses entry `index` of a menu standing from (col, top) down.
 export async function choose(s, entries, col, top, index, bg, text) {
-  await s.settle('a menu with "' + entries[0] + '" first', () => highlighted(s, col, top, entries[0], bg, text));
-  for (let i = 1; i < entries.length; i++) assert.ok(s.at(col, top + i, entries[i]), entries[i] + s.dump());
+  await s.settle('a menu with "' + entries[0] + '" first',
+                 () => highlighted(s, col, top, entries[0], bg, text));
+  for (let i = 1; i < entries.length; i++) {
+    assert.ok(s.at(col, top + i, entries[i]), entries[i] + s.dump());
+  }
   for (let i = 0; i < index; i++) await s.press('ArrowDown');
-  await s.wait('the highlight on "' + entries[index] + '"', () => highlighted(s, col, top + index, entries[index], bg, text));
+  await s.wait('the highlight on "' + entries[index] + '"',
+               () => highlighted(s, col, top + index, entries[index], bg, text));
   await s.press('Enter');
 }
 
@@ -27,18 +31,21 @@ export const checks = { canvas: true };
 export async function expectCanvasIsModel(s, what) {
   if (!checks.canvas) return;
   const c = await s.canvas();
-  assert.equal(c.frame.version, c.model.version, what + ': the canvas shows the model as it stands');
+  assert.equal(c.frame.version, c.model.version,
+               what + ': the canvas shows the model as it stands');
   const want = renderNatively(c.model, c.frame.textOn, c.frame.cursorOn);
   if (!c.rgb.equals(want)) {
     let i = 0;
     while (c.rgb[i] === want[i]) i++;
     const px = Math.floor(i / 3);
-    assert.fail(`${what}: canvas pixel (${px % 720}, ${Math.floor(px / 720)}) differs from the model's`);
+    assert.fail(
+      `${what}: canvas pixel (${px % 720}, ${Math.floor(px / 720)}) differs from the model's`);
   }
 }
 
 export async function passNotice(s) {
-  await s.settle('the notice screen', () => s.bg(78, 18) === 3 && s.text(38, 17, 10) !== ' '.repeat(10));
+  await s.settle('the notice screen',
+                 () => s.bg(78, 18) === 3 && s.text(38, 17, 10) !== ' '.repeat(10));
   assert.ok(s.at(1, 2, '▒'.repeat(80)), s.dump());
   assert.equal(s.bg(6, 5), 7);
   assert.equal(s.bg(38, 11), 3);
@@ -48,19 +55,23 @@ export async function passNotice(s) {
 }
 
 export async function passTitle(s) {
-  await s.settle('the end of the title', () => s.bg(2, 24) === 1 && s.fg(44, 24) === 14 && s.at(67, 21, '(TM)') &&
-                                              s.at(61, 5, '"...Bright'), 30000);
+  await s.settle('the end of the title',
+                 () => s.bg(2, 24) === 1 && s.fg(44, 24) === 14 && s.at(67, 21, '(TM)') &&
+                       s.at(61, 5, '"...Bright'), 30000);
   await s.press('k');
 }
 
 export async function reachWhereTo(s) {
-  await s.settle('the main menu', () => s.at(3, 1, 'SHIRE WISE (TM) v. 1.21') && s.at(52, 12, '  Quit Now  '));
+  await s.settle('the main menu',
+                 () => s.at(3, 1, 'SHIRE WISE (TM) v. 1.21') && s.at(52, 12, '  Quit Now  '));
   assert.ok(s.at(3, 25, 'Hit <Esc> to exit at Any Time.'), s.dump());
   assert.ok(s.blink(3, 25));
   await expectCanvasIsModel(s, 'the main menu');
   await choose(s, ['Yes, Please!', "No, Let's Go", '  Quit Now  '], 52, 10, 1, 2, 0);
-  await s.settle('"Where to?"', () => s.at(35, 16, 'Ok,') && s.at(37, 17, 'Where to?') && s.at(54, 22, 'Why Write It?'));
+  await s.settle('"Where to?"', () => s.at(35, 16, 'Ok,') && s.at(37, 17, 'Where to?') &&
+                                     s.at(54, 22, 'Why Write It?'));
 }
 
-export const kWhereTo = [' Start  Game ', '  Tutorial   ', 'Review Scores', 'Speaker is ON', 'Why Write It?'];
+export const kWhereTo = [' Start  Game ', '  Tutorial   ', 'Review Scores', 'Speaker is ON',
+                         'Why Write It?'];
 

@@ -91,7 +91,8 @@ function directory(FS) {
 
 const b64 = (bytes) => Buffer.from(bytes).toString('base64');
 const everyByte = Buffer.from(Array.from({ length: 256 }, (_, i) => i));
-const longLog = Buffer.from('2027-01-15T13:30:00+05:30,1,+,0-9,,3,4,7,7,1,0,1.2,0,,\r\n'.repeat(2000));
+const kLogLine = '2027-01-15T13:30:00+05:30,1,+,0-9,,3,4,7,7,1,0,1.2,0,,\r\n';
+const longLog = Buffer.from(kLogLine.repeat(2000));
 
 describe('record files in the browser\'s storage (web/js/storage.js, in Node)', { skip }, () => {
   test('a file the program writes is stored byte for byte under its name; ' +
@@ -100,12 +101,17 @@ describe('record files in the browser\'s storage (web/js/storage.js, in Node)', 
     const s = await openRecords(storage);
     // Stored as it is, whatever its size: empty, every byte value, a log
     // longer than the blocks the bytes are turned into text in.
-    const files = [['setup.dat', Buffer.alloc(0)], ['hallfame.a09', everyByte], ['practice.csv', longLog]];
+    const files = [
+      ['setup.dat', Buffer.alloc(0)],
+      ['hallfame.a09', everyByte],
+      ['practice.csv', longLog],
+    ];
     for (const f of files) {
       programWrites(s.FS, f[0], f[1]);
       assert.equal(storage.getItem('shirewise/' + f[0]), b64(f[1]), f[0]);
     }
-    assert.deepEqual(storage.writes, ['shirewise/setup.dat', 'shirewise/hallfame.a09', 'shirewise/practice.csv']);
+    assert.deepEqual(storage.writes,
+                     ['shirewise/setup.dat', 'shirewise/hallfame.a09', 'shirewise/practice.csv']);
     // Reading a file stores nothing; nor does a file outside the program's directory.
     assert.ok(programReads(s.FS, 'hallfame.a09').equals(everyByte));
     programWrites(s.FS, 'tmp/scratch', Buffer.from('x'));
@@ -120,9 +126,9 @@ describe('record files in the browser\'s storage (web/js/storage.js, in Node)', 
     storage.items.set('shirewise/hallfame.a09', b64(everyByte));
     storage.items.set('shirewise/practice.csv', b64(longLog));
     storage.items.set('shirewise/hallfame.a99', '%%% not base64 %%%');
-    for (const key of ['shirewise/../escape', 'shirewise/tmp/inside', 'shirewise/.', 'shirewise/', 'other/app.dat']) {
-      storage.items.set(key, b64('x'));
-    }
+    const others = ['shirewise/../escape', 'shirewise/tmp/inside', 'shirewise/.', 'shirewise/',
+                    'other/app.dat'];
+    for (const key of others) storage.items.set(key, b64('x'));
     const s = await openRecords(storage);
     const files = directory(s.FS);
     assert.deepEqual(Object.keys(files).sort(), ['hallfame.a09', 'practice.csv', 'setup.dat']);
@@ -221,14 +227,20 @@ describe('record files in the browser\'s storage (web/js/storage.js, in Node)', 
 describe('the records file for parents (web/js/records_file.js, in Node)', { skip }, () => {
   test('a records file holds each file in base64 and reads back byte for byte', async () => {
     const page = await loadScripts();
-    const files = { 'hallfame.a09': everyByte, 'practice.csv': longLog, 'setup.dat': Buffer.alloc(0) };
+    const files = {
+      'hallfame.a09': everyByte,
+      'practice.csv': longLog,
+      'setup.dat': Buffer.alloc(0),
+    };
     const text = page.recordsFileText(files);
     const data = JSON.parse(text);
     assert.equal(data['shirewise-records'], 1);
     assert.equal(data.files['hallfame.a09'], b64(everyByte));
     const back = page.readRecordsFile(text);
     assert.deepEqual(Object.keys(back), Object.keys(files));
-    for (const name of Object.keys(files)) assert.ok(Buffer.from(back[name]).equals(files[name]), name);
+    for (const name of Object.keys(files)) {
+      assert.ok(Buffer.from(back[name]).equals(files[name]), name);
+    }
   });
 
   test('a file that is not a records file reads as none', async () => {

@@ -13,11 +13,29 @@ const require = createRequire(path.join(process.env.SW_NODE_MODULES, 'x.js'));
 const puppeteer = require('puppeteer-core');
 
 export const pageDir = process.env.SW_WEB_DIR;      // build/web
-export const toolsDir = process.env.SW_WEB_TOOLS;   // the native helpers (tests/web in a CMake build)
+// The native helpers (tests/web in a CMake build).
+export const toolsDir = process.env.SW_WEB_TOOLS;
 export const chromium = process.env.SW_CHROMIUM || '/usr/bin/chromium';
 
-// Code page 437 as Unicode, byte by byte.
-export const CP437 = Array.from(" \u263a\u263b\u2665\u2666\u2663\u2660\u2022\u25d8\u25cb\u25d9\u2642\u2640\u266a\u266b\u263c\u25ba\u25c4\u2195\u203c\u00b6\u00a7\u25ac\u21a8\u2191\u2193\u2192\u2190\u221f\u2194\u25b2\u25bc !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~\u2302\u00c7\u00fc\u00e9\u00e2\u00e4\u00e0\u00e5\u00e7\u00ea\u00eb\u00e8\u00ef\u00ee\u00ec\u00c4\u00c5\u00c9\u00e6\u00c6\u00f4\u00f6\u00f2\u00fb\u00f9\u00ff\u00d6\u00dc\u00a2\u00a3\u00a5\u20a7\u0192\u00e1\u00ed\u00f3\u00fa\u00f1\u00d1\u00aa\u00ba\u00bf\u2310\u00ac\u00bd\u00bc\u00a1\u00ab\u00bb\u2591\u2592\u2593\u2502\u2524\u2561\u2562\u2556\u2555\u2563\u2551\u2557\u255d\u255c\u255b\u2510\u2514\u2534\u252c\u251c\u2500\u253c\u255e\u255f\u255a\u2554\u2569\u2566\u2560\u2550\u256c\u2567\u2568\u2564\u2565\u2559\u2558\u2552\u2553\u256b\u256a\u2518\u250c\u2588\u2584\u258c\u2590\u2580\u03b1\u00df\u0393\u03c0\u03a3\u03c3\u00b5\u03c4\u03a6\u0398\u03a9\u03b4\u221e\u03c6\u03b5\u2229\u2261\u00b1\u2265\u2264\u2320\u2321\u00f7\u2248\u00b0\u2219\u00b7\u221a\u207f\u00b2\u25a0\u00a0");
+// Code page 437 as Unicode, byte by byte: bytes 00-0F on the first line,
+// F0-FF on the last (byte 0 reads as a space, byte 255 is the no-break space).
+export const CP437 = Array.from('\
+ ☺☻♥♦♣♠•◘○◙♂♀♪♫☼\
+►◄↕‼¶§▬↨↑↓→←∟↔▲▼\
+ !"#$%&\'()*+,-./\
+0123456789:;<=>?\
+@ABCDEFGHIJKLMNO\
+PQRSTUVWXYZ[\\]^_\
+`abcdefghijklmno\
+pqrstuvwxyz{|}~⌂\
+ÇüéâäàåçêëèïîìÄÅ\
+ÉæÆôöòûùÿÖÜ¢£¥₧ƒ\
+áíóúñÑªº¿⌐¬½¼¡«»\
+░▒▓│┤╡╢╖╕╣║╗╝╜╛┐\
+└┴┬├─┼╞╟╚╔╩╦╠═╬╧\
+╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀\
+αßΓπΣσµτΦΘΩδ∞φε∩\
+≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0');
 
 // How many browsers the tests run at once: one per core the tests may use, so
 // that a small machine runs them in turn instead of starving them all.
@@ -66,7 +84,9 @@ export class Browser {
     await page.setRequestInterception(true);
     page.on('request', (r) => {
       const url = r.url();
-      if (url.startsWith("file:") || url.startsWith("data:") || url.startsWith("blob:")) return r.continue();
+      if (url.startsWith("file:") || url.startsWith("data:") || url.startsWith("blob:")) {
+        return r.continue();
+      }
       p.network.push(url);
       r.abort();
     });
@@ -171,7 +191,11 @@ export class Page {
   // The picture's own 720x400 pixels as RGB bytes (what the page's canvases
   // are drawn from), with the frame it holds.
   async canvas() {
-    const got = await this.page.evaluate(() => ({ rgb: window.swTest.pixels(), frame: window.swTest.frame, model: window.swTest.model() }));
+    const got = await this.page.evaluate(() => ({
+      rgb: window.swTest.pixels(),
+      frame: window.swTest.frame,
+      model: window.swTest.model(),
+    }));
     return { rgb: Buffer.from(got.rgb, 'base64'), frame: got.frame, model: got.model };
   }
 }
@@ -192,8 +216,8 @@ export function renderNatively(model, textOn, cursorOn) {
 // its report and exit status.
 export function replay(typed, wall, evt, dir) {
   const script = typed.map((k) => k.wait + ' ' + k.word.toString(16)).join('\n') + '\n';
-  const r = spawnSync(path.join(toolsDir, evt ? 'sw_web_replay_evt' : 'sw_web_replay'), [String(wall)],
-                      { input: script, cwd: dir, encoding: 'utf8' });
+  const r = spawnSync(path.join(toolsDir, evt ? 'sw_web_replay_evt' : 'sw_web_replay'),
+                      [String(wall)], { input: script, cwd: dir, encoding: 'utf8' });
   return { status: r.status, out: r.stdout + r.stderr };
 }
 
@@ -209,7 +233,9 @@ export function decodePng(png) {
     if (type === 'IHDR') {
       width = data.readUInt32BE(0);
       height = data.readUInt32BE(4);
-      if (data[8] !== 8 || data[12] !== 0 || (data[9] !== 2 && data[9] !== 6)) throw new Error('unexpected PNG format');
+      if (data[8] !== 8 || data[12] !== 0 || (data[9] !== 2 && data[9] !== 6)) {
+        throw new Error('unexpected PNG format');
+      }
       channels = data[9] === 6 ? 4 : 3;
     } else if (type === 'IDAT') {
       idat.push(data);
@@ -224,7 +250,8 @@ export function decodePng(png) {
     const filter = raw[y * (stride + 1)];
     const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
     for (let i = 0; i < stride; i++) {
-      const a = i >= channels ? cur[i - channels] : 0, b = prev[i], c = i >= channels ? prev[i - channels] : 0;
+      const a = i >= channels ? cur[i - channels] : 0, b = prev[i],
+        c = i >= channels ? prev[i - channels] : 0;
       let v = line[i];
       if (filter === 1) v += a;
       else if (filter === 2) v += b;
@@ -235,7 +262,9 @@ export function decodePng(png) {
       }
       cur[i] = v & 255;
     }
-    for (let x = 0; x < width; x++) cur.copy(rgb, (y * width + x) * 3, x * channels, x * channels + 3);
+    for (let x = 0; x < width; x++) {
+      cur.copy(rgb, (y * width + x) * 3, x * channels, x * channels + 3);
+    }
     cur.copy(prev);
   }
   return { width, height, rgb };

@@ -14,11 +14,14 @@ import { kWall, le16, playWholeGame } from './game_steps.mjs';
 import { choose, kWhereTo, passNotice, passTitle, reachWhereTo } from './steps.mjs';
 import { Browser, parallel, replay, sleep } from './support.mjs';
 
-const kLabels = ['1', '2', '3', 'Up', '4', '5', '6', 'Down', '7', '8', '9', 'Escape', 'Backspace', '0', 'Enter', 'Letters'];
+const kLabels = ['1', '2', '3', 'Up', '4', '5', '6', 'Down', '7', '8', '9', 'Escape',
+                 'Backspace', '0', 'Enter', 'Letters'];
 
 // What each key a step presses is on the page's keys (any key will do where
 // the game asks for one, so a letter there is Enter).
-const kTapFor = { Enter: 'Enter', ArrowDown: 'Down', ArrowUp: 'Up', Backspace: 'Backspace', Escape: 'Escape' };
+const kTapFor = {
+  Enter: 'Enter', ArrowDown: 'Down', ArrowUp: 'Up', Backspace: 'Backspace', Escape: 'Escape',
+};
 
 // Opens a page as a touch device of the given size sees it, and makes the
 // page's s.press and s.type taps on its keys and text from the device keyboard.
@@ -28,7 +31,9 @@ async function openTouch(browser, name, query, size) {
     viewport: { width: size.width, height: size.height },
     beforeLoad: async (page) => {
       cdp = await page.createCDPSession();
-      await cdp.send('Emulation.setDeviceMetricsOverride', { width: size.width, height: size.height, deviceScaleFactor: 1, mobile: true });
+      await cdp.send('Emulation.setDeviceMetricsOverride', {
+        width: size.width, height: size.height, deviceScaleFactor: 1, mobile: true,
+      });
       await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
     },
   });
@@ -38,7 +43,10 @@ async function openTouch(browser, name, query, size) {
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   };
   s.tap = async (label) => {
-    const r = await s.page.$eval(`#keys button[aria-label="${label}"]`, (e) => { const b = e.getBoundingClientRect(); return { x: b.x + b.width / 2, y: b.y + b.height / 2 }; });
+    const r = await s.page.$eval(`#keys button[aria-label="${label}"]`, (e) => {
+      const b = e.getBoundingClientRect();
+      return { x: b.x + b.width / 2, y: b.y + b.height / 2 };
+    });
     await s.tapAt(r.x, r.y);
   };
   s.press = async (...names) => {
@@ -46,7 +54,8 @@ async function openTouch(browser, name, query, size) {
   };
   s.type = async (text) => {
     await s.tap('Letters');
-    await s.page.waitForFunction(() => document.activeElement === document.getElementById('typing'));
+    await s.page.waitForFunction(
+      () => document.activeElement === document.getElementById('typing'));
     for (const c of text) await cdp.send('Input.insertText', { text: c });
   };
   return s;
@@ -55,10 +64,14 @@ async function openTouch(browser, name, query, size) {
 // Where the screen and each key stand (CSS pixels).
 async function placesOf(s) {
   return s.page.evaluate(() => {
-    const rect = (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; };
+    const rect = (e) => {
+      const r = e.getBoundingClientRect();
+      return { x: r.x, y: r.y, w: r.width, h: r.height };
+    };
     return {
       screen: rect(document.getElementById('screen')),
-      keys: Array.from(document.querySelectorAll('#keys button')).map((b) => ({ label: b.getAttribute('aria-label'), ...rect(b) })),
+      keys: Array.from(document.querySelectorAll('#keys button'))
+        .map((b) => ({ label: b.getAttribute('aria-label'), ...rect(b) })),
       scrollY: window.scrollY,
       zoom: window.visualViewport ? window.visualViewport.scale : 1,
     };
@@ -74,23 +87,29 @@ const kSizes = [
 
 describe('the page by touch', { concurrency: parallel }, () => {
   for (const size of kSizes) {
-    test(`${size.what} ${size.width}x${size.height}: the screen as large as the space beside its keys, keys for a finger, nothing scrolls or zooms`, async (t) => {
+    test(`${size.what} ${size.width}x${size.height}: the screen as large as the space beside ` +
+         'its keys, keys for a finger, nothing scrolls or zooms', async (t) => {
       const browser = await new Browser().start();
       t.after(() => browser.close());
       const s = await openTouch(browser, 'shirewise', 'test', size);
-      await s.settle('the notice screen', () => s.bg(78, 18) === 3 && s.text(38, 17, 10) !== ' '.repeat(10));
+      await s.settle('the notice screen',
+                     () => s.bg(78, 18) === 3 && s.text(38, 17, 10) !== ' '.repeat(10));
       const p = await placesOf(s);
       const { screen } = p;
       assert.deepEqual(p.keys.map((k) => k.label), kLabels, 'every key, named for assistive tools');
       for (const k of p.keys) {
         assert.ok(k.w >= 48 && k.h >= 48, `${k.label} is ${k.w}x${k.h}`);
-        assert.ok(k.x >= 0 && k.y >= 0 && k.x + k.w <= size.width && k.y + k.h <= size.height, `${k.label} on the page`);
-        const apart = k.x >= screen.x + screen.w || k.x + k.w <= screen.x || k.y >= screen.y + screen.h || k.y + k.h <= screen.y;
+        assert.ok(k.x >= 0 && k.y >= 0 && k.x + k.w <= size.width && k.y + k.h <= size.height,
+                  `${k.label} on the page`);
+        const apart = k.x >= screen.x + screen.w || k.x + k.w <= screen.x ||
+                      k.y >= screen.y + screen.h || k.y + k.h <= screen.y;
         assert.ok(apart, `${k.label} is not over the screen`);
       }
       assert.ok(Math.abs(screen.w / screen.h - 720 / 400) < 0.005, 'the screen keeps its shape');
-      assert.ok(screen.x >= 0 && screen.y >= 0 && screen.x + screen.w <= size.width + 0.5 && screen.y + screen.h <= size.height + 0.5, 'all of the screen shows');
-      const keysLeft = Math.min(...p.keys.map((k) => k.x)), keysTop = Math.min(...p.keys.map((k) => k.y));
+      assert.ok(screen.x >= 0 && screen.y >= 0 && screen.x + screen.w <= size.width + 0.5 &&
+                screen.y + screen.h <= size.height + 0.5, 'all of the screen shows');
+      const keysLeft = Math.min(...p.keys.map((k) => k.x)),
+        keysTop = Math.min(...p.keys.map((k) => k.y));
       if (size.portrait) {
         assert.ok(Math.abs(screen.w - size.width) < 0.5, 'the full width');
         assert.ok(Math.abs(screen.y) < 0.5, 'at the top');
@@ -98,12 +117,16 @@ describe('the page by touch', { concurrency: parallel }, () => {
       } else {
         assert.ok(keysLeft >= screen.x + screen.w, 'the keys beside');
         assert.ok(Math.abs(screen.h - size.height) < 0.5 || keysLeft - (screen.x + screen.w) <= 16,
-                  `as large as the space beside the keys allows: ${JSON.stringify(screen)}, keys from ${keysLeft}`);
+                  `as large as the space beside the keys allows: ${JSON.stringify(screen)}, ` +
+                  `keys from ${keysLeft}`);
       }
       // A swipe and a double tap on the screen neither scroll nor zoom the page.
       const mid = { x: screen.x + screen.w / 2, y: screen.y + screen.h / 2 };
       await s.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [mid] });
-      for (let k = 1; k <= 5; k++) await s.cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: mid.x, y: mid.y - 40 * k }] });
+      for (let k = 1; k <= 5; k++) {
+        await s.cdp.send('Input.dispatchTouchEvent',
+                         { type: 'touchMove', touchPoints: [{ x: mid.x, y: mid.y - 40 * k }] });
+      }
       await s.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
       await s.tapAt(mid.x, mid.y);
       await s.tapAt(mid.x, mid.y);
@@ -116,17 +139,21 @@ describe('the page by touch', { concurrency: parallel }, () => {
         const key = getComputedStyle(document.querySelector('#keys button'));
         return { touch: key.touchAction, select: getComputedStyle(document.body).userSelect };
       });
-      assert.deepEqual(style, { touch: 'none', select: 'none' }, 'the keys out of the browser\'s gestures, no selection on a long press');
+      assert.deepEqual(style, { touch: 'none', select: 'none' },
+                       'the keys out of the browser\'s gestures, no selection on a long press');
       assert.deepEqual(s.errors, []);
       if (process.env.SW_WEB_SHOTS) {
         const shot = await s.cdp.send('Page.captureScreenshot', { format: 'png' });
-        (await import('node:fs')).writeFileSync(path.join(process.env.SW_WEB_SHOTS, `touch-${size.width}x${size.height}.png`), Buffer.from(shot.data, 'base64'));
+        (await import('node:fs')).writeFileSync(
+          path.join(process.env.SW_WEB_SHOTS, `touch-${size.width}x${size.height}.png`),
+          Buffer.from(shot.data, 'base64'));
       }
     });
   }
 
   for (const size of [kSizes[0], kSizes[1]]) {
-    test(`${size.what}: a whole game of five by taps only, its records byte for byte, play again, and the review after a reload`, async (t) => {
+    test(`${size.what}: a whole game of five by taps only, its records byte for byte, ` +
+         'play again, and the review after a reload', async (t) => {
       const browser = await new Browser().start();
       t.after(() => browser.close());
       const s = await openTouch(browser, 'shirewise', 'test&wall=' + kWall, size);
@@ -134,26 +161,36 @@ describe('the page by touch', { concurrency: parallel }, () => {
       assert.deepEqual(s.errors, []);
       if (process.env.SW_WEB_SHOTS) {
         const shot = await s.cdp.send('Page.captureScreenshot', { format: 'png' });
-        (await import('node:fs')).writeFileSync(path.join(process.env.SW_WEB_SHOTS, `touch-ended-${size.width}x${size.height}.png`), Buffer.from(shot.data, 'base64'));
+        (await import('node:fs')).writeFileSync(
+          path.join(process.env.SW_WEB_SHOTS, `touch-ended-${size.width}x${size.height}.png`),
+          Buffer.from(shot.data, 'base64'));
       }
       const stored = await s.storedRecords();
       const fame = stored['hallfame.a99'];
       assert.equal(le16(fame, 0), tally.score);
-      assert.equal(fame.subarray(60, 66).toString('latin1'), 'ALICE\0', 'the name typed on the device keyboard');
+      assert.equal(fame.subarray(60, 66).toString('latin1'), 'ALICE\0',
+                   'the name typed on the device keyboard');
       // The taps were the key words the keyboard gives: the headless host's
       // game with the same keys writes the same records.
       const dir = mkdtempSync(path.join(tmpdir(), 'sw-web-touch-'));
       t.after(() => rmSync(dir, { recursive: true, force: true }));
       const r = replay(await s.typed(), kWall, false, dir);
       assert.equal(r.status, 0, r.out);
-      const written = Object.fromEntries(readdirSync(dir).map((f) => [f, readFileSync(path.join(dir, f))]));
-      for (const f of ['hallfame.a99', 'setup.dat']) assert.ok(written[f].equals(stored[f]), f + ' byte for byte');
+      const written =
+        Object.fromEntries(readdirSync(dir).map((f) => [f, readFileSync(path.join(dir, f))]));
+      for (const f of ['hallfame.a99', 'setup.dat']) {
+        assert.ok(written[f].equals(stored[f]), f + ' byte for byte');
+      }
 
       // A tap on the line starts a new game in the same page.
-      const again = await s.page.$eval('#again', (e) => { const b = e.getBoundingClientRect(); return { x: b.x + b.width / 2, y: b.y + b.height / 2, w: b.width, h: b.height }; });
+      const again = await s.page.$eval('#again', (e) => {
+        const b = e.getBoundingClientRect();
+        return { x: b.x + b.width / 2, y: b.y + b.height / 2, w: b.width, h: b.height };
+      });
       assert.ok(again.h >= 48, 'the play-again button is large enough for a finger');
       await s.tapAt(again.x, again.y);
-      await s.page.waitForFunction(() => document.getElementById('status').hidden && window.swTest.ended === null);
+      await s.page.waitForFunction(
+        () => document.getElementById('status').hidden && window.swTest.ended === null);
       await passNotice(s);
       await passTitle(s);
       await reachWhereTo(s);
