@@ -139,12 +139,18 @@ fi
 
 # The page's side of the host: the files of web/js/, each of one concern,
 # joined in this order inside one function, so that they share their names
-# and keep them out of the program's script (before which emscripten's
-# page declares Module). (storage.js and
-# records_file.js also run alone in Node: tests/web/storage_test.mjs.)
+# and keep them out of the program's script (emscripten's page declares
+# Module before them). A file missing from the list stops the build.
+# (storage.js and records_file.js also run alone in Node: tests/web/storage_test.mjs.)
 page_scripts=(page screen layout sleeps keys touch_keys typing tones
               storage storage_line records_file report parents
               screen_reader phases ended bridge test_view)
+for f in web/js/*.js; do
+  case " ${page_scripts[*]} " in
+    *" $(basename "$f" .js) "*) ;;
+    *) echo "web/build.sh: $f is not in page_scripts" >&2; exit 1 ;;
+  esac
+done
 {
   echo "(function () {"
   for f in "${page_scripts[@]}"; do
