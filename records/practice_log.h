@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "records/practice_columns.h"
+#include "practice/log_columns.h"
 #include "state/record.h"
 
 // What the answer entry saw while the current card was typed.

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <set>
 
-#include "report/log_file.h"
+#include "practice/log_file.h"
 #include "report/report_html.h"
 
 namespace report {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "report/practice_stats.h"
+#include "practice/figures.h"
 
 namespace report {
 

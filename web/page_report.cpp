@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "report/practice_csv.h"
-#include "report/practice_stats.h"
+#include "practice/figures.h"
+#include "practice/log_reader.h"
 #include "report/report_html.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "report/practice_csv.h"
-#include "report/practice_stats.h"
+#include "practice/figures.h"
+#include "practice/log_reader.h"
 #include "report/report_html.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

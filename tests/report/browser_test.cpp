@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "records/practice_columns.h"
+#include "practice/log_columns.h"
 
 #include "report/report_command.h"
 #include "report/report_html.h"
-#include "tests/report/known_log.h"
+#include "tests/practice/known_log.h"
 #include "tests/support/fixture.h"
 
 namespace {

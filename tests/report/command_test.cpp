@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "records/practice_columns.h"
-#include "tests/report/known_log.h"
+#include "practice/log_columns.h"
+#include "tests/practice/known_log.h"
 #include "tests/support/fixture.h"
 
 namespace {

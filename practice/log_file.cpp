@@ -1,5 +1,5 @@
 // The report's files.
-#include "report/log_file.h"
+#include "practice/log_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "report/practice_csv.h"
-#include "report/practice_stats.h"
+#include "practice/figures.h"
+#include "practice/log_reader.h"
 #include "report/report_html.h"
-#include "tests/report/known_log.h"
+#include "tests/practice/known_log.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The report's figures.
-#include "report/practice_stats.h"
+#include "practice/figures.h"
 
 #include <algorithm>
 #include <cstdio>

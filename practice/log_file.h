@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "report/practice_csv.h"
+#include "practice/log_reader.h"
 
 namespace report {
 

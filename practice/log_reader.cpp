@@ -11,7 +11,7 @@
 // with the typed number. What a spreadsheet does to a saved log is read as
 // the game's own: whole seconds ("4"), a decimal comma, carries that lost a
 // leading zero or turned into a number like 4.12E+019.
-#include "report/practice_csv.h"
+#include "practice/log_reader.h"
 
 #include <charconv>
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "report/practice_csv.h"
-#include "tests/report/known_log.h"
+#include "practice/log_reader.h"
+#include "tests/practice/known_log.h"
 #include "tests/support/fixture.h"
 
 namespace {

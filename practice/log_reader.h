@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "records/practice_columns.h"
+#include "practice/log_columns.h"
 
 namespace report {
 

@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "report/practice_csv.h"
+#include "practice/log_reader.h"
 
 namespace report {
 
