@@ -1,4 +1,6 @@
-// The figures of the report, worked out from the cards of a practice log.
+// The figures of the report, worked out from the cards of a practice log:
+// tallies, the fact grids, times, days and the progress lines, the mistake
+// kinds, the last wrong cards, and what to practise next (practice/advice.h).
 //
 // Pure: no file calls.
 #pragma once
@@ -8,20 +10,16 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
+#include "practice/advice.h"
 #include "practice/log_reader.h"
 
-namespace report {
+namespace practice {
 
 // A card open longer than this counts as idle: left out of the time figures.
 inline constexpr int kIdleTenths = 5 * 60 * 10;
-// Tries of a fact that count as its recent ones, and the last tries that must
-// be right and quick for it to count as learned.
-inline constexpr int kRecentTries = 5;
-inline constexpr int kLearnedTries = 3;
-// Fewer cards than this and the report does not suggest what to practise.
-inline constexpr int kFewestCardsToSuggest = 10;
 
 // Cards asked and answered right.
 struct Tally {
@@ -36,7 +34,6 @@ struct Tally {
 struct KindFigures {
   Tally tally;
   double median_seconds = 0;
-  int slow_tenths = 0;  // a card slower than this is slow for this child here
 };
 
 // One day (or week, or month) played, overall or for one operation and range.
@@ -49,35 +46,6 @@ struct DayFigures {
 
 // How the progress chart groups the days.
 enum class Period { day, week, month };
-
-// A fact that goes wrong or slowly, as the page suggests it.
-struct PracticeItem {
-  char op = '+';
-  int upper = 0, lower = 0;                          // the fact: 7 + 8, 12 - 7
-  int tries = 0;                                     // recent tries (at most kRecentTries)
-  int wrong = 0, slow = 0;                           // of those
-  int range = 10;                                    // the range to play it in (10, 20) ...
-  int lock = 0;                                      // ... with this lock
-  bool from_places = false;                          // seen in the places of 10-99 cards
-  practice::Mistake step = practice::Mistake::none;  // the kind of most of its wrong tries
-};
-
-// A step (a carry, a borrow) that goes wrong, with what to play for it.
-struct StepItem {
-  practice::Mistake mistake = practice::Mistake::carry_forgotten;
-  char op = '+';
-  int needed = 0, missed = 0;  // of the last cards that needed the step
-  int range = 100, lock = 0;
-};
-
-// What to practise next.
-struct Advice {
-  bool too_few_cards = true;
-  std::vector<PracticeItem> facts;  // at most ten, most missed first
-  std::vector<StepItem> steps;
-  std::vector<PracticeItem> learned_lately;  // learned in the last week of play
-  std::string week_from;                     // the first day of that week
-};
 
 // The carry or borrow of 10-99 cards of one operation: needed, made, left out.
 struct StepFigures {
@@ -104,23 +72,28 @@ struct Figures {
   std::vector<DayFigures> days;       // every day played, in order
   Period period = Period::day;
   std::map<std::pair<char, int>, std::vector<DayFigures>> lines;  // by (operation, size), per period
-  std::array<int, practice::kMistakeNames.size()> mistakes{};
+  std::array<int, kMistakeNames.size()> mistakes{};
   std::vector<const Card*> last_wrong;  // the last 20 wrong cards, the newest first
   int unreadable = 0;
   std::array<ProblemLines, kLineProblemCount> problems{};
   Advice advice;
 };
 
-// Works out the figures; `log` must outlive them (last_wrong points into it).
+// The operations and ranges as one index, 0 to kKinds - 1.
+inline constexpr int kKinds = 6;
+// The index of a card's operation and range.
+int kind_of(const Card& card);
+// The (operation, size) of an index.
+std::pair<char, int> kind_key(int kind);
+
+// Works out the figures and the advice; `log` must outlive them (last_wrong points into it).
 Figures work_out(const PracticeLog& log);
 // The median of tenths of seconds, in seconds (0 for none).
 double median_seconds(std::vector<int> tenths);
 double median_seconds(std::vector<std::uint16_t> tenths);
-// Whether a card needs a carry (addition) or a borrow (subtraction) in its ones.
-bool regroups(const Card& card);
 // Days since 1970-01-01 of a YYYY-MM-DD date.
 long days_from_date(const std::string& iso_day);
 // The YYYY-MM-DD date of a day counted from 1970-01-01.
 std::string date_from_days(long days);
 
-}  // namespace report
+}  // namespace practice

@@ -1,13 +1,12 @@
-// The report's files: the practice log read as a stream from a regular file,
-// and a page written whole or not at all.
+// The practice log read from its file: a piece at a time, and only from a
+// regular file.
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "practice/log_reader.h"
 
-namespace report {
+namespace practice {
 
 // What became of reading a log file.
 enum class LogFile { read, missing, directory, not_a_file, unreadable, read_error };
@@ -16,9 +15,5 @@ enum class LogFile { read, missing, directory, not_a_file, unreadable, read_erro
 // is read (a pipe or a device is refused at once), and a line longer than
 // kMaxLineBytes is skipped without being held.
 LogFile read_log_file(const std::string& path, PracticeLog* log);
-// Writes `bytes` to `path` through a new file made exclusively beside it and
-// renamed over it, so that a reader sees the old page or the new one, and no
-// existing file or link is ever written through. Returns "" or the reason.
-std::string write_file_whole(const std::string& path, std::string_view bytes);
 
-}  // namespace report
+}  // namespace practice

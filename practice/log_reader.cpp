@@ -15,10 +15,8 @@
 
 #include <charconv>
 
-namespace report {
+namespace practice {
 namespace {
-
-using practice::Mistake;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -143,7 +141,7 @@ Mistake earlier_mistake(char op, int upper, int lower, int typed) {
 enum class Parsed { card, unknown_form, does_not_add_up };
 
 // Fills `card` from the fields in column order.
-Parsed parse_card(const std::array<std::string_view, practice::kColumns.size()>& f, Card* card) {
+Parsed parse_card(const std::array<std::string_view, kColumns.size()>& f, Card* card) {
   if (!valid_started(f[0])) return Parsed::unknown_form;
   Card c;
   int card_number = 0, lock = 0, upper = 0, lower = 0, answer = 0, typed = 0, backspaces = 0;
@@ -162,12 +160,12 @@ Parsed parse_card(const std::array<std::string_view, practice::kColumns.size()>&
   if (c.op == '-' && upper < lower) return Parsed::does_not_add_up;
   if (answer != (c.op == '+' ? upper + lower : upper - lower) || right != (typed == answer))
     return Parsed::does_not_add_up;
-  c.mistake = practice::classify_mistake(c.op, upper, lower, typed);
+  c.mistake = classify_mistake(c.op, upper, lower, typed);
   const std::string_view label = trimmed(f[14]);
-  if (!same_words(label, practice::mistake_name(c.mistake)) &&
-      !same_words(label, practice::mistake_name(earlier_mistake(c.op, upper, lower, typed)))) {
+  if (!same_words(label, mistake_name(c.mistake)) &&
+      !same_words(label, mistake_name(earlier_mistake(c.op, upper, lower, typed)))) {
     bool known = false;
-    for (const std::string_view name : practice::kMistakeNames) known = known || same_words(label, name);
+    for (const std::string_view name : kMistakeNames) known = known || same_words(label, name);
     return known ? Parsed::does_not_add_up : Parsed::unknown_form;
   }
   c.card = static_cast<std::int16_t>(card_number);
@@ -263,12 +261,12 @@ bool LogReader::split(std::string_view line) {
 
 // Takes a header line: every column must be named once; others are ignored.
 bool LogReader::read_header(const std::vector<std::string_view>& fields) {
-  constexpr std::size_t kCount = practice::kColumns.size();
+  constexpr std::size_t kCount = kColumns.size();
   std::array<std::size_t, kCount> named{};
   named.fill(SIZE_MAX);
   for (std::size_t f = 0; f < fields.size(); ++f)
     for (std::size_t c = 0; c < kCount; ++c)
-      if (named[c] == SIZE_MAX && same_words(fields[f], practice::kColumns[c])) named[c] = f;
+      if (named[c] == SIZE_MAX && same_words(fields[f], kColumns[c])) named[c] = f;
   for (const std::size_t n : named)
     if (n == SIZE_MAX) return false;
   where_ = named;
@@ -276,9 +274,8 @@ bool LogReader::read_header(const std::vector<std::string_view>& fields) {
   return true;
 }
 
-bool LogReader::take_card(const std::array<std::size_t, practice::kColumns.size()>& where, std::size_t width,
-                          std::array<std::string_view, practice::kColumns.size()>* ordered, Card* card,
-                          LineProblem* problem) {
+bool LogReader::take_card(const std::array<std::size_t, kColumns.size()>& where, std::size_t width,
+                          std::array<std::string_view, kColumns.size()>* ordered, Card* card, LineProblem* problem) {
   // A line cut short lacks a column; a line with more fields than the header
   // names is not one this reader knows (empty ones a spreadsheet adds aside).
   *problem = LineProblem::cut_short;
@@ -308,9 +305,9 @@ void LogReader::read_line(std::string_view line) {
   for (const char c : line)
     if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return note(LineProblem::unknown_form);
   if (!split(line)) return note(LineProblem::unknown_form);
-  constexpr std::size_t kCount = practice::kColumns.size();
+  constexpr std::size_t kCount = kColumns.size();
   bool header = false;
-  for (const std::string_view field : fields_) header = header || same_words(field, practice::kColumns[0]);
+  for (const std::string_view field : fields_) header = header || same_words(field, kColumns[0]);
   if (header) {
     if (!read_header(fields_)) note(LineProblem::unknown_header);
     return;
@@ -369,4 +366,4 @@ PracticeLog read_practice_log(std::string_view text) {
   return log;
 }
 
-}  // namespace report
+}  // namespace practice

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "practice/log_columns.h"
+#include "practice/mistake.h"
 #include "state/record.h"
 
 // What the answer entry saw while the current card was typed.

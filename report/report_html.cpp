@@ -9,7 +9,17 @@
 namespace report {
 namespace {
 
+using practice::Advice;
+using practice::Card;
+using practice::DayFigures;
+using practice::Figures;
 using practice::Mistake;
+using practice::Period;
+using practice::PracticeItem;
+using practice::ProblemLines;
+using practice::StepFigures;
+using practice::StepItem;
+using practice::Tally;
 
 // printf into a std::string.
 template <typename... Args>
@@ -230,7 +240,7 @@ std::string practise_next(const Figures& f) {
   if (a.too_few_cards) {
     return out + fmt("<p>Too few cards yet to say: %d %s so far. After %d cards or more this page suggests the facts "
                      "to practise.</p></section>",
-                     f.tally.cards, f.tally.cards == 1 ? "card" : "cards", kFewestCardsToSuggest);
+                     f.tally.cards, f.tally.cards == 1 ? "card" : "cards", practice::kFewestCardsToSuggest);
   }
   if (a.facts.empty() && a.steps.empty())
     out += "<p>Nothing stands out: every fact asked lately was answered right and quickly. Try a larger range.</p>";
@@ -285,7 +295,7 @@ std::string practise_next(const Figures& f) {
           "more than twice this child's usual (median) time for that operation and range. For 10&ndash;99 "
           "each digit is judged on its own: 36 + 29 answered 55 has the ones (6 + 9) right and the carry "
           "forgotten.</p>",
-          kLearnedTries);
+          practice::kLearnedTries);
   return out + "</section>";
 }
 
@@ -311,7 +321,7 @@ std::string unreadable_note(const Figures& f) {
                                "a header without all the game's columns"};
   std::string out = fmt("<div class=\"note\"><p>%d %s of practice.csv could not be read and %s left out:</p><ul>",
                         f.unreadable, f.unreadable == 1 ? "line" : "lines", f.unreadable == 1 ? "is" : "are");
-  for (std::size_t k = 0; k < kLineProblemCount; ++k) {
+  for (std::size_t k = 0; k < practice::kLineProblemCount; ++k) {
     const ProblemLines& p = f.problems[k];
     if (p.count == 0) continue;
     out += fmt("<li>%d %s: %s</li>", p.count, what[k], line_numbers(p).c_str());
@@ -343,7 +353,7 @@ std::string summary(const Figures& f) {
     out +=
         fmt("<p class=\"small\">%d %s left open longer than %d minutes %s as idle: %s time is left out of the "
             "time figures.</p>",
-            f.idle_cards, f.idle_cards == 1 ? "card" : "cards", kIdleTenths / 600,
+            f.idle_cards, f.idle_cards == 1 ? "card" : "cards", practice::kIdleTenths / 600,
             f.idle_cards == 1 ? "counts" : "count", f.idle_cards == 1 ? "its" : "their");
   return out + unreadable_note(f) + "</section>";
 }
@@ -673,8 +683,8 @@ std::string report_html(const Figures& f, std::string_view child_name) {
 }
 
 std::string page_from_log_text(std::string_view log_text, std::string_view child_name) {
-  const PracticeLog log = read_practice_log(log_text);
-  return report_html(work_out(log), child_name);
+  const practice::PracticeLog log = practice::read_practice_log(log_text);
+  return report_html(practice::work_out(log), child_name);
 }
 
 std::string practice_in_brief(const Figures& f) {

@@ -13,8 +13,8 @@
 
 namespace {
 
+using practice::Figures;
 using practice::Mistake;
-using report::Figures;
 
 // A log being written card by card.
 struct LogText {
@@ -42,7 +42,7 @@ struct LogText {
 // The facts suggested, as "7+8 r10 l7" texts.
 std::vector<std::string> suggested(const Figures& f) {
   std::vector<std::string> out;
-  for (const report::PracticeItem& i : f.advice.facts)
+  for (const practice::PracticeItem& i : f.advice.facts)
     out.push_back(std::to_string(i.upper) + i.op + std::to_string(i.lower) + " r" + std::to_string(i.range) + " l" +
                   std::to_string(i.lock));
   return out;
@@ -51,13 +51,13 @@ std::vector<std::string> suggested(const Figures& f) {
 TEST(ReportAdvice, TooFewCardsIsSaidPlainly) {
   LogText log;
   log.right("2027-01-15", '+', "0-9", 3, 4, 9);
-  const report::PracticeLog read = report::read_practice_log(log.text);
-  const Figures f = report::work_out(read);
+  const practice::PracticeLog read = practice::read_practice_log(log.text);
+  const Figures f = practice::work_out(read);
   EXPECT_TRUE(f.advice.too_few_cards);
   EXPECT_NE(report::report_html(f).find("Too few cards yet to say: 9 cards so far."), std::string::npos);
   log.right("2027-01-15", '+', "0-9", 3, 4, 1);
-  const report::PracticeLog more = report::read_practice_log(log.text);
-  const Figures g = report::work_out(more);
+  const practice::PracticeLog more = practice::read_practice_log(log.text);
+  const Figures g = practice::work_out(more);
   EXPECT_FALSE(g.advice.too_few_cards);
   EXPECT_TRUE(g.advice.facts.empty());
   EXPECT_NE(report::report_html(g).find("Nothing stands out"), std::string::npos);
@@ -78,8 +78,8 @@ TEST(ReportAdvice, TheFactsMissedMostOftenLatelyComeFirstWithTheSettingsThatDril
   log.right(day, '-', "0-19", 15, 8, 2, 9.0).right(day, '-', "0-19", 15, 8, 1).right(day, '-', "0-19", 12, 3, 6);
   // An idle card is neither slow nor counted in the time.
   log.add(day, '-', "0-19", 12, 3, 9, 7200.0);
-  const report::PracticeLog read = report::read_practice_log(log.text);
-  const Figures f = report::work_out(read);
+  const practice::PracticeLog read = practice::read_practice_log(log.text);
+  const Figures f = practice::work_out(read);
   EXPECT_EQ(suggested(f), (std::vector<std::string>{"7+8 r10 l7", "6+9 r10 l6", "15-8 r20 l15"}));
   ASSERT_EQ(f.advice.facts.size(), 3u);
   EXPECT_EQ(f.advice.facts[0].wrong, 3);
@@ -108,14 +108,14 @@ TEST(ReportAdvice, InTenToNinetyNineEachDigitIsJudgedAndTheStepIsNamed) {
   // from larger, not yet a step to suggest.
   log.add(day, '-', "10-99", 52, 17, 45).add(day, '-', "10-99", 52, 17, 45).add(day, '-', "10-99", 53, 17, 44);
   log.add(day, '-', "10-99", 63, 28, 45);
-  const report::PracticeLog read = report::read_practice_log(log.text);
-  const Figures f = report::work_out(read);
+  const practice::PracticeLog read = practice::read_practice_log(log.text);
+  const Figures f = practice::work_out(read);
   EXPECT_EQ(f.facts.at({'+', 100, 6, 9}).right, 4) << "6 + 9 is not red";
   EXPECT_EQ(f.tens_facts.at({'+', 100, 3, 2}).right, 4) << "3 + 2 was right too";
   EXPECT_EQ(f.steps.at('+').forgotten, 4);
   EXPECT_EQ(f.facts.at({'-', 100, 3, 7}).right, 0) << "53 - 17 typed 44: the ones wrong";
   EXPECT_EQ(f.facts.at({'-', 100, 2, 7}).right, 2);
-  for (const report::PracticeItem& item : f.advice.facts)
+  for (const practice::PracticeItem& item : f.advice.facts)
     EXPECT_FALSE(item.op == '+' && item.upper == 6 && item.lower == 9) << "a forgotten carry is no wrong 6 + 9";
   struct Step {
     Mistake kind;
@@ -123,7 +123,7 @@ TEST(ReportAdvice, InTenToNinetyNineEachDigitIsJudgedAndTheStepIsNamed) {
     int needed, missed, lock;
   };
   std::vector<Step> steps;
-  for (const report::StepItem& s : f.advice.steps) steps.push_back({s.mistake, s.op, s.needed, s.missed, s.lock});
+  for (const practice::StepItem& s : f.advice.steps) steps.push_back({s.mistake, s.op, s.needed, s.missed, s.lock});
   ASSERT_EQ(steps.size(), 2u);
   EXPECT_EQ(steps[0].kind, Mistake::carry_forgotten);
   EXPECT_EQ(steps[0].missed, 4);
@@ -144,8 +144,8 @@ TEST(ReportAdvice, FactsLearnedInTheLastWeekOfPlayAreNamed) {
   // The last week of play runs from 10 to 16 January.
   log.right("2027-01-12", '+', "0-9", 7, 8, 3).right("2027-01-16", '+', "0-9", 6, 9, 2);
   log.right("2027-01-16", '+', "0-9", 3, 4, 1);
-  const report::PracticeLog read = report::read_practice_log(log.text);
-  const Figures f = report::work_out(read);
+  const practice::PracticeLog read = practice::read_practice_log(log.text);
+  const Figures f = practice::work_out(read);
   ASSERT_EQ(f.advice.learned_lately.size(), 1u);
   EXPECT_EQ(f.advice.learned_lately[0].upper, 7);
   EXPECT_EQ(f.advice.week_from, "2027-01-10");
@@ -158,8 +158,8 @@ TEST(ReportPage, NeverAskableSquaresLookApartFromNotAskedYet) {
   LogText log;
   log.right("2027-01-15", '-', "0-9", 5, 3, 1).right("2027-01-15", '-', "0-19", 15, 3, 1);
   log.right("2027-01-15", '+', "0-9", 5, 3, 1);
-  const report::PracticeLog read = report::read_practice_log(log.text);
-  const std::string page = report::report_html(report::work_out(read));
+  const practice::PracticeLog read = practice::read_practice_log(log.text);
+  const std::string page = report::report_html(practice::work_out(read));
   auto count = [&page](const std::string& what) {
     int n = 0;
     for (std::size_t at = page.find(what); at != std::string::npos; at = page.find(what, at + 1)) ++n;
@@ -176,19 +176,19 @@ TEST(ReportPage, NeverAskableSquaresLookApartFromNotAskedYet) {
 TEST(ReportFigures, TheChartHasALinePerOperationAndRangeAndGroupsLongSpans) {
   struct Case {
     const char* last_day;
-    report::Period period;
+    practice::Period period;
     bool years;
     const char* label;
   };
-  for (const Case c : {Case{"2026-12-20", report::Period::day, false, ">20 Dec<"},
-                       Case{"2027-01-05", report::Period::day, true, ">5 Jan 2027<"},
-                       Case{"2027-06-30", report::Period::week, true, "Dec 2026<"},
-                       Case{"2029-06-30", report::Period::month, true, ">Jun 2029<"}}) {
+  for (const Case c : {Case{"2026-12-20", practice::Period::day, false, ">20 Dec<"},
+                       Case{"2027-01-05", practice::Period::day, true, ">5 Jan 2027<"},
+                       Case{"2027-06-30", practice::Period::week, true, "Dec 2026<"},
+                       Case{"2029-06-30", practice::Period::month, true, ">Jun 2029<"}}) {
     LogText log;
     log.right("2026-12-01", '+', "0-9", 3, 4, 2).right("2026-12-01", '+', "10-99", 33, 44, 1);
     log.right(c.last_day, '+', "10-99", 33, 44, 1);
-    const report::PracticeLog read = report::read_practice_log(log.text);
-    const Figures f = report::work_out(read);
+    const practice::PracticeLog read = practice::read_practice_log(log.text);
+    const Figures f = practice::work_out(read);
     EXPECT_EQ(f.period, c.period) << c.last_day;
     EXPECT_EQ(f.spans_years, c.years) << c.last_day;
     ASSERT_EQ(f.lines.size(), 2u) << c.last_day;

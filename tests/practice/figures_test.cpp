@@ -13,13 +13,13 @@
 
 namespace {
 
-using report::PracticeLog;
-using report::read_practice_log;
-using report::Tally;
+using practice::PracticeLog;
+using practice::read_practice_log;
+using practice::Tally;
 
 TEST(ReportFigures, AKnownLogGivesTheFiguresWorkedByHand) {
   const PracticeLog log = read_practice_log(kKnownLog);
-  const report::Figures f = report::work_out(log);
+  const practice::Figures f = practice::work_out(log);
   EXPECT_EQ(f.unreadable, 2);
   EXPECT_EQ(f.games, 2);
   EXPECT_EQ(f.tally.cards, 8);
@@ -99,7 +99,7 @@ TEST(ReportFigures, AKnownLogGivesTheFiguresWorkedByHand) {
   EXPECT_EQ(mistakes, (std::vector<int>{4, 1, 1, 0, 1, 1, 0}));
 
   std::vector<int> wrong_typed;
-  for (const report::Card* c : f.last_wrong) wrong_typed.push_back(c->typed);
+  for (const practice::Card* c : f.last_wrong) wrong_typed.push_back(c->typed);
   EXPECT_EQ(wrong_typed, (std::vector<int>{86, 58, 45, 5})) << "newest first";
   EXPECT_EQ(log.carries_of(log.cards[4]), "412");
 }
@@ -170,7 +170,7 @@ TEST(ReportReader, RandomBytesAndMangledLogsNeverCrashIt) {
       for (char& c : text) c = static_cast<char>(rng());
     }
     const PracticeLog log = read_practice_log(text);
-    const report::Figures f = report::work_out(log);
+    const practice::Figures f = practice::work_out(log);
     (void)report::report_html(f);
     std::size_t lines = 0;
     for (const char c : text) lines += c == '\n';

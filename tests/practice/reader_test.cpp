@@ -16,14 +16,14 @@
 
 namespace {
 
-using report::LineProblem;
-using report::PracticeLog;
-using report::read_practice_log;
+using practice::LineProblem;
+using practice::PracticeLog;
+using practice::read_practice_log;
 
 // The cards of a log as "upper op lower = typed, tenths" texts, to compare logs by.
 std::vector<std::string> cards_of(const PracticeLog& log) {
   std::vector<std::string> out;
-  for (const report::Card& c : log.cards)
+  for (const practice::Card& c : log.cards)
     out.push_back(log.games[static_cast<std::size_t>(c.game)] + " #" + std::to_string(c.card) + " " +
                   std::to_string(c.upper) + c.op + std::to_string(c.lower) + "=" + std::to_string(c.typed) + " " +
                   std::to_string(c.tenths) + " lock " + std::to_string(c.lock) + " " +
@@ -123,7 +123,7 @@ TEST(ReportReader, NamesEachUnreadableLineByItsKindAndNumber) {
   for (const Case& c : {Case{LineProblem::cut_short, {3, 10, 11}}, Case{LineProblem::unknown_form, {4}},
                         Case{LineProblem::does_not_add_up, {5}}, Case{LineProblem::too_long, {6}},
                         Case{LineProblem::unknown_header, {7}}}) {
-    const report::ProblemLines& p = log.problems[static_cast<std::size_t>(c.problem)];
+    const practice::ProblemLines& p = log.problems[static_cast<std::size_t>(c.problem)];
     EXPECT_EQ(p.first_lines, c.lines) << static_cast<int>(c.problem);
     EXPECT_EQ(p.count, static_cast<int>(c.lines.size())) << static_cast<int>(c.problem);
   }
@@ -190,7 +190,7 @@ TEST(ReportReader, ALogSavedByLibreOfficeLosesNoCard) {
     EXPECT_EQ(back.unreadable, 0) << saved << "\n" << text;
     ASSERT_EQ(back.cards.size(), original.cards.size()) << saved << "\n" << text;
     for (std::size_t i = 0; i < back.cards.size(); ++i) {
-      const report::Card &a = original.cards[i], &b = back.cards[i];
+      const practice::Card &a = original.cards[i], &b = back.cards[i];
       EXPECT_EQ(back.games[static_cast<std::size_t>(b.game)], original.games[static_cast<std::size_t>(a.game)]);
       EXPECT_EQ(b.upper, a.upper);
       EXPECT_EQ(b.lower, a.lower);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "practice/log_columns.h"
+#include "practice/mistake.h"
 
 #include "report/report_command.h"
 #include "report/report_html.h"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "practice/log_columns.h"
+#include "practice/mistake.h"
 #include "tests/practice/known_log.h"
 #include "tests/support/fixture.h"
 

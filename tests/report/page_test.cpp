@@ -14,12 +14,12 @@
 
 namespace {
 
-using report::PracticeLog;
-using report::read_practice_log;
+using practice::PracticeLog;
+using practice::read_practice_log;
 
 TEST(ReportPage, ShowsTheFiguresTheTooltipsAndTheUnreadableLines) {
   const PracticeLog log = read_practice_log(kKnownLog);
-  const std::string page = report::report_html(report::work_out(log));
+  const std::string page = report::report_html(practice::work_out(log));
   for (const char* part : {"2 lines of practice.csv could not be read",
                            "<b>2</b><span>games</span>",
                            "<b>8</b><span>cards</span>",
