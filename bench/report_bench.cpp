@@ -18,8 +18,8 @@
 #include "bench/stats.h"
 #include "host/headless.h"
 #include "records/practice_log.h"
+#include "report/page.h"
 #include "report/report_command.h"
-#include "report/report_html.h"
 #include "state/record.h"
 
 namespace fs = std::filesystem;

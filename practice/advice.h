@@ -31,13 +31,13 @@ inline constexpr std::size_t kMostFactsSuggested = 10;
 // A fact that goes wrong or slowly, as the page suggests it.
 struct PracticeItem {
   char op = '+';
-  int upper = 0, lower = 0;                // the fact: 7 + 8, 12 - 7
-  int tries = 0;                           // recent tries (at most kRecentTries)
-  int wrong = 0, slow = 0;                 // of those
-  int range = 10;                          // the range to play it in (10, 20) ...
-  int lock = 0;                            // ... with this lock
-  bool from_places = false;                // seen in the places of 10-99 cards
-  Mistake step = Mistake::none;            // the kind of most of its wrong tries
+  int upper = 0, lower = 0;      // the fact: 7 + 8, 12 - 7
+  int tries = 0;                 // recent tries (at most kRecentTries)
+  int wrong = 0, slow = 0;       // of those
+  int range = 10;                // the range to play it in (10, 20) ...
+  int lock = 0;                  // ... with this lock
+  bool from_places = false;      // seen in the places of 10-99 cards
+  Mistake step = Mistake::none;  // the kind of most of its wrong tries
 };
 
 // A step (a carry, a borrow) that goes wrong, with what to play for it.

@@ -28,7 +28,6 @@ Places judge_places(const Card& c) {
   return p;
 }
 
-
 bool regroups(const Card& c) {
   if (c.op == '+') return c.upper % 10 + c.lower % 10 >= 10;
   return c.upper % 10 < c.lower % 10;

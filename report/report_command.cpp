@@ -13,8 +13,9 @@
 #include <set>
 
 #include "practice/log_file.h"
+#include "report/class_page.h"
+#include "report/page.h"
 #include "report/page_file.h"
-#include "report/report_html.h"
 
 namespace report {
 namespace {

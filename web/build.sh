@@ -68,8 +68,9 @@ sources+=(host/browser.cpp host/browser_keys.cpp host/vga_render.cpp app/browser
 # The practice report for the parents' corner: a program of its own, which
 # the page compiles only when a parent asks for the report, so that opening
 # the game compiles only the game.
-report_sources=(practice/log_reader.cpp practice/figures.cpp practice/places.cpp practice/advice.cpp report/report_html.cpp
-                web/page_report.cpp)
+report_sources=(practice/log_reader.cpp practice/figures.cpp practice/places.cpp practice/advice.cpp
+                report/page.cpp report/advice_text.cpp report/fact_grids.cpp report/charts.cpp report/style.cpp
+                report/text.cpp web/page_report.cpp)
 sources+=("${report_sources[@]}")
 delay_variant=$(find . -path ./build -prune -o -name pause_use_delay.cpp -print | head -n 1)
 event_variant=$(find . -path ./build -prune -o -name pause_use_event.cpp -print | head -n 1)

@@ -9,7 +9,7 @@
 
 #include "practice/figures.h"
 #include "practice/log_reader.h"
-#include "report/report_html.h"
+#include "report/page.h"
 
 namespace {
 

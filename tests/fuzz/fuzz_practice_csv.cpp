@@ -8,7 +8,8 @@
 
 #include "practice/figures.h"
 #include "practice/log_reader.h"
-#include "report/report_html.h"
+#include "report/class_page.h"
+#include "report/page.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

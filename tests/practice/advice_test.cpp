@@ -8,7 +8,7 @@
 
 #include "practice/figures.h"
 #include "practice/log_reader.h"
-#include "report/report_html.h"
+#include "report/page.h"
 #include "tests/practice/known_log.h"
 
 namespace {

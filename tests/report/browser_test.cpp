@@ -16,8 +16,8 @@
 #include "practice/log_columns.h"
 #include "practice/mistake.h"
 
+#include "report/page.h"
 #include "report/report_command.h"
-#include "report/report_html.h"
 #include "tests/practice/known_log.h"
 #include "tests/support/fixture.h"
 
