@@ -112,7 +112,6 @@ std::string practise_next(const Figures& f) {
   return out + "</section>";
 }
 
-
 std::string practice_in_brief(const Figures& f) {
   const Advice& a = f.advice;
   if (a.too_few_cards) return "too few cards yet";
@@ -126,6 +125,5 @@ std::string practice_in_brief(const Figures& f) {
            (a.steps[i].op == '+' ? "addition " : "subtraction ") + range_name(a.steps[i].range) + ")";
   return out.empty() ? "nothing stands out" : out;
 }
-
 
 }  // namespace report

@@ -166,5 +166,4 @@ std::string mistake_chart(const Figures& f) {
   return out + "</svg></section>";
 }
 
-
 }  // namespace report

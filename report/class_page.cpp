@@ -43,5 +43,4 @@ std::string class_html(const std::vector<ClassRow>& rows) {
   return out;
 }
 
-
 }  // namespace report

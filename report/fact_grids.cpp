@@ -118,11 +118,10 @@ std::string fact_grid(const std::map<std::tuple<char, int, int, int>, Tally>& fa
 }  // namespace
 
 const char* never_asked_pattern() {
-  return
-    "<svg width=\"0\" height=\"0\" style=\"position:absolute\" aria-hidden=\"true\"><defs>"
-    "<pattern id=\"never\" width=\"6\" height=\"6\" patternUnits=\"userSpaceOnUse\" "
-    "patternTransform=\"rotate(45)\"><rect width=\"6\" height=\"6\" fill=\"#e9e9e9\"/>"
-    "<line x1=\"0\" y1=\"0\" x2=\"0\" y2=\"6\" stroke=\"#b8b8b8\" stroke-width=\"2\"/></pattern></defs></svg>";
+  return "<svg width=\"0\" height=\"0\" style=\"position:absolute\" aria-hidden=\"true\"><defs>"
+         "<pattern id=\"never\" width=\"6\" height=\"6\" patternUnits=\"userSpaceOnUse\" "
+         "patternTransform=\"rotate(45)\"><rect width=\"6\" height=\"6\" fill=\"#e9e9e9\"/>"
+         "<line x1=\"0\" y1=\"0\" x2=\"0\" y2=\"6\" stroke=\"#b8b8b8\" stroke-width=\"2\"/></pattern></defs></svg>";
 }
 
 // The fact grids of every operation and range played.
@@ -168,6 +167,5 @@ std::string fact_grids(const Figures& f) {
   }
   return out + "</div></section>";
 }
-
 
 }  // namespace report

@@ -95,5 +95,4 @@ std::string duration(long long tenths) {
   return fmt("%lld h %02lld min", min / 60, min % 60);
 }
 
-
 }  // namespace report

@@ -2,42 +2,18 @@
 // from small logs worked by hand.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "practice/figures.h"
 #include "practice/log_reader.h"
 #include "report/page.h"
-#include "tests/practice/known_log.h"
+#include "tests/practice/log_text.h"
 
 namespace {
 
 using practice::Figures;
 using practice::Mistake;
-
-// A log being written card by card.
-struct LogText {
-  std::string text = kHeader;
-  int card = 0;
-  // One card of a game on `day` (YYYY-MM-DD) of `range` ("0-9", "0-19", "10-99").
-  LogText& add(const char* day, char op, const char* range, int upper, int lower, int typed, double seconds = 3.0,
-               int lock = -1) {
-    const int answer = op == '+' ? upper + lower : upper - lower;
-    char line[240];
-    std::snprintf(line, sizeof line, "%sT10:00:00+01:00,%d,%c,%s,%s,%d,%d,%d,%d,%d,0,%.1f,0,,%s\r\n", day, ++card, op,
-                  range, lock < 0 ? "" : std::to_string(lock).c_str(), upper, lower, answer, typed,
-                  typed == answer ? 1 : 0, seconds,
-                  std::string(practice::mistake_name(practice::classify_mistake(op, upper, lower, typed))).c_str());
-    text += line;
-    return *this;
-  }
-  // `n` cards of a fact typed right.
-  LogText& right(const char* day, char op, const char* range, int upper, int lower, int n, double seconds = 3.0) {
-    for (int i = 0; i < n; ++i) add(day, op, range, upper, lower, op == '+' ? upper + lower : upper - lower, seconds);
-    return *this;
-  }
-};
 
 // The facts suggested, as "7+8 r10 l7" texts.
 std::vector<std::string> suggested(const Figures& f) {
@@ -48,7 +24,7 @@ std::vector<std::string> suggested(const Figures& f) {
   return out;
 }
 
-TEST(ReportAdvice, TooFewCardsIsSaidPlainly) {
+TEST(PracticeAdvice, TooFewCardsIsSaidPlainly) {
   LogText log;
   log.right("2027-01-15", '+', "0-9", 3, 4, 9);
   const practice::PracticeLog read = practice::read_practice_log(log.text);
@@ -63,7 +39,7 @@ TEST(ReportAdvice, TooFewCardsIsSaidPlainly) {
   EXPECT_NE(report::report_html(g).find("Nothing stands out"), std::string::npos);
 }
 
-TEST(ReportAdvice, TheFactsMissedMostOftenLatelyComeFirstWithTheSettingsThatDrillThem) {
+TEST(PracticeAdvice, TheFactsMissedMostOftenLatelyComeFirstWithTheSettingsThatDrillThem) {
   LogText log;
   const char* day = "2027-01-15";
   // 7 + 8: wrong 3 of the last 5 (an older wrong try drops out of the five).
@@ -97,7 +73,7 @@ TEST(ReportAdvice, TheFactsMissedMostOftenLatelyComeFirstWithTheSettingsThatDril
   EXPECT_NE(page.find("1 card left open longer than 5 minutes counts as idle"), std::string::npos);
 }
 
-TEST(ReportAdvice, InTenToNinetyNineEachDigitIsJudgedAndTheStepIsNamed) {
+TEST(PracticeAdvice, InTenToNinetyNineEachDigitIsJudgedAndTheStepIsNamed) {
   LogText log;
   const char* day = "2027-01-15";
   // 36 + 29 answered 55, four times: the ones (6 + 9) right, the carry forgotten.
@@ -137,7 +113,7 @@ TEST(ReportAdvice, InTenToNinetyNineEachDigitIsJudgedAndTheStepIsNamed) {
             std::string::npos);
 }
 
-TEST(ReportAdvice, FactsLearnedInTheLastWeekOfPlayAreNamed) {
+TEST(PracticeAdvice, FactsLearnedInTheLastWeekOfPlayAreNamed) {
   LogText log;
   log.add("2027-01-01", '+', "0-9", 7, 8, 14).add("2027-01-01", '+', "0-9", 6, 9, 14);
   log.right("2027-01-01", '+', "0-9", 3, 4, 5);
@@ -154,26 +130,7 @@ TEST(ReportAdvice, FactsLearnedInTheLastWeekOfPlayAreNamed) {
             std::string::npos);
 }
 
-TEST(ReportPage, NeverAskableSquaresLookApartFromNotAskedYet) {
-  LogText log;
-  log.right("2027-01-15", '-', "0-9", 5, 3, 1).right("2027-01-15", '-', "0-19", 15, 3, 1);
-  log.right("2027-01-15", '+', "0-9", 5, 3, 1);
-  const practice::PracticeLog read = practice::read_practice_log(log.text);
-  const std::string page = report::report_html(practice::work_out(read));
-  auto count = [&page](const std::string& what) {
-    int n = 0;
-    for (std::size_t at = page.find(what); at != std::string::npos; at = page.find(what, at + 1)) ++n;
-    return n;
-  };
-  // Subtraction 0-9: the 45 squares with the lower number larger; 0-19 rows
-  // 10-19: the lower number larger (0+1+...+9 = 45 of them past the row).
-  EXPECT_EQ(count("fill=\"url(#never)\""), 45 + 45);
-  // Not asked yet: 100 - 1 in addition, 55 - 1 in subtraction 0-9, 155 - 1 in 0-19.
-  EXPECT_EQ(count("stroke-dasharray=\"2 2\""), 99 + 54 + 154);
-  EXPECT_NE(page.find(">1/1</text>"), std::string::npos) << "the counts stand in the square";
-}
-
-TEST(ReportFigures, TheChartHasALinePerOperationAndRangeAndGroupsLongSpans) {
+TEST(PracticeFigures, TheChartHasALinePerOperationAndRangeAndGroupsLongSpans) {
   struct Case {
     const char* last_day;
     practice::Period period;

@@ -17,7 +17,7 @@ using practice::PracticeLog;
 using practice::read_practice_log;
 using practice::Tally;
 
-TEST(ReportFigures, AKnownLogGivesTheFiguresWorkedByHand) {
+TEST(PracticeFigures, AKnownLogGivesTheFiguresWorkedByHand) {
   const PracticeLog log = read_practice_log(kKnownLog);
   const practice::Figures f = practice::work_out(log);
   EXPECT_EQ(f.unreadable, 2);
@@ -104,7 +104,7 @@ TEST(ReportFigures, AKnownLogGivesTheFiguresWorkedByHand) {
   EXPECT_EQ(log.carries_of(log.cards[4]), "412");
 }
 
-TEST(ReportReader, RefusesLinesThatDoNotAddUp) {
+TEST(PracticeReader, RefusesLinesThatDoNotAddUp) {
   const std::string good = "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,5,0,0,4.0,0,,carry forgotten";
   ASSERT_EQ(read_practice_log(good).cards.size(), 1u);
   struct Case {
@@ -143,7 +143,7 @@ TEST(ReportReader, RefusesLinesThatDoNotAddUp) {
   EXPECT_EQ(quoted.cards[0].mistake, practice::Mistake::carry_forgotten);
 }
 
-TEST(ReportReader, RandomBytesAndMangledLogsNeverCrashIt) {
+TEST(PracticeReader, RandomBytesAndMangledLogsNeverCrashIt) {
   std::mt19937 rng(20270115);
   for (int round = 0; round < 3000; ++round) {
     std::string text = kKnownLog;

@@ -31,7 +31,7 @@ std::vector<std::string> cards_of(const PracticeLog& log) {
   return out;
 }
 
-TEST(ReportReader, ReadsTheFormsASpreadsheetSavesAsTheGameWroteThem) {
+TEST(PracticeReader, ReadsTheFormsASpreadsheetSavesAsTheGameWroteThem) {
   const std::vector<std::string> expected = cards_of(
       read_practice_log(std::string(kHeader) +
                         "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,5,0,0,4.0,0,,carry forgotten\r\n"
@@ -75,7 +75,7 @@ TEST(ReportReader, ReadsTheFormsASpreadsheetSavesAsTheGameWroteThem) {
   EXPECT_EQ(numbered.cards.size(), 1u);
 }
 
-TEST(ReportReader, LinesTheGameAddsAfterASpreadsheetSavedTheLogItsOwnWayRead) {
+TEST(PracticeReader, LinesTheGameAddsAfterASpreadsheetSavedTheLogItsOwnWayRead) {
   const std::string game_line =
       "2027-01-16T09:00:00+05:30,1,-,10-99,,52,17,35,35,1,0,6.0,2,412,\r\n"
       "2027-01-16T09:00:00+05:30,2,+,0-9,,7,8,15,15,1,0,2.0,0,,\r\n";
@@ -102,7 +102,7 @@ TEST(ReportReader, LinesTheGameAddsAfterASpreadsheetSavedTheLogItsOwnWayRead) {
   }
 }
 
-TEST(ReportReader, NamesEachUnreadableLineByItsKindAndNumber) {
+TEST(PracticeReader, NamesEachUnreadableLineByItsKindAndNumber) {
   const std::string good = "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,5,0,0,4.0,0,,carry forgotten";
   const std::string text = std::string(kHeader) + good + "\r\n" +                                // line 2
                            good.substr(0, 30) + "\r\n" +                                         // 3: cut
@@ -129,7 +129,7 @@ TEST(ReportReader, NamesEachUnreadableLineByItsKindAndNumber) {
   }
 }
 
-TEST(ReportReader, LogsOfTheEarlierMistakeLabelsStillRead) {
+TEST(PracticeReader, LogsOfTheEarlierMistakeLabelsStillRead) {
   // Labelled by the ones digit alone, or without the hundreds carry, as the
   // game once wrote them; read, and counted under the mended kinds.
   const PracticeLog log =
@@ -145,7 +145,7 @@ TEST(ReportReader, LogsOfTheEarlierMistakeLabelsStillRead) {
             std::vector<std::size_t>{5});
 }
 
-TEST(ReportReader, ACardOpenForDaysIsACardNotDamage) {
+TEST(PracticeReader, ACardOpenForDaysIsACardNotDamage) {
   const PracticeLog log =
       read_practice_log(std::string(kHeader) + "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,15,1,0,259200.0,0,,\r\n");
   ASSERT_EQ(log.cards.size(), 1u);
@@ -164,7 +164,7 @@ std::string text_of(const std::string& name) {
 // The known log opened by LibreOffice, saved as a spreadsheet, and saved
 // back as CSV (with commas, and with semicolons and every text quoted):
 // every card comes back.
-TEST(ReportReader, ALogSavedByLibreOfficeLosesNoCard) {
+TEST(PracticeReader, ALogSavedByLibreOfficeLosesNoCard) {
   if (!have("soffice")) GTEST_SKIP() << "soffice is not installed (Debian package libreoffice-calc-nogui)";
   test::TempDir dir;
   const std::string log =

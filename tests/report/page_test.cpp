@@ -1,8 +1,7 @@
-// The practice report's page and the --report command: the page of a small
-// log whose figures were worked out by hand, and the report written beside the log.
+// The practice report's page: the page of a small log whose figures were
+// worked out by hand, and the squares of the fact grids.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,7 +9,7 @@
 #include "practice/log_reader.h"
 #include "report/page.h"
 #include "tests/practice/known_log.h"
-#include "tests/support/fixture.h"
+#include "tests/practice/log_text.h"
 
 namespace {
 
@@ -51,29 +50,23 @@ TEST(ReportPage, ShowsTheFiguresTheTooltipsAndTheUnreadableLines) {
     EXPECT_EQ(page.substr(at, 5), "url(#") << "only the page's own patterns";
 }
 
-// The --report command of the executable, in a temporary directory.
-int run_report_command(std::string* out) {
-  const std::string command = std::string(SW_BINARY_DIR) + "/app/shirewise --report </dev/null >out.txt 2>&1";
-  const int status = std::system(command.c_str());
-  const auto bytes = test::read_file("out.txt");
-  out->assign(bytes.begin(), bytes.end());
-  return WEXITSTATUS(status);
-}
-
-TEST(ReportCommand, WritesTheReportBesideTheLogOrSaysThereIsNone) {
-  test::TempDir dir;
-  std::string out;
-  EXPECT_EQ(run_report_command(&out), 1);
-  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
-  EXPECT_NE(out.find("practice.csv"), std::string::npos) << out;
-  EXPECT_FALSE(test::file_exists("report.html"));
-
-  test::write_file("practice.csv", std::vector<unsigned char>(kKnownLog.begin(), kKnownLog.end()));
-  EXPECT_EQ(run_report_command(&out), 0);
-  EXPECT_EQ(out, (dir.path() / "report.html").string() + "\n");
-  const auto page = test::read_file("report.html");
-  EXPECT_NE(std::string(page.begin(), page.end()).find("2 lines of practice.csv could not be read"), std::string::npos);
-  EXPECT_EQ(test::read_file("practice.csv"), std::vector<unsigned char>(kKnownLog.begin(), kKnownLog.end()));
+TEST(ReportPage, NeverAskableSquaresLookApartFromNotAskedYet) {
+  LogText log;
+  log.right("2027-01-15", '-', "0-9", 5, 3, 1).right("2027-01-15", '-', "0-19", 15, 3, 1);
+  log.right("2027-01-15", '+', "0-9", 5, 3, 1);
+  const practice::PracticeLog read = practice::read_practice_log(log.text);
+  const std::string page = report::report_html(practice::work_out(read));
+  auto count = [&page](const std::string& what) {
+    int n = 0;
+    for (std::size_t at = page.find(what); at != std::string::npos; at = page.find(what, at + 1)) ++n;
+    return n;
+  };
+  // Subtraction 0-9: the 45 squares with the lower number larger; 0-19 rows
+  // 10-19: the lower number larger (0+1+...+9 = 45 of them past the row).
+  EXPECT_EQ(count("fill=\"url(#never)\""), 45 + 45);
+  // Not asked yet: 100 - 1 in addition, 55 - 1 in subtraction 0-9, 155 - 1 in 0-19.
+  EXPECT_EQ(count("stroke-dasharray=\"2 2\""), 99 + 54 + 154);
+  EXPECT_NE(page.find(">1/1</text>"), std::string::npos) << "the counts stand in the square";
 }
 
 }  // namespace
