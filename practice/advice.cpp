@@ -40,21 +40,27 @@ int step_lock(Mistake m, int size, int upper) {
 }
 
 // The last cards of 0-19 and 10-99 that needed each step, by (step, operation), in the order played.
-std::map<std::pair<Mistake, char>, StepRing> step_tries(const PracticeLog& log) {
-  std::map<std::pair<Mistake, char>, StepRing> steps;
+std::map<std::pair<Mistake, Operation>, StepRing> step_tries(const PracticeLog& log) {
+  std::map<std::pair<Mistake, Operation>, StepRing> steps;
   for (const Card& c : log.cards) {
-    if (c.size == 10) continue;
-    const bool ones_carry = c.op == '+' && c.upper % 10 + c.lower % 10 >= 10;
-    const bool borrow = c.op == '-' && c.upper % 10 < c.lower % 10;
+    if (c.size == 10 || !ones_regroup(c.op, c.upper, c.lower)) continue;
     auto step = [&](Mistake m) {
       StepRing& r = steps[{m, c.op}];
       const bool miss = c.mistake == m;
       r.add(miss);
       if (miss) r.last_size = c.size, r.last_upper = c.upper;
     };
-    if (ones_carry) step(Mistake::carry_forgotten);
-    if (borrow) step(Mistake::borrow_forgotten);
-    if (borrow) step(Mistake::smaller_from_larger);
+    switch (regrouping_of(c.op)) {
+      case Regrouping::carry:
+        step(Mistake::carry_forgotten);
+        break;
+      case Regrouping::borrow:
+        step(Mistake::borrow_forgotten);
+        step(Mistake::smaller_from_larger);
+        break;
+      case Regrouping::none:
+        break;
+    }
   }
   return steps;
 }
@@ -62,7 +68,7 @@ std::map<std::pair<Mistake, char>, StepRing> step_tries(const PracticeLog& log) 
 // A fact's recent tries as the page suggests it.
 PracticeItem item_of(int slot, const FactTries& s) {
   PracticeItem item;
-  item.op = slot >= 400 ? '-' : '+';
+  item.op = kGameOperations[static_cast<std::size_t>(slot / 400)];
   item.upper = slot % 400 / 20;
   item.lower = slot % 20;
   item.range = item.upper <= 9 && item.lower <= 9 ? 10 : 20;
@@ -87,7 +93,9 @@ PracticeItem item_of(int slot, const FactTries& s) {
 
 }  // namespace
 
-int fact_slot(char op, int upper, int lower) { return (op == '-' ? 400 : 0) + upper * 20 + lower; }
+int fact_slot(Operation op, int upper, int lower) {
+  return static_cast<int>(game_operation_index(op)) * 400 + upper * 20 + lower;
+}
 
 int slow_tenths(double median_seconds) {
   const int median_tenths = static_cast<int>(median_seconds * 10 + 0.5);
@@ -120,11 +128,10 @@ std::vector<FactTries> fact_tries(const PracticeLog& log, const Figures& f, long
       const Places p = judge_places(c);
       const int u1 = c.upper % 10, l1 = c.lower % 10, u10 = c.upper / 10, l10 = c.lower / 10;
       const Try ones{!p.ones_right, false, p.ones_right ? Mistake::none : c.mistake};
-      if (c.op == '+' || u1 >= l1)
-        add_try(u1, l1, ones, true);
-      else
-        add_try(10 + u1, l1, ones, true);
-      const int tens_upper = c.op == '+' ? u10 : u10 - (u1 < l1 ? 1 : 0);
+      // After a borrow the ones fact is (10 + u) - l and the tens fact (u - 1) - l, digit by digit.
+      const bool borrowed = regrouping_of(c.op) == Regrouping::borrow && ones_regroup(c.op, c.upper, c.lower);
+      add_try(borrowed ? 10 + u1 : u1, l1, ones, true);
+      const int tens_upper = borrowed ? u10 - 1 : u10;
       if (tens_upper > 0 || l10 > 0) add_try(tens_upper, l10, Try{!p.tens_right, false, Mistake::other}, true);
     } else {
       const int slow = slow_after[static_cast<std::size_t>(kind_of(c))];

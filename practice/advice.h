@@ -11,6 +11,7 @@
 
 #include "practice/log_reader.h"
 #include "practice/mistake.h"
+#include "state/operation.h"
 
 namespace practice {
 
@@ -30,7 +31,7 @@ inline constexpr std::size_t kMostFactsSuggested = 10;
 
 // A fact that goes wrong or slowly, as the page suggests it.
 struct PracticeItem {
-  char op = '+';
+  Operation op = Operation::add;
   int upper = 0, lower = 0;      // the fact: 7 + 8, 12 - 7
   int tries = 0;                 // recent tries (at most kRecentTries)
   int wrong = 0, slow = 0;       // of those
@@ -43,7 +44,7 @@ struct PracticeItem {
 // A step (a carry, a borrow) that goes wrong, with what to play for it.
 struct StepItem {
   Mistake mistake = Mistake::carry_forgotten;
-  char op = '+';
+  Operation op = Operation::add;
   int needed = 0, missed = 0;  // of the last cards that needed the step
   int range = 100, lock = 0;
 };
@@ -93,10 +94,10 @@ struct FactTries {
   bool from_places = false;
 };
 
-// The basic facts, one slot each: addition and subtraction, upper and lower 0-19.
-inline constexpr int kFactSlots = 2 * 20 * 20;
+// The basic facts, one slot each: each operation a game deals, upper and lower 0-19.
+inline constexpr int kFactSlots = static_cast<int>(kGameOperations.size()) * 20 * 20;
 // The slot of the fact upper op lower.
-int fact_slot(char op, int upper, int lower);
+int fact_slot(Operation op, int upper, int lower);
 // The tenths of seconds beyond which a right try is slow, for a child whose
 // median time in an operation and range is `median_seconds`.
 int slow_tenths(double median_seconds);

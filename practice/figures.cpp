@@ -62,11 +62,13 @@ double median_of(std::vector<T> tenths) {
 double median_seconds(std::vector<int> tenths) { return median_of(std::move(tenths)); }
 double median_seconds(std::vector<std::uint16_t> tenths) { return median_of(std::move(tenths)); }
 
-int kind_of(const Card& c) { return (c.op == '-' ? 3 : 0) + (c.size == 10 ? 0 : c.size == 20 ? 1 : 2); }
+int kind_of(const Card& c) {
+  return static_cast<int>(game_operation_index(c.op)) * 3 + (c.size == 10 ? 0 : c.size == 20 ? 1 : 2);
+}
 
-std::pair<char, int> kind_key(int kind) {
+std::pair<Operation, int> kind_key(int kind) {
   constexpr std::array<int, 3> kSizes = {10, 20, 100};
-  return {kind >= 3 ? '-' : '+', kSizes[static_cast<std::size_t>(kind % 3)]};
+  return {kGameOperations[static_cast<std::size_t>(kind / 3)], kSizes[static_cast<std::size_t>(kind % 3)]};
 }
 
 Figures work_out(const PracticeLog& log) {
@@ -79,7 +81,7 @@ Figures work_out(const PracticeLog& log) {
 
   // First pass: the tallies, the grids and the times. The grids are
   // counted in flat tables first: a long log has a million cards.
-  std::vector<Tally> fact_table(kKinds * 20 * 20), tens_table(2 * 10 * 10);
+  std::vector<Tally> fact_table(kKinds * 20 * 20), tens_table(kGameOperations.size() * 10 * 10);
   std::array<Tally, kKinds> kind_tally{};
   std::array<std::vector<std::uint16_t>, kKinds> kind_tenths;
   std::map<long, std::pair<Tally, std::vector<std::uint16_t>>> by_day;
@@ -105,9 +107,9 @@ Figures work_out(const PracticeLog& log) {
     if (c.size == 100) {
       const Places p = judge_places(c);
       fact_table[static_cast<std::size_t>(kind * 400 + c.upper % 10 * 20 + c.lower % 10)].add(p.ones_right);
-      tens_table[static_cast<std::size_t>((c.op == '-' ? 100 : 0) + c.upper / 10 * 10 + c.lower / 10)].add(
+      tens_table[game_operation_index(c.op) * 100 + static_cast<std::size_t>(c.upper / 10 * 10 + c.lower / 10)].add(
           p.tens_right);
-      (regroups(c) ? f.regrouped : f.plain)[c.op].add(c.right);
+      (ones_regroup(c.op, c.upper, c.lower) ? f.regrouped : f.plain)[c.op].add(c.right);
       if (p.step_needed) {
         StepFigures& s = f.steps[c.op];
         ++s.needed;
@@ -132,9 +134,11 @@ Figures work_out(const PracticeLog& log) {
         if (t.cards > 0) f.facts[{op, size, a, b}] = t;
       }
   }
-  for (int slot = 0; slot < 200; ++slot) {
-    const Tally& t = tens_table[static_cast<std::size_t>(slot)];
-    if (t.cards > 0) f.tens_facts[{slot >= 100 ? '-' : '+', 100, slot % 100 / 10, slot % 10}] = t;
+  for (std::size_t slot = 0; slot < tens_table.size(); ++slot) {
+    const Tally& t = tens_table[slot];
+    if (t.cards > 0)
+      f.tens_facts[{kGameOperations[slot / 100], 100, static_cast<int>(slot % 100 / 10), static_cast<int>(slot % 10)}] =
+          t;
   }
   for (auto& [day, d] : by_day) {
     DayFigures figures{date_from_days(day), d.first, 0, 0};
@@ -168,8 +172,8 @@ Figures work_out(const PracticeLog& log) {
     std::snprintf(text, sizeof text, "%04ld-%02ld-01", month / 12, month % 12 + 1);
     return text;
   };
-  std::map<std::pair<std::pair<char, int>, long>, std::pair<Tally, std::vector<std::uint16_t>>> by_line;
-  std::pair<std::pair<char, int>, long> cached_line{};
+  std::map<std::pair<std::pair<Operation, int>, long>, std::pair<Tally, std::vector<std::uint16_t>>> by_line;
+  std::pair<std::pair<Operation, int>, long> cached_line{};
   std::pair<Tally, std::vector<std::uint16_t>>* line_entry = nullptr;
   std::vector<long> game_period(log.games.size());
   for (std::size_t g = 0; g < log.games.size(); ++g) game_period[g] = period_of(game_day[g]);
@@ -177,7 +181,8 @@ Figures work_out(const PracticeLog& log) {
   // Second pass: the progress lines.
   for (const Card& c : log.cards) {
     const bool idle = c.tenths > kIdleTenths;
-    const std::pair<std::pair<char, int>, long> line_key{{c.op, c.size}, game_period[static_cast<std::size_t>(c.game)]};
+    const std::pair<std::pair<Operation, int>, long> line_key{{c.op, c.size},
+                                                              game_period[static_cast<std::size_t>(c.game)]};
     if (line_entry == nullptr || line_key != cached_line) {
       line_entry = &by_line[line_key];
       cached_line = line_key;

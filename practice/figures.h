@@ -15,6 +15,7 @@
 
 #include "practice/advice.h"
 #include "practice/log_reader.h"
+#include "state/operation.h"
 
 namespace practice {
 
@@ -59,19 +60,19 @@ struct Figures {
   int idle_cards = 0;
   std::string first_day, last_day;
   bool spans_years = false;
-  std::map<std::pair<char, int>, KindFigures> kinds;  // by (operation, size)
+  std::map<std::pair<Operation, int>, KindFigures> kinds;  // by (operation, size)
   // Facts of 0-9 and 0-19 by (operation, size, upper, lower); for 10-99
   // (size 100) by the ones digits, judged by the ones digit typed.
-  std::map<std::tuple<char, int, int, int>, Tally> facts;
+  std::map<std::tuple<Operation, int, int, int>, Tally> facts;
   // 10-99 by the tens digits, judged by the tens place typed (a forgotten
   // carry or borrow is the step's, not the tens fact's).
-  std::map<std::tuple<char, int, int, int>, Tally> tens_facts;
+  std::map<std::tuple<Operation, int, int, int>, Tally> tens_facts;
   // 10-99 cards with and without a carry (addition) or borrow (subtraction), by operation.
-  std::map<char, Tally> regrouped, plain;
-  std::map<char, StepFigures> steps;  // 10-99, by operation
-  std::vector<DayFigures> days;       // every day played, in order
+  std::map<Operation, Tally> regrouped, plain;
+  std::map<Operation, StepFigures> steps;  // 10-99, by operation
+  std::vector<DayFigures> days;            // every day played, in order
   Period period = Period::day;
-  std::map<std::pair<char, int>, std::vector<DayFigures>> lines;  // by (operation, size), per period
+  std::map<std::pair<Operation, int>, std::vector<DayFigures>> lines;  // by (operation, size), per period
   std::array<int, kMistakeNames.size()> mistakes{};
   std::vector<const Card*> last_wrong;  // the last 20 wrong cards, the newest first
   int unreadable = 0;
@@ -79,12 +80,13 @@ struct Figures {
   Advice advice;
 };
 
-// The operations and ranges as one index, 0 to kKinds - 1.
-inline constexpr int kKinds = 6;
+// The operations and ranges as one index, 0 to kKinds - 1: each operation a
+// game deals, with its three ranges.
+inline constexpr int kKinds = static_cast<int>(kGameOperations.size()) * 3;
 // The index of a card's operation and range.
 int kind_of(const Card& card);
 // The (operation, size) of an index.
-std::pair<char, int> kind_key(int kind);
+std::pair<Operation, int> kind_key(int kind);
 
 // Works out the figures and the advice; `log` must outlive them (last_wrong points into it).
 Figures work_out(const PracticeLog& log);

@@ -117,26 +117,6 @@ bool valid_carries(std::string_view text) {
   return text.empty() || is_digit(text[0]);
 }
 
-// The mistake kind an earlier version of the game wrote, so that its logs
-// still read: "smaller from larger" from the ones digit alone, a forgotten
-// carry only into the tens.
-Mistake earlier_mistake(char op, int upper, int lower, int typed) {
-  const int answer = op == '+' ? upper + lower : upper - lower;
-  if (typed == answer) return Mistake::none;
-  const int upper_ones = upper % 10, lower_ones = lower % 10;
-  if (op == '+' && upper_ones + lower_ones >= 10 && typed == answer - 10) return Mistake::carry_forgotten;
-  const bool borrows = op == '-' && upper_ones < lower_ones;
-  if (borrows && typed == answer + 10) return Mistake::borrow_forgotten;
-  if (borrows && typed % 10 == lower_ones - upper_ones) return Mistake::smaller_from_larger;
-  if (answer >= 10) {
-    int reversed = 0;
-    for (int rest = answer; rest > 0; rest /= 10) reversed = reversed * 10 + rest % 10;
-    if (reversed != answer && typed == reversed) return Mistake::digits_swapped;
-  }
-  if (typed == answer + 1 || typed == answer - 1) return Mistake::off_by_one;
-  return Mistake::other;
-}
-
 // What parsing the fields of a card found.
 enum class Parsed { card, unknown_form, does_not_add_up };
 
@@ -146,8 +126,8 @@ Parsed parse_card(const std::array<std::string_view, kColumns.size()>& f, Card* 
   Card c;
   int card_number = 0, lock = 0, upper = 0, lower = 0, answer = 0, typed = 0, backspaces = 0;
   if (!parse_int(f[1], 1, 9999, &card_number)) return Parsed::unknown_form;
-  if (f[2] != "+" && f[2] != "-") return Parsed::unknown_form;
-  c.op = f[2][0];
+  c.op = f[2].size() == 1 ? operation_of_sign(f[2][0]) : Operation::none;
+  if (!dealt_in_games(c.op)) return Parsed::unknown_form;
   const int size = size_of_range(f[3]);
   if (size == 0) return Parsed::unknown_form;
   if (!f[4].empty() && !parse_int(f[4], 0, 99, &lock)) return Parsed::unknown_form;
@@ -157,13 +137,12 @@ Parsed parse_card(const std::array<std::string_view, kColumns.size()>& f, Card* 
   if (!parse_flag(f[9], &right) || !parse_flag(f[10], &bonus) || !parse_tenths(f[11], &c.tenths))
     return Parsed::unknown_form;
   if (!parse_int(f[12], 0, 1000000, &backspaces) || !valid_carries(f[13])) return Parsed::unknown_form;
-  if (c.op == '-' && upper < lower) return Parsed::does_not_add_up;
-  if (answer != (c.op == '+' ? upper + lower : upper - lower) || right != (typed == answer))
-    return Parsed::does_not_add_up;
+  // The answer is never negative: a subtraction has the larger number on top.
+  if (answer != answer_of(c.op, upper, lower) || right != (typed == answer)) return Parsed::does_not_add_up;
   c.mistake = classify_mistake(c.op, upper, lower, typed);
   const std::string_view label = trimmed(f[14]);
   if (!same_words(label, mistake_name(c.mistake)) &&
-      !same_words(label, mistake_name(earlier_mistake(c.op, upper, lower, typed)))) {
+      !same_words(label, mistake_name(classify_mistake(c.op, upper, lower, typed, MistakeRules::first_logs)))) {
     bool known = false;
     for (const std::string_view name : kMistakeNames) known = known || same_words(label, name);
     return known ? Parsed::does_not_add_up : Parsed::unknown_form;

@@ -32,7 +32,7 @@ struct Card {
   std::int16_t answer = 0, typed = 0;
   std::int8_t upper = 0, lower = 0;
   std::int8_t lock = -1;  // -1: no lock
-  char op = '+';
+  Operation op = Operation::add;
   std::uint8_t size = 10;  // 10 (0-9), 20 (0-19) or 100 (10-99)
   bool right = false, bonus = false;
   Mistake mistake = Mistake::none;

@@ -1,5 +1,6 @@
 // The places of a 10-99 card, each judged by its own digit: the ones, the
-// tens, and the carry or borrow between them.
+// tens, and the carry or borrow between them (the step of the operation's
+// column method, state/operation.h).
 //
 // Pure: no file calls.
 #pragma once
@@ -17,7 +18,5 @@ struct Places {
 
 // Judges the ones and the tens of a 10-99 card each by its own digit.
 Places judge_places(const Card& card);
-// Whether a card needs a carry (addition) or a borrow (subtraction) in its ones.
-bool regroups(const Card& card);
 
 }  // namespace practice

@@ -13,15 +13,15 @@ using practice::PracticeItem;
 using practice::StepItem;
 
 // A fact as the page writes it: "7 + 8 = 15".
-std::string fact_text(char op, int upper, int lower) {
-  return fmt("%d %s %d = %d", upper, op_sign(op), lower, op == '+' ? upper + lower : upper - lower);
+std::string fact_text(Operation op, int upper, int lower) {
+  return fmt("%d %s %d = %d", upper, op_sign(op), lower, answer_of(op, upper, lower));
 }
 
 // The game's settings that drill something: "Addition · 0–9 · lock 7".
-std::string play_settings(char op, int range, int lock) {
+std::string play_settings(Operation op, int range, int lock) {
   // The lock's bounds: 10-99 from 10, subtraction from 1.
-  const bool lock_allowed = !(range == 100 && lock < 10) && !(op == '-' && lock < 1);
-  std::string out = fmt("<span class=\"play\">Play: %s &middot; numbers %s", op_name(op), range_name(range));
+  const bool lock_allowed = !(range == 100 && lock < 10) && !(op == Operation::subtract && lock < 1);
+  std::string out = fmt("<span class=\"play\">Play: %s &middot; numbers %s", name_of(op), range_name(range));
   if (lock_allowed) out += fmt(" &middot; lock %d", lock);
   return out + "</span>";
 }
@@ -89,8 +89,8 @@ std::string practise_next(const Figures& f) {
       out +=
           fmt("<li><b>%s</b> on %d of the last %d %s cards that needed %s. %s <span class=\"small\">(a first "
               "number ending in %d makes nearly every card need one)</span></li>",
-              words.c_str(), s.missed, s.needed, s.op == '+' ? "addition" : "subtraction",
-              carry ? "a carry" : "a borrow", play_settings(s.op, s.range, s.lock).c_str(), s.lock % 10);
+              words.c_str(), s.missed, s.needed, name_in_text(s.op).c_str(), carry ? "a carry" : "a borrow",
+              play_settings(s.op, s.range, s.lock).c_str(), s.lock % 10);
     }
     out += "</ol>";
   }
@@ -122,7 +122,7 @@ std::string practice_in_brief(const Figures& f) {
   }
   for (std::size_t i = 0; i < a.steps.size() && i < 2; ++i)
     out += std::string(out.empty() ? "" : "; ") + std::string(practice::mistake_name(a.steps[i].mistake)) + " (" +
-           (a.steps[i].op == '+' ? "addition " : "subtraction ") + range_name(a.steps[i].range) + ")";
+           name_in_text(a.steps[i].op) + " " + range_name(a.steps[i].range) + ")";
   return out.empty() ? "nothing stands out" : out;
 }
 

@@ -19,16 +19,16 @@ struct LineStyle {
   const char* colour;
   const char* dashes;
 };
-LineStyle line_style(char op, int size) {
+LineStyle line_style(Operation op, int size) {
   // Okabe and Ito's colours, told apart by colour-blind readers; dashes tell the range in print.
   const char* dashes = size == 10 ? "" : size == 20 ? "7 4" : "2 3";
-  if (op == '+') return {size == 10 ? "#0072b2" : size == 20 ? "#56b4e9" : "#009e73", dashes};
+  if (op == Operation::add) return {size == 10 ? "#0072b2" : size == 20 ? "#56b4e9" : "#009e73", dashes};
   return {size == 10 ? "#d55e00" : size == 20 ? "#e69f00" : "#cc79a7", dashes};
 }
 
 // A mark at a point: a circle for addition, a square for subtraction.
-std::string chart_mark(char op, double x, double y, double r, const char* colour, const std::string& label) {
-  if (op == '+')
+std::string chart_mark(Operation op, double x, double y, double r, const char* colour, const std::string& label) {
+  if (op == Operation::add)
     return fmt("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" fill=\"%s\"><title>%s</title></circle>", x, y, r, colour,
                label.c_str());
   return fmt("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"%s\"><title>%s</title></rect>", x - r,
@@ -124,7 +124,7 @@ std::string progress_charts(const Figures& f) {
         fmt("<span><svg width=\"34\" height=\"12\" style=\"display:inline;vertical-align:-1px\"><line x1=\"1\" "
             "y1=\"6\" x2=\"33\" y2=\"6\" stroke=\"%s\" stroke-width=\"2.5\" stroke-dasharray=\"%s\"/>%s</svg> %s "
             "%s</span>",
-            style.colour, style.dashes, chart_mark(key.first, 17, 6, 3.5, style.colour, "").c_str(), op_name(key.first),
+            style.colour, style.dashes, chart_mark(key.first, 17, 6, 3.5, style.colour, "").c_str(), name_of(key.first),
             range_name(key.second));
   }
   out += "</div>";

@@ -35,11 +35,12 @@ double strength(const Tally& t) { return 0.3 + 0.7 * std::min(t.cards, 5) / 5.0;
 
 // Whether a square of a grid can ever be asked. `grid` is 10 or 20 for the
 // facts, 100 for the ones digits and 1000 for the tens digits of 10-99.
-bool askable(char op, int grid, int upper, int lower) {
+bool askable(Operation op, int grid, int upper, int lower) {
   if (grid == 100) return true;
-  if (grid == 1000) return upper > 0 && (op == '+' ? lower > 0 : lower <= upper);
-  if (op == '-' && lower > upper) return false;             // the larger number always stands on top
-  if (op == '-' && grid == 20 && upper == 0) return false;  // the lock starts at 1 for subtraction
+  // The tens digits: 1-9 on both numbers, in a subtraction the lower no larger.
+  if (grid == 1000) return upper > 0 && (op == Operation::subtract ? lower <= upper : lower > 0);
+  if (op == Operation::subtract && lower > upper) return false;             // the larger number always stands on top
+  if (op == Operation::subtract && grid == 20 && upper == 0) return false;  // the lock starts at 1 for subtraction
   return true;
 }
 
@@ -58,7 +59,8 @@ std::string square_counts(const Tally& t, int x, int y, int cell, bool dark) {
 }
 
 // One fact grid: upper numbers down the side, lower numbers across the top.
-std::string fact_grid(const std::map<std::tuple<char, int, int, int>, Tally>& facts, char op, int size, int grid) {
+std::string fact_grid(const std::map<std::tuple<Operation, int, int, int>, Tally>& facts, Operation op, int size,
+                      int grid) {
   int row_lo = grid == 1000 ? 1 : 0, row_hi = size == 20 ? 19 : 9, col_hi = size == 20 ? 19 : 9;
   if (size == 20) {
     // The 0-19 range puts 10-19 on top; other rows only show up with a lock.
@@ -71,8 +73,9 @@ std::string fact_grid(const std::map<std::tuple<char, int, int, int>, Tally>& fa
   const int width = left + cols * cell + 2, height = top + rows * cell + 2;
   const char* what = grid == 100 ? "ones digits" : grid == 1000 ? "tens digits" : "facts";
   std::string out = fmt("<svg viewBox=\"0 0 %d %d\" width=\"%d\" role=\"img\" aria-label=\"%s %s\">", width, height,
-                        width, op_name(op), what);
-  out += fmt("<text x=\"%d\" y=\"%d\" font-size=\"13\" text-anchor=\"middle\">%c</text>", left / 2, top - 8, op);
+                        width, name_of(op), what);
+  out +=
+      fmt("<text x=\"%d\" y=\"%d\" font-size=\"13\" text-anchor=\"middle\">%c</text>", left / 2, top - 8, sign_of(op));
   for (int c = 0; c < cols; ++c)
     out += fmt("<text x=\"%d\" y=\"%d\" font-size=\"11\" text-anchor=\"middle\" fill=\"#4a5266\">%d</text>",
                left + c * cell + cell / 2, top - 8, c);
@@ -97,11 +100,11 @@ std::string fact_grid(const std::map<std::tuple<char, int, int, int>, Tally>& fa
       const Tally& t = it->second;
       std::string name;
       if (grid == 100)
-        name = fmt("ones digits %d %c %d", upper, op, c);
+        name = fmt("ones digits %d %c %d", upper, sign_of(op), c);
       else if (grid == 1000)
-        name = fmt("tens digits %d %c %d", upper, op, c);
+        name = fmt("tens digits %d %c %d", upper, sign_of(op), c);
       else
-        name = fmt("%d %c %d = %d", upper, op, c, op == '+' ? upper + c : upper - c);
+        name = fmt("%d %c %d = %d", upper, sign_of(op), c, answer_of(op, upper, c));
       const double share = static_cast<double>(t.right) / t.cards;
       const double s = strength(t);
       const bool dark = s > 0.6 && (share < 0.2 || share > 0.75);
@@ -140,18 +143,18 @@ std::string fact_grids(const Figures& f) {
   for (const auto& [key, k] : f.kinds) {
     const auto [op, size] = key;
     if (size == 100) {
-      const char* step = op == '+' ? "carry" : "borrow";
+      const char* step = step_name(op);
       const Tally& with = f.regrouped.count(op) ? f.regrouped.at(op) : Tally{};
       const Tally& without = f.plain.count(op) ? f.plain.at(op) : Tally{};
       out +=
           fmt("<div class=\"grid\"><h3>%s 10&ndash;99, the ones digits</h3><p class=\"small\">Judged by the ones "
               "digit typed.</p>",
-              op_name(op));
+              name_of(op));
       out += fact_grid(f.facts, op, size, 100) + "</div>";
       out +=
           fmt("<div class=\"grid\"><h3>%s 10&ndash;99, the tens digits</h3><p class=\"small\">Judged by the tens "
               "typed; a forgotten %s counts below, not here.</p>",
-              op_name(op), step);
+              name_of(op), step);
       out += fact_grid(f.tens_facts, op, size, 1000) + "</div>";
       const StepFigures s = f.steps.count(op) ? f.steps.at(op) : StepFigures{};
       out +=
@@ -161,7 +164,7 @@ std::string fact_grids(const Figures& f) {
               s.needed, s.forgotten);
     } else {
       out += size == 20 ? "<div class=\"grid wide\">" : "<div class=\"grid\">";
-      out += fmt("<h3>%s %s</h3>", op_name(op), range_name(size));
+      out += fmt("<h3>%s %s</h3>", name_of(op), range_name(size));
       out += fact_grid(f.facts, op, size, size) + "</div>";
     }
   }

@@ -61,7 +61,7 @@ std::string summary(const Figures& f) {
       "</div><div class=\"scroll\"><table><tr><th>Operation</th><th>Numbers</th><th>Cards</th><th>Right</th>"
       "<th>Median time</th></tr>";
   for (const auto& [key, k] : f.kinds)
-    out += fmt("<tr><td>%s</td><td>%s</td><td>%d</td><td>%s</td><td>%.1f s</td></tr>", op_name(key.first),
+    out += fmt("<tr><td>%s</td><td>%s</td><td>%d</td><td>%s</td><td>%.1f s</td></tr>", name_of(key.first),
                range_name(key.second), k.tally.cards, percent(k.tally).c_str(), k.median_seconds);
   out += "</table></div>";
   if (f.idle_cards > 0)
@@ -87,7 +87,7 @@ std::string wrong_cards(const Figures& f) {
         fmt("<div class=\"card\"><div class=\"n\"><span class=\"c\">%d</span></div><div class=\"n\">"
             "<span class=\"c\">%c%3d</span></div><div class=\"rule\"></div><div class=\"n\"><span class=\"c "
             "typed\">%d</span><span class=\"ans\">&#x2713;%d</span></div><small>%s</small></div>",
-            c->upper, c->op, c->lower, c->typed, c->answer, name.c_str());
+            c->upper, sign_of(c->op), c->lower, c->typed, c->answer, name.c_str());
   }
   return out + "</div></section>";
 }

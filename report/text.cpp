@@ -83,8 +83,39 @@ std::string friendly_month(const std::string& iso_day, bool with_year) {
   return with_year ? std::string(months[month - 1]) + " " + iso_day.substr(0, 4) : months[month - 1];
 }
 
-const char* op_name(char op) { return op == '+' ? "Addition" : "Subtraction"; }
-const char* op_sign(char op) { return op == '+' ? "+" : "&minus;"; }
+std::string name_in_text(Operation op) {
+  std::string name = name_of(op);
+  for (char& c : name) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  return name;
+}
+
+const char* op_sign(Operation op) {
+  switch (op) {
+    case Operation::add:
+      return "+";
+    case Operation::subtract:
+      return "&minus;";
+    case Operation::multiply:
+      return "&times;";
+    case Operation::divide:
+      return "&divide;";
+    case Operation::none:
+      break;
+  }
+  return "";
+}
+
+const char* step_name(Operation op) {
+  switch (regrouping_of(op)) {
+    case Regrouping::carry:
+      return "carry";
+    case Regrouping::borrow:
+      return "borrow";
+    case Regrouping::none:
+      break;
+  }
+  return "step";
+}
 
 // A duration in words: "45 s", "12 min", "2 h 05 min".
 std::string duration(long long tenths) {

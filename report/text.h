@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "practice/figures.h"
+#include "state/operation.h"
 
 namespace report {
 
@@ -37,10 +38,12 @@ const char* range_name(int size);
 std::string friendly_day(const std::string& iso_day, bool with_year);
 // A month as a reader writes it: "Nov 2026" (or "Nov").
 std::string friendly_month(const std::string& iso_day, bool with_year);
-// An operation's name: "Addition".
-const char* op_name(char op);
+// An operation's name in the middle of a sentence: "addition".
+std::string name_in_text(Operation op);
 // An operation's sign in HTML: "+", "&minus;".
-const char* op_sign(char op);
+const char* op_sign(Operation op);
+// The step of an operation's column method: "carry", "borrow".
+const char* step_name(Operation op);
 // A duration in words: "45 s", "12 min", "2 h 05 min".
 std::string duration(long long tenths);
 

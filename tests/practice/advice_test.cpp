@@ -19,8 +19,8 @@ using practice::Mistake;
 std::vector<std::string> suggested(const Figures& f) {
   std::vector<std::string> out;
   for (const practice::PracticeItem& i : f.advice.facts)
-    out.push_back(std::to_string(i.upper) + i.op + std::to_string(i.lower) + " r" + std::to_string(i.range) + " l" +
-                  std::to_string(i.lock));
+    out.push_back(std::to_string(i.upper) + sign_of(i.op) + std::to_string(i.lower) + " r" + std::to_string(i.range) +
+                  " l" + std::to_string(i.lock));
   return out;
 }
 
@@ -64,7 +64,7 @@ TEST(PracticeAdvice, TheFactsMissedMostOftenLatelyComeFirstWithTheSettingsThatDr
   EXPECT_EQ(f.advice.facts[2].slow, 2);
   EXPECT_EQ(f.advice.facts[2].wrong, 0);
   EXPECT_EQ(f.idle_cards, 1);
-  EXPECT_EQ(f.kinds.at({'-', 20}).median_seconds, 3.0);
+  EXPECT_EQ(f.kinds.at({Operation::subtract, 20}).median_seconds, 3.0);
   const std::string page = report::report_html(f);
   EXPECT_NE(page.find("<b>7 + 8 = 15</b> &mdash; wrong 3 of the last 5 tries (the answer is one off). <span "
                       "class=\"play\">Play: Addition &middot; numbers 0&ndash;9 &middot; lock 7</span>"),
@@ -86,16 +86,17 @@ TEST(PracticeAdvice, InTenToNinetyNineEachDigitIsJudgedAndTheStepIsNamed) {
   log.add(day, '-', "10-99", 63, 28, 45);
   const practice::PracticeLog read = practice::read_practice_log(log.text);
   const Figures f = practice::work_out(read);
-  EXPECT_EQ(f.facts.at({'+', 100, 6, 9}).right, 4) << "6 + 9 is not red";
-  EXPECT_EQ(f.tens_facts.at({'+', 100, 3, 2}).right, 4) << "3 + 2 was right too";
-  EXPECT_EQ(f.steps.at('+').forgotten, 4);
-  EXPECT_EQ(f.facts.at({'-', 100, 3, 7}).right, 0) << "53 - 17 typed 44: the ones wrong";
-  EXPECT_EQ(f.facts.at({'-', 100, 2, 7}).right, 2);
+  EXPECT_EQ(f.facts.at({Operation::add, 100, 6, 9}).right, 4) << "6 + 9 is not red";
+  EXPECT_EQ(f.tens_facts.at({Operation::add, 100, 3, 2}).right, 4) << "3 + 2 was right too";
+  EXPECT_EQ(f.steps.at(Operation::add).forgotten, 4);
+  EXPECT_EQ(f.facts.at({Operation::subtract, 100, 3, 7}).right, 0) << "53 - 17 typed 44: the ones wrong";
+  EXPECT_EQ(f.facts.at({Operation::subtract, 100, 2, 7}).right, 2);
   for (const practice::PracticeItem& item : f.advice.facts)
-    EXPECT_FALSE(item.op == '+' && item.upper == 6 && item.lower == 9) << "a forgotten carry is no wrong 6 + 9";
+    EXPECT_FALSE(item.op == Operation::add && item.upper == 6 && item.lower == 9)
+        << "a forgotten carry is no wrong 6 + 9";
   struct Step {
     Mistake kind;
-    char op;
+    Operation op;
     int needed, missed, lock;
   };
   std::vector<Step> steps;
@@ -149,9 +150,9 @@ TEST(PracticeFigures, TheChartHasALinePerOperationAndRangeAndGroupsLongSpans) {
     EXPECT_EQ(f.period, c.period) << c.last_day;
     EXPECT_EQ(f.spans_years, c.years) << c.last_day;
     ASSERT_EQ(f.lines.size(), 2u) << c.last_day;
-    EXPECT_EQ(f.lines.at({'+', 10}).size(), 1u);
-    EXPECT_EQ(f.lines.at({'+', 100}).size(), 2u);
-    EXPECT_EQ(f.lines.at({'+', 100}).back().day.substr(0, 4), std::string(c.last_day).substr(0, 4));
+    EXPECT_EQ(f.lines.at({Operation::add, 10}).size(), 1u);
+    EXPECT_EQ(f.lines.at({Operation::add, 100}).size(), 2u);
+    EXPECT_EQ(f.lines.at({Operation::add, 100}).back().day.substr(0, 4), std::string(c.last_day).substr(0, 4));
     EXPECT_NE(report::report_html(f).find(c.label), std::string::npos) << c.last_day;
   }
 }

@@ -37,8 +37,8 @@ TEST(PracticeFigures, AKnownLogGivesTheFiguresWorkedByHand) {
   for (const KindCase k :
        {KindCase{'+', 10, 3, 2, 3.0}, KindCase{'+', 100, 2, 0, 6.0}, KindCase{'-', 100, 3, 2, 6.0}}) {
     SCOPED_TRACE(std::string(1, k.op) + std::to_string(k.size));
-    ASSERT_TRUE(f.kinds.count({k.op, k.size}));
-    const auto& kind = f.kinds.at({k.op, k.size});
+    ASSERT_TRUE(f.kinds.count({operation_of_sign(k.op), k.size}));
+    const auto& kind = f.kinds.at({operation_of_sign(k.op), k.size});
     EXPECT_EQ(kind.tally.cards, k.cards);
     EXPECT_EQ(kind.tally.right, k.right);
     EXPECT_DOUBLE_EQ(kind.median_seconds, k.median);
@@ -54,7 +54,7 @@ TEST(PracticeFigures, AKnownLogGivesTheFiguresWorkedByHand) {
   // what went wrong, so the ones square 2 - 7 holds two right tries.
   for (const FactCase c : {FactCase{'+', 10, 7, 8, 2, 1}, FactCase{'+', 10, 3, 4, 1, 1}, FactCase{'+', 100, 7, 8, 2, 0},
                            FactCase{'-', 100, 2, 7, 2, 2}, FactCase{'-', 100, 4, 1, 1, 1}}) {
-    const auto it = f.facts.find({c.op, c.size, c.upper, c.lower});
+    const auto it = f.facts.find({operation_of_sign(c.op), c.size, c.upper, c.lower});
     ASSERT_NE(it, f.facts.end()) << c.upper << c.op << c.lower;
     EXPECT_EQ(it->second.cards, c.cards) << c.upper << c.op << c.lower;
     EXPECT_EQ(it->second.right, c.right) << c.upper << c.op << c.lower;
@@ -65,25 +65,25 @@ TEST(PracticeFigures, AKnownLogGivesTheFiguresWorkedByHand) {
   // 3 (+ 1) makes 7 or 8: one right.
   for (const FactCase c :
        {FactCase{'-', 100, 5, 1, 2, 2}, FactCase{'-', 100, 6, 2, 1, 1}, FactCase{'+', 100, 4, 3, 2, 1}}) {
-    const auto it = f.tens_facts.find({c.op, c.size, c.upper, c.lower});
+    const auto it = f.tens_facts.find({operation_of_sign(c.op), c.size, c.upper, c.lower});
     ASSERT_NE(it, f.tens_facts.end()) << c.upper << c.op << c.lower;
     EXPECT_EQ(it->second.cards, c.cards) << c.upper << c.op << c.lower;
     EXPECT_EQ(it->second.right, c.right) << c.upper << c.op << c.lower;
   }
   EXPECT_EQ(f.tens_facts.size(), 3u);
-  EXPECT_EQ(f.steps.at('-').needed, 2);
-  EXPECT_EQ(f.steps.at('-').made, 1);
-  EXPECT_EQ(f.steps.at('-').forgotten, 1);
-  EXPECT_EQ(f.steps.at('+').needed, 2);
-  EXPECT_EQ(f.steps.at('+').made, 1);  // 86: tens 8 = 4 + 3 + 1
-  EXPECT_EQ(f.steps.at('+').forgotten, 0);
-  EXPECT_EQ(f.regrouped.at('+').cards, 2);
-  EXPECT_EQ(f.regrouped.at('+').right, 0);
-  EXPECT_EQ(f.plain.count('+'), 0u);
-  EXPECT_EQ(f.regrouped.at('-').cards, 2);
-  EXPECT_EQ(f.regrouped.at('-').right, 1);
-  EXPECT_EQ(f.plain.at('-').cards, 1);
-  EXPECT_EQ(f.plain.at('-').right, 1);
+  EXPECT_EQ(f.steps.at(Operation::subtract).needed, 2);
+  EXPECT_EQ(f.steps.at(Operation::subtract).made, 1);
+  EXPECT_EQ(f.steps.at(Operation::subtract).forgotten, 1);
+  EXPECT_EQ(f.steps.at(Operation::add).needed, 2);
+  EXPECT_EQ(f.steps.at(Operation::add).made, 1);  // 86: tens 8 = 4 + 3 + 1
+  EXPECT_EQ(f.steps.at(Operation::add).forgotten, 0);
+  EXPECT_EQ(f.regrouped.at(Operation::add).cards, 2);
+  EXPECT_EQ(f.regrouped.at(Operation::add).right, 0);
+  EXPECT_EQ(f.plain.count(Operation::add), 0u);
+  EXPECT_EQ(f.regrouped.at(Operation::subtract).cards, 2);
+  EXPECT_EQ(f.regrouped.at(Operation::subtract).right, 1);
+  EXPECT_EQ(f.plain.at(Operation::subtract).cards, 1);
+  EXPECT_EQ(f.plain.at(Operation::subtract).right, 1);
 
   ASSERT_EQ(f.days.size(), 2u);
   EXPECT_EQ(f.days[0].day, "2027-01-15");

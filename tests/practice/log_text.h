@@ -5,6 +5,7 @@
 #include <string>
 
 #include "practice/mistake.h"
+#include "state/operation.h"
 #include "tests/practice/known_log.h"
 
 namespace {
@@ -18,10 +19,11 @@ struct LogText {
                int lock = -1) {
     const int answer = op == '+' ? upper + lower : upper - lower;
     char line[240];
-    std::snprintf(line, sizeof line, "%sT10:00:00+01:00,%d,%c,%s,%s,%d,%d,%d,%d,%d,0,%.1f,0,,%s\r\n", day, ++card, op,
-                  range, lock < 0 ? "" : std::to_string(lock).c_str(), upper, lower, answer, typed,
-                  typed == answer ? 1 : 0, seconds,
-                  std::string(practice::mistake_name(practice::classify_mistake(op, upper, lower, typed))).c_str());
+    std::snprintf(
+        line, sizeof line, "%sT10:00:00+01:00,%d,%c,%s,%s,%d,%d,%d,%d,%d,0,%.1f,0,,%s\r\n", day, ++card, op, range,
+        lock < 0 ? "" : std::to_string(lock).c_str(), upper, lower, answer, typed, typed == answer ? 1 : 0, seconds,
+        std::string(practice::mistake_name(practice::classify_mistake(operation_of_sign(op), upper, lower, typed)))
+            .c_str());
     text += line;
     return *this;
   }

@@ -25,8 +25,8 @@ std::vector<std::string> cards_of(const PracticeLog& log) {
   std::vector<std::string> out;
   for (const practice::Card& c : log.cards)
     out.push_back(log.games[static_cast<std::size_t>(c.game)] + " #" + std::to_string(c.card) + " " +
-                  std::to_string(c.upper) + c.op + std::to_string(c.lower) + "=" + std::to_string(c.typed) + " " +
-                  std::to_string(c.tenths) + " lock " + std::to_string(c.lock) + " " +
+                  std::to_string(c.upper) + sign_of(c.op) + std::to_string(c.lower) + "=" + std::to_string(c.typed) +
+                  " " + std::to_string(c.tenths) + " lock " + std::to_string(c.lock) + " " +
                   std::string(practice::mistake_name(c.mistake)) + " [" + log.carries_of(c) + "]");
   return out;
 }

@@ -210,9 +210,11 @@ TEST(ReportCommand, ALineLongerThanAnyTheGameWritesIsSkippedWithoutBeingHeld) {
 std::string card_line(const char* started, int card, char op, int upper, int lower, int typed, double seconds) {
   const int answer = op == '+' ? upper + lower : upper - lower;
   char line[200];
-  std::snprintf(line, sizeof line, "%s,%d,%c,0-9,,%d,%d,%d,%d,%d,0,%.1f,0,,%s\r\n", started, card, op, upper, lower,
-                answer, typed, typed == answer ? 1 : 0, seconds,
-                std::string(practice::mistake_name(practice::classify_mistake(op, upper, lower, typed))).c_str());
+  std::snprintf(
+      line, sizeof line, "%s,%d,%c,0-9,,%d,%d,%d,%d,%d,0,%.1f,0,,%s\r\n", started, card, op, upper, lower, answer,
+      typed, typed == answer ? 1 : 0, seconds,
+      std::string(practice::mistake_name(practice::classify_mistake(operation_of_sign(op), upper, lower, typed)))
+          .c_str());
   return line;
 }
 
