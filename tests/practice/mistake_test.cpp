@@ -78,7 +78,8 @@ TEST(PracticeMistakes, TheFirstLogsRulesDifferInTheHundredsCarryAndTheTensOfSmal
     const Operation op = operation_of_sign(c.op);
     EXPECT_EQ(practice::classify_mistake(op, c.upper, c.lower, c.typed), c.today)
         << c.upper << c.op << c.lower << " typed " << c.typed;
-    EXPECT_EQ(practice::classify_mistake(op, c.upper, c.lower, c.typed, practice::MistakeRules::first_logs), c.first_logs)
+    EXPECT_EQ(practice::classify_mistake(op, c.upper, c.lower, c.typed, practice::MistakeRules::first_logs),
+              c.first_logs)
         << c.upper << c.op << c.lower << " typed " << c.typed << " by the first logs' rules";
   }
 }
