@@ -115,7 +115,7 @@ std::int16_t read_addition_answer(GameRecord& g, std::int16_t first, std::int16_
     places[count++] = {7, 5, false, &g.card.ones_key, false};
   } else {
     places[count++] = {7, 5, false, &g.card.ones_key, false};
-    if (first > 9 && g.card.first_ones + g.card.second_ones >= 10) places[count++] = {6, 1, true, nullptr, false};
+    if (first > 9 && ones_regroup(Operation::add, first, second)) places[count++] = {6, 1, true, nullptr, false};
     if (g.card.answer > 9) places[count++] = {6, 5, false, &g.card.tens_key, false};
     if (g.card.answer > 99) places[count++] = {5, 5, false, &g.card.hundreds_key, false};
   }
@@ -135,7 +135,7 @@ std::int16_t read_subtraction_answer(GameRecord& g, std::int16_t first, std::int
   draw_problem(g, first, Operation::subtract, second);
   Place places[5];
   int count = 0;
-  if (second > 9 && g.card.first_ones < g.card.second_ones) {
+  if (second > 9 && ones_regroup(Operation::subtract, first, second)) {
     places[count++] = {5, 1, true, nullptr, false};
     places[count++] = {8, 1, true, nullptr, false};
     places[count++] = {9, 1, true, nullptr, false};

@@ -59,7 +59,7 @@ void demonstrate_addition(GameRecord& g, int first, int second) {
   pause_demo_step(g);
 
   // The carry into the tens column, shown only above a two-digit top number.
-  if (g.card.first_ones + g.card.second_ones >= 10 && first >= 10) {
+  if (ones_regroup(Operation::add, first, second) && first >= 10) {
     textcolor(g.card.carry_color);
     write_at(6, 1, (g.card.first_ones + g.card.second_ones) / 10);
     pause_demo_step(g);
@@ -95,7 +95,7 @@ void demonstrate_subtraction(GameRecord& g, int first, int second) {
   pause_demo_step(g);
 
   // The borrow: one ten taken from the tens digit and added to the units.
-  if (second >= 10 && g.card.first_ones < g.card.second_ones) {
+  if (second >= 10 && ones_regroup(Operation::subtract, first, second)) {
     textcolor(g.card.carry_color);
     write_at(5, 1, g.card.first_tens - 1);
     pause_demo_step(g);
