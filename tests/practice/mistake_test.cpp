@@ -21,6 +21,8 @@ TEST(PracticeMistakes, TheFirstKindThatFitsByTheTableOfCases) {
       {'+', 47, 38, 75, Mistake::carry_forgotten},
       {'+', 7, 8, 5, Mistake::carry_forgotten},      // 0-9: the tens place left at 0
       {'+', 41, 38, 69, Mistake::other},             // no carry: 10 less is not a forgotten carry
+      {'+', 23, 27, 40, Mistake::carry_forgotten},   // ones that make exactly 10 carry
+      {'-', 55, 25, 40, Mistake::other},             // equal ones: no borrow, so 10 more is not a forgotten one
       {'-', 52, 17, 45, Mistake::borrow_forgotten},  // also 7 - 2 in the ones: the borrow comes first
       {'-', 52, 17, 25, Mistake::other},             // ones right (12 - 7), tens wrong: not the smaller from the larger
       {'-', 53, 17, 24, Mistake::other},             // 7 - 3 in the ones but the tens reduced: not one step gone wrong
