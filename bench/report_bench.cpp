@@ -18,8 +18,8 @@
 #include "bench/stats.h"
 #include "host/headless.h"
 #include "records/practice_log.h"
+#include "report/page.h"
 #include "report/report_command.h"
-#include "report/report_html.h"
 #include "state/record.h"
 
 namespace fs = std::filesystem;
@@ -41,15 +41,15 @@ void write_log(const fs::path& path, int cards) {
     const std::int64_t start = 1800000000 + static_cast<std::int64_t>(game / 3) * 86400 + (game % 3) * 1200;
     PracticeLine l;
     l.started = local_iso8601(start);
-    l.operation = rng() % 2 ? '+' : '-';
+    l.operation = rng() % 2 ? Operation::add : Operation::subtract;
     l.size = sizes[rng() % 3];
     for (int c = 1; c <= 10 && game * 10 + c <= cards; ++c) {
       l.card = c;
       const int lo = l.size == 100 ? 10 : 0, span = l.size == 100 ? 90 : l.size;
       l.upper = lo + static_cast<int>(rng() % span);
       l.lower = lo + static_cast<int>(rng() % span);
-      if (l.operation == '-' && l.upper < l.lower) std::swap(l.upper, l.lower);
-      l.answer = l.operation == '+' ? l.upper + l.lower : l.upper - l.lower;
+      if (l.operation == Operation::subtract && l.upper < l.lower) std::swap(l.upper, l.lower);
+      l.answer = answer_of(l.operation, l.upper, l.lower);
       l.typed = rng() % 4 == 0 ? l.answer + 1 : l.answer;
       l.bonus = rng() % 7 == 0;
       l.typing_us = 1000000 + rng() % 15000000;
@@ -95,7 +95,7 @@ int main() {
   fs::current_path(dir);
   fs::remove("practice.csv");
   GameRecord g;  // the state of a game in progress
-  g.settings.operation = '+';
+  g.settings.operation = Operation::add;
   g.settings.range = 100;
   g.settings.problem_count = 10;
   g.score.problems_left = 4;

@@ -87,7 +87,7 @@ void lay_tutorial_card(GameRecord& g) {
   g.card.left = 35;
   g.card.top = 2;
   g.card.right = 46;
-  g.card.bottom = (g.settings.operation == '/' && g.settings.range != 10) ? 10 : 9;
+  g.card.bottom = (g.settings.operation == Operation::divide && g.settings.range != 10) ? 10 : 9;
   window(g.card.left, g.card.top, g.card.right, g.card.bottom);
   textbackground(g.card.color);
   textcolor(g.card.text_color);
@@ -130,10 +130,17 @@ void deal_card(GameRecord& g) {
 
 // Hands the dealt card to the answer entry of g.settings.operation.
 void work_card(GameRecord& g) {
-  if (g.settings.operation == '+') {
-    g.card.typed_answer = read_addition_answer(g, g.card.first, g.card.second);
-  } else if (g.settings.operation == '-') {
-    g.card.typed_answer = read_subtraction_answer(g, g.card.first, g.card.second);
+  switch (g.settings.operation) {
+    case Operation::add:
+      g.card.typed_answer = read_addition_answer(g, g.card.first, g.card.second);
+      break;
+    case Operation::subtract:
+      g.card.typed_answer = read_subtraction_answer(g, g.card.first, g.card.second);
+      break;
+    case Operation::multiply:  // worked by the tutorial only
+    case Operation::divide:
+    case Operation::none:
+      break;
   }
   hide_cursor(g);
 }

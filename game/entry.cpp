@@ -13,14 +13,11 @@
 using namespace con;
 
 // Writes the upper number, the sign with the lower number and the rule on rows 2-4 of the card.
-void write_problem(GameRecord& g, int first, char sign, int second) {
+void write_problem(GameRecord& g, int first, Operation op, int second) {
   textcolor(g.card.text_color);
   gotoxy(1, 2);
   cprintf("     %2d\r\n", first);
-  if (sign == '+')
-    cprintf("    +%2d\r\n", second);
-  else
-    cprintf("    -%2d\r\n", second);
+  cprintf("    %c%2d\r\n", sign_of(op), second);
   cprintf("    \xC4\xC4\xC4");
 }
 
@@ -60,8 +57,8 @@ void run_places(GameRecord& g, const Place* places, int count) {
 }
 
 // Writes the two numbers, the sign and the rule on the card, and the bonus label on a bonus card.
-void draw_problem(GameRecord& g, int first, char sign, int second) {
-  write_problem(g, first, sign, second);
+void draw_problem(GameRecord& g, int first, Operation op, int second) {
+  write_problem(g, first, op, second);
   if (g.card.color == g.settings.bonus_color) {
     gotoxy(2, 8);
     textcolor(g.card.text_color + kBlink);
@@ -108,8 +105,8 @@ char read_answer_key(GameRecord& g) {
 std::int16_t read_addition_answer(GameRecord& g, std::int16_t first, std::int16_t second) {
   split_card_numbers(g, first, second);
   show_cursor(g);
-  g.card.answer = static_cast<std::int16_t>(first + second);
-  draw_problem(g, first, '+', second);
+  g.card.answer = static_cast<std::int16_t>(answer_of(Operation::add, first, second));
+  draw_problem(g, first, Operation::add, second);
   Place places[4];
   int count = 0;
   if (g.settings.range == 10) {
@@ -118,7 +115,7 @@ std::int16_t read_addition_answer(GameRecord& g, std::int16_t first, std::int16_
     places[count++] = {7, 5, false, &g.card.ones_key, false};
   } else {
     places[count++] = {7, 5, false, &g.card.ones_key, false};
-    if (first > 9 && g.card.first_ones + g.card.second_ones >= 10) places[count++] = {6, 1, true, nullptr, false};
+    if (first > 9 && ones_regroup(Operation::add, first, second)) places[count++] = {6, 1, true, nullptr, false};
     if (g.card.answer > 9) places[count++] = {6, 5, false, &g.card.tens_key, false};
     if (g.card.answer > 99) places[count++] = {5, 5, false, &g.card.hundreds_key, false};
   }
@@ -134,11 +131,11 @@ std::int16_t read_subtraction_answer(GameRecord& g, std::int16_t first, std::int
   if (g.settings.lock_on == 1) second = static_cast<std::int16_t>(rnd() % (first + 1));
   if (first < second) std::swap(first, second);
   split_card_numbers(g, first, second);
-  g.card.answer = static_cast<std::int16_t>(first - second);
-  draw_problem(g, first, '-', second);
+  g.card.answer = static_cast<std::int16_t>(answer_of(Operation::subtract, first, second));
+  draw_problem(g, first, Operation::subtract, second);
   Place places[5];
   int count = 0;
-  if (second > 9 && g.card.first_ones < g.card.second_ones) {
+  if (second > 9 && ones_regroup(Operation::subtract, first, second)) {
     places[count++] = {5, 1, true, nullptr, false};
     places[count++] = {8, 1, true, nullptr, false};
     places[count++] = {9, 1, true, nullptr, false};

@@ -28,7 +28,7 @@ std::int16_t read_subtraction_answer(GameRecord& g, std::int16_t first, std::int
 char read_answer_key(GameRecord& g);
 // Writes the upper number, the sign with the lower number and the rule on
 // rows 2-4 of the card, in the card's text colour (shared with the tutorial).
-void write_problem(GameRecord& g, int first, char sign, int second);
+void write_problem(GameRecord& g, int first, Operation op, int second);
 // Splits the card's two numbers into their ones and tens digits (g.card.first_ones ...).
 void split_card_numbers(GameRecord& g, int first, int second);
 // Turns the typed digit characters into g.card.typed_answer.

@@ -137,13 +137,13 @@ void write_table(std::FILE* file, const FameTable& t) {
 
 // Finds the file and title number of the operation and range; false for no such table.
 bool choose_file(const Settings& settings, const char** file, int* title) {
-  const char ops[] = {'+', '-', 'x', '/'};
   const std::int16_t sizes[] = {10, 20, 100};
+  // The families in the order of kOperations, each named by its operation's letter.
   const char(*const families[])[15] = {addition_fame_files, subtraction_fame_files, multiplication_fame_files,
                                        division_fame_files};
   for (int op = 0; op < 4; ++op)
     for (int range = 0; range < 3; ++range)
-      if (settings.operation == ops[op] && settings.range == sizes[range]) {
+      if (settings.operation == kOperations[static_cast<std::size_t>(op)] && settings.range == sizes[range]) {
         *file = families[op][range];
         *title = 3 * op + range;
         return true;

@@ -80,7 +80,7 @@ std::string format_practice_line(const PracticeLine& l) {
   const long long tenths = (l.typing_us + 50000) / 100000;
   const practice::Mistake mistake = practice::classify_mistake(l.operation, l.upper, l.lower, l.typed);
   char numbers[160];
-  std::snprintf(numbers, sizeof numbers, ",%d,%c,%s,%s,%d,%d,%d,%d,%d,%d,%lld.%lld,%d,", l.card, l.operation,
+  std::snprintf(numbers, sizeof numbers, ",%d,%c,%s,%s,%d,%d,%d,%d,%d,%d,%lld.%lld,%d,", l.card, sign_of(l.operation),
                 range_text(l.size), l.locked ? std::to_string(l.lock_value).c_str() : "", l.upper, l.lower, l.answer,
                 l.typed, l.typed == l.answer ? 1 : 0, l.bonus ? 1 : 0, tenths / 10, tenths % 10, l.backspaces);
   return csv_field(l.started) + numbers + csv_field(l.carries) + "," +

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "records/practice_columns.h"
+#include "practice/log_columns.h"
+#include "practice/mistake.h"
 #include "state/record.h"
 
 // What the answer entry saw while the current card was typed.
@@ -23,7 +24,7 @@ struct CardFigures {
 struct PracticeLine {
   std::string started;  // the game's start, ISO 8601 local time with offset
   int card = 0;         // 1 for the first card of the game
-  char operation = '+';
+  Operation operation = Operation::add;
   int size = 10;  // 10, 20 or 100, as in the game record
   bool locked = false;
   int lock_value = 0;

@@ -17,6 +17,11 @@ inline constexpr char addition_fame_files[3][15] = {"hallfame.a09", "hallfame.a1
 inline constexpr char subtraction_fame_files[3][15] = {"hallfame.s09", "hallfame.s19", "hallfame.s99"};
 inline constexpr char multiplication_fame_files[3][15] = {"hallfame.m09", "hallfame.m19", "hallfame.m99"};
 inline constexpr char division_fame_files[3][15] = {"hallfame.d09", "hallfame.d19", "hallfame.d99"};
+static_assert(addition_fame_files[0][9] == fame_letter(Operation::add) &&
+                  subtraction_fame_files[0][9] == fame_letter(Operation::subtract) &&
+                  multiplication_fame_files[0][9] == fame_letter(Operation::multiply) &&
+                  division_fame_files[0][9] == fame_letter(Operation::divide),
+              "each family of files is named by its operation's letter");
 
 // Loads the table for the operation and range into g.fame.
 void load_hall_of_fame(GameRecord& g);

@@ -29,7 +29,7 @@ void review_scores(GameRecord& g) {
   gotoxy(15, 25);
   cprintf("Hit 'D' for menu to start fresh records, else hit Enter");
 
-  g.settings.operation = '+';
+  g.settings.operation = Operation::add;
   g.settings.range = 10;
   load_hall_of_fame(g);
   draw_fame_table(g, 3, 13, 32, 13, 0, FameForm::review);

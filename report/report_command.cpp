@@ -12,13 +12,19 @@
 #include <filesystem>
 #include <set>
 
-#include "report/log_file.h"
-#include "report/report_html.h"
+#include "practice/log_file.h"
+#include "report/class_page.h"
+#include "report/page.h"
+#include "report/page_file.h"
 
 namespace report {
 namespace {
 
 namespace fs = std::filesystem;
+using practice::LogFile;
+using practice::PracticeLog;
+using practice::read_log_file;
+using practice::work_out;
 
 // The desktop data folder the launcher keeps the files in: $XDG_DATA_HOME/shirewise,
 // or ~/.local/share/shirewise when that is unset or not absolute ("" without a home).

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Fails on an #include that points up a layer. The layers, lowest first:
 #   platform/  the screen model, conio-style services, CP437, host interface, key words
-#   state/     the shared game record, the screen list and navigation, the menu tables
+#   state/     the shared game record, the operations, the screen list and navigation, the menu tables
+#   practice/  the practice log's columns and mistake kinds, its reader, figures and advice
 #   services/  key reading, menu runner, pauses, font, line editor, shared drawing steps
 #   setup/     the set-up panel and the lock
 #   records/   settings, hall of fame, honor roll, score review, practice log
-#   report/    the practice report, which reads the log the records write
 #   game/      the practice game
 #   tutor/     the tutorial and the instruction pages
 #   screens/   the program's flow: dispatcher, title, main menu, end of game
@@ -15,6 +15,8 @@
 # that used one above it would close a circle the linker refuses.
 # A layer uses only those below it; host/ uses only platform/ (and itself);
 # only app/ and web/ use host/.
+# report/ (the report's pages and its command) is a side branch: it uses
+# practice/ and the layers below it, and only app/ and web/ use it.
 # Tests and benchmarks may use every layer.
 # Usage: check_layers.sh [tree]   (the tree this script is in by default)
 set -euo pipefail
@@ -24,14 +26,15 @@ layer_of() {
   case "$1" in
     platform) echo 0 ;;
     state) echo 1 ;;
-    services) echo 2 ;;
-    setup) echo 3 ;;
-    records) echo 4 ;;
-    report) echo 5 ;;
+    practice) echo 2 ;;
+    services) echo 3 ;;
+    setup) echo 4 ;;
+    records) echo 5 ;;
     game) echo 6 ;;
     tutor) echo 7 ;;
     screens) echo 8 ;;
     app) echo 9 ;;
+    report) echo report ;;
     host) echo host ;;
     web) layer_of app ;;  # the page's programs and build tools
     *) echo none ;;
@@ -53,6 +56,11 @@ while IFS= read -r file; do
     if [ "$from_layer" = host ]; then
       [ "$to" = host ] || [ "$to" = platform ] || ok=0
     elif [ "$to_layer" = host ]; then
+      [ "$from" = app ] || [ "$from" = web ] || ok=0
+    elif [ "$from_layer" = report ]; then
+      [ "$to" = report ] || { [ "$to_layer" != none ] && [ "$to_layer" != report ] &&
+        [ "$to_layer" -le "$(layer_of practice)" ]; } || ok=0
+    elif [ "$to_layer" = report ]; then
       [ "$from" = app ] || [ "$from" = web ] || ok=0
     elif [ "$to_layer" = none ] || [ "$to_layer" -gt "$from_layer" ] ||
       { [ "$to_layer" = "$from_layer" ] && [ "$to" != "$from" ]; }; then

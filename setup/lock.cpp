@@ -35,7 +35,7 @@ void show_value(int value) {
 // Whether Down may lower the value any further.
 bool can_lower(GameRecord& g, int value) {
   if (g.settings.range == 100 && value == 10) return false;
-  if (g.settings.operation == '-' && value == 1) return false;
+  if (g.settings.operation == Operation::subtract && value == 1) return false;
   return value != 0;
 }
 

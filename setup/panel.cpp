@@ -56,11 +56,12 @@ int draw_panel_background(PanelBackdrop form) {
   return color;
 }
 
-// The operation menu: addition or subtraction; sets and returns g.settings.operation.
-char choose_operation(GameRecord& g, int left, int top, Cheer cheer) {
+// The operation menu: the operations a game deals (addition, subtraction), the
+// first entries of the table; sets and returns g.settings.operation.
+Operation choose_operation(GameRecord& g, int left, int top, Cheer cheer) {
   draw_box(left, top, left + 12, top + 3, 0, 5);
-  const int choice = run_menu_table(operation_menu_entries, 2, 0, 5, 2);
-  g.settings.operation = choice == 0 ? '+' : '-';
+  const int choice = run_menu_table(operation_menu_entries, 2, 0, 5, static_cast<int>(kGameOperations.size()));
+  g.settings.operation = kGameOperations[static_cast<std::size_t>(choice)];
   if (cheer == Cheer::shown) cheer_box(left, top + 7, left + 12, top + 9, 5);
   return g.settings.operation;
 }

@@ -14,7 +14,7 @@ int draw_panel_background(PanelBackdrop form);
 // Whether a menu writes a random cheer under itself once chosen (the tutorial's do not).
 enum class Cheer : std::uint8_t { shown, hidden };
 // Operation menu; returns g.settings.operation.
-char choose_operation(GameRecord& g, int left, int top, Cheer cheer);
+Operation choose_operation(GameRecord& g, int left, int top, Cheer cheer);
 // Range menu; returns g.settings.range.
 int choose_range(GameRecord& g, int left, int top, Cheer cheer);
 // Problems menu; returns g.settings.problem_count (and sets g.score.problems_left).

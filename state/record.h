@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "platform/conio.h"
+#include "state/operation.h"
 
 // A rectangle of screen cells, 1-based, corners included.
 struct CellRect {
@@ -19,8 +20,8 @@ struct CellRect {
 
 // Settings chosen before a game (and the tutorial's speed).
 struct Settings {
-  char operation = 0;      // '+', '-', and in the tutorial 'x', '/'
-  std::int16_t range = 0;  // 10 = 0-9, 20 = 0-19, 100 = 10-99
+  Operation operation = Operation::none;  // add, subtract, and in the tutorial multiply, divide
+  std::int16_t range = 0;                 // 10 = 0-9, 20 = 0-19, 100 = 10-99
   std::int16_t problem_count = 0;
   std::int16_t bonus_color = 0;  // 1-7
   char tablecloth = 0;           // 0-5

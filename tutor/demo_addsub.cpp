@@ -31,16 +31,16 @@ void write_at(int col, int row, int value) {
 }  // namespace tutor
 
 // Writes the two numbers, the sign and the rule of an addition or subtraction card.
-static void frame(GameRecord& g, int first, int second, char sign) { write_problem(g, first, sign, second); }
+static void frame(GameRecord& g, int first, int second, Operation op) { write_problem(g, first, op, second); }
 
 // Works first + second on the card: units, carry, tens, hundreds.
 void demonstrate_addition(GameRecord& g, int first, int second) {
   using tutor::write_at;
   show_cursor(g);
   split_card_numbers(g, first, second);
-  g.card.answer = static_cast<std::int16_t>(first + second);
+  g.card.answer = static_cast<std::int16_t>(answer_of(Operation::add, first, second));
 
-  frame(g, first, second, '+');
+  frame(g, first, second, Operation::add);
   pause_demo_step(g);
   pause_demo_step(g);
 
@@ -59,7 +59,7 @@ void demonstrate_addition(GameRecord& g, int first, int second) {
   pause_demo_step(g);
 
   // The carry into the tens column, shown only above a two-digit top number.
-  if (g.card.first_ones + g.card.second_ones >= 10 && first >= 10) {
+  if (ones_regroup(Operation::add, first, second) && first >= 10) {
     textcolor(g.card.carry_color);
     write_at(6, 1, (g.card.first_ones + g.card.second_ones) / 10);
     pause_demo_step(g);
@@ -88,14 +88,14 @@ void demonstrate_subtraction(GameRecord& g, int first, int second) {
   if (g.settings.lock_on == 1) second = rnd() % (first + 1);
   if (first < second) std::swap(first, second);
   split_card_numbers(g, first, second);
-  g.card.answer = static_cast<std::int16_t>(first - second);
+  g.card.answer = static_cast<std::int16_t>(answer_of(Operation::subtract, first, second));
 
-  frame(g, first, second, '-');
+  frame(g, first, second, Operation::subtract);
   pause_demo_step(g);
   pause_demo_step(g);
 
   // The borrow: one ten taken from the tens digit and added to the units.
-  if (second >= 10 && g.card.first_ones < g.card.second_ones) {
+  if (second >= 10 && ones_regroup(Operation::subtract, first, second)) {
     textcolor(g.card.carry_color);
     write_at(5, 1, g.card.first_tens - 1);
     pause_demo_step(g);

@@ -28,7 +28,7 @@ int ask_run_tutorial(int left, int top, int bg, int text);
 // The tutorial-or-return menu: 0 for "       Tutorial      ", 1 for " Return to Main Menu ".
 int ask_tutorial_or_return(int left, int top, int bg, int text);
 // The four-operation menu; sets and returns g.settings.operation.
-char choose_demo_operation(GameRecord& g, int left, int top);
+Operation choose_demo_operation(GameRecord& g, int left, int top);
 // The speed menu; sets g.settings.tutorial_step_100us.
 void choose_demo_speed(GameRecord& g, int left, int top);
 // The two-entry menu box shared by ask_run_tutorial, ask_tutorial_or_return and ask_continue_instructions: (left,

@@ -46,19 +46,19 @@ void deal_demonstration_card(GameRecord& g) {
   show_cursor(g);
   draw_card_numbers(g);
   switch (g.settings.operation) {
-    case '+':
+    case Operation::add:
       demonstrate_addition(g, g.card.first, g.card.second);
       break;
-    case '-':
+    case Operation::subtract:
       demonstrate_subtraction(g, g.card.first, g.card.second);
       break;
-    case 'x':
+    case Operation::multiply:
       demonstrate_multiplication(g, g.card.first, g.card.second);
       break;
-    case '/':
+    case Operation::divide:
       demonstrate_division(g, g.card.first, g.card.second);
       break;
-    default:
+    case Operation::none:
       break;
   }
   hide_cursor(g);
@@ -81,10 +81,9 @@ int ask_tutorial_or_return(int left, int top, int bg, int text) {
 }
 
 // The four-operation menu; sets and returns g.settings.operation.
-char choose_demo_operation(GameRecord& g, int left, int top) {
+Operation choose_demo_operation(GameRecord& g, int left, int top) {
   draw_box(left, top, left + 12, top + 5, 0, 5);
-  static constexpr char types[4] = {'+', '-', 'x', '/'};
-  g.settings.operation = types[run_menu_table(operation_menu_entries, 2, 0, 5)];
+  g.settings.operation = kOperations[static_cast<std::size_t>(run_menu_table(operation_menu_entries, 2, 0, 5))];
   return g.settings.operation;
 }
 

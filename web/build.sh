@@ -72,7 +72,9 @@ sources+=(host/browser.cpp host/browser_keys.cpp host/vga_render.cpp app/browser
 # The practice report for the parents' corner: a program of its own, which
 # the page compiles only when a parent asks for the report, so that opening
 # the game compiles only the game.
-report_sources=(report/practice_csv.cpp report/practice_stats.cpp report/report_html.cpp web/page_report.cpp)
+report_sources=(practice/log_reader.cpp practice/figures.cpp practice/places.cpp practice/advice.cpp
+                report/page.cpp report/advice_text.cpp report/fact_grids.cpp report/charts.cpp report/style.cpp
+                report/text.cpp web/page_report.cpp)
 sources+=("${report_sources[@]}")
 delay_variant=$(find . -path ./build -prune -o -name pause_use_delay.cpp -print | head -n 1)
 event_variant=$(find . -path ./build -prune -o -name pause_use_event.cpp -print | head -n 1)
@@ -98,7 +100,7 @@ compile_one() {
   # The report's program is built without exceptions (its code throws
   # none), which keeps it a third smaller than with them.
   case "$src" in
-    report/* | web/page_report.cpp) em++ "${cxxflags[@]}" -fno-exceptions -c "$src" -o "$obj" && echo "$obj" ;;
+    practice/* | report/* | web/page_report.cpp) em++ "${cxxflags[@]}" -fno-exceptions -c "$src" -o "$obj" && echo "$obj" ;;
     *) em++ "${cxxflags[@]}" -c "$src" -o "$obj" && echo "$obj" ;;
   esac
 }
@@ -117,7 +119,7 @@ for o in "${objs[@]}"; do
     *pause_use_delay.o) delay_obj=$o ;;
     *pause_use_event.o) event_obj=$o ;;
     */tests_*) contract+=("$o") ;;
-    */report_* | */web_page_report.o) report+=("$o") ;;
+    */practice_* | */report_* | */web_page_report.o) report+=("$o") ;;
     *) common+=("$o") ;;
   esac
   # The contract's page: the platform layer, the page's host and the cases.

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "report/practice_csv.h"
-#include "report/practice_stats.h"
-#include "report/report_html.h"
+#include "practice/figures.h"
+#include "practice/log_reader.h"
+#include "report/page.h"
 
 namespace {
 
@@ -17,8 +17,8 @@ std::string last_report;  // the report made last, for the page to copy; kept un
 
 // The report page for the text of a practice log: the one call into report/.
 std::string practice_report_page(std::string_view log_text) {
-  const report::PracticeLog log = report::read_practice_log(log_text);
-  return report::report_html(report::work_out(log));
+  const practice::PracticeLog log = practice::read_practice_log(log_text);
+  return report::report_html(practice::work_out(log));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ set -euo pipefail
 source=$1 page=$2
 files=$(cd "$source" && grep -ohE '"[a-z_-]+\.[a-z0-9]{3,4}"' \
   app/*.cpp state/*.cpp services/*.cpp game/*.cpp setup/*.cpp tutor/*.cpp records/*.cpp records/*.h \
-  screens/*.cpp report/*.cpp report/*.h | tr -d '"' | sort -u)
+  screens/*.cpp practice/*.cpp practice/*.h report/*.cpp report/*.h | tr -d '"' | sort -u)
 [ "$(echo "$files" | wc -l)" -ge 16 ] || { echo "found only these file names in the sources: $files"; exit 1; }
 # The section as words: roff's \- is a plain hyphen in a file name.
 section=$(sed -n '/^\.SH FILES/,/^\.SH /p' "$page" | sed 's/\\-/-/g')

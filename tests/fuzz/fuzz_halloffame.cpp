@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int files_at_start = open_files();
 
   write_bytes("hallfame.a19", data, size);
-  g.settings.operation = '+';
+  g.settings.operation = Operation::add;
   g.settings.range = 20;
   g.score.right_answers = 3;
   g.settings.problem_count = 5;

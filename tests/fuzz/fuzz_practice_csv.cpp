@@ -6,17 +6,18 @@
 #include <string_view>
 #include <vector>
 
-#include "report/practice_csv.h"
-#include "report/practice_stats.h"
-#include "report/report_html.h"
+#include "practice/figures.h"
+#include "practice/log_reader.h"
+#include "report/class_page.h"
+#include "report/page.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const report::PracticeLog log = report::read_practice_log(text);
+  const practice::PracticeLog log = practice::read_practice_log(text);
   std::size_t lines = 0;
   for (const char c : text) lines += c == '\n' ? 1 : 0;
   if (log.cards.size() + static_cast<std::size_t>(log.unreadable) > lines + 1) __builtin_trap();
-  const report::Figures figures = report::work_out(log);
+  const practice::Figures figures = practice::work_out(log);
   const std::string page = report::report_html(figures, "Kim");
   if (page.empty() || page != report::page_from_log_text(text, "Kim")) __builtin_trap();
   std::vector<report::ClassRow> rows(1);

@@ -100,6 +100,10 @@ TEST_F(EntryTest, PlacesCarriesBorrowsAndBackspaceInOrder) {
       {"15-7 in 0-19", '-', 20, 0, 15, 7, keys_of("8"), {{7, 5}}, 8, 8},
       {"12-17 exchanged", '-', 20, 0, 12, 17, keys_of("5"), {{7, 5}}, 5, 5},
       {"56-23 no borrow", '-', 100, 0, 56, 23, keys_of("33"), {{7, 5}, {6, 5}}, 33, 33},
+      // Ones that make exactly 10 carry; equal ones digits borrow nothing.
+      {"23+27 ones make 10", '+', 100, 0, 23, 27, keys_of("015"), {{7, 5}, {6, 1}, {6, 5}}, 50, 50},
+      {"13+7 ones make 10 in 0-19", '+', 20, 0, 13, 7, keys_of("012"), {{7, 5}, {6, 1}, {6, 5}}, 20, 20},
+      {"55-25 equal ones, no borrow", '-', 100, 0, 55, 25, keys_of("03"), {{7, 5}, {6, 5}}, 30, 30},
       {"47+38 Backspace at the carry",
        '+',
        100,

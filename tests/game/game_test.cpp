@@ -164,7 +164,7 @@ TEST_F(GameTest, TwentyProblemsRightWrongAndCorrectedKeepTheScore) {
     const Game game = play(choice, plan, wall);
     wall += 7919;
     check_game(game, 20);
-    EXPECT_EQ(game.end.settings.operation, choice.op == 0 ? '+' : '-');
+    EXPECT_EQ(game.end.settings.operation, choice.op == 0 ? Operation::add : Operation::subtract);
     EXPECT_EQ(game.end.settings.bonus_color, choice.bonus + 1);
     EXPECT_EQ(game.end.settings.tablecloth, choice.tablecloth);
   }

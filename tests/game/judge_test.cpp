@@ -434,7 +434,7 @@ TEST_F(JudgeTest, AKeyAlreadyWaitingSkipsTheFinalScore) {
 TEST_F(JudgeTest, EscapeAtTheFinalScoreOpensThePrompt) {
   g.card.color = 5;
   g.score.points = 10;
-  g.settings.operation = '+';
+  g.settings.operation = Operation::add;
   g.settings.range = 10;  // the score earns the first place of an empty hall of fame
   // Continue: the hall of fame follows and the screen is cleared.
   host.key_at(host.now_us() + 400000, kw::esc);

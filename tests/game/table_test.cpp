@@ -40,7 +40,7 @@ class TableTest : public test::ProgramTest {
     for (std::uint32_t wall = 1800000000; walls.size() < count; ++wall) {
       new_run();
       host.set_wall_base(wall - host.now_us() / 1000000);
-      g.settings.operation = '+';
+      g.settings.operation = Operation::add;
       g.settings.range = 10;
       g.settings.problem_count = 10;
       g.score.problems_left = 9;
@@ -106,7 +106,7 @@ TEST_F(TableTest, TheCardGrowsInOneOfFourWaysInStepsOf80ms) {
     new_run();
     con::attach(&watch);
     host.set_wall_base(wall - host.now_us() / 1000000);
-    g.settings.operation = '+';
+    g.settings.operation = Operation::add;
     g.settings.range = 100;
     g.settings.problem_count = 10;
     g.score.problems_left = 7;
@@ -189,7 +189,7 @@ TEST_F(TableTest, TheFirstCardIsNeverBlueWhenBlueIsTheBonusColour) {
       SCOPED_TRACE("bonus " + std::to_string(c.bonus_color) + " problems " + std::to_string(c.problems));
       new_run();
       host.set_wall_base(seed - host.now_us() / 1000000);
-      g.settings.operation = '+';
+      g.settings.operation = Operation::add;
       g.settings.range = 10;
       g.settings.problem_count = 10;
       g.score.problems_left = static_cast<std::int16_t>(c.problems);
@@ -217,7 +217,7 @@ TEST_F(TableTest, EachCardColourHasItsDigitAndCarryColours) {
     con::attach(&watch);
     watch.on_wait = nullptr;
     host.set_wall_base(wall - host.now_us() / 1000000);
-    g.settings.operation = '+';
+    g.settings.operation = Operation::add;
     g.settings.range = 10;
     g.settings.problem_count = 10;
     g.score.problems_left = 6;
@@ -237,7 +237,7 @@ TEST_F(TableTest, EachCardColourHasItsDigitAndCarryColours) {
     for (std::uint32_t seed = 1; seed < 200 && !found; ++seed) {
       new_run();
       con::attach(&watch);
-      g.settings.operation = '+';
+      g.settings.operation = Operation::add;
       g.settings.range = 10;
       // The first problem with blue bonus cards: the tutorial keeps a blue card blue.
       g.settings.problem_count = 5;
@@ -266,7 +266,7 @@ TEST_F(TableTest, TheFirstProblemDrawsTheFirstScoreboard) {
   cprintf("X");
   gotoxy(49, 25);
   cprintf("Y");
-  g.settings.operation = '+';
+  g.settings.operation = Operation::add;
   g.settings.range = 20;
   g.settings.problem_count = 5;
   g.score.problems_left = 5;
@@ -310,7 +310,7 @@ TEST_F(TableTest, TheTutorialDealsAFixedCardAtOnce) {
     window(1, 1, 80, 25);
     textattr(0x07);
     clrscr();
-    g.settings.operation = c.type;
+    g.settings.operation = operation_of_sign(c.type);
     g.settings.range = static_cast<std::int16_t>(c.size);
     g.settings.problem_count = 5;
     g.score.problems_left = 5;
@@ -384,7 +384,7 @@ TEST_F(TableTest, NumbersComeFromTheRangeAndTheLock) {
     for (int i = 0; i < 600; ++i) {
       new_run();
       host.set_wall_base(1800000000 + 37 * i);
-      g.settings.operation = '+';
+      g.settings.operation = Operation::add;
       g.settings.range = static_cast<std::int16_t>(c.size);
       g.settings.problem_count = 5;
       g.score.problems_left = 4;

@@ -24,6 +24,12 @@ make_tree() {
   printf '#include "host/terminal.h"\n#include "screens/screens.h"\n' >app/main.cpp
   printf '#include "host/terminal.h"\n#include "game/game.h"\n' >tests/any_test.cpp
   printf '#include "host/terminal.h"\n#include "screens/screens.h"\n' >web/page.cpp
+  # The practice log's layer under the screen folders, and the report beside them.
+  mkdir -p practice report
+  printf '#include "state/record.h"\n' >practice/figures.h
+  printf '#include "practice/figures.h"\n' >setup/practice_use.h
+  printf '#include "practice/figures.h"\n#include "state/record.h"\n' >report/page.h
+  printf '#include "report/page.h"\n' >app/report_main.cpp
   git add -A
   cd - >/dev/null
 }
@@ -60,4 +66,9 @@ expect 1 "the page's folder may not use the tests" web/page.cpp '#include "tests
 expect 1 "the page's folder may not use app/, which stands beside it" web/page.cpp '#include "app/main.h"' 'web/page.cpp:3: includes app/main.h'
 expect 1 "a screen may not use the page's folder" game/game.h '#include "web/page.h"' 'game/game.h:4: includes web/page.h'
 expect 1 "a folder may not use an unknown one" game/game.h '#include "extras/more.h"' 'game/game.h:4: includes extras/more.h'
+expect 1 "the practice log's layer may not use the services" practice/figures.h '#include "services/keys.h"' 'practice/figures.h:2: includes services/keys.h'
+expect 1 "the report may not use a screen folder" report/page.h '#include "game/game.h"' 'report/page.h:3: includes game/game.h'
+expect 1 "the report may not use the services" report/page.h '#include "services/keys.h"' 'report/page.h:3: includes services/keys.h'
+expect 1 "a screen folder may not use the report" screens/screens.h '#include "report/page.h"' 'screens/screens.h:3: includes report/page.h'
+expect 1 "the practice log's layer may not use the report" practice/figures.h '#include "report/page.h"' 'practice/figures.h:2: includes report/page.h'
 exit $fails

@@ -24,7 +24,7 @@ class HallOfFameTest : public test::ProgramTest {
  protected:
   // Sets the game a ranking is for.
   void game(char type, std::int16_t size, std::int16_t right, std::int16_t problem_count) {
-    g.settings.operation = type;
+    g.settings.operation = operation_of_sign(type);
     g.settings.range = size;
     g.score.right_answers = right;
     g.settings.problem_count = problem_count;

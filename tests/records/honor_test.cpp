@@ -23,7 +23,7 @@ int bg_at(int col, int row) { return (attr_at(col, row) >> 4) & 7; }
 class HonorRollTest : public test::ProgramTest {
  protected:
   HonorRollTest() {
-    g.settings.operation = '+';
+    g.settings.operation = Operation::add;
     g.settings.range = 10;
     g.score.right_answers = 4;
     g.settings.problem_count = 5;

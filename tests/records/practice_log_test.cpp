@@ -1,5 +1,4 @@
-// The practice log's writer: the mistake kinds and their precedence, the line
-// and its times, appending to real files in a temporary directory (a fresh
+// The practice log's writer: the line and its times, appending to real files in a temporary directory (a fresh
 // log, a damaged one, ones that cannot be written) and two processes
 // appending at once.
 #include "records/practice_log.h"
@@ -27,8 +26,6 @@
 
 namespace {
 
-using practice::Mistake;
-
 std::string text_of(const std::string& name) {
   const auto bytes = test::read_file(name);
   return {bytes.begin(), bytes.end()};
@@ -36,47 +33,6 @@ std::string text_of(const std::string& name) {
 
 const std::string kHeader =
     "started,card,operation,range,lock,first,second,answer,typed,right,bonus,seconds,backspaces,carries,mistake\r\n";
-
-TEST(PracticeMistakes, TheFirstKindThatFitsByTheTableOfCases) {
-  struct Case {
-    char op;
-    int upper, lower, typed;
-    Mistake kind;
-  };
-  const Case cases[] = {
-      {'+', 47, 38, 85, Mistake::none},
-      {'+', 47, 38, 75, Mistake::carry_forgotten},
-      {'+', 7, 8, 5, Mistake::carry_forgotten},      // 0-9: the tens place left at 0
-      {'+', 41, 38, 69, Mistake::other},             // no carry: 10 less is not a forgotten carry
-      {'-', 52, 17, 45, Mistake::borrow_forgotten},  // also 7 - 2 in the ones: the borrow comes first
-      {'-', 52, 17, 25, Mistake::other},             // ones right (12 - 7), tens wrong: not the smaller from the larger
-      {'-', 53, 17, 24, Mistake::other},             // 7 - 3 in the ones but the tens reduced: not one step gone wrong
-      {'-', 53, 17, 44, Mistake::smaller_from_larger},
-      {'-', 61, 29, 48, Mistake::smaller_from_larger},
-      {'-', 52, 47, 5, Mistake::none},
-      {'-', 53, 47, 4, Mistake::smaller_from_larger},  // one place: only the ones digit tells
-      {'+', 64, 73, 37, Mistake::carry_forgotten},     // the carry into the hundreds (typed 037)
-      {'+', 99, 99, 98, Mistake::carry_forgotten},     // 098: the hundreds carry
-      {'+', 99, 99, 88, Mistake::carry_forgotten},     // 088: both carries
-      {'+', 99, 99, 188, Mistake::carry_forgotten},    // the ones carry
-      {'+', 64, 73, 127, Mistake::other},              // no carry from the ones: 10 less is something else
-      {'-', 15, 7, 2, Mistake::smaller_from_larger},   // one place: 7 - 5
-      {'-', 57, 12, 55, Mistake::other},               // no borrow: 10 more is not a forgotten borrow
-      {'+', 47, 38, 58, Mistake::digits_swapped},
-      {'-', 64, 21, 34, Mistake::digits_swapped},
-      {'+', 99, 99, 891, Mistake::digits_swapped},
-      {'+', 5, 6, 11, Mistake::none},
-      {'+', 4, 7, 10, Mistake::off_by_one},
-      {'+', 47, 38, 86, Mistake::off_by_one},
-      {'+', 47, 38, 84, Mistake::off_by_one},
-      {'-', 9, 9, 1, Mistake::off_by_one},
-      {'+', 3, 4, 0, Mistake::other},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(practice::classify_mistake(c.op, c.upper, c.lower, c.typed), c.kind)
-        << c.upper << c.op << c.lower << " typed " << c.typed;
-  }
-}
 
 // Sets the time zone for as long as it lives.
 class TimeZone {
@@ -113,7 +69,7 @@ TEST(PracticeLine, LocalTimeWithItsOffsetAndTheFieldsInOrder) {
   PracticeLine l;
   l.started = "2027-01-15T13:30:00+05:30";
   l.card = 3;
-  l.operation = '-';
+  l.operation = Operation::subtract;
   l.size = 100;
   l.locked = true;
   l.lock_value = 52;
@@ -152,7 +108,7 @@ TEST(PracticeLine, TimeInTheEscapePromptIsNotTimeOnTheCard) {
   host::HeadlessHost h;
   reset_practice_log_state();
   GameRecord g;  // a game in progress
-  g.settings.operation = '+';
+  g.settings.operation = Operation::add;
   g.settings.range = 100;
   g.settings.problem_count = 10;
   g.score.problems_left = 10;

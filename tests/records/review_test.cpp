@@ -93,7 +93,7 @@ TEST_F(ReviewTest, ShowsTheThreeAdditionTables) {
   // Afterwards: a black screen, the addition 10-99 table last loaded.
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(row_text(row), std::string(80, ' '));
   EXPECT_EQ(attr_at(1, 1) >> 4, 0) << "black";
-  EXPECT_EQ(g.settings.operation, '+');
+  EXPECT_EQ(g.settings.operation, Operation::add);
   EXPECT_EQ(g.settings.range, 100);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(test::read_file(kFiles[i]), old[i]) << "viewing never writes";
 }

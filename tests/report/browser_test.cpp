@@ -13,11 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "records/practice_columns.h"
+#include "practice/log_columns.h"
+#include "practice/mistake.h"
 
+#include "report/page.h"
 #include "report/report_command.h"
-#include "report/report_html.h"
-#include "tests/report/known_log.h"
+#include "tests/practice/known_log.h"
 #include "tests/support/fixture.h"
 
 namespace {
@@ -81,9 +82,10 @@ std::string season_log() {
       if (!big && ((upper == 7 && lower == 8) || (upper == 8 && lower == 7)) && next(3) > 0) typed = answer - 1;
       if (big && upper % 10 + lower % 10 >= 10 && next(3) == 0) typed = answer - 10;
       char line[200];
-      std::snprintf(line, sizeof line, "%s,%d,+,%s,,%d,%d,%d,%d,%d,0,%d.%d,0,,%s\r\n", started, card,
-                    big ? "10-99" : "0-9", upper, lower, answer, typed, typed == answer ? 1 : 0, 2 + next(8), next(10),
-                    std::string(practice::mistake_name(practice::classify_mistake('+', upper, lower, typed))).c_str());
+      std::snprintf(
+          line, sizeof line, "%s,%d,+,%s,,%d,%d,%d,%d,%d,0,%d.%d,0,,%s\r\n", started, card, big ? "10-99" : "0-9",
+          upper, lower, answer, typed, typed == answer ? 1 : 0, 2 + next(8), next(10),
+          std::string(practice::mistake_name(practice::classify_mistake(Operation::add, upper, lower, typed))).c_str());
       log += line;
     }
   }

@@ -14,8 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "records/practice_columns.h"
-#include "tests/report/known_log.h"
+#include "practice/log_columns.h"
+#include "practice/mistake.h"
+#include "tests/practice/known_log.h"
 #include "tests/support/fixture.h"
 
 namespace {
@@ -209,9 +210,11 @@ TEST(ReportCommand, ALineLongerThanAnyTheGameWritesIsSkippedWithoutBeingHeld) {
 std::string card_line(const char* started, int card, char op, int upper, int lower, int typed, double seconds) {
   const int answer = op == '+' ? upper + lower : upper - lower;
   char line[200];
-  std::snprintf(line, sizeof line, "%s,%d,%c,0-9,,%d,%d,%d,%d,%d,0,%.1f,0,,%s\r\n", started, card, op, upper, lower,
-                answer, typed, typed == answer ? 1 : 0, seconds,
-                std::string(practice::mistake_name(practice::classify_mistake(op, upper, lower, typed))).c_str());
+  std::snprintf(
+      line, sizeof line, "%s,%d,%c,0-9,,%d,%d,%d,%d,%d,0,%.1f,0,,%s\r\n", started, card, op, upper, lower, answer,
+      typed, typed == answer ? 1 : 0, seconds,
+      std::string(practice::mistake_name(practice::classify_mistake(operation_of_sign(op), upper, lower, typed)))
+          .c_str());
   return line;
 }
 
@@ -266,6 +269,31 @@ TEST(ReportCommand, TheClassPageLinksToEachChildsPageWhateverItsFileIsCalled) {
   const std::string page = text_of("c:4b?#50%.html");
   EXPECT_NE(page.find("<a href=\"c%3A4b%3F%2350%25-Ann.html\">Ann</a>"), std::string::npos) << page;
   EXPECT_NE(page.find("<a href=\"c%3A4b%3F%2350%25-Ben.html\">Ben</a>"), std::string::npos) << page;
+}
+
+// The --report command of the executable, in a temporary directory.
+int run_report_command(std::string* out) {
+  const std::string command = std::string(SW_BINARY_DIR) + "/app/shirewise --report </dev/null >out.txt 2>&1";
+  const int status = std::system(command.c_str());
+  const auto bytes = test::read_file("out.txt");
+  out->assign(bytes.begin(), bytes.end());
+  return WEXITSTATUS(status);
+}
+
+TEST(ReportCommand, WritesTheReportBesideTheLogOrSaysThereIsNone) {
+  test::TempDir dir;
+  std::string out;
+  EXPECT_EQ(run_report_command(&out), 1);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+  EXPECT_NE(out.find("practice.csv"), std::string::npos) << out;
+  EXPECT_FALSE(test::file_exists("report.html"));
+
+  test::write_file("practice.csv", std::vector<unsigned char>(kKnownLog.begin(), kKnownLog.end()));
+  EXPECT_EQ(run_report_command(&out), 0);
+  EXPECT_EQ(out, (dir.path() / "report.html").string() + "\n");
+  const auto page = test::read_file("report.html");
+  EXPECT_NE(std::string(page.begin(), page.end()).find("2 lines of practice.csv could not be read"), std::string::npos);
+  EXPECT_EQ(test::read_file("practice.csv"), std::vector<unsigned char>(kKnownLog.begin(), kKnownLog.end()));
 }
 
 }  // namespace

@@ -200,7 +200,9 @@ class MonkeyHost final : public con::Host {
   // The honor roll shows the table of the game's operation and range as its
   // file held it, with the new entry ranked in below every equal score.
   void check_honor_roll() {
-    const char op = g.settings.operation == '+' ? 'a' : g.settings.operation == '-' ? 's' : '?';
+    const char op = g.settings.operation == Operation::add        ? 'a'
+                    : g.settings.operation == Operation::subtract ? 's'
+                                                                  : '?';
     const char* range = g.settings.range == 10 ? "09" : g.settings.range == 20 ? "19" : "99";
     const std::string file = std::string("hallfame.") + op + range;
     scenario::Table table = hall.table(file);
@@ -235,7 +237,8 @@ class MonkeyHost final : public con::Host {
     const int lower = std::atoi(host::row_text(g.card.top + 2, g.card.left + 5, g.card.left + 6).c_str());
     const char sign = static_cast<char>(host::char_at(g.card.left + 4, g.card.top + 2));
     const std::string card = std::to_string(upper) + std::string(1, sign) + std::to_string(lower);
-    if (sign != g.settings.operation) fault("a card " + card + " in a game of " + std::string(1, g.settings.operation));
+    if (sign != sign_of(g.settings.operation))
+      fault("a card " + card + " in a game of " + std::string(1, sign_of(g.settings.operation)));
     if (g.card.answer != (sign == '+' ? upper + lower : upper - lower))
       fault("the card " + card + " asks for " + std::to_string(g.card.answer));
     if (g.settings.lock_on == 1 && sign == '+' && upper != g.settings.lock_value)

@@ -271,7 +271,7 @@ TEST_F(WholeGameTest, TitleToExitWithAGameOfFiveAndTheHonorRoll) {
     EXPECT_TRUE(is_cheer(done.text(35, 14, 10)));
     EXPECT_EQ(done.attr(35, 14), attr(128 + 4, 0));
     EXPECT_EQ(done.record.settings.tablecloth, 3);
-    EXPECT_EQ(done.record.settings.operation, '+');
+    EXPECT_EQ(done.record.settings.operation, Operation::add);
     EXPECT_EQ(done.record.settings.problem_count, 5);
   }
 

@@ -73,7 +73,7 @@ TEST_F(LockTest, TheValueStaysWithinTheBoundsOfTheRangeAndOperation) {
       new_run();
       con::attach(&watch);
       g.settings.range = static_cast<std::int16_t>(c.size);
-      g.settings.operation = c.type;
+      g.settings.operation = operation_of_sign(c.type);
       std::vector<std::string> shown;
       watch.on_wait = [&](std::int64_t deadline, bool) -> std::optional<std::uint16_t> {
         if (deadline == kForever) shown.push_back(row_text(22, 39, 40));
@@ -98,7 +98,7 @@ TEST_F(LockTest, TheValueStaysWithinTheBoundsOfTheRangeAndOperation) {
 
 TEST_F(LockTest, OtherExtendedKeysChangeNothing) {
   g.settings.range = 20;
-  g.settings.operation = '+';
+  g.settings.operation = Operation::add;
   host.keys({kw::left, kw::right, kw::home, kw::pgup, kw::f(1), kw::up, kw::end, kw::enter});
   ASSERT_EQ(test::run([&] { set_lock_value(g, 54, 8); }).end, RunResult::End::returned);
   EXPECT_EQ(g.settings.lock_value, 11);
@@ -108,7 +108,7 @@ TEST_F(LockTest, ThePadlockIsDrawnThenItsShackleDropsAndItVanishes) {
   busy_screen();
   const ScreenModel before = screen();
   g.settings.range = 100;
-  g.settings.operation = '+';
+  g.settings.operation = Operation::add;
   ScreenModel open{}, shut{};
   bool seen_open = false;
   std::int64_t pause_us = 0;
@@ -205,7 +205,7 @@ TEST_F(LockTest, LockValueOpensThePadlockAboveTheQuestion) {
   busy_screen();
   const ScreenModel before = screen();
   g.settings.range = 10;
-  g.settings.operation = '-';
+  g.settings.operation = Operation::subtract;
   std::vector<ScreenModel> waits;
   watch.on_wait = [&](std::int64_t deadline, bool) -> std::optional<std::uint16_t> {
     if (deadline == kForever) waits.push_back(screen());

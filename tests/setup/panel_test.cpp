@@ -98,7 +98,7 @@ TEST_F(PanelTest, EachMenuSetsItsValue) {
     g.settings.lock_on = 1;
     for (auto k : c.keys) host.key(k);
     ASSERT_EQ(test::run([&] { run_setup_panel(g); }).end, RunResult::End::returned);
-    EXPECT_EQ(g.settings.operation, c.type);
+    EXPECT_EQ(sign_of(g.settings.operation), c.type);
     EXPECT_EQ(g.settings.range, c.size);
     EXPECT_EQ(g.settings.problem_count, c.problems);
     EXPECT_EQ(g.score.problems_left, c.problems);

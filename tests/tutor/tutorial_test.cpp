@@ -134,8 +134,8 @@ TEST_F(TutorialTest, MenusReturnTheirValues) {
   for (int i = 0; i < 4; ++i) {
     for (int d = 0; d < i; ++d) host.key(kw::down);
     host.key(kw::enter);
-    EXPECT_EQ(choose_demo_operation(g, 10, 4), types[i]);
-    EXPECT_EQ(g.settings.operation, types[i]);
+    EXPECT_EQ(sign_of(choose_demo_operation(g, 10, 4)), types[i]);
+    EXPECT_EQ(sign_of(g.settings.operation), types[i]);
   }
   EXPECT_EQ(row_text(5, 11, 21), "Add       +");
   EXPECT_EQ(row_text(8, 11, 21), "Divide    \xF6");
@@ -256,7 +256,7 @@ TEST_F(TutorialRunTest, FiveCardsWithALock) {
   EXPECT_EQ(result.navigated_to, Screen::main_menu);
   EXPECT_EQ(host.script_left(), 0u);
 
-  EXPECT_EQ(g.settings.operation, '+');
+  EXPECT_EQ(g.settings.operation, Operation::add);
   EXPECT_EQ(g.settings.range, 20);
   EXPECT_EQ(g.settings.tutorial_step_100us, 5000);
   EXPECT_EQ(g.settings.lock_value, 7);
@@ -333,7 +333,7 @@ TEST_F(TutorialRunTest, TwoRunsInARowLeaveTheScreenAsOneRun) {
   EXPECT_EQ(tutor_test::screen_diff(walk.at("tutorial menu"), walk.at("after the first run")), "");
   EXPECT_EQ(tutor_test::screen_diff(walk.at("after the first run"), walk.at("after the second run")), "");
   EXPECT_EQ(g.settings.lock_on, 0);
-  EXPECT_EQ(g.settings.operation, '/');
+  EXPECT_EQ(g.settings.operation, Operation::divide);
   EXPECT_EQ(g.settings.range, 100);
 
   // The second run's menus stand while its cards are worked: the operation

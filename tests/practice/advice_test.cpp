@@ -2,68 +2,44 @@
 // from small logs worked by hand.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "report/practice_csv.h"
-#include "report/practice_stats.h"
-#include "report/report_html.h"
-#include "tests/report/known_log.h"
+#include "practice/figures.h"
+#include "practice/log_reader.h"
+#include "report/page.h"
+#include "tests/practice/log_text.h"
 
 namespace {
 
+using practice::Figures;
 using practice::Mistake;
-using report::Figures;
-
-// A log being written card by card.
-struct LogText {
-  std::string text = kHeader;
-  int card = 0;
-  // One card of a game on `day` (YYYY-MM-DD) of `range` ("0-9", "0-19", "10-99").
-  LogText& add(const char* day, char op, const char* range, int upper, int lower, int typed, double seconds = 3.0,
-               int lock = -1) {
-    const int answer = op == '+' ? upper + lower : upper - lower;
-    char line[240];
-    std::snprintf(line, sizeof line, "%sT10:00:00+01:00,%d,%c,%s,%s,%d,%d,%d,%d,%d,0,%.1f,0,,%s\r\n", day, ++card, op,
-                  range, lock < 0 ? "" : std::to_string(lock).c_str(), upper, lower, answer, typed,
-                  typed == answer ? 1 : 0, seconds,
-                  std::string(practice::mistake_name(practice::classify_mistake(op, upper, lower, typed))).c_str());
-    text += line;
-    return *this;
-  }
-  // `n` cards of a fact typed right.
-  LogText& right(const char* day, char op, const char* range, int upper, int lower, int n, double seconds = 3.0) {
-    for (int i = 0; i < n; ++i) add(day, op, range, upper, lower, op == '+' ? upper + lower : upper - lower, seconds);
-    return *this;
-  }
-};
 
 // The facts suggested, as "7+8 r10 l7" texts.
 std::vector<std::string> suggested(const Figures& f) {
   std::vector<std::string> out;
-  for (const report::PracticeItem& i : f.advice.facts)
-    out.push_back(std::to_string(i.upper) + i.op + std::to_string(i.lower) + " r" + std::to_string(i.range) + " l" +
-                  std::to_string(i.lock));
+  for (const practice::PracticeItem& i : f.advice.facts)
+    out.push_back(std::to_string(i.upper) + sign_of(i.op) + std::to_string(i.lower) + " r" + std::to_string(i.range) +
+                  " l" + std::to_string(i.lock));
   return out;
 }
 
-TEST(ReportAdvice, TooFewCardsIsSaidPlainly) {
+TEST(PracticeAdvice, TooFewCardsIsSaidPlainly) {
   LogText log;
   log.right("2027-01-15", '+', "0-9", 3, 4, 9);
-  const report::PracticeLog read = report::read_practice_log(log.text);
-  const Figures f = report::work_out(read);
+  const practice::PracticeLog read = practice::read_practice_log(log.text);
+  const Figures f = practice::work_out(read);
   EXPECT_TRUE(f.advice.too_few_cards);
   EXPECT_NE(report::report_html(f).find("Too few cards yet to say: 9 cards so far."), std::string::npos);
   log.right("2027-01-15", '+', "0-9", 3, 4, 1);
-  const report::PracticeLog more = report::read_practice_log(log.text);
-  const Figures g = report::work_out(more);
+  const practice::PracticeLog more = practice::read_practice_log(log.text);
+  const Figures g = practice::work_out(more);
   EXPECT_FALSE(g.advice.too_few_cards);
   EXPECT_TRUE(g.advice.facts.empty());
   EXPECT_NE(report::report_html(g).find("Nothing stands out"), std::string::npos);
 }
 
-TEST(ReportAdvice, TheFactsMissedMostOftenLatelyComeFirstWithTheSettingsThatDrillThem) {
+TEST(PracticeAdvice, TheFactsMissedMostOftenLatelyComeFirstWithTheSettingsThatDrillThem) {
   LogText log;
   const char* day = "2027-01-15";
   // 7 + 8: wrong 3 of the last 5 (an older wrong try drops out of the five).
@@ -78,8 +54,8 @@ TEST(ReportAdvice, TheFactsMissedMostOftenLatelyComeFirstWithTheSettingsThatDril
   log.right(day, '-', "0-19", 15, 8, 2, 9.0).right(day, '-', "0-19", 15, 8, 1).right(day, '-', "0-19", 12, 3, 6);
   // An idle card is neither slow nor counted in the time.
   log.add(day, '-', "0-19", 12, 3, 9, 7200.0);
-  const report::PracticeLog read = report::read_practice_log(log.text);
-  const Figures f = report::work_out(read);
+  const practice::PracticeLog read = practice::read_practice_log(log.text);
+  const Figures f = practice::work_out(read);
   EXPECT_EQ(suggested(f), (std::vector<std::string>{"7+8 r10 l7", "6+9 r10 l6", "15-8 r20 l15"}));
   ASSERT_EQ(f.advice.facts.size(), 3u);
   EXPECT_EQ(f.advice.facts[0].wrong, 3);
@@ -88,7 +64,7 @@ TEST(ReportAdvice, TheFactsMissedMostOftenLatelyComeFirstWithTheSettingsThatDril
   EXPECT_EQ(f.advice.facts[2].slow, 2);
   EXPECT_EQ(f.advice.facts[2].wrong, 0);
   EXPECT_EQ(f.idle_cards, 1);
-  EXPECT_EQ(f.kinds.at({'-', 20}).median_seconds, 3.0);
+  EXPECT_EQ(f.kinds.at({Operation::subtract, 20}).median_seconds, 3.0);
   const std::string page = report::report_html(f);
   EXPECT_NE(page.find("<b>7 + 8 = 15</b> &mdash; wrong 3 of the last 5 tries (the answer is one off). <span "
                       "class=\"play\">Play: Addition &middot; numbers 0&ndash;9 &middot; lock 7</span>"),
@@ -97,7 +73,7 @@ TEST(ReportAdvice, TheFactsMissedMostOftenLatelyComeFirstWithTheSettingsThatDril
   EXPECT_NE(page.find("1 card left open longer than 5 minutes counts as idle"), std::string::npos);
 }
 
-TEST(ReportAdvice, InTenToNinetyNineEachDigitIsJudgedAndTheStepIsNamed) {
+TEST(PracticeAdvice, InTenToNinetyNineEachDigitIsJudgedAndTheStepIsNamed) {
   LogText log;
   const char* day = "2027-01-15";
   // 36 + 29 answered 55, four times: the ones (6 + 9) right, the carry forgotten.
@@ -108,22 +84,23 @@ TEST(ReportAdvice, InTenToNinetyNineEachDigitIsJudgedAndTheStepIsNamed) {
   // from larger, not yet a step to suggest.
   log.add(day, '-', "10-99", 52, 17, 45).add(day, '-', "10-99", 52, 17, 45).add(day, '-', "10-99", 53, 17, 44);
   log.add(day, '-', "10-99", 63, 28, 45);
-  const report::PracticeLog read = report::read_practice_log(log.text);
-  const Figures f = report::work_out(read);
-  EXPECT_EQ(f.facts.at({'+', 100, 6, 9}).right, 4) << "6 + 9 is not red";
-  EXPECT_EQ(f.tens_facts.at({'+', 100, 3, 2}).right, 4) << "3 + 2 was right too";
-  EXPECT_EQ(f.steps.at('+').forgotten, 4);
-  EXPECT_EQ(f.facts.at({'-', 100, 3, 7}).right, 0) << "53 - 17 typed 44: the ones wrong";
-  EXPECT_EQ(f.facts.at({'-', 100, 2, 7}).right, 2);
-  for (const report::PracticeItem& item : f.advice.facts)
-    EXPECT_FALSE(item.op == '+' && item.upper == 6 && item.lower == 9) << "a forgotten carry is no wrong 6 + 9";
+  const practice::PracticeLog read = practice::read_practice_log(log.text);
+  const Figures f = practice::work_out(read);
+  EXPECT_EQ(f.facts.at({Operation::add, 100, 6, 9}).right, 4) << "6 + 9 is not red";
+  EXPECT_EQ(f.tens_facts.at({Operation::add, 100, 3, 2}).right, 4) << "3 + 2 was right too";
+  EXPECT_EQ(f.steps.at(Operation::add).forgotten, 4);
+  EXPECT_EQ(f.facts.at({Operation::subtract, 100, 3, 7}).right, 0) << "53 - 17 typed 44: the ones wrong";
+  EXPECT_EQ(f.facts.at({Operation::subtract, 100, 2, 7}).right, 2);
+  for (const practice::PracticeItem& item : f.advice.facts)
+    EXPECT_FALSE(item.op == Operation::add && item.upper == 6 && item.lower == 9)
+        << "a forgotten carry is no wrong 6 + 9";
   struct Step {
     Mistake kind;
-    char op;
+    Operation op;
     int needed, missed, lock;
   };
   std::vector<Step> steps;
-  for (const report::StepItem& s : f.advice.steps) steps.push_back({s.mistake, s.op, s.needed, s.missed, s.lock});
+  for (const practice::StepItem& s : f.advice.steps) steps.push_back({s.mistake, s.op, s.needed, s.missed, s.lock});
   ASSERT_EQ(steps.size(), 2u);
   EXPECT_EQ(steps[0].kind, Mistake::carry_forgotten);
   EXPECT_EQ(steps[0].missed, 4);
@@ -137,15 +114,15 @@ TEST(ReportAdvice, InTenToNinetyNineEachDigitIsJudgedAndTheStepIsNamed) {
             std::string::npos);
 }
 
-TEST(ReportAdvice, FactsLearnedInTheLastWeekOfPlayAreNamed) {
+TEST(PracticeAdvice, FactsLearnedInTheLastWeekOfPlayAreNamed) {
   LogText log;
   log.add("2027-01-01", '+', "0-9", 7, 8, 14).add("2027-01-01", '+', "0-9", 6, 9, 14);
   log.right("2027-01-01", '+', "0-9", 3, 4, 5);
   // The last week of play runs from 10 to 16 January.
   log.right("2027-01-12", '+', "0-9", 7, 8, 3).right("2027-01-16", '+', "0-9", 6, 9, 2);
   log.right("2027-01-16", '+', "0-9", 3, 4, 1);
-  const report::PracticeLog read = report::read_practice_log(log.text);
-  const Figures f = report::work_out(read);
+  const practice::PracticeLog read = practice::read_practice_log(log.text);
+  const Figures f = practice::work_out(read);
   ASSERT_EQ(f.advice.learned_lately.size(), 1u);
   EXPECT_EQ(f.advice.learned_lately[0].upper, 7);
   EXPECT_EQ(f.advice.week_from, "2027-01-10");
@@ -154,47 +131,28 @@ TEST(ReportAdvice, FactsLearnedInTheLastWeekOfPlayAreNamed) {
             std::string::npos);
 }
 
-TEST(ReportPage, NeverAskableSquaresLookApartFromNotAskedYet) {
-  LogText log;
-  log.right("2027-01-15", '-', "0-9", 5, 3, 1).right("2027-01-15", '-', "0-19", 15, 3, 1);
-  log.right("2027-01-15", '+', "0-9", 5, 3, 1);
-  const report::PracticeLog read = report::read_practice_log(log.text);
-  const std::string page = report::report_html(report::work_out(read));
-  auto count = [&page](const std::string& what) {
-    int n = 0;
-    for (std::size_t at = page.find(what); at != std::string::npos; at = page.find(what, at + 1)) ++n;
-    return n;
-  };
-  // Subtraction 0-9: the 45 squares with the lower number larger; 0-19 rows
-  // 10-19: the lower number larger (0+1+...+9 = 45 of them past the row).
-  EXPECT_EQ(count("fill=\"url(#never)\""), 45 + 45);
-  // Not asked yet: 100 - 1 in addition, 55 - 1 in subtraction 0-9, 155 - 1 in 0-19.
-  EXPECT_EQ(count("stroke-dasharray=\"2 2\""), 99 + 54 + 154);
-  EXPECT_NE(page.find(">1/1</text>"), std::string::npos) << "the counts stand in the square";
-}
-
-TEST(ReportFigures, TheChartHasALinePerOperationAndRangeAndGroupsLongSpans) {
+TEST(PracticeFigures, TheChartHasALinePerOperationAndRangeAndGroupsLongSpans) {
   struct Case {
     const char* last_day;
-    report::Period period;
+    practice::Period period;
     bool years;
     const char* label;
   };
-  for (const Case c : {Case{"2026-12-20", report::Period::day, false, ">20 Dec<"},
-                       Case{"2027-01-05", report::Period::day, true, ">5 Jan 2027<"},
-                       Case{"2027-06-30", report::Period::week, true, "Dec 2026<"},
-                       Case{"2029-06-30", report::Period::month, true, ">Jun 2029<"}}) {
+  for (const Case c : {Case{"2026-12-20", practice::Period::day, false, ">20 Dec<"},
+                       Case{"2027-01-05", practice::Period::day, true, ">5 Jan 2027<"},
+                       Case{"2027-06-30", practice::Period::week, true, "Dec 2026<"},
+                       Case{"2029-06-30", practice::Period::month, true, ">Jun 2029<"}}) {
     LogText log;
     log.right("2026-12-01", '+', "0-9", 3, 4, 2).right("2026-12-01", '+', "10-99", 33, 44, 1);
     log.right(c.last_day, '+', "10-99", 33, 44, 1);
-    const report::PracticeLog read = report::read_practice_log(log.text);
-    const Figures f = report::work_out(read);
+    const practice::PracticeLog read = practice::read_practice_log(log.text);
+    const Figures f = practice::work_out(read);
     EXPECT_EQ(f.period, c.period) << c.last_day;
     EXPECT_EQ(f.spans_years, c.years) << c.last_day;
     ASSERT_EQ(f.lines.size(), 2u) << c.last_day;
-    EXPECT_EQ(f.lines.at({'+', 10}).size(), 1u);
-    EXPECT_EQ(f.lines.at({'+', 100}).size(), 2u);
-    EXPECT_EQ(f.lines.at({'+', 100}).back().day.substr(0, 4), std::string(c.last_day).substr(0, 4));
+    EXPECT_EQ(f.lines.at({Operation::add, 10}).size(), 1u);
+    EXPECT_EQ(f.lines.at({Operation::add, 100}).size(), 2u);
+    EXPECT_EQ(f.lines.at({Operation::add, 100}).back().day.substr(0, 4), std::string(c.last_day).substr(0, 4));
     EXPECT_NE(report::report_html(f).find(c.label), std::string::npos) << c.last_day;
   }
 }

@@ -10,28 +10,28 @@
 #include <string>
 #include <vector>
 
-#include "report/practice_csv.h"
-#include "tests/report/known_log.h"
+#include "practice/log_reader.h"
+#include "tests/practice/known_log.h"
 #include "tests/support/fixture.h"
 
 namespace {
 
-using report::LineProblem;
-using report::PracticeLog;
-using report::read_practice_log;
+using practice::LineProblem;
+using practice::PracticeLog;
+using practice::read_practice_log;
 
 // The cards of a log as "upper op lower = typed, tenths" texts, to compare logs by.
 std::vector<std::string> cards_of(const PracticeLog& log) {
   std::vector<std::string> out;
-  for (const report::Card& c : log.cards)
+  for (const practice::Card& c : log.cards)
     out.push_back(log.games[static_cast<std::size_t>(c.game)] + " #" + std::to_string(c.card) + " " +
-                  std::to_string(c.upper) + c.op + std::to_string(c.lower) + "=" + std::to_string(c.typed) + " " +
-                  std::to_string(c.tenths) + " lock " + std::to_string(c.lock) + " " +
+                  std::to_string(c.upper) + sign_of(c.op) + std::to_string(c.lower) + "=" + std::to_string(c.typed) +
+                  " " + std::to_string(c.tenths) + " lock " + std::to_string(c.lock) + " " +
                   std::string(practice::mistake_name(c.mistake)) + " [" + log.carries_of(c) + "]");
   return out;
 }
 
-TEST(ReportReader, ReadsTheFormsASpreadsheetSavesAsTheGameWroteThem) {
+TEST(PracticeReader, ReadsTheFormsASpreadsheetSavesAsTheGameWroteThem) {
   const std::vector<std::string> expected = cards_of(
       read_practice_log(std::string(kHeader) +
                         "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,5,0,0,4.0,0,,carry forgotten\r\n"
@@ -75,7 +75,7 @@ TEST(ReportReader, ReadsTheFormsASpreadsheetSavesAsTheGameWroteThem) {
   EXPECT_EQ(numbered.cards.size(), 1u);
 }
 
-TEST(ReportReader, LinesTheGameAddsAfterASpreadsheetSavedTheLogItsOwnWayRead) {
+TEST(PracticeReader, LinesTheGameAddsAfterASpreadsheetSavedTheLogItsOwnWayRead) {
   const std::string game_line =
       "2027-01-16T09:00:00+05:30,1,-,10-99,,52,17,35,35,1,0,6.0,2,412,\r\n"
       "2027-01-16T09:00:00+05:30,2,+,0-9,,7,8,15,15,1,0,2.0,0,,\r\n";
@@ -102,7 +102,7 @@ TEST(ReportReader, LinesTheGameAddsAfterASpreadsheetSavedTheLogItsOwnWayRead) {
   }
 }
 
-TEST(ReportReader, NamesEachUnreadableLineByItsKindAndNumber) {
+TEST(PracticeReader, NamesEachUnreadableLineByItsKindAndNumber) {
   const std::string good = "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,5,0,0,4.0,0,,carry forgotten";
   const std::string text = std::string(kHeader) + good + "\r\n" +                                // line 2
                            good.substr(0, 30) + "\r\n" +                                         // 3: cut
@@ -123,13 +123,13 @@ TEST(ReportReader, NamesEachUnreadableLineByItsKindAndNumber) {
   for (const Case& c : {Case{LineProblem::cut_short, {3, 10, 11}}, Case{LineProblem::unknown_form, {4}},
                         Case{LineProblem::does_not_add_up, {5}}, Case{LineProblem::too_long, {6}},
                         Case{LineProblem::unknown_header, {7}}}) {
-    const report::ProblemLines& p = log.problems[static_cast<std::size_t>(c.problem)];
+    const practice::ProblemLines& p = log.problems[static_cast<std::size_t>(c.problem)];
     EXPECT_EQ(p.first_lines, c.lines) << static_cast<int>(c.problem);
     EXPECT_EQ(p.count, static_cast<int>(c.lines.size())) << static_cast<int>(c.problem);
   }
 }
 
-TEST(ReportReader, LogsOfTheEarlierMistakeLabelsStillRead) {
+TEST(PracticeReader, LogsOfTheEarlierMistakeLabelsStillRead) {
   // Labelled by the ones digit alone, or without the hundreds carry, as the
   // game once wrote them; read, and counted under the mended kinds.
   const PracticeLog log =
@@ -145,7 +145,7 @@ TEST(ReportReader, LogsOfTheEarlierMistakeLabelsStillRead) {
             std::vector<std::size_t>{5});
 }
 
-TEST(ReportReader, ACardOpenForDaysIsACardNotDamage) {
+TEST(PracticeReader, ACardOpenForDaysIsACardNotDamage) {
   const PracticeLog log =
       read_practice_log(std::string(kHeader) + "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,15,1,0,259200.0,0,,\r\n");
   ASSERT_EQ(log.cards.size(), 1u);
@@ -164,7 +164,7 @@ std::string text_of(const std::string& name) {
 // The known log opened by LibreOffice, saved as a spreadsheet, and saved
 // back as CSV (with commas, and with semicolons and every text quoted):
 // every card comes back.
-TEST(ReportReader, ALogSavedByLibreOfficeLosesNoCard) {
+TEST(PracticeReader, ALogSavedByLibreOfficeLosesNoCard) {
   if (!have("soffice")) GTEST_SKIP() << "soffice is not installed (Debian package libreoffice-calc-nogui)";
   test::TempDir dir;
   const std::string log =
@@ -190,7 +190,7 @@ TEST(ReportReader, ALogSavedByLibreOfficeLosesNoCard) {
     EXPECT_EQ(back.unreadable, 0) << saved << "\n" << text;
     ASSERT_EQ(back.cards.size(), original.cards.size()) << saved << "\n" << text;
     for (std::size_t i = 0; i < back.cards.size(); ++i) {
-      const report::Card &a = original.cards[i], &b = back.cards[i];
+      const practice::Card &a = original.cards[i], &b = back.cards[i];
       EXPECT_EQ(back.games[static_cast<std::size_t>(b.game)], original.games[static_cast<std::size_t>(a.game)]);
       EXPECT_EQ(b.upper, a.upper);
       EXPECT_EQ(b.lower, a.lower);

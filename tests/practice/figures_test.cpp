@@ -1,28 +1,25 @@
-// The practice report: a small log whose figures were worked out by hand,
-// lines the reader must refuse, random bytes, and the --report command.
+// The practice log's figures: a small log whose figures were worked out by
+// hand, lines the reader must refuse, random bytes.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "report/practice_csv.h"
-#include "report/practice_stats.h"
-#include "report/report_command.h"
-#include "report/report_html.h"
-#include "tests/report/known_log.h"
-#include "tests/support/fixture.h"
+#include "practice/figures.h"
+#include "practice/log_reader.h"
+#include "report/page.h"
+#include "tests/practice/known_log.h"
 
 namespace {
 
-using report::PracticeLog;
-using report::read_practice_log;
-using report::Tally;
+using practice::PracticeLog;
+using practice::read_practice_log;
+using practice::Tally;
 
-TEST(ReportFigures, AKnownLogGivesTheFiguresWorkedByHand) {
+TEST(PracticeFigures, AKnownLogGivesTheFiguresWorkedByHand) {
   const PracticeLog log = read_practice_log(kKnownLog);
-  const report::Figures f = report::work_out(log);
+  const practice::Figures f = practice::work_out(log);
   EXPECT_EQ(f.unreadable, 2);
   EXPECT_EQ(f.games, 2);
   EXPECT_EQ(f.tally.cards, 8);
@@ -40,8 +37,8 @@ TEST(ReportFigures, AKnownLogGivesTheFiguresWorkedByHand) {
   for (const KindCase k :
        {KindCase{'+', 10, 3, 2, 3.0}, KindCase{'+', 100, 2, 0, 6.0}, KindCase{'-', 100, 3, 2, 6.0}}) {
     SCOPED_TRACE(std::string(1, k.op) + std::to_string(k.size));
-    ASSERT_TRUE(f.kinds.count({k.op, k.size}));
-    const auto& kind = f.kinds.at({k.op, k.size});
+    ASSERT_TRUE(f.kinds.count({operation_of_sign(k.op), k.size}));
+    const auto& kind = f.kinds.at({operation_of_sign(k.op), k.size});
     EXPECT_EQ(kind.tally.cards, k.cards);
     EXPECT_EQ(kind.tally.right, k.right);
     EXPECT_DOUBLE_EQ(kind.median_seconds, k.median);
@@ -57,7 +54,7 @@ TEST(ReportFigures, AKnownLogGivesTheFiguresWorkedByHand) {
   // what went wrong, so the ones square 2 - 7 holds two right tries.
   for (const FactCase c : {FactCase{'+', 10, 7, 8, 2, 1}, FactCase{'+', 10, 3, 4, 1, 1}, FactCase{'+', 100, 7, 8, 2, 0},
                            FactCase{'-', 100, 2, 7, 2, 2}, FactCase{'-', 100, 4, 1, 1, 1}}) {
-    const auto it = f.facts.find({c.op, c.size, c.upper, c.lower});
+    const auto it = f.facts.find({operation_of_sign(c.op), c.size, c.upper, c.lower});
     ASSERT_NE(it, f.facts.end()) << c.upper << c.op << c.lower;
     EXPECT_EQ(it->second.cards, c.cards) << c.upper << c.op << c.lower;
     EXPECT_EQ(it->second.right, c.right) << c.upper << c.op << c.lower;
@@ -68,25 +65,25 @@ TEST(ReportFigures, AKnownLogGivesTheFiguresWorkedByHand) {
   // 3 (+ 1) makes 7 or 8: one right.
   for (const FactCase c :
        {FactCase{'-', 100, 5, 1, 2, 2}, FactCase{'-', 100, 6, 2, 1, 1}, FactCase{'+', 100, 4, 3, 2, 1}}) {
-    const auto it = f.tens_facts.find({c.op, c.size, c.upper, c.lower});
+    const auto it = f.tens_facts.find({operation_of_sign(c.op), c.size, c.upper, c.lower});
     ASSERT_NE(it, f.tens_facts.end()) << c.upper << c.op << c.lower;
     EXPECT_EQ(it->second.cards, c.cards) << c.upper << c.op << c.lower;
     EXPECT_EQ(it->second.right, c.right) << c.upper << c.op << c.lower;
   }
   EXPECT_EQ(f.tens_facts.size(), 3u);
-  EXPECT_EQ(f.steps.at('-').needed, 2);
-  EXPECT_EQ(f.steps.at('-').made, 1);
-  EXPECT_EQ(f.steps.at('-').forgotten, 1);
-  EXPECT_EQ(f.steps.at('+').needed, 2);
-  EXPECT_EQ(f.steps.at('+').made, 1);  // 86: tens 8 = 4 + 3 + 1
-  EXPECT_EQ(f.steps.at('+').forgotten, 0);
-  EXPECT_EQ(f.regrouped.at('+').cards, 2);
-  EXPECT_EQ(f.regrouped.at('+').right, 0);
-  EXPECT_EQ(f.plain.count('+'), 0u);
-  EXPECT_EQ(f.regrouped.at('-').cards, 2);
-  EXPECT_EQ(f.regrouped.at('-').right, 1);
-  EXPECT_EQ(f.plain.at('-').cards, 1);
-  EXPECT_EQ(f.plain.at('-').right, 1);
+  EXPECT_EQ(f.steps.at(Operation::subtract).needed, 2);
+  EXPECT_EQ(f.steps.at(Operation::subtract).made, 1);
+  EXPECT_EQ(f.steps.at(Operation::subtract).forgotten, 1);
+  EXPECT_EQ(f.steps.at(Operation::add).needed, 2);
+  EXPECT_EQ(f.steps.at(Operation::add).made, 1);  // 86: tens 8 = 4 + 3 + 1
+  EXPECT_EQ(f.steps.at(Operation::add).forgotten, 0);
+  EXPECT_EQ(f.regrouped.at(Operation::add).cards, 2);
+  EXPECT_EQ(f.regrouped.at(Operation::add).right, 0);
+  EXPECT_EQ(f.plain.count(Operation::add), 0u);
+  EXPECT_EQ(f.regrouped.at(Operation::subtract).cards, 2);
+  EXPECT_EQ(f.regrouped.at(Operation::subtract).right, 1);
+  EXPECT_EQ(f.plain.at(Operation::subtract).cards, 1);
+  EXPECT_EQ(f.plain.at(Operation::subtract).right, 1);
 
   ASSERT_EQ(f.days.size(), 2u);
   EXPECT_EQ(f.days[0].day, "2027-01-15");
@@ -102,46 +99,12 @@ TEST(ReportFigures, AKnownLogGivesTheFiguresWorkedByHand) {
   EXPECT_EQ(mistakes, (std::vector<int>{4, 1, 1, 0, 1, 1, 0}));
 
   std::vector<int> wrong_typed;
-  for (const report::Card* c : f.last_wrong) wrong_typed.push_back(c->typed);
+  for (const practice::Card* c : f.last_wrong) wrong_typed.push_back(c->typed);
   EXPECT_EQ(wrong_typed, (std::vector<int>{86, 58, 45, 5})) << "newest first";
   EXPECT_EQ(log.carries_of(log.cards[4]), "412");
 }
 
-TEST(ReportPage, ShowsTheFiguresTheTooltipsAndTheUnreadableLines) {
-  const PracticeLog log = read_practice_log(kKnownLog);
-  const std::string page = report::report_html(report::work_out(log));
-  for (const char* part : {"2 lines of practice.csv could not be read",
-                           "<b>2</b><span>games</span>",
-                           "<b>8</b><span>cards</span>",
-                           "<b>50%</b><span>answered right</span>",
-                           "<b>42 s</b><span>spent answering</span>",
-                           "<b>15 Jan 2027</b><span>first day</span>",
-                           "<b>16 Jan 2027</b><span>last day</span>",
-                           "<td>Addition</td><td>0&ndash;9</td><td>3</td><td>67%</td><td>3.0 s</td>",
-                           "<td>Subtraction</td><td>10&ndash;99</td><td>3</td><td>67%</td><td>6.0 s</td>",
-                           "<title>7 + 8 = 15: 1 of 2 right</title>",
-                           "<title>3 + 4 = 7: 1 of 1 right</title>",
-                           "<title>ones digits 2 - 7: 2 of 2 right</title>",
-                           "<title>tens digits 5 - 1: 2 of 2 right</title>",
-                           "The borrow was made on 1 of 2 cards that needed one and forgotten on 1.",
-                           "With a carry: <b>0%</b> right (2 cards). Without a carry: <b>&ndash;</b> right (0 cards).",
-                           "With a borrow: <b>50%</b> right (2 cards). Without a borrow: <b>100%</b> right (1 cards).",
-                           "<title>2027-01-15: 2 of 3 right</title>",
-                           "<title>2027-01-15: 0 of 1 right</title>",
-                           "<title>2027-01-16: median 5.5 s a card</title>",
-                           "<title>carry forgotten:",
-                           "The 4 most recent",
-                           "typed\">86</span><span class=\"ans\">&#x2713;85</span>"}) {
-    EXPECT_NE(page.find(part), std::string::npos) << part;
-  }
-  // Self-contained: nothing to fetch, nothing to run.
-  for (const char* banned : {"<script", "http://", "https://", "src=", "@import"})
-    EXPECT_EQ(page.find(banned), std::string::npos) << banned;
-  for (std::size_t at = page.find("url("); at != std::string::npos; at = page.find("url(", at + 1))
-    EXPECT_EQ(page.substr(at, 5), "url(#") << "only the page's own patterns";
-}
-
-TEST(ReportReader, RefusesLinesThatDoNotAddUp) {
+TEST(PracticeReader, RefusesLinesThatDoNotAddUp) {
   const std::string good = "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,5,0,0,4.0,0,,carry forgotten";
   ASSERT_EQ(read_practice_log(good).cards.size(), 1u);
   struct Case {
@@ -180,7 +143,7 @@ TEST(ReportReader, RefusesLinesThatDoNotAddUp) {
   EXPECT_EQ(quoted.cards[0].mistake, practice::Mistake::carry_forgotten);
 }
 
-TEST(ReportReader, RandomBytesAndMangledLogsNeverCrashIt) {
+TEST(PracticeReader, RandomBytesAndMangledLogsNeverCrashIt) {
   std::mt19937 rng(20270115);
   for (int round = 0; round < 3000; ++round) {
     std::string text = kKnownLog;
@@ -207,37 +170,12 @@ TEST(ReportReader, RandomBytesAndMangledLogsNeverCrashIt) {
       for (char& c : text) c = static_cast<char>(rng());
     }
     const PracticeLog log = read_practice_log(text);
-    const report::Figures f = report::work_out(log);
+    const practice::Figures f = practice::work_out(log);
     (void)report::report_html(f);
     std::size_t lines = 0;
     for (const char c : text) lines += c == '\n';
     ASSERT_LE(log.cards.size() + static_cast<std::size_t>(log.unreadable), lines + 1) << round;
   }
-}
-
-// The --report command of the executable, in a temporary directory.
-int run_report_command(std::string* out) {
-  const std::string command = std::string(SW_BINARY_DIR) + "/app/shirewise --report </dev/null >out.txt 2>&1";
-  const int status = std::system(command.c_str());
-  const auto bytes = test::read_file("out.txt");
-  out->assign(bytes.begin(), bytes.end());
-  return WEXITSTATUS(status);
-}
-
-TEST(ReportCommand, WritesTheReportBesideTheLogOrSaysThereIsNone) {
-  test::TempDir dir;
-  std::string out;
-  EXPECT_EQ(run_report_command(&out), 1);
-  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
-  EXPECT_NE(out.find("practice.csv"), std::string::npos) << out;
-  EXPECT_FALSE(test::file_exists("report.html"));
-
-  test::write_file("practice.csv", std::vector<unsigned char>(kKnownLog.begin(), kKnownLog.end()));
-  EXPECT_EQ(run_report_command(&out), 0);
-  EXPECT_EQ(out, (dir.path() / "report.html").string() + "\n");
-  const auto page = test::read_file("report.html");
-  EXPECT_NE(std::string(page.begin(), page.end()).find("2 lines of practice.csv could not be read"), std::string::npos);
-  EXPECT_EQ(test::read_file("practice.csv"), std::vector<unsigned char>(kKnownLog.begin(), kKnownLog.end()));
 }
 
 }  // namespace

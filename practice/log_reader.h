@@ -13,9 +13,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "records/practice_columns.h"
+#include "practice/log_columns.h"
+#include "practice/mistake.h"
 
-namespace report {
+namespace practice {
 
 // The longest line read; the game's lines are under 200 bytes, a spreadsheet's
 // extra columns may add some. A longer line is skipped unread.
@@ -31,10 +32,10 @@ struct Card {
   std::int16_t answer = 0, typed = 0;
   std::int8_t upper = 0, lower = 0;
   std::int8_t lock = -1;  // -1: no lock
-  char op = '+';
+  Operation op = Operation::add;
   std::uint8_t size = 10;  // 10 (0-9), 20 (0-19) or 100 (10-99)
   bool right = false, bonus = false;
-  practice::Mistake mistake = practice::Mistake::none;
+  Mistake mistake = Mistake::none;
 };
 
 // What is wrong with a line that was not read, in the order the page lists them.
@@ -74,13 +75,13 @@ class LogReader {
   bool split(std::string_view line);
   // Takes the fields split from a line as a card, the columns where `where`
   // says; false with the problem when they are no card.
-  bool take_card(const std::array<std::size_t, practice::kColumns.size()>& where, std::size_t width,
-                 std::array<std::string_view, practice::kColumns.size()>* ordered, Card* card, LineProblem* problem);
+  bool take_card(const std::array<std::size_t, kColumns.size()>& where, std::size_t width,
+                 std::array<std::string_view, kColumns.size()>* ordered, Card* card, LineProblem* problem);
 
   PracticeLog* log_;
   std::size_t line_number_ = 0;
   char separator_ = 0;  // found on the first line that is not blank
-  std::array<std::size_t, practice::kColumns.size()> where_{};
+  std::array<std::size_t, kColumns.size()> where_{};
   std::size_t width_ = 0;  // fields in a line: 0 until a header or the game's order is set
   std::vector<std::string_view> fields_;
   std::string unquoted_;
@@ -97,4 +98,4 @@ bool split_csv_line(std::string_view line, char separator, std::vector<std::stri
 // Reads a whole log held in memory.
 PracticeLog read_practice_log(std::string_view text);
 
-}  // namespace report
+}  // namespace practice

@@ -11,14 +11,12 @@
 // with the typed number. What a spreadsheet does to a saved log is read as
 // the game's own: whole seconds ("4"), a decimal comma, carries that lost a
 // leading zero or turned into a number like 4.12E+019.
-#include "report/practice_csv.h"
+#include "practice/log_reader.h"
 
 #include <charconv>
 
-namespace report {
+namespace practice {
 namespace {
-
-using practice::Mistake;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -119,37 +117,17 @@ bool valid_carries(std::string_view text) {
   return text.empty() || is_digit(text[0]);
 }
 
-// The mistake kind an earlier version of the game wrote, so that its logs
-// still read: "smaller from larger" from the ones digit alone, a forgotten
-// carry only into the tens.
-Mistake earlier_mistake(char op, int upper, int lower, int typed) {
-  const int answer = op == '+' ? upper + lower : upper - lower;
-  if (typed == answer) return Mistake::none;
-  const int upper_ones = upper % 10, lower_ones = lower % 10;
-  if (op == '+' && upper_ones + lower_ones >= 10 && typed == answer - 10) return Mistake::carry_forgotten;
-  const bool borrows = op == '-' && upper_ones < lower_ones;
-  if (borrows && typed == answer + 10) return Mistake::borrow_forgotten;
-  if (borrows && typed % 10 == lower_ones - upper_ones) return Mistake::smaller_from_larger;
-  if (answer >= 10) {
-    int reversed = 0;
-    for (int rest = answer; rest > 0; rest /= 10) reversed = reversed * 10 + rest % 10;
-    if (reversed != answer && typed == reversed) return Mistake::digits_swapped;
-  }
-  if (typed == answer + 1 || typed == answer - 1) return Mistake::off_by_one;
-  return Mistake::other;
-}
-
 // What parsing the fields of a card found.
 enum class Parsed { card, unknown_form, does_not_add_up };
 
 // Fills `card` from the fields in column order.
-Parsed parse_card(const std::array<std::string_view, practice::kColumns.size()>& f, Card* card) {
+Parsed parse_card(const std::array<std::string_view, kColumns.size()>& f, Card* card) {
   if (!valid_started(f[0])) return Parsed::unknown_form;
   Card c;
   int card_number = 0, lock = 0, upper = 0, lower = 0, answer = 0, typed = 0, backspaces = 0;
   if (!parse_int(f[1], 1, 9999, &card_number)) return Parsed::unknown_form;
-  if (f[2] != "+" && f[2] != "-") return Parsed::unknown_form;
-  c.op = f[2][0];
+  c.op = f[2].size() == 1 ? operation_of_sign(f[2][0]) : Operation::none;
+  if (!dealt_in_games(c.op)) return Parsed::unknown_form;
   const int size = size_of_range(f[3]);
   if (size == 0) return Parsed::unknown_form;
   if (!f[4].empty() && !parse_int(f[4], 0, 99, &lock)) return Parsed::unknown_form;
@@ -159,15 +137,14 @@ Parsed parse_card(const std::array<std::string_view, practice::kColumns.size()>&
   if (!parse_flag(f[9], &right) || !parse_flag(f[10], &bonus) || !parse_tenths(f[11], &c.tenths))
     return Parsed::unknown_form;
   if (!parse_int(f[12], 0, 1000000, &backspaces) || !valid_carries(f[13])) return Parsed::unknown_form;
-  if (c.op == '-' && upper < lower) return Parsed::does_not_add_up;
-  if (answer != (c.op == '+' ? upper + lower : upper - lower) || right != (typed == answer))
-    return Parsed::does_not_add_up;
-  c.mistake = practice::classify_mistake(c.op, upper, lower, typed);
+  // The answer is never negative: a subtraction has the larger number on top.
+  if (answer != answer_of(c.op, upper, lower) || right != (typed == answer)) return Parsed::does_not_add_up;
+  c.mistake = classify_mistake(c.op, upper, lower, typed);
   const std::string_view label = trimmed(f[14]);
-  if (!same_words(label, practice::mistake_name(c.mistake)) &&
-      !same_words(label, practice::mistake_name(earlier_mistake(c.op, upper, lower, typed)))) {
+  if (!same_words(label, mistake_name(c.mistake)) &&
+      !same_words(label, mistake_name(classify_mistake(c.op, upper, lower, typed, MistakeRules::first_logs)))) {
     bool known = false;
-    for (const std::string_view name : practice::kMistakeNames) known = known || same_words(label, name);
+    for (const std::string_view name : kMistakeNames) known = known || same_words(label, name);
     return known ? Parsed::does_not_add_up : Parsed::unknown_form;
   }
   c.card = static_cast<std::int16_t>(card_number);
@@ -263,12 +240,12 @@ bool LogReader::split(std::string_view line) {
 
 // Takes a header line: every column must be named once; others are ignored.
 bool LogReader::read_header(const std::vector<std::string_view>& fields) {
-  constexpr std::size_t kCount = practice::kColumns.size();
+  constexpr std::size_t kCount = kColumns.size();
   std::array<std::size_t, kCount> named{};
   named.fill(SIZE_MAX);
   for (std::size_t f = 0; f < fields.size(); ++f)
     for (std::size_t c = 0; c < kCount; ++c)
-      if (named[c] == SIZE_MAX && same_words(fields[f], practice::kColumns[c])) named[c] = f;
+      if (named[c] == SIZE_MAX && same_words(fields[f], kColumns[c])) named[c] = f;
   for (const std::size_t n : named)
     if (n == SIZE_MAX) return false;
   where_ = named;
@@ -276,9 +253,8 @@ bool LogReader::read_header(const std::vector<std::string_view>& fields) {
   return true;
 }
 
-bool LogReader::take_card(const std::array<std::size_t, practice::kColumns.size()>& where, std::size_t width,
-                          std::array<std::string_view, practice::kColumns.size()>* ordered, Card* card,
-                          LineProblem* problem) {
+bool LogReader::take_card(const std::array<std::size_t, kColumns.size()>& where, std::size_t width,
+                          std::array<std::string_view, kColumns.size()>* ordered, Card* card, LineProblem* problem) {
   // A line cut short lacks a column; a line with more fields than the header
   // names is not one this reader knows (empty ones a spreadsheet adds aside).
   *problem = LineProblem::cut_short;
@@ -308,9 +284,9 @@ void LogReader::read_line(std::string_view line) {
   for (const char c : line)
     if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return note(LineProblem::unknown_form);
   if (!split(line)) return note(LineProblem::unknown_form);
-  constexpr std::size_t kCount = practice::kColumns.size();
+  constexpr std::size_t kCount = kColumns.size();
   bool header = false;
-  for (const std::string_view field : fields_) header = header || same_words(field, practice::kColumns[0]);
+  for (const std::string_view field : fields_) header = header || same_words(field, kColumns[0]);
   if (header) {
     if (!read_header(fields_)) note(LineProblem::unknown_header);
     return;
@@ -369,4 +345,4 @@ PracticeLog read_practice_log(std::string_view text) {
   return log;
 }
 
-}  // namespace report
+}  // namespace practice

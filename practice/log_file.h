@@ -1,0 +1,19 @@
+// The practice log read from its file: a piece at a time, and only from a
+// regular file.
+#pragma once
+
+#include <string>
+
+#include "practice/log_reader.h"
+
+namespace practice {
+
+// What became of reading a log file.
+enum class LogFile { read, missing, directory, not_a_file, unreadable, read_error };
+
+// Reads the log at `path` into `log`, a piece at a time; only a regular file
+// is read (a pipe or a device is refused at once), and a line longer than
+// kMaxLineBytes is skipped without being held.
+LogFile read_log_file(const std::string& path, PracticeLog* log);
+
+}  // namespace practice

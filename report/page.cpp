@@ -1,0 +1,129 @@
+// The report page.
+#include "report/page.h"
+
+#include "report/advice_text.h"
+#include "report/charts.h"
+#include "report/fact_grids.h"
+#include "report/style.h"
+#include "report/text.h"
+
+namespace report {
+namespace {
+
+using practice::Card;
+using practice::Figures;
+using practice::ProblemLines;
+
+// Line numbers as a reader writes them: "lines 3, 9 and 12".
+std::string line_numbers(const ProblemLines& p) {
+  std::string out = p.count == 1 ? "line " : "lines ";
+  for (std::size_t i = 0; i < p.first_lines.size(); ++i) {
+    if (i > 0)
+      out +=
+          i + 1 == p.first_lines.size() && static_cast<std::size_t>(p.count) == p.first_lines.size() ? " and " : ", ";
+    out += std::to_string(p.first_lines[i]);
+  }
+  if (static_cast<std::size_t>(p.count) > p.first_lines.size())
+    out += fmt(" and %zu more", static_cast<std::size_t>(p.count) - p.first_lines.size());
+  return out;
+}
+
+// The lines of the log that could not be read, by what is wrong with them.
+std::string unreadable_note(const Figures& f) {
+  if (f.unreadable == 0) return {};
+  static const char* what[] = {"cut short (a column is missing)", "in a form this report does not know",
+                               "with numbers that do not add up", "longer than any line the game writes",
+                               "a header without all the game's columns"};
+  std::string out = fmt("<div class=\"note\"><p>%d %s of practice.csv could not be read and %s left out:</p><ul>",
+                        f.unreadable, f.unreadable == 1 ? "line" : "lines", f.unreadable == 1 ? "is" : "are");
+  for (std::size_t k = 0; k < practice::kLineProblemCount; ++k) {
+    const ProblemLines& p = f.problems[k];
+    if (p.count == 0) continue;
+    out += fmt("<li>%d %s: %s</li>", p.count, what[k], line_numbers(p).c_str());
+  }
+  return out + "</ul></div>";
+}
+
+// The summary: tiles, then one row per operation and range.
+std::string summary(const Figures& f) {
+  std::string out = "<section><h2>Summary</h2><div class=\"tiles\">";
+  auto tile = [&out](const std::string& value, const char* label, bool day = false) {
+    out += std::string(day ? "<div class=\"tile day\"><b>" : "<div class=\"tile\"><b>") + value + "</b><span>" + label +
+           "</span></div>";
+  };
+  tile(std::to_string(f.games), f.games == 1 ? "game" : "games");
+  tile(std::to_string(f.tally.cards), f.tally.cards == 1 ? "card" : "cards");
+  tile(percent(f.tally), "answered right");
+  tile(duration(f.total_tenths), "spent answering");
+  tile(friendly_day(f.first_day, true), "first day", true);
+  tile(friendly_day(f.last_day, true), "last day", true);
+  out +=
+      "</div><div class=\"scroll\"><table><tr><th>Operation</th><th>Numbers</th><th>Cards</th><th>Right</th>"
+      "<th>Median time</th></tr>";
+  for (const auto& [key, k] : f.kinds)
+    out += fmt("<tr><td>%s</td><td>%s</td><td>%d</td><td>%s</td><td>%.1f s</td></tr>", name_of(key.first),
+               range_name(key.second), k.tally.cards, percent(k.tally).c_str(), k.median_seconds);
+  out += "</table></div>";
+  if (f.idle_cards > 0)
+    out +=
+        fmt("<p class=\"small\">%d %s left open longer than %d minutes %s as idle: %s time is left out of the "
+            "time figures.</p>",
+            f.idle_cards, f.idle_cards == 1 ? "card" : "cards", practice::kIdleTenths / 600,
+            f.idle_cards == 1 ? "counts" : "count", f.idle_cards == 1 ? "its" : "their");
+  return out + unreadable_note(f) + "</section>";
+}
+
+// The last wrong cards, drawn like the game's cards.
+std::string wrong_cards(const Figures& f) {
+  std::string out = "<section><h2>The last wrong answers</h2>";
+  if (f.last_wrong.empty()) return out + "<p>No wrong answers yet. Well done!</p></section>";
+  out +=
+      fmt("<p>The %zu most recent, newest first: the child's answer in orange, the right one beside it with a tick.</p>"
+          "<div class=\"cards\">",
+          f.last_wrong.size());
+  for (const Card* c : f.last_wrong) {
+    const std::string name(practice::mistake_name(c->mistake));
+    out +=
+        fmt("<div class=\"card\"><div class=\"n\"><span class=\"c\">%d</span></div><div class=\"n\">"
+            "<span class=\"c\">%c%3d</span></div><div class=\"rule\"></div><div class=\"n\"><span class=\"c "
+            "typed\">%d</span><span class=\"ans\">&#x2713;%d</span></div><small>%s</small></div>",
+            c->upper, sign_of(c->op), c->lower, c->typed, c->answer, name.c_str());
+  }
+  return out + "</div></section>";
+}
+
+}  // namespace
+
+std::string report_html(const Figures& f, std::string_view child_name) {
+  const std::string name = escape(child_name);
+  std::string out =
+      "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+      "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\"><title>";
+  out += name.empty() ? "" : name + " &mdash; ";
+  out += "SHIRE WISE practice report</title><style>";
+  out += page_style();
+  out += "</style></head><body>";
+  out += never_asked_pattern();
+  out += "<main><h1>SHIRE WISE practice report";
+  if (!name.empty()) out += ": " + name;
+  out += "</h1>";
+  if (f.tally.cards == 0) {
+    out += "<p class=\"lead\">No cards have been played yet.</p>";
+    if (f.unreadable > 0) out += "<section>" + unreadable_note(f) + "</section>";
+  } else {
+    out += fmt("<p class=\"lead\">Every card played from %s to %s, made from practice.csv on this computer.</p>",
+               friendly_day(f.first_day, true).c_str(), friendly_day(f.last_day, true).c_str());
+    out += practise_next(f) + summary(f) + fact_grids(f) + progress_charts(f) + mistake_chart(f) + wrong_cards(f);
+  }
+  out +=
+      "<footer>Made by SHIRE WISE from its practice log. Nothing here has left this computer.</footer>"
+      "</main></body></html>\n";
+  return out;
+}
+
+std::string page_from_log_text(std::string_view log_text, std::string_view child_name) {
+  const practice::PracticeLog log = practice::read_practice_log(log_text);
+  return report_html(practice::work_out(log), child_name);
+}
+
+}  // namespace report

@@ -1,0 +1,21 @@
+// The report page: one self-contained HTML file (inline CSS and SVG, no
+// script, nothing fetched), readable on a phone and printable on A4: what to
+// practise next, the summary, the fact grids, the charts and the last wrong
+// cards.
+//
+// Pure: no file calls, and only what the page build's library has.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "practice/figures.h"
+
+namespace report {
+
+// The report page of a child (`child_name` may be empty).
+std::string report_html(const practice::Figures& figures, std::string_view child_name = {});
+// The report page made from the text of a practice log.
+std::string page_from_log_text(std::string_view log_text, std::string_view child_name);
+
+}  // namespace report
