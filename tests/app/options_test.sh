@@ -5,9 +5,9 @@
 #   options_test.sh <program> <its name> <source dir>
 set -euo pipefail
 program=$(realpath "$1") name=$2 source=$(realpath "$3")
-# The version as debian/changelog writes it, read here without CMake.
-version=$(sed -n '1s/^shirewise (\([0-9.]*\)-[0-9]*) .*/\1/p' "$source/debian/changelog")
-[ -n "$version" ] || { echo "no version in $source/debian/changelog"; exit 1; }
+# The version as the project's CMakeLists.txt writes it, read here without CMake.
+version=$(sed -n 's/^project(shirewise VERSION \([0-9.]*\) .*/\1/p' "$source/CMakeLists.txt")
+[ -n "$version" ] || { echo "no version in $source/CMakeLists.txt"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
