@@ -1,11 +1,12 @@
 // Entry point of shirewise and shirewise-evt: picks the host and runs the
 // program. With a terminal on stdin and stdout the game plays in it; else,
 // with a display, in a window of its own. --terminal and --window force the
-// choice; --data-dir-from-xdg (the desktop launcher's) first changes into the
-// user's data folder. --report (with its folders, -o and --name) writes the
-// practice report and needs no terminal. --version and --help print their
-// line or usage and end, with or without a terminal. Every other argument is
-// ignored.
+// choice; the files go to the folder data_folder.h chooses (--data-dir
+// FOLDER, the launcher's --data-dir-from-xdg, the installed game's desktop
+// data folder, or the current folder). --report (with its folders, -o and
+// --name) writes the practice report and needs no terminal. --version and
+// --help print their line or usage and end, with or without a terminal.
+// Every other argument is ignored.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +16,9 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
+#include "app/data_folder.h"
 #include "host/terminal.h"
 #include "host/window.h"
 #include "host/window_message.h"
@@ -41,64 +44,47 @@ int run_on(HostT& h) {
   return code;
 }
 
-// Says why the game cannot start (or starts without its data folder): one
-// line on stderr and, where no terminal shows stderr (started from the
-// desktop's menu), the same sentence in a message box on the display.
+// Says why the game cannot start (or where its files go instead): one line
+// on stderr and, where no terminal shows stderr (started from the desktop's
+// menu), the same sentence in a message box on the display.
 void report_startup_error(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
   if (isatty(STDERR_FILENO) == 0) host::show_error_box(line);
 }
 
-// Makes a folder and its parents (0700 for the ones made, as the desktop's
-// data folders are).
-bool make_folders(const std::string& path) {
-  for (std::size_t at = 1; at <= path.size(); ++at) {
-    if (at != path.size() && path[at] != '/') continue;
-    const std::string part = path.substr(0, at);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+// The same for a warning the game plays on after.
+void report_startup_warning(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+  if (isatty(STDERR_FILENO) == 0) host::show_warning_box(line);
 }
 
-// Changes into $XDG_DATA_HOME/shirewise (~/.local/share/shirewise when it is
-// unset or not absolute), made when missing. Where that cannot be done the
-// game keeps its files in the current directory.
-void change_to_data_folder() {
-  std::string base;
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  const char* home = std::getenv("HOME");
-  if (xdg != nullptr && xdg[0] == '/') {
-    base = xdg;
-  } else if (home != nullptr && home[0] == '/') {
-    base = std::string(home) + "/.local/share";
-  } else {
-    return;
-  }
-  const std::string folder = base + "/shirewise";
-  if (make_folders(folder) && chdir(folder.c_str()) == 0) return;
-  report_startup_error("shirewise: cannot use the folder " + folder + ": " + std::strerror(errno) +
-                       "; keeping the files here");
-}
-
-// The usage --help prints; each %s is the program's name.
+// The usage --help prints; each %s is the program's name, the last the
+// folder of the files.
 constexpr char kUsage[] =
-    "Usage: %s [--window | --terminal] [--data-dir-from-xdg]\n"
-    "       %s [--data-dir-from-xdg] --report [FOLDER...]\n"
-    "                 [-o FILE | -o -] [--name NAME]...\n"
+    "Usage: %s [--window | --terminal] [--data-dir FOLDER]\n"
+    "       %s --report [FOLDER...] [-o FILE | -o -] [--name NAME]...\n"
     "       %s --version | --help\n"
     "SHIRE WISE, an arithmetic drill game for children: in this terminal, or in a\n"
     "window when started from the desktop. Other arguments are ignored.\n"
+    "Started here, it keeps its files (records, settings, practice log) in\n"
+    "  %s\n"
     "See man 6 shirewise for the keys, the files it keeps and its exit codes.\n";
 
+// Whether argv[i] is an option that takes the next word as its value.
+bool takes_value(const char* arg, bool report) {
+  if (std::strcmp(arg, "--data-dir") == 0) return true;
+  return report && (std::strcmp(arg, "-o") == 0 || std::strcmp(arg, "--name") == 0);
+}
+
 // Prints --version's line or --help's usage when one of them is asked for
-// (the first wins); the exit code then, or -1 to play on. With --report, the
-// word after -o or --name is its file or name, never an option.
+// (the first wins); the exit code then, or -1 to play on. The word after
+// --data-dir (and, with --report, after -o or --name) is its value, never an
+// option.
 int answer_version_or_help(int argc, char** argv) {
   constexpr const char* name = SHIREWISE_PROGRAM;
   const bool report = report::asks_for_report(argc, argv);
   for (int i = 1; i < argc; ++i) {
-    if (report && (std::strcmp(argv[i], "-o") == 0 || std::strcmp(argv[i], "--name") == 0)) {
+    if (takes_value(argv[i], report)) {
       ++i;
       continue;
     }
@@ -107,7 +93,9 @@ int answer_version_or_help(int argc, char** argv) {
     if (version) {
       std::printf("%s %s\n", name, SHIREWISE_VERSION);
     } else {
-      std::printf(kUsage, name, name, name);
+      std::string error;
+      const app::DataFolder folder = app::choose_data_folder(argc, argv, &error);
+      std::printf(kUsage, name, name, name, app::shown_folder(folder.path).c_str());
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
       std::fprintf(stderr, "%s: cannot write to standard output: %s\n", name, std::strerror(errno));
@@ -118,17 +106,52 @@ int answer_version_or_help(int argc, char** argv) {
   return -1;
 }
 
+// Runs --report with the data folder's options taken out: a folder named by
+// --data-dir, or the launcher's data folder where it stands, is the report's
+// folder when the report names none.
+int run_report(int argc, char** argv, const app::DataFolder& folder) {
+  std::vector<const char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--data-dir") == 0) {
+      ++i;
+      continue;
+    }
+    if (std::strncmp(argv[i], "--data-dir=", 11) == 0 || std::strcmp(argv[i], "--data-dir-from-xdg") == 0) continue;
+    args.push_back(argv[i]);
+  }
+  struct stat st {};
+  const bool use_folder = folder.reason == app::FolderReason::named ||
+                          (folder.reason == app::FolderReason::launcher && ::stat(folder.path.c_str(), &st) == 0);
+  if (use_folder && report::parse_report_arguments(static_cast<int>(args.size()), args.data()).dirs.empty()) {
+    for (std::size_t i = 1; i < args.size(); ++i) {
+      if (std::strcmp(args[i], "--report") != 0) continue;
+      args.insert(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, folder.path.c_str());
+      break;
+    }
+  }
+  return report::run_report_command(static_cast<int>(args.size()), args.data());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (const int code = answer_version_or_help(argc, argv); code >= 0) return code;
+  std::string error;
+  const app::DataFolder folder = app::choose_data_folder(argc, argv, &error);
+  if (!error.empty()) {
+    std::fprintf(stderr, "shirewise: %s\n", error.c_str());
+    return 2;
+  }
   HostChoice choice = HostChoice::automatic;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--data-dir") == 0) {
+      ++i;
+      continue;
+    }
     if (std::strcmp(argv[i], "--window") == 0) choice = HostChoice::window;
     if (std::strcmp(argv[i], "--terminal") == 0) choice = HostChoice::terminal;
-    if (std::strcmp(argv[i], "--data-dir-from-xdg") == 0) change_to_data_folder();
   }
-  if (report::asks_for_report(argc, argv)) return report::run_report_command(argc, argv);
+  if (report::asks_for_report(argc, argv)) return run_report(argc, argv, folder);
   const bool tty = isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0;
   if (choice == HostChoice::automatic)
     choice = tty ? HostChoice::terminal : host::display_available() ? HostChoice::window : HostChoice::terminal;
@@ -137,6 +160,8 @@ int main(int argc, char** argv) {
         "shirewise: this game needs a terminal: run it in a terminal window, not with redirected input or output");
     return 2;
   }
+  // Said once, before the game's screen: where the files cannot go and where they go instead.
+  if (const std::string instead = app::enter_data_folder(folder); !instead.empty()) report_startup_warning(instead);
   try {
     if (choice == HostChoice::window) {
       host::WindowHost window;

@@ -1,7 +1,7 @@
-// The start-up error's message box, through SDL2 loaded at run time.
+// The start-up message box, through SDL2 loaded at run time.
 #include "host/window_message.h"
 
-#include <cstdlib>
+#include <string_view>
 
 #include "host/sdl.h"
 #include "host/window.h"
@@ -12,20 +12,31 @@ namespace {
 // Swallows SDL's log messages: the sentence itself goes to stderr already.
 void quiet_log(void*, int, SDL_LogPriority, const char*) {}
 
-}  // namespace
-
-void show_error_box(const std::string& text) {
+// Shows the box of the kind given (SDL_MESSAGEBOX_ERROR or _WARNING).
+void show_box(const std::string& text, Uint32 kind) {
   if (!display_available()) return;
   const Sdl& f = sdl();
   if (!f.message_box) return;
   f.SDL_LogSetOutputFunction(quiet_log, nullptr);
   f.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // The line starts "shirewise: "; in the box the title says whose it is
-  // and the sentence begins with a capital.
-  std::string sentence = text.rfind("shirewise: ", 0) == 0 ? text.substr(11) : text;
-  if (!sentence.empty() && sentence[0] >= 'a' && sentence[0] <= 'z') sentence[0] = static_cast<char>(sentence[0] - 32);
-  f.SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "SHIRE WISE", sentence.c_str(), nullptr);
+  f.SDL_ShowSimpleMessageBox(kind, "SHIRE WISE", box_sentence(text).c_str(), nullptr);
   f.SDL_Quit();
 }
+
+}  // namespace
+
+std::string box_sentence(const std::string& line) {
+  constexpr std::string_view prefix = "shirewise: ";
+  if (line.rfind(prefix, 0) != 0) return line;
+  std::string sentence = line.substr(prefix.size());
+  // A sentence with no subject of its own ("cannot open a window") gets the game's name as its subject.
+  if (sentence.rfind("cannot ", 0) == 0) return "SHIRE WISE " + sentence;
+  if (!sentence.empty() && sentence[0] >= 'a' && sentence[0] <= 'z') sentence[0] = static_cast<char>(sentence[0] - 32);
+  return sentence;
+}
+
+void show_error_box(const std::string& text) { show_box(text, SDL_MESSAGEBOX_ERROR); }
+
+void show_warning_box(const std::string& text) { show_box(text, SDL_MESSAGEBOX_WARNING); }
 
 }  // namespace host

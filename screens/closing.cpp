@@ -48,7 +48,7 @@ constexpr PlacedText kDetails[] = {
     {2, 7, "take part."},
     {2, 8, "SHIRE WISE (TM) is free of charge.  If anyone asked you"},
     {2, 9, "for money for it, that money did not reach its makers:"},
-    {2, 10, "every copy is given away freely."},
+    {2, 10, "its makers give every copy away."},
 };
 constexpr PlacedText kThanks[] = {
     {4, 2, " Thanks for Trying:"},

@@ -110,8 +110,8 @@ constexpr PlacedText kNoticeAbout[] = {
     {1, 5, "free for every family and school."},
 };
 constexpr PlacedText kNoticeFree[] = {
-    {1, 6, "Free to use, free to copy, free"},
-    {1, 7, "to share: no fee is ever asked."},
+    {1, 6, "Free to use, copy, change, share"},
+    {1, 7, "(GNU GPL v3+), with no warranty."},
     {1, 8, "See README.md for the details."},
 };
 constexpr PlacedText kNoticeTry[] = {
@@ -121,7 +121,7 @@ constexpr PlacedText kNoticeTry[] = {
 constexpr PlacedText kNoticeShare[] = {
     {1, 4, "Give copies to friends, neighbours,"},
     {1, 5, "teachers, schools and libraries."},
-    {1, 6, "Please pass it on whole and unchanged,"},
+    {1, 6, "Please pass it on whole, with its source"},
 };
 
 }  // namespace
@@ -155,7 +155,7 @@ void show_notice() {
   textcolor(kRed);
   write_texts(kNoticeShare);
   gotoxy(1, 7);
-  cprintf("with its README.md.  Hit a key: ");
+  cprintf("and its README.md.  Hit a key: ");
   getche();
 }
 

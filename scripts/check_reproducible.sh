@@ -4,7 +4,8 @@
 # different names and depths, one after the other (so at two times, with the
 # clones' files dated differently), under two time zones, umasks and locales,
 # the first with DEB_BUILD_OPTIONS=nocheck and the second with the checks
-# and another parallel level, and compares every .deb byte for byte.
+# and another parallel level, and compares every .deb byte for byte, and
+# the upstream tarball scripts/orig_tarball.sh makes in each clone.
 # It also shows nocheck and parallel=N honoured: the first build runs no
 # check, the second runs them, each compiles with -j of its parallel level.
 #   scripts/check_reproducible.sh [--keep]
@@ -69,8 +70,22 @@ if [ "$checks" -eq 0 ]; then echo "the second build ran no checks"; honoured=0; 
 grep -q "ninja -j$jobs " "$first.log" || { echo "the first build did not compile with -j$jobs"; honoured=0; }
 grep -q "ninja -j$second_jobs " "$second.log" || { echo "the second build did not compile with -j$second_jobs"; honoured=0; }
 
-# The packages, byte for byte.
+# The upstream tarball of the source package, made in each clone under its
+# umask and time zone, byte for byte.
 same=1
+if git -C "$first" rev-parse --git-dir >/dev/null 2>&1 && git -C "$second" rev-parse --git-dir >/dev/null 2>&1; then
+  mkdir -p "$work/orig-a" "$work/orig-b"
+  a=$(cd "$first" && umask 022 && TZ=UTC scripts/orig_tarball.sh "$work/orig-a")
+  b=$(cd "$second" && umask 002 && TZ=Pacific/Kiritimati scripts/orig_tarball.sh "$work/orig-b")
+  if cmp -s "$a" "$b"; then
+    printf '%s  %s (%s bytes): identical\n' "$(sha256sum <"$a" | cut -c1-16)" "$(basename "$a")" "$(stat -c %s "$a")"
+  else
+    echo "$(basename "$a") DIFFERS"
+    same=0
+  fi
+fi
+
+# The packages, byte for byte.
 debs=$(cd "$first/.." && ls ./*.deb 2>/dev/null || true)
 [ -n "$debs" ] || { echo "no .deb was built"; exit 1; }
 for deb in $debs; do

@@ -82,12 +82,12 @@ sources+=("$delay_variant" "$event_variant")
 contract_sources=(tests/host/contract/contract_cases.cpp tests/web/contract_main.cpp)
 [ $with_tests = 1 ] && sources+=("${contract_sources[@]}")
 
-# The version the screens show, from debian/changelog as the CMake build reads it.
-version=$(sed -n '1s/^shirewise (\([0-9.]*\)-[0-9]*) .*/\1/p' debian/changelog)
+# The version the screens show, as the project's CMakeLists.txt gives it.
+version=$(sed -n 's/^project(shirewise VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
 cxxflags=(-std=c++20 -O2 -fexceptions -Wall -Wextra -Wpedantic -Wshadow -Wno-missing-field-initializers
           -I"$root" ${SW_WEB_WERROR:+-Werror} -DSHIREWISE_VERSION=\"$version\")
 # One object per source, rebuilt when the source or any header (or the version) is newer.
-newest_header=$(find . -path ./build -prune -o \( -name '*.h' -o -path ./debian/changelog \) \
+newest_header=$(find . -path ./build -prune -o \( -name '*.h' -o -path ./CMakeLists.txt \) \
   -printf '%T@\n' | sort -n | tail -n 1)
 compile_one() {
   local src=$1 obj

@@ -5,9 +5,9 @@
 #   options_test.sh <program> <its name> <source dir>
 set -euo pipefail
 program=$(realpath "$1") name=$2 source=$(realpath "$3")
-# The version as debian/changelog writes it, read here without CMake.
-version=$(sed -n '1s/^shirewise (\([0-9.]*\)-[0-9]*) .*/\1/p' "$source/debian/changelog")
-[ -n "$version" ] || { echo "no version in $source/debian/changelog"; exit 1; }
+# The version as the project's CMakeLists.txt writes it, read here without CMake.
+version=$(sed -n 's/^project(shirewise VERSION \([0-9.]*\) .*/\1/p' "$source/CMakeLists.txt")
+[ -n "$version" ] || { echo "no version in $source/CMakeLists.txt"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -57,6 +57,9 @@ the word after --report's -o is a file, not --help;--report -o --help;1;;no prac
 the word after --report's --name is a name, not --version;--report --name --version;1;;no practice log
 without --report, -o takes nothing;-o --version;0;^$name $version\$;^\$
 --report's wrong arguments;--report -o;2;;needs a value
+--data-dir without its folder;--data-dir;2;;--data-dir needs a folder
+--data-dir= without its folder;--data-dir=;2;;--data-dir= needs a folder
+the word after --data-dir is its folder, not --version;--data-dir --version;2;;needs a terminal
 CASES
 left=$(cd "$work" && find . -mindepth 1 -not -name out -not -name err -not -name home)
 [ -z "$left" ] || { echo "FAIL: files were left: $left"; failures=$((failures + 1)); }
@@ -70,6 +73,15 @@ if [ "$lines" -gt 10 ] || [ "$widest" -gt 79 ]; then
   failures=$((failures + 1))
 fi
 
+# --help says where the files are: the current folder for this program of
+# the build folder, or the folder --data-dir names.
+run --help
+grep -qx "  $work" "$work/out" || { echo "FAIL --help does not name the current folder: $(cat "$work/out")"; failures=$((failures + 1)); }
+run --data-dir kids/anna --help
+grep -qx "  $work/kids/anna" "$work/out" ||
+  { echo "FAIL --help does not name the folder of --data-dir: $(cat "$work/out")"; failures=$((failures + 1)); }
+[ ! -e kids ] || { echo "FAIL --help made the folder"; failures=$((failures + 1)); }
+
 # A standard output that cannot be written is an error, not a silent success.
 status=0
 "$program" --version </dev/null >/dev/full 2>"$work/err" || status=$?
@@ -82,6 +94,15 @@ printf '%s\r\n' "started,card,operation,range,lock,first,second,answer,typed,rig
 run --report
 expect "--report with a log" 0 "report.html" "^\$"
 [ -s report.html ] || { echo "FAIL --report: no report.html"; failures=$((failures + 1)); }
+# With --data-dir, the report is the one of that folder, wherever --report stands.
+mkdir -p kids/sam
+cp practice.csv kids/sam/
+for args in "--data-dir kids/sam --report" "--report --data-dir kids/sam" "--data-dir=kids/sam --report"; do
+  # shellcheck disable=SC2086
+  run $args
+  expect "$args" 0 "kids/sam/report.html" "^\$"
+  rm -f kids/sam/report.html
+done
 
 # In a terminal too (script(1) gives the program a pseudo-terminal).
 if script -qec true /dev/null </dev/null >/dev/null 2>&1; then

@@ -21,10 +21,12 @@
 namespace {
 
 // shirewise started with stdin and stdout on /dev/null (no terminal), stderr
-// captured, in the current directory, with the environment given.
+// captured, in the current directory, with the environment given; through
+// `runner` (a program and its arguments, such as setpriv) when one is given.
 class Program {
  public:
-  Program(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  Program(const std::vector<std::string>& args, const std::vector<std::string>& env,
+          const std::vector<std::string>& runner = {}) {
     err_path_ = std::filesystem::temp_directory_path() / ("shirewise-stderr-" + std::to_string(getpid()));
     pid_ = fork();
     if (pid_ == 0) {
@@ -33,7 +35,8 @@ class Program {
       dup2(null_fd, STDIN_FILENO);
       dup2(null_fd, STDOUT_FILENO);
       dup2(err_fd, STDERR_FILENO);
-      std::vector<std::string> all = {SW_BINARY_DIR "/app/shirewise"};
+      std::vector<std::string> all = runner;
+      all.push_back(SW_BINARY_DIR "/app/shirewise");
       all.insert(all.end(), args.begin(), args.end());
       std::vector<char*> argv;
       for (auto& a : all) argv.push_back(a.data());
@@ -203,9 +206,8 @@ TEST_F(ProgramTest, ADataFolderThatCannotBeMadeIsSaidInABoxAndTheGameGoesOn) {
   int w = 0, h = 0;
   wintest::window_image(box, w, h);
   EXPECT_FALSE(w % 720 == 0 && h % 400 == 0) << "a message box first: " << w << "x" << h;
-  EXPECT_NE(p.err().find("cannot use the folder " + (dir.path() / "not-a-folder/shirewise").string()),
-            std::string::npos)
-      << p.err();
+  EXPECT_EQ(p.err(), "shirewise: the folder " + (dir.path() / "not-a-folder/shirewise").string() +
+                         " cannot be made (Not a directory): the records go to " + dir.path().string() + " instead\n");
   ASSERT_TRUE(wintest::close_window(box));
   unsigned long game = 0;
   for (int i = 0; i < 100 && (game == 0 || game == box); ++i) {
@@ -217,6 +219,54 @@ TEST_F(ProgramTest, ADataFolderThatCannotBeMadeIsSaidInABoxAndTheGameGoesOn) {
   p.signal(SIGTERM);
   EXPECT_EQ(p.wait_exit(), 128 + SIGTERM);
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "setup.dat")) << "the files kept in the current directory";
+}
+
+// A data folder that stands but cannot be written: said once, on stderr and
+// in a box, with the folder the records go to instead; once the box is
+// closed the game opens its window and keeps its files there. Root writes
+// in any folder, so root's runs are made as nobody.
+TEST_F(ProgramTest, ADataFolderThatCannotBeWrittenIsSaidOnceInABoxWithWhereTheRecordsGo) {
+  namespace fs = std::filesystem;
+  const bool root = geteuid() == 0;
+  const std::vector<std::string> runner =
+      root ? std::vector<std::string>{"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"}
+           : std::vector<std::string>{};
+  const fs::perms open_to_all = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec;
+  const fs::perms read_only = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(dir.path(), open_to_all);
+  if (root) {
+    ASSERT_EQ(chown(dir.path().c_str(), 65534, 65534), 0);
+  }
+  const fs::path data = dir.path() / "xdg/shirewise";
+  fs::create_directories(data);
+  fs::permissions(dir.path() / "xdg", open_to_all);
+  fs::permissions(data, read_only);
+  Program p({"--data-dir-from-xdg", "--window"},
+            {base_env[0], "HOME=" + dir.path().string(), "XDG_DATA_HOME=" + (dir.path() / "xdg").string()}, runner);
+  const unsigned long box = wintest::wait_for_window("SHIRE WISE", 10000);
+  ASSERT_NE(box, 0u) << p.err();
+  int w = 0, h = 0;
+  wintest::window_image(box, w, h);
+  EXPECT_FALSE(w % 720 == 0 && h % 400 == 0) << "a message box first: " << w << "x" << h;
+  EXPECT_EQ(p.wait_exit(300), -1) << "the box waits to be read";
+  ASSERT_TRUE(wintest::close_window(box));
+  unsigned long game = 0;
+  for (int i = 0; i < 100 && (game == 0 || game == box); ++i) {
+    game = wintest::wait_for_window("SHIRE WISE", 100);
+    if (game != 0) wintest::window_image(game, w, h);
+    if (w % 720 != 0 || h % 400 != 0) game = 0;
+  }
+  EXPECT_NE(game, 0u) << "the game's window after the box";
+  p.signal(SIGTERM);
+  EXPECT_EQ(p.wait_exit(), 128 + SIGTERM);
+  EXPECT_EQ(p.err(), "shirewise: the folder " + data.string() +
+                         " cannot be written (Permission denied): the records go to " + dir.path().string() +
+                         " instead\n");
+  EXPECT_TRUE(fs::exists(dir.path() / "setup.dat")) << "the files kept where the sentence says";
+  EXPECT_TRUE(fs::is_empty(data));
+  fs::permissions(data, fs::perms::owner_all);
 }
 
 // The desktop launcher's flag: the records go to the data folder, made when
