@@ -6,25 +6,23 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
+
+#include "platform/record_file.h"
 
 namespace report {
 
 LogFile read_log_file(const std::string& path, PracticeLog* log) {
-  // O_NONBLOCK: opening a pipe must not wait for a writer.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  // A record file: no link followed, no wait on a pipe, a regular file only.
+  const int fd = recfile::open_record(path.c_str(), O_RDONLY);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return LogFile::missing;
     if (errno == EISDIR) return LogFile::directory;
+    if (errno == ELOOP || errno == EINVAL) return LogFile::not_a_file;
     return LogFile::unreadable;
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const bool directory = S_ISDIR(st.st_mode);
-    ::close(fd);
-    return directory ? LogFile::directory : LogFile::not_a_file;
-  }
+  if (::fstat(fd, &st) != 0) st.st_size = 0;
   if (st.st_size > 0)
     log->cards.reserve(static_cast<std::size_t>(st.st_size) / 40 + 16);  // pages never touched cost nothing
   LogReader reader(log);
@@ -75,35 +73,8 @@ LogFile read_log_file(const std::string& path, PracticeLog* log) {
 }
 
 std::string write_file_whole(const std::string& path, std::string_view bytes) {
-  const std::size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string temp = dir + "/." + base + ".XXXXXX";
-  // mkstemp opens with O_CREAT | O_EXCL: a file or link of that name is never followed.
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return std::strerror(errno);
-  // The page is for reading by anyone the umask lets: 0666 less the umask.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  std::size_t done = 0;
-  int error = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : ENOSPC;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temp.c_str());
-    return std::strerror(error);
-  }
-  return {};
+  const int error = recfile::put_whole(path.c_str(), bytes, recfile::Placing::replace, nullptr);
+  return error == 0 ? std::string() : std::strerror(error);
 }
 
 }  // namespace report

@@ -495,10 +495,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     return bytes;
   }
 
-  // A record file is a file the program keeps in its directory (the root).
+  // A record file is a file the program keeps in its directory (the root);
+  // a hidden name is a new table being written, not yet in its place.
   function recordName(path) {
     const m = /^\/([^/]+)$/.exec(path || '');
-    return m && m[1] !== '.' && m[1] !== '..' ? m[1] : null;
+    return m && !m[1].startsWith('.') ? m[1] : null;
   }
 
   // The names of the record files in the program's directory.
@@ -605,6 +606,13 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       const writable = (stream.flags & 3) !== 0;
       close(stream);
       if (name && writable && !loading) saveRecord(name);
+    };
+    // A table is written whole to a new file and renamed into its place.
+    const rename = FS.rename;
+    FS.rename = function (oldPath, newPath) {
+      rename(oldPath, newPath);
+      const name = typeof newPath === 'string' ? recordName(newPath.startsWith('/') ? newPath : '/' + newPath) : null;
+      if (name && !loading) saveRecord(name);
     };
   }
 

@@ -149,8 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "a table turned away was changed");
     return 0;
   }
-  require(written.size() == (size > 270 ? size : 270), "the ranked table is not 270 bytes (plus the old tail)");
-  require(size <= 270 || std::memcmp(written.data() + 270, data + 270, size - 270) == 0, "the tail was changed");
+  require(written.size() == 270, "the ranked table is not 270 bytes");
   require(g.fame.points[g.fame.new_place] == 32767 && g.fame.rights[g.fame.new_place] == 3 &&
               g.fame.problems[g.fame.new_place] == 5 && std::strcmp(g.fame.names[g.fame.new_place], "F") == 0,
           "the new entry is not in the table");

@@ -122,11 +122,12 @@ TEST_F(HallOfFameTest, RankingTable) {
     const RunResult r = test::run([&] { rank_new_score(g, c.score); });
     ASSERT_EQ(r.end, RunResult::End::returned);
     EXPECT_EQ(host.script_left(), 0u) << "honor roll shown or not as expected";
-    ASSERT_TRUE(test::file_exists("hallfame.a09"));
     if (c.place < 0) {
+      EXPECT_EQ(test::file_exists("hallfame.a09"), c.before.has_value()) << "a table is made only when one is written";
       EXPECT_EQ(test::read_file("hallfame.a09"), bytes_before);
       continue;
     }
+    ASSERT_TRUE(test::file_exists("hallfame.a09"));
     EXPECT_EQ(g.fame.new_place, c.place);
     const auto bytes = test::read_file("hallfame.a09");
     ASSERT_EQ(bytes.size(), 270u);
@@ -212,7 +213,7 @@ TEST_F(HallOfFameTest, ResetWritesTheFreshTableAndTruncates) {
   std::vector<unsigned char> long_file = rec::bytes_of(rec::numbered({9, 8, 7}));
   long_file.resize(400, 0xAB);
   test::write_file("hallfame.d19", long_file);
-  write_fresh_hall_of_fame(g, std::fopen("hallfame.d19", "wb+"));
+  write_fresh_hall_of_fame(g, "hallfame.d19");
   EXPECT_EQ(test::open_files(), files_at_start);
   EXPECT_EQ(test::read_file("hallfame.d19"), rec::bytes_of({}));
   EXPECT_EQ(rec::memory(g.fame), rec::ten({}));
@@ -221,13 +222,12 @@ TEST_F(HallOfFameTest, ResetWritesTheFreshTableAndTruncates) {
 
 // ---- Loading ----
 
-TEST_F(HallOfFameTest, LoadingAMissingFileCreatesItEmpty) {
+TEST_F(HallOfFameTest, LoadingAMissingFileMakesNone) {
   game('+', 20, 0, 0);
   g.fame.points[3] = 99;  // anything left from before is cleared
   load_hall_of_fame(g);
   EXPECT_EQ(rec::memory(g.fame), rec::ten({}));
-  ASSERT_TRUE(test::file_exists("hallfame.a19"));
-  EXPECT_EQ(test::read_file("hallfame.a19").size(), 0u);
+  EXPECT_FALSE(test::file_exists("hallfame.a19")) << "a table is made only when one is written";
   EXPECT_EQ(test::open_files(), files_at_start);
   EXPECT_EQ(rec::open_descriptors_to("hallfame.a19"), 0);
 }
@@ -318,7 +318,7 @@ TEST_F(HallOfFameTest, NameSlotsWithoutTerminatorBecomeTwentyCharacters) {
   for (int k = 2; k < 21; ++k) EXPECT_EQ(w[60 + 21 * 3 + k], 0) << "byte " << k << " of the p3 slot";
 }
 
-TEST_F(HallOfFameTest, RankingKeepsBytesBeyondTheTable) {
+TEST_F(HallOfFameTest, AnOversizedTableIsWrittenBackAsTheTableAlone) {
   auto b = rec::bytes_of(rec::numbered({30, 20}));
   b.insert(b.end(), {'t', 'a', 'i', 'l'});
   test::write_file("hallfame.a09", b);
@@ -326,9 +326,10 @@ TEST_F(HallOfFameTest, RankingKeepsBytesBeyondTheTable) {
   name_keys("Ed");
   ASSERT_EQ(test::run([&] { rank_new_score(g, 25); }).end, RunResult::End::returned);
   const auto w = test::read_file("hallfame.a09");
-  ASSERT_EQ(w.size(), 274u);
-  EXPECT_EQ(std::string(w.begin() + 270, w.end()), "tail");
+  ASSERT_EQ(w.size(), 270u) << "the bytes behind the table are not kept";
+  EXPECT_EQ(rec::places_of(w)[0], rec::numbered({30, 20})[0]);
   EXPECT_EQ(rec::places_of(w)[1], (Place{25, 5, 5, "Ed"}));
+  EXPECT_EQ(rec::places_of(w)[2], rec::numbered({30, 20})[1]);
 }
 
 TEST_F(HallOfFameTest, ShortFileGetsTheFullTableAtTheNextRanking) {
@@ -380,11 +381,8 @@ TEST_F(HallOfFameTest, RandomDamagedFilesNeverBreakLoadingRankingOrDrawing) {
     EXPECT_EQ(host.script_left(), 0u);
     if (!ranks) continue;
     const auto w = test::read_file("hallfame.a19");
-    ASSERT_EQ(w.size(), std::max<std::size_t>(270, b.size()));
+    ASSERT_EQ(w.size(), 270u);
     EXPECT_EQ(rec::places_of(w)[g.fame.new_place], (Place{32767, 3, 5, "R"}));
-    if (b.size() > 270) {
-      EXPECT_TRUE(std::equal(b.begin() + 270, b.end(), w.begin() + 270));
-    }
   }
 }
 
@@ -405,9 +403,10 @@ TEST_F(HallOfFameTest, AFileThatCannotBeOpenedOrCreatedIsLeftAlone) {
   load_hall_of_fame(g);
   EXPECT_EQ(rec::memory(g.fame), rec::ten({}));
 
-  write_fresh_hall_of_fame(g, std::fopen("hallfame.a09", "wb+"));
+  write_fresh_hall_of_fame(g, "hallfame.a09");
   EXPECT_EQ(test::open_files(), files_at_start);
   EXPECT_EQ(rec::memory(g.fame), rec::ten({}));
+  EXPECT_TRUE(std::filesystem::is_directory("hallfame.a09"));
 }
 
 // ---- Two players in one directory ----
