@@ -10,6 +10,7 @@
 #include <random>
 
 #include "platform/conio.h"
+#include "platform/record_file.h"
 #include "records/records.h"
 #include "state/record.h"
 #include "tests/records/support.h"
@@ -456,51 +457,62 @@ TEST_F(HallOfFameTest, AnEntryThatNoLongerRanksAtWritingTimeIsNotWritten) {
 
 TEST_F(HallOfFameTest, RankingWaitsForAnotherProgramsLockAndKeepsItsEntry) {
   const auto start = rec::numbered({50, 40, 30, 20, 10, 9, 8, 7, 6, 5});
-  test::write_file("hallfame.a09", rec::bytes_of(start));
   auto with_bob = start;
   with_bob.insert(with_bob.begin(), Place{60, 10, 10, "Bob"});
   with_bob.resize(10);
   const auto bob_bytes = rec::bytes_of(with_bob);
 
-  pid_t child = -1;
-  game('+', 10, 5, 5);
-  // While the honor roll is up, a second process locks the table, and writes
-  // Bob's ranking only a while later; this program's write must wait for it.
-  host.key_when(
-      [&] {
-        if (!host::screen_contains("YOUR NAME:")) return false;
-        int ready[2];
-        if (pipe(ready) != 0) return true;
-        child = fork();
-        if (child == 0) {
-          const int fd = open("hallfame.a09", O_RDWR);
-          flock(fd, LOCK_EX);
-          char one = 1;
-          if (write(ready[1], &one, 1) != 1) _exit(2);
-          usleep(300000);
-          if (pwrite(fd, bob_bytes.data(), bob_bytes.size(), 0) != static_cast<ssize_t>(bob_bytes.size())) _exit(3);
-          close(fd);  // releases the lock
-          _exit(0);
-        }
-        char one = 0;
-        EXPECT_EQ(read(ready[0], &one, 1), 1);
-        close(ready[0]);
-        close(ready[1]);
-        return true;
-      },
-      kw::ch('A'));
-  host.keys({kw::enter, kw::enter});
-  ASSERT_EQ(test::run([&] { rank_new_score(g, 35); }).end, RunResult::End::returned);
-  ASSERT_GT(child, 0);
-  int status = -1;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // The other program writes its table over the old one, or as a new file
+  // renamed over it (as this program does): the lock must hold either way.
+  for (const bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "the other program replaces the file" : "the other program writes in place");
+    test::write_file("hallfame.a09", rec::bytes_of(start));
+    pid_t child = -1;
+    game('+', 10, 5, 5);
+    // While the honor roll is up, a second process locks the table, and writes
+    // Bob's ranking only a while later; this program's write must wait for it.
+    host.key_when(
+        [&] {
+          if (!host::screen_contains("YOUR NAME:")) return false;
+          int ready[2];
+          if (pipe(ready) != 0) return true;
+          child = fork();
+          if (child == 0) {
+            const int fd = replaced ? recfile::lock_record("hallfame.a09") : open("hallfame.a09", O_RDWR);
+            if (!replaced) flock(fd, LOCK_EX);
+            char one = 1;
+            if (write(ready[1], &one, 1) != 1) _exit(2);
+            usleep(300000);
+            if (replaced) {
+              if (recfile::put_whole("hallfame.a09", std::string(bob_bytes.begin(), bob_bytes.end()),
+                                     recfile::Placing::replace, nullptr) != 0)
+                _exit(3);
+            } else if (pwrite(fd, bob_bytes.data(), bob_bytes.size(), 0) != static_cast<ssize_t>(bob_bytes.size())) {
+              _exit(3);
+            }
+            close(fd);  // releases the lock
+            _exit(0);
+          }
+          char one = 0;
+          EXPECT_EQ(read(ready[0], &one, 1), 1);
+          close(ready[0]);
+          close(ready[1]);
+          return true;
+        },
+        kw::ch('A'));
+    host.keys({kw::enter, kw::enter});
+    ASSERT_EQ(test::run([&] { rank_new_score(g, 35); }).end, RunResult::End::returned);
+    ASSERT_GT(child, 0);
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
-  const auto now = rec::places_of(test::read_file("hallfame.a09"));
-  const std::vector<std::int16_t> pts = {60, 50, 40, 35, 30, 20, 10, 9, 8, 7};
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(now[i].points, pts[i]) << i;
-  EXPECT_EQ(now[0].name, "Bob");
-  EXPECT_EQ(now[3].name, "A");
+    const auto now = rec::places_of(test::read_file("hallfame.a09"));
+    const std::vector<std::int16_t> pts = {60, 50, 40, 35, 30, 20, 10, 9, 8, 7};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(now[i].points, pts[i]) << i;
+    EXPECT_EQ(now[0].name, "Bob");
+    EXPECT_EQ(now[3].name, "A");
+  }
 }
 
 TEST_F(HallOfFameTest, ClearingLeavesTheOverflowSlotAlone) {
