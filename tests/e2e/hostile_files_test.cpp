@@ -59,9 +59,9 @@ struct HostileCase {
   const char* name;
   // Makes the records in the current folder; `outside` is the outside file's path.
   std::function<void(const std::string& outside)> make;
-  bool honor_roll;     // the score earns a place the game can keep
-  bool unprivileged;   // needs file permissions to hold (skipped as root)
-  bool full_disk;      // played on a small disk that is full
+  bool honor_roll;                                       // the score earns a place the game can keep
+  bool unprivileged;                                     // needs file permissions to hold (skipped as root)
+  bool full_disk;                                        // played on a small disk that is full
   std::function<void(const Session&, int score)> check;  // after the exit
 };
 

@@ -154,7 +154,8 @@ TEST(RecordFile, AFailedWriteLeavesTheOldFileAndNothingBeside) {
   }
   EXPECT_EQ(test::read_file("table"), kOutside);
   EXPECT_EQ(names_here(), std::vector<std::string>{"table"});
-  EXPECT_EQ(steps_seen, (std::vector<recfile::WriteStep>{recfile::WriteStep::temp_made, recfile::WriteStep::temp_made}));
+  EXPECT_EQ(steps_seen,
+            (std::vector<recfile::WriteStep>{recfile::WriteStep::temp_made, recfile::WriteStep::temp_made}));
 
   // A folder that takes no new file: EACCES, and the file as it was.
   if (geteuid() != 0) {
@@ -168,10 +169,10 @@ TEST(RecordFile, AFailedWriteLeavesTheOldFileAndNothingBeside) {
   // A write that succeeds goes through every step in order.
   steps_seen.clear();
   ASSERT_EQ(recfile::put_whole("table", "new", recfile::Placing::replace, nullptr), 0);
-  EXPECT_EQ(steps_seen, (std::vector<recfile::WriteStep>{
-                            recfile::WriteStep::temp_made, recfile::WriteStep::temp_written,
-                            recfile::WriteStep::temp_flushed, recfile::WriteStep::placed,
-                            recfile::WriteStep::folder_flushed}));
+  EXPECT_EQ(steps_seen,
+            (std::vector<recfile::WriteStep>{recfile::WriteStep::temp_made, recfile::WriteStep::temp_written,
+                                             recfile::WriteStep::temp_flushed, recfile::WriteStep::placed,
+                                             recfile::WriteStep::folder_flushed}));
   recfile::set_write_step_hook(nullptr);
 }
 

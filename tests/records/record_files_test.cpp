@@ -173,8 +173,8 @@ TEST_F(RecordFilesTest, ReadOnlyFilesAreReadAndNeverWrittenByAnyone) {
 // One record on a disk that fills up.
 struct FullDiskCase {
   const char* what;
-  std::function<void()> before;          // the files there before the disk fills
-  rlim_t limit;                          // where no small disk can be mounted: how far a file may grow
+  std::function<void()> before;  // the files there before the disk fills
+  rlim_t limit;                  // where no small disk can be mounted: how far a file may grow
   std::function<void(RecordFilesTest&)> when_full;
   std::function<void(RecordFilesTest&)> with_room;  // the same again once there is room
 };
@@ -336,8 +336,8 @@ void expect_storm_table(const Bytes& table) {
     if (points <= 0) {
       EXPECT_EQ(places[static_cast<std::size_t>(i)], Place{}) << "place " << i;
     } else {
-      EXPECT_EQ(places[static_cast<std::size_t>(i)], (Place{static_cast<std::int16_t>(points), 5, 5,
-                                                            "S" + std::to_string(points)}))
+      EXPECT_EQ(places[static_cast<std::size_t>(i)],
+                (Place{static_cast<std::int16_t>(points), 5, 5, "S" + std::to_string(points)}))
           << "place " << i;
     }
   }
