@@ -108,9 +108,10 @@ int place(const std::string& temp, const char* path, Placing placing) {
     return 0;
   }
   if (errno == EEXIST) return EEXIST;
-    // A file system without hard links (FAT, some network shares, the page's
-    // files): a rename that refuses to replace where the system has one.
 #ifdef RENAME_NOREPLACE
+  // A file system without hard links (FAT, some network shares, the page's
+  // files): a rename that refuses to replace, where the system has one, else
+  // a plain rename.
   if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path, RENAME_NOREPLACE) == 0) return 0;
   if (errno == EEXIST) return EEXIST;
 #endif
