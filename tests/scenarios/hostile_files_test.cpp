@@ -216,7 +216,7 @@ TEST_F(HostileFilesTest, ReadOnlyDirectoryPlaysOnFromMemory) {
 }
 
 TEST_F(HostileFilesTest, ReadOnlyFilesAreLeftAsTheyAre) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only file";
+  // No write bit: left alone by root too.
   test::write_file("setup.dat", {0});
   test::write_file("hallfame.a09", Bytes(scenario::kHallBytes, 0));
   fs::permissions("setup.dat", fs::perms::owner_read);
