@@ -147,6 +147,11 @@ std::string enter_data_folder(const DataFolder& folder) {
     problem = "the folder " + path + " cannot be made (" + std::strerror(errno) + ")";
   } else if (!writable_folder(path)) {
     problem = "the folder " + path + " cannot be written (" + std::strerror(errno) + ")";
+    // A folder that holds the game's records is played from: its hall of fame
+    // and speaker switch are read, as a folder made read-only on purpose
+    // expects, and nothing new is written anywhere else.
+    if (holds_game_files(path) && ::chdir(path.c_str()) == 0)
+      return "shirewise: " + problem + ": the game plays on with the records there, but keeps no new ones";
   } else if (::chdir(path.c_str()) == 0) {
     return {};
   } else {

@@ -47,8 +47,10 @@ DataFolder choose_data_folder(int argc, const char* const* argv, std::string* er
 std::string shown_folder(const std::string& path);
 
 // Makes the folder when it is missing and makes it the current folder. Where
-// it cannot be made or written, the files go to the first of the current
-// folder and the desktop's data folder that can be written instead; returns
+// it cannot be written but holds the game's files, the game plays from them
+// there and keeps nothing new; where it cannot be made or written otherwise,
+// the files go to the first of the current folder and the desktop's data
+// folder that can be written instead; returns
 // the sentence that says so (which folder, why, where the files go), or ""
 // when the folder chosen is used.
 std::string enter_data_folder(const DataFolder& folder);

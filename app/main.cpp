@@ -22,6 +22,7 @@
 #include "host/terminal.h"
 #include "host/window.h"
 #include "host/window_message.h"
+#include "records/records_not_kept.h"
 #include "report/report_command.h"
 #include "screens/screens.h"
 #include "state/nav.h"
@@ -31,7 +32,8 @@ namespace {
 enum class HostChoice { automatic, terminal, window };
 
 // Runs the program on a host made by the caller; the host is given back
-// (the terminal restored, the window closed) before the exit code returns.
+// (the terminal restored, the window closed) before the exit code returns,
+// and then what the record files could not keep is told on stderr.
 template <class HostT>
 int run_on(HostT& h) {
   int code = 0;
@@ -41,6 +43,7 @@ int run_on(HostT& h) {
     code = end.code;
   }
   h.shut_down();
+  for (const std::string& line : take_records_not_kept()) std::fprintf(stderr, "%s\n", line.c_str());
   return code;
 }
 

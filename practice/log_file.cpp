@@ -6,23 +6,23 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+
+#include "platform/record_file.h"
 
 namespace practice {
 
 LogFile read_log_file(const std::string& path, PracticeLog* log) {
-  // O_NONBLOCK: opening a pipe must not wait for a writer.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  // A record file: no link followed, no wait on a pipe, a regular file only.
+  const int fd = recfile::open_record(path.c_str(), O_RDONLY);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return LogFile::missing;
     if (errno == EISDIR) return LogFile::directory;
+    if (errno == ELOOP || errno == EINVAL) return LogFile::not_a_file;
     return LogFile::unreadable;
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const bool directory = S_ISDIR(st.st_mode);
-    ::close(fd);
-    return directory ? LogFile::directory : LogFile::not_a_file;
-  }
+  if (::fstat(fd, &st) != 0) st.st_size = 0;
   if (st.st_size > 0)
     log->cards.reserve(static_cast<std::size_t>(st.st_size) / 40 + 16);  // pages never touched cost nothing
   LogReader reader(log);

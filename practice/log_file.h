@@ -12,7 +12,7 @@ namespace practice {
 enum class LogFile { read, missing, directory, not_a_file, unreadable, read_error };
 
 // Reads the log at `path` into `log`, a piece at a time; only a regular file
-// is read (a pipe or a device is refused at once), and a line longer than
+// is read (a link, a pipe or a device is refused at once), and a line longer than
 // kMaxLineBytes is skipped without being held.
 LogFile read_log_file(const std::string& path, PracticeLog* log);
 

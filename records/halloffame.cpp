@@ -12,10 +12,13 @@
 //   and it never overwrites a place. Fresh
 //   places hold 0 points, so a score of 0 never enters a table that still
 //   has a fresh tenth place.
-// - A file that can be neither opened nor created is left alone: loading shows
-//   ten fresh places, ranking shows nothing, and no other file is touched. A
-//   file is created ("wb+") only when it does not exist, never over an existing
-//   file that merely refused to open.
+// - A file that cannot be used is left alone: loading shows ten fresh places,
+//   ranking shows nothing, and no other file is touched. That is a link, a
+//   pipe, a directory, a read-only file, or no file in a folder that takes
+//   none (records/fame_file.cpp). Nothing is made before a table is written:
+//   loading a missing table and a score waiting for its name make no file.
+// - A table is replaced whole by its write (a new file renamed over it), 270
+//   bytes long: what a longer file held behind the table is not kept.
 // - Name slots are written with zeros behind the terminator. A slot without a
 //   terminator keeps its first 20 bytes; a slot cut off by the end of the file
 //   keeps the bytes that are there (a slot with none keeps the fresh name).
@@ -26,14 +29,18 @@
 //   celebration, so an end there (Quit, the window closed, a hang-up) keeps
 //   the entry.
 // - Two programs may rank into one table at overlapping times. The write
-//   takes an exclusive flock, reads the table again as the file holds it at
+//   takes the table's lock, reads the table again as the file holds it at
 //   that moment, ranks the new entry into that and writes it back, so neither
 //   entry is lost.
-#include <sys/file.h>
+// - An entry that could not be written (a full disk) is told on standard
+//   error once the screen is given back; the screens stay as they are.
+#include <cstdio>
+#include <cstring>
+#include <string>
 
-#include <cerrno>
-
+#include "records/fame_file.h"
 #include "records/records.h"
+#include "records/records_not_kept.h"
 #include "state/record.h"
 
 namespace {
@@ -42,16 +49,12 @@ constexpr int kPlaces = 10;
 constexpr int kSlot = 21;
 constexpr int kMaxNameChars = kSlot - 1;
 
-// The one stream of a record operation, closed however the block that holds it is left.
-struct RecordStream {
-  std::FILE* file = nullptr;
-  RecordStream() = default;
-  explicit RecordStream(std::FILE* opened) : file(opened) {}
-  RecordStream(const RecordStream&) = delete;
-  RecordStream& operator=(const RecordStream&) = delete;
-  ~RecordStream() {
-    if (file != nullptr) std::fclose(file);
-  }
+// The bytes of a table file, read one at a time.
+struct TableReader {
+  const std::string& bytes;
+  std::size_t at = 0;
+  // The next byte, or EOF past the end.
+  int get() { return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : EOF; }
 };
 
 // Puts a text of at most 20 characters into a name slot, zeros behind it.
@@ -82,21 +85,21 @@ void copy_place(FameTable& t, int from, int to) {
 }
 
 // Reads one 16-bit value into `value`; false (value unchanged) past the end.
-bool read_int(std::FILE* file, std::int16_t* value) {
-  const int lo = std::fgetc(file);
+bool read_int(TableReader& file, std::int16_t* value) {
+  const int lo = file.get();
   if (lo == EOF) return false;
-  const int hi = std::fgetc(file);
+  const int hi = file.get();
   if (hi == EOF) return false;
   *value = static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
   return true;
 }
 
 // Reads one name slot into `slot`; false (slot unchanged) when nothing is left.
-bool read_slot(std::FILE* file, char* slot) {
+bool read_slot(TableReader& file, char* slot) {
   char raw[kSlot] = {};
   int n = 0;
   for (; n < kSlot; ++n) {
-    const int c = std::fgetc(file);
+    const int c = file.get();
     if (c == EOF) break;
     raw[n] = static_cast<char>(c);
   }
@@ -106,9 +109,9 @@ bool read_slot(std::FILE* file, char* slot) {
   return n == kSlot;
 }
 
-// Reads the table from the file in file order; values past the end keep their values.
-void read_table(std::FILE* file, FameTable& t) {
-  std::rewind(file);
+// Reads the table from the file's bytes in file order; values past the end keep their values.
+void read_table(const std::string& bytes, FameTable& t) {
+  TableReader file{bytes};
   std::int16_t* const columns[] = {t.points, t.rights, t.problems};
   for (std::int16_t* column : columns)
     for (int i = 0; i < kPlaces; ++i)
@@ -118,21 +121,21 @@ void read_table(std::FILE* file, FameTable& t) {
 }
 
 // Writes one 16-bit value, low byte first.
-void write_int(std::FILE* file, std::int16_t value) {
+void write_int(std::string& file, std::int16_t value) {
   const auto bits = static_cast<std::uint16_t>(value);
-  std::fputc(bits & 0xFF, file);
-  std::fputc(bits >> 8, file);
+  file.push_back(static_cast<char>(bits & 0xFF));
+  file.push_back(static_cast<char>(bits >> 8));
 }
 
-// Writes the table to the file from offset 0 in file order: 270 bytes.
-void write_table(std::FILE* file, const FameTable& t) {
-  std::fseek(file, 0, SEEK_SET);
+// The table as the file holds it, in file order: 270 bytes.
+std::string table_bytes(const FameTable& t) {
+  std::string file;
   const std::int16_t* const columns[] = {t.points, t.rights, t.problems};
   for (const std::int16_t* column : columns)
     for (int i = 0; i < kPlaces; ++i) write_int(file, column[i]);
   for (int i = 0; i < kPlaces; ++i)
-    for (int k = 0; k < kSlot; ++k) std::fputc(static_cast<unsigned char>(t.names[i][k]), file);
-  std::fflush(file);
+    for (int k = 0; k < kSlot; ++k) file.push_back(t.names[i][k]);
+  return file;
 }
 
 // Finds the file and title number of the operation and range; false for no such table.
@@ -149,22 +152,6 @@ bool choose_file(const Settings& settings, const char** file, int* title) {
         return true;
       }
   return false;
-}
-
-// Opens `file` in `mode` into the stream, creating it empty ("wb+") only when it does
-// not exist; then takes the advisory lock `lock_op`, which closing releases.
-// The "x" of the creation refuses a file that another program created since
-// the first open failed (that one may already hold a table): it is opened in
-// `mode` instead, never truncated.
-bool open_locked(RecordStream& stream, const char* file, const char* mode, int lock_op) {
-  stream.file = std::fopen(file, mode);
-  if (stream.file == nullptr && errno == ENOENT) {
-    stream.file = std::fopen(file, "wb+x");
-    if (stream.file == nullptr && errno == EEXIST) stream.file = std::fopen(file, mode);
-  }
-  if (stream.file == nullptr) return false;
-  flock(fileno(stream.file), lock_op);
-  return true;
 }
 
 // Ranks an entry into the table in memory: at the first place from the top
@@ -187,43 +174,43 @@ int rank_entry(FameTable& t, std::int16_t score, std::int16_t right, std::int16_
 
 // Ranks the entry at g.fame.new_place again into the table as the file holds
 // it now (another program may have ranked into it while the honor roll was
-// up) and writes the table back under an exclusive lock.
+// up) and writes the table back under the table's lock.
 void keep_entry(GameRecord& g, const char* file, std::int16_t score) {
   char typed[kSlot];
   set_slot(typed, g.fame.names[g.fame.new_place]);
-  RecordStream stream;
-  if (!open_locked(stream, file, "rb+", LOCK_EX)) return;
-  clear_table(g.fame);
-  read_table(stream.file, g.fame);
-  const int final_place = rank_entry(g.fame, score, g.score.right_answers, g.settings.problem_count, typed);
-  if (final_place < 0) return;
-  g.fame.new_place = static_cast<std::int16_t>(final_place);
-  write_table(stream.file, g.fame);
-  std::rewind(stream.file);
+  const int error = update_fame_file(file, [&](const std::string& now) -> std::optional<std::string> {
+    clear_table(g.fame);
+    read_table(now, g.fame);
+    const int final_place = rank_entry(g.fame, score, g.score.right_answers, g.settings.problem_count, typed);
+    if (final_place < 0) return std::nullopt;
+    g.fame.new_place = static_cast<std::int16_t>(final_place);
+    return table_bytes(g.fame);
+  });
+  if (error != 0)
+    note_record_not_kept(std::string("shirewise: the honor roll entry \"") + typed + "\" (" + std::to_string(score) +
+                         " points) could not be written to " + file + ": " + std::strerror(error));
 }
 
 }  // namespace
 
-// Loads the table of the file for the operation and range (creating an empty file).
+// Loads the table of the file for the operation and range (making no file).
 void load_hall_of_fame(GameRecord& g) {
   clear_table(g.fame);
   const char* file = nullptr;
   int title = 0;
   if (!choose_file(g.settings, &file, &title)) return;
-  RecordStream stream;
-  if (!open_locked(stream, file, "rb", LOCK_SH)) return;
-  read_table(stream.file, g.fame);
-  std::rewind(stream.file);
+  std::string bytes;
+  read_fame_file(file, &bytes);
+  read_table(bytes, g.fame);
 }
 
-// Writes a fresh table into `file`, which the caller opened with truncation, then closes it.
-void write_fresh_hall_of_fame(GameRecord& g, std::FILE* file) {
+// Writes a fresh table as the file `file`, replacing the table it held.
+void write_fresh_hall_of_fame(GameRecord& g, const char* file) {
   clear_table(g.fame);
-  if (file == nullptr) return;
-  RecordStream stream(file);
-  flock(fileno(stream.file), LOCK_EX);
-  write_table(stream.file, g.fame);
-  std::rewind(stream.file);
+  const std::string fresh = table_bytes(g.fame);
+  const int error = update_fame_file(file, [&](const std::string&) { return std::optional<std::string>(fresh); });
+  if (error != 0)
+    note_record_not_kept(std::string("shirewise: ") + file + " could not be started afresh: " + std::strerror(error));
 }
 
 // Ranks the score of the game just played; when it earns a place, shows the
@@ -234,9 +221,9 @@ int rank_new_score(GameRecord& g, std::int16_t score) {
   int title = 0;
   if (!choose_file(g.settings, &file, &title)) return 0;
   {
-    RecordStream stream;
-    if (!open_locked(stream, file, "rb+", LOCK_SH)) return 0;
-    read_table(stream.file, g.fame);
+    std::string bytes;
+    if (read_fame_file(file, &bytes) == FameFile::refused) return 0;
+    read_table(bytes, g.fame);
   }
   const int place = rank_entry(g.fame, score, g.score.right_answers, g.settings.problem_count, "    ");
   if (place < 0) return 0;

@@ -5,9 +5,13 @@
 //   directory keep their lines whole and the header is written once.
 // - A file that does not end in a line end (a line cut short) gets one before
 //   the new line, so the damaged line stays apart and the new one is whole.
-// - A log that cannot be written is skipped without a word: not a regular
-//   file (a directory, a pipe), no write permission bits (so making the file
-//   read-only stops the log even for root), a full disk or any failing call.
+// - A log that cannot be written is skipped without a word: a link, not a
+//   regular file (a directory, a pipe), no write permission bits (so making
+//   the file read-only stops the log even for root), or any failing call.
+// - A line the disk cannot take whole (a full disk, a quota) is taken back:
+//   the file is cut to its length before the line, under the same lock, so
+//   the log only ever holds whole lines. That is told on standard error once
+//   the screen is given back.
 // - Only cards of a real game are logged: the game loop has started a game
 //   and the answer entry ran for the card (the tutorial's examples and the
 //   instruction pages' try-outs never reach the entry).
@@ -20,9 +24,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "platform/conio.h"
+#include "platform/record_file.h"
+#include "records/records_not_kept.h"
 #include "services/prompt_clock.h"
 #include "state/record.h"
 
@@ -49,16 +56,16 @@ const char* range_text(int size) {
   return "10-99";
 }
 
-// Writes all of `bytes`; false on any failure.
-bool write_all(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
+// Appends `bytes` to the locked log of length `length`; when they do not all
+// go in, cuts the log back to `length` and tells why. False then.
+bool append_whole(int fd, off_t length, const std::string& bytes, const char* path) {
+  if (recfile::write_all(fd, bytes.data(), bytes.size())) return true;
+  const int error = errno;
+  while (::ftruncate(fd, length) != 0 && errno == EINTR) {
   }
-  return true;
+  note_record_not_kept(std::string("shirewise: cards of the practice log could not be written to ") + path + ": " +
+                       std::strerror(error));
+  return false;
 }
 
 }  // namespace
@@ -88,15 +95,15 @@ std::string format_practice_line(const PracticeLine& l) {
 }
 
 bool append_practice_line(const char* path, const std::string& line) {
-  // O_NONBLOCK: a pipe in the log's place must not hold the game up.
+  // Opened as a record file: no link followed, no wait on a pipe.
   // Read access only serves to see whether the last line is whole.
-  constexpr int kFlags = O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-  int fd = ::open(path, O_RDWR | kFlags, 0644);
-  if (fd < 0 && errno == EACCES) fd = ::open(path, O_WRONLY | kFlags, 0644);
+  constexpr int kFlags = O_APPEND | O_CREAT;
+  int fd = recfile::open_record(path, O_RDWR | kFlags, 0644);
+  if (fd < 0 && errno == EACCES) fd = recfile::open_record(path, O_WRONLY | kFlags, 0644);
   if (fd < 0) return false;
   bool written = false;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) != 0) {
+  if (recfile::may_write(fd)) {
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
     std::string bytes;
@@ -113,7 +120,7 @@ bool append_practice_line(const char* path, const std::string& line) {
       }
       bytes += line;
       bytes += "\r\n";
-      written = write_all(fd, bytes);
+      written = append_whole(fd, st.st_size, bytes, path);
     }
   }
   ::close(fd);

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 
 #include "state/record.h"
 
@@ -25,8 +24,9 @@ static_assert(addition_fame_files[0][9] == fame_letter(Operation::add) &&
 
 // Loads the table for the operation and range into g.fame.
 void load_hall_of_fame(GameRecord& g);
-// Writes a fresh table into `file` (opened "wb+" by the caller; nothing when it is null), then closes it.
-void write_fresh_hall_of_fame(GameRecord& g, std::FILE* file);
+// Clears the table in memory and writes it as a fresh table file `file`,
+// replacing the table it held (a file that cannot be used is left alone).
+void write_fresh_hall_of_fame(GameRecord& g, const char* file);
 // Ranks a finished game's score; shows the honor roll when it earns a place.
 int rank_new_score(GameRecord& g, std::int16_t score);
 // The honor roll with name entry for table `title`.

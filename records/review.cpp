@@ -106,7 +106,7 @@ int run_reset_menu(GameRecord& g, FameFamily which) {
   const int first = choice == 4 ? 0 : choice - 1;
   const int last = choice == 4 ? 2 : choice - 1;
   for (int range = first; range <= last; ++range) {
-    write_fresh_hall_of_fame(g, std::fopen(files[family][range], "wb+"));
+    write_fresh_hall_of_fame(g, files[family][range]);
   }
 
   puttext(60, 4, 74, 12, saved);

@@ -4,68 +4,73 @@
 // bytes behind it stay as they are. A first byte other than 0 counts as 1
 // (sounds on, the default), so the switch always holds 0 or 1 and the main
 // menu's speaker entry always works; the file itself is left alone until the
-// player uses the switch. A file that is there but may not be written is
-// still read on loading. When the file can neither be opened nor created
-// (a write-protected directory), the switch keeps its value in memory.
-#include <cstdio>
+// player uses the switch. A read-only file is still read on loading and never
+// written. Only a regular file of its own is used: a link, a pipe or a
+// directory in its place is neither read nor written nor replaced, and the
+// switch keeps its value in memory, as it does when the file can neither be
+// opened nor created (a write-protected directory).
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
+
+#include "platform/record_file.h"
 #include "records/records.h"
 #include "state/record.h"
 
 namespace {
 
+constexpr const char* kSettingsFile = "setup.dat";
+
 // Reads the first byte of the open file into the switch; an empty file gives nothing.
-void load_switch(Settings& settings, std::FILE* file) {
-  const int byte = std::fgetc(file);
-  if (byte != EOF) settings.speaker_on = byte != 0 ? 1 : 0;
+void load_switch(Settings& settings, int fd) {
+  unsigned char byte = 0;
+  ssize_t n = 0;
+  while ((n = ::pread(fd, &byte, 1, 0)) < 0 && errno == EINTR) {
+  }
+  if (n == 1) settings.speaker_on = byte != 0 ? 1 : 0;
 }
 
-// Writes the switch as the first byte of the open file.
-void store_switch(const Settings& settings, std::FILE* file) {
-  std::fputc(static_cast<unsigned char>(settings.speaker_on), file);
+// Writes the switch as the first byte of the open file; false when it could not.
+bool store_switch(const Settings& settings, int fd) {
+  const auto byte = static_cast<unsigned char>(settings.speaker_on);
+  ssize_t n = 0;
+  while ((n = ::pwrite(fd, &byte, 1, 0)) < 0 && errno == EINTR) {
+  }
+  return n == 1;
 }
 
-// Rewinds and closes the file.
-void close_settings(std::FILE* file) {
-  std::rewind(file);
-  std::fclose(file);
-}
-
-// Creates setup.dat holding the switch when there is none: "x" refuses to
-// replace one that could not be opened for another reason (no permission, a
-// directory). Returns whether it was made.
-bool create_settings(const Settings& settings) {
-  std::FILE* file = std::fopen("setup.dat", "wb+x");
-  if (file == nullptr) return false;
-  std::fseek(file, 0, SEEK_SET);
-  store_switch(settings, file);
-  close_settings(file);
-  return true;
+// Creates setup.dat holding the switch when there is none ("x" refuses one
+// made meanwhile). A file that could not take its byte (a full disk) is
+// removed again rather than left empty.
+void create_settings(const Settings& settings) {
+  const int fd = recfile::open_record(kSettingsFile, O_WRONLY | O_CREAT | O_EXCL);
+  if (fd < 0) return;
+  const bool stored = store_switch(settings, fd);
+  ::close(fd);
+  if (!stored) ::unlink(kSettingsFile);
 }
 
 }  // namespace
 
 // Loads the speaker switch; a missing file is created holding the switch.
 void load_settings(GameRecord& g) {
-  if (std::FILE* file = std::fopen("setup.dat", "rb+")) {
-    load_switch(g.settings, file);
-    close_settings(file);
+  const int fd = recfile::open_record(kSettingsFile, O_RDONLY);
+  if (fd >= 0) {
+    load_switch(g.settings, fd);
+    ::close(fd);
     return;
   }
-  if (create_settings(g.settings)) return;
-  // A file that is there but may not be written is still read.
-  std::FILE* file = std::fopen("setup.dat", "rb");
-  if (file == nullptr) return;
-  load_switch(g.settings, file);
-  close_settings(file);
+  if (errno == ENOENT) create_settings(g.settings);
 }
 
 // Stores the speaker switch; a missing file is created holding it.
 void save_settings(GameRecord& g) {
-  if (std::FILE* file = std::fopen("setup.dat", "rb+")) {
-    store_switch(g.settings, file);
-    close_settings(file);
+  const int fd = recfile::open_record(kSettingsFile, O_WRONLY);
+  if (fd >= 0) {
+    if (recfile::may_write(fd)) store_switch(g.settings, fd);
+    ::close(fd);
     return;
   }
-  create_settings(g.settings);
+  if (errno == ENOENT) create_settings(g.settings);
 }

@@ -71,7 +71,7 @@ std::string log_problem(LogFile outcome, const std::string& path) {
     case LogFile::directory:
       return path + " is a directory, not a practice log";
     case LogFile::not_a_file:
-      return path + " is not a regular file (a pipe or a device, say): it is not read";
+      return path + " is not a regular file (a link, a pipe or a device, say): it is not read";
     case LogFile::unreadable:
       return "cannot read " + path + ": " + std::strerror(errno);
     case LogFile::read_error:

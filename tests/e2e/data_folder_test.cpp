@@ -54,6 +54,7 @@ struct Place {
   const char* says;  // the line on the terminal before the screen, "" for none
   // How the folders stand: writable unless named here.
   bool here_read_only = false, desktop_read_only = false, home_read_only = false, kids_is_a_file = false;
+  bool desktop_holds_setup = false;  // a setup.dat in the desktop data folder before it is made read-only
 };
 
 class DataFolderTest : public ::testing::Test {
@@ -141,12 +142,32 @@ TEST_F(DataFolderTest, TheFilesGoWhereTheFamilyExpectsAndAFolderThatCannotKeepTh
        false,
        false,
        true},
-      {"the current folder read-only",
+      {"the current folder read-only, with the game's files",
        false,
        {},
        {"setup.dat"},
+       Place::here,
+       "shirewise: the folder HERE cannot be written (Permission denied): the game plays on with the records there, "
+       "but keeps no new ones",
+       true},
+      {"the current folder read-only and empty",
+       false,
+       {},
+       {},
        Place::desktop,
        "shirewise: the folder HERE cannot be written (Permission denied): the records go to DESKTOP instead",
+       true},
+      {"the desktop data folder read-only, with the game's files",
+       false,
+       {"--data-dir-from-xdg"},
+       {},
+       Place::desktop,
+       "shirewise: the folder DESKTOP cannot be written (Permission denied): the game plays on with the records "
+       "there, but keeps no new ones",
+       false,
+       true,
+       false,
+       false,
        true},
       {"no folder can be written",
        true,
@@ -172,6 +193,10 @@ TEST_F(DataFolderTest, TheFilesGoWhereTheFamilyExpectsAndAFolderThatCannotKeepTh
     for (const std::string& name : c.here_files) test::write_file((here / name).string(), {1});
     if (c.desktop_read_only) {
       ASSERT_NO_FATAL_FAILURE(make_writable(desktop.parent_path()));
+      if (c.desktop_holds_setup) {
+        ASSERT_NO_FATAL_FAILURE(make_writable(desktop));
+        test::write_file((desktop / "setup.dat").string(), {1});
+      }
       make_read_only(desktop);
     }
     if (c.home_read_only) make_read_only(home);

@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <filesystem>
 
 namespace e2e {
 namespace {
@@ -95,6 +96,15 @@ void expect_shade_row(const Session& s, int row, const char* glyph, int fg, int 
 void expect_plain_row(const Session& s, int row, int bg) {
   EXPECT_EQ(s.text(1, row), std::string(80, ' ')) << "row " << row << s.dump();
   expect_rect_bg(s, 1, row, 80, row, bg, "plain row");
+}
+
+// The speaker switch as the program reads it from setup.dat: off only when
+// a regular file of its own (not a link, not a pipe) starts with 0.
+bool speaker_on_in_file() {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status("setup.dat", ec))) return true;
+  const std::vector<unsigned char> bytes = file_bytes("setup.dat");
+  return bytes.empty() || bytes[0] != 0;
 }
 
 }  // namespace
@@ -212,7 +222,7 @@ void choose_in_main_menu(Session& s, int where_index) {
   ASSERT_NO_FATAL_FAILURE(choose(s, question, 52, 10, 1, 2, 0));
 
   // "Ok," "Where to?" and the second menu.
-  const bool on = file_bytes("setup.dat").empty() || file_bytes("setup.dat")[0] == 1;
+  const bool on = speaker_on_in_file();
   const std::vector<std::string> where = {" Start  Game ", "  Tutorial   ", "Review Scores",
                                           on ? "Speaker is ON" : "Speaker's OFF", "Why Write It?"};
   ASSERT_TRUE(

@@ -1,6 +1,8 @@
 // Fuzzes the hall-of-fame loader with files of any content and length: the
 // table loads with sound names, the review draws it inside its own columns,
 // and a ranking over it writes a sound 270-byte table that loads back as is.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -39,7 +41,13 @@ class InTempDir {
   // Creates the directory at the first call; it is removed at exit.
   static const std::string& dir() {
     static const std::string path = [] {
-      std::string pattern = (std::filesystem::temp_directory_path() / "shirewise-fuzz-XXXXXX").string();
+      // A table is flushed to disk at every ranking: in memory (/dev/shm)
+      // that costs nothing, so the fuzzer keeps its pace.
+      std::error_code ec;
+      const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0
+                                             ? std::filesystem::path("/dev/shm")
+                                             : std::filesystem::temp_directory_path();
+      std::string pattern = (base / "shirewise-fuzz-XXXXXX").string();
       require(mkdtemp(pattern.data()) != nullptr, "no temporary directory");
       return pattern;
     }();
@@ -149,8 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "a table turned away was changed");
     return 0;
   }
-  require(written.size() == (size > 270 ? size : 270), "the ranked table is not 270 bytes (plus the old tail)");
-  require(size <= 270 || std::memcmp(written.data() + 270, data + 270, size - 270) == 0, "the tail was changed");
+  require(written.size() == 270, "the ranked table is not 270 bytes");
   require(g.fame.points[g.fame.new_place] == 32767 && g.fame.rights[g.fame.new_place] == 3 &&
               g.fame.problems[g.fame.new_place] == 5 && std::strcmp(g.fame.names[g.fame.new_place], "F") == 0,
           "the new entry is not in the table");

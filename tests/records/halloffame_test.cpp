@@ -10,6 +10,7 @@
 #include <random>
 
 #include "platform/conio.h"
+#include "platform/record_file.h"
 #include "records/records.h"
 #include "state/record.h"
 #include "tests/records/support.h"
@@ -122,11 +123,12 @@ TEST_F(HallOfFameTest, RankingTable) {
     const RunResult r = test::run([&] { rank_new_score(g, c.score); });
     ASSERT_EQ(r.end, RunResult::End::returned);
     EXPECT_EQ(host.script_left(), 0u) << "honor roll shown or not as expected";
-    ASSERT_TRUE(test::file_exists("hallfame.a09"));
     if (c.place < 0) {
+      EXPECT_EQ(test::file_exists("hallfame.a09"), c.before.has_value()) << "a table is made only when one is written";
       EXPECT_EQ(test::read_file("hallfame.a09"), bytes_before);
       continue;
     }
+    ASSERT_TRUE(test::file_exists("hallfame.a09"));
     EXPECT_EQ(g.fame.new_place, c.place);
     const auto bytes = test::read_file("hallfame.a09");
     ASSERT_EQ(bytes.size(), 270u);
@@ -212,7 +214,7 @@ TEST_F(HallOfFameTest, ResetWritesTheFreshTableAndTruncates) {
   std::vector<unsigned char> long_file = rec::bytes_of(rec::numbered({9, 8, 7}));
   long_file.resize(400, 0xAB);
   test::write_file("hallfame.d19", long_file);
-  write_fresh_hall_of_fame(g, std::fopen("hallfame.d19", "wb+"));
+  write_fresh_hall_of_fame(g, "hallfame.d19");
   EXPECT_EQ(test::open_files(), files_at_start);
   EXPECT_EQ(test::read_file("hallfame.d19"), rec::bytes_of({}));
   EXPECT_EQ(rec::memory(g.fame), rec::ten({}));
@@ -221,13 +223,12 @@ TEST_F(HallOfFameTest, ResetWritesTheFreshTableAndTruncates) {
 
 // ---- Loading ----
 
-TEST_F(HallOfFameTest, LoadingAMissingFileCreatesItEmpty) {
+TEST_F(HallOfFameTest, LoadingAMissingFileMakesNone) {
   game('+', 20, 0, 0);
   g.fame.points[3] = 99;  // anything left from before is cleared
   load_hall_of_fame(g);
   EXPECT_EQ(rec::memory(g.fame), rec::ten({}));
-  ASSERT_TRUE(test::file_exists("hallfame.a19"));
-  EXPECT_EQ(test::read_file("hallfame.a19").size(), 0u);
+  EXPECT_FALSE(test::file_exists("hallfame.a19")) << "a table is made only when one is written";
   EXPECT_EQ(test::open_files(), files_at_start);
   EXPECT_EQ(rec::open_descriptors_to("hallfame.a19"), 0);
 }
@@ -318,7 +319,7 @@ TEST_F(HallOfFameTest, NameSlotsWithoutTerminatorBecomeTwentyCharacters) {
   for (int k = 2; k < 21; ++k) EXPECT_EQ(w[60 + 21 * 3 + k], 0) << "byte " << k << " of the p3 slot";
 }
 
-TEST_F(HallOfFameTest, RankingKeepsBytesBeyondTheTable) {
+TEST_F(HallOfFameTest, AnOversizedTableIsWrittenBackAsTheTableAlone) {
   auto b = rec::bytes_of(rec::numbered({30, 20}));
   b.insert(b.end(), {'t', 'a', 'i', 'l'});
   test::write_file("hallfame.a09", b);
@@ -326,9 +327,10 @@ TEST_F(HallOfFameTest, RankingKeepsBytesBeyondTheTable) {
   name_keys("Ed");
   ASSERT_EQ(test::run([&] { rank_new_score(g, 25); }).end, RunResult::End::returned);
   const auto w = test::read_file("hallfame.a09");
-  ASSERT_EQ(w.size(), 274u);
-  EXPECT_EQ(std::string(w.begin() + 270, w.end()), "tail");
+  ASSERT_EQ(w.size(), 270u) << "the bytes behind the table are not kept";
+  EXPECT_EQ(rec::places_of(w)[0], rec::numbered({30, 20})[0]);
   EXPECT_EQ(rec::places_of(w)[1], (Place{25, 5, 5, "Ed"}));
+  EXPECT_EQ(rec::places_of(w)[2], rec::numbered({30, 20})[1]);
 }
 
 TEST_F(HallOfFameTest, ShortFileGetsTheFullTableAtTheNextRanking) {
@@ -380,11 +382,8 @@ TEST_F(HallOfFameTest, RandomDamagedFilesNeverBreakLoadingRankingOrDrawing) {
     EXPECT_EQ(host.script_left(), 0u);
     if (!ranks) continue;
     const auto w = test::read_file("hallfame.a19");
-    ASSERT_EQ(w.size(), std::max<std::size_t>(270, b.size()));
+    ASSERT_EQ(w.size(), 270u);
     EXPECT_EQ(rec::places_of(w)[g.fame.new_place], (Place{32767, 3, 5, "R"}));
-    if (b.size() > 270) {
-      EXPECT_TRUE(std::equal(b.begin() + 270, b.end(), w.begin() + 270));
-    }
   }
 }
 
@@ -405,9 +404,10 @@ TEST_F(HallOfFameTest, AFileThatCannotBeOpenedOrCreatedIsLeftAlone) {
   load_hall_of_fame(g);
   EXPECT_EQ(rec::memory(g.fame), rec::ten({}));
 
-  write_fresh_hall_of_fame(g, std::fopen("hallfame.a09", "wb+"));
+  write_fresh_hall_of_fame(g, "hallfame.a09");
   EXPECT_EQ(test::open_files(), files_at_start);
   EXPECT_EQ(rec::memory(g.fame), rec::ten({}));
+  EXPECT_TRUE(std::filesystem::is_directory("hallfame.a09"));
 }
 
 // ---- Two players in one directory ----
@@ -457,51 +457,62 @@ TEST_F(HallOfFameTest, AnEntryThatNoLongerRanksAtWritingTimeIsNotWritten) {
 
 TEST_F(HallOfFameTest, RankingWaitsForAnotherProgramsLockAndKeepsItsEntry) {
   const auto start = rec::numbered({50, 40, 30, 20, 10, 9, 8, 7, 6, 5});
-  test::write_file("hallfame.a09", rec::bytes_of(start));
   auto with_bob = start;
   with_bob.insert(with_bob.begin(), Place{60, 10, 10, "Bob"});
   with_bob.resize(10);
   const auto bob_bytes = rec::bytes_of(with_bob);
 
-  pid_t child = -1;
-  game('+', 10, 5, 5);
-  // While the honor roll is up, a second process locks the table, and writes
-  // Bob's ranking only a while later; this program's write must wait for it.
-  host.key_when(
-      [&] {
-        if (!host::screen_contains("YOUR NAME:")) return false;
-        int ready[2];
-        if (pipe(ready) != 0) return true;
-        child = fork();
-        if (child == 0) {
-          const int fd = open("hallfame.a09", O_RDWR);
-          flock(fd, LOCK_EX);
-          char one = 1;
-          if (write(ready[1], &one, 1) != 1) _exit(2);
-          usleep(300000);
-          if (pwrite(fd, bob_bytes.data(), bob_bytes.size(), 0) != static_cast<ssize_t>(bob_bytes.size())) _exit(3);
-          close(fd);  // releases the lock
-          _exit(0);
-        }
-        char one = 0;
-        EXPECT_EQ(read(ready[0], &one, 1), 1);
-        close(ready[0]);
-        close(ready[1]);
-        return true;
-      },
-      kw::ch('A'));
-  host.keys({kw::enter, kw::enter});
-  ASSERT_EQ(test::run([&] { rank_new_score(g, 35); }).end, RunResult::End::returned);
-  ASSERT_GT(child, 0);
-  int status = -1;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // The other program writes its table over the old one, or as a new file
+  // renamed over it (as this program does): the lock must hold either way.
+  for (const bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "the other program replaces the file" : "the other program writes in place");
+    test::write_file("hallfame.a09", rec::bytes_of(start));
+    pid_t child = -1;
+    game('+', 10, 5, 5);
+    // While the honor roll is up, a second process locks the table, and writes
+    // Bob's ranking only a while later; this program's write must wait for it.
+    host.key_when(
+        [&] {
+          if (!host::screen_contains("YOUR NAME:")) return false;
+          int ready[2];
+          if (pipe(ready) != 0) return true;
+          child = fork();
+          if (child == 0) {
+            const int fd = replaced ? recfile::lock_record("hallfame.a09") : open("hallfame.a09", O_RDWR);
+            if (!replaced) flock(fd, LOCK_EX);
+            char one = 1;
+            if (write(ready[1], &one, 1) != 1) _exit(2);
+            usleep(300000);
+            if (replaced) {
+              if (recfile::put_whole("hallfame.a09", std::string(bob_bytes.begin(), bob_bytes.end()),
+                                     recfile::Placing::replace, nullptr) != 0)
+                _exit(3);
+            } else if (pwrite(fd, bob_bytes.data(), bob_bytes.size(), 0) != static_cast<ssize_t>(bob_bytes.size())) {
+              _exit(3);
+            }
+            close(fd);  // releases the lock
+            _exit(0);
+          }
+          char one = 0;
+          EXPECT_EQ(read(ready[0], &one, 1), 1);
+          close(ready[0]);
+          close(ready[1]);
+          return true;
+        },
+        kw::ch('A'));
+    host.keys({kw::enter, kw::enter});
+    ASSERT_EQ(test::run([&] { rank_new_score(g, 35); }).end, RunResult::End::returned);
+    ASSERT_GT(child, 0);
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
-  const auto now = rec::places_of(test::read_file("hallfame.a09"));
-  const std::vector<std::int16_t> pts = {60, 50, 40, 35, 30, 20, 10, 9, 8, 7};
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(now[i].points, pts[i]) << i;
-  EXPECT_EQ(now[0].name, "Bob");
-  EXPECT_EQ(now[3].name, "A");
+    const auto now = rec::places_of(test::read_file("hallfame.a09"));
+    const std::vector<std::int16_t> pts = {60, 50, 40, 35, 30, 20, 10, 9, 8, 7};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(now[i].points, pts[i]) << i;
+    EXPECT_EQ(now[0].name, "Bob");
+    EXPECT_EQ(now[3].name, "A");
+  }
 }
 
 TEST_F(HallOfFameTest, ClearingLeavesTheOverflowSlotAlone) {

@@ -98,7 +98,7 @@ TEST_F(ReviewTest, ShowsTheThreeAdditionTables) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(test::read_file(kFiles[i]), old[i]) << "viewing never writes";
 }
 
-TEST_F(ReviewTest, MissingFilesAreCreatedEmptyAndShowFreshPlaces) {
+TEST_F(ReviewTest, MissingFilesShowFreshPlacesAndAreNotMade) {
   std::string row15;
   host.key_when(
       [&] {
@@ -109,10 +109,7 @@ TEST_F(ReviewTest, MissingFilesAreCreatedEmptyAndShowFreshPlaces) {
       kw::ch('x'));
   review_to_main_menu();
   EXPECT_EQ(row15, row_of("  ", 0, 0, 0) + "   ");
-  for (const char* f : kFiles) {
-    EXPECT_TRUE(test::file_exists(f)) << f;
-    EXPECT_EQ(test::read_file(f).size(), 0u) << f;
-  }
+  for (const char* f : kFiles) EXPECT_FALSE(test::file_exists(f)) << f << ": viewing makes no file";
 }
 
 struct DeleteCase {

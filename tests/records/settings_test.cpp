@@ -83,7 +83,7 @@ TEST_F(SettingsTest, WriteProtectedDirectoryLeavesTheSwitchInMemory) {
 }
 
 TEST_F(SettingsTest, ReadOnlyFileIsStillLoadedAndNeverReplaced) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+  // A file without write bits is left alone by root too.
   test::write_file("setup.dat", {0, 3});
   ASSERT_EQ(chmod("setup.dat", 0444), 0);
   g.settings.speaker_on = 1;

@@ -146,7 +146,13 @@ TEST(ReportCommand, RefusesWhatIsNoLogAtOnceWithAMessageThatSaysWhat) {
       {"a directory", [] { fs::create_directory("practice.csv"); }, "is a directory"},
       {"a pipe nobody writes", [] { mkfifo("practice.csv", 0644); }, "not a regular file"},
       {"a link to /dev/zero", [] { fs::create_symlink("/dev/zero", "practice.csv"); }, "not a regular file"},
-      {"a dangling link", [] { fs::create_symlink("nowhere/practice.csv", "practice.csv"); }, "play a game"},
+      {"a dangling link", [] { fs::create_symlink("nowhere/practice.csv", "practice.csv"); }, "not a regular file"},
+      {"a link to a log elsewhere",
+       [] {
+         put("elsewhere.csv", kKnownLog);
+         fs::create_symlink("elsewhere.csv", "practice.csv");
+       },
+       "not a regular file"},
       {"no read permission",
        [] {
          put("practice.csv", kKnownLog);

@@ -18,6 +18,7 @@
 #include "host/headless.h"
 #include "platform/conio.h"
 #include "platform/keywords.h"
+#include "records/records_not_kept.h"
 #include "screens/screens.h"
 #include "state/record.h"
 #include "tests/scenarios/program_player.h"
@@ -154,17 +155,13 @@ scenario::Table certain_table(const Bytes& bytes, std::vector<bool>* sure) {
 }
 
 // Checks that `file` holds the table of `before` with the new entry ranked in
-// at its place, sound: 270 bytes at least, every name terminated, the bytes
-// behind the table left as they were.
+// at its place, sound: 270 bytes (what stood behind a table is not kept),
+// every name terminated.
 void expect_ranked(const std::string& file, const Bytes& before, std::int16_t score, std::int16_t right,
                    std::int16_t problems, const std::string& typed) {
   const Bytes after = test::read_file(file);
-  ASSERT_EQ(after.size(), std::max<std::size_t>(before.size(), scenario::kHallBytes));
+  ASSERT_EQ(after.size(), scenario::kHallBytes);
   EXPECT_EQ(scenario::hall_bytes_fault(after, false), "");
-  if (before.size() > scenario::kHallBytes) {
-    EXPECT_TRUE(std::equal(before.begin() + scenario::kHallBytes, before.end(), after.begin() + scenario::kHallBytes))
-        << "bytes behind the table changed";
-  }
   std::vector<bool> sure;
   const scenario::Table old = certain_table(before, &sure);
   const scenario::Table now = scenario::parse_table(after);
@@ -191,6 +188,13 @@ void expect_ranked(const std::string& file, const Bytes& before, std::int16_t sc
   }
 }
 
+// Whether a line told about records not kept (since the last look) holds `text`.
+bool told_about(const std::string& text) {
+  const std::vector<std::string> told = take_records_not_kept();
+  return std::any_of(told.begin(), told.end(),
+                     [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
 class HostileFilesTest : public test::ProgramTest {};
 
 TEST_F(HostileFilesTest, ReadOnlyDirectoryPlaysOnFromMemory) {
@@ -212,7 +216,7 @@ TEST_F(HostileFilesTest, ReadOnlyDirectoryPlaysOnFromMemory) {
 }
 
 TEST_F(HostileFilesTest, ReadOnlyFilesAreLeftAsTheyAre) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only file";
+  // No write bit: left alone by root too.
   test::write_file("setup.dat", {0});
   test::write_file("hallfame.a09", Bytes(scenario::kHallBytes, 0));
   fs::permissions("setup.dat", fs::perms::owner_read);
@@ -229,12 +233,10 @@ TEST_F(HostileFilesTest, AFileSystemThatTakesNoBytes) {
     FileSizeLimit none(0);
     expect_clean_exit(play_game(g, host, "NOBYTES"), true);
   }
-  // Whatever was created is empty, which loads as fresh places.
-  for (const std::string& file : scenario::hall_files())
-    if (test::file_exists(file)) {
-      EXPECT_EQ(test::read_file(file).size(), 0U) << file;
-    }
+  // Nothing is left that could not be written whole: no table, no empty file.
+  for (const std::string& file : scenario::hall_files()) EXPECT_FALSE(test::file_exists(file)) << file;
   EXPECT_EQ(scenario::setup_fault(), "");
+  EXPECT_EQ(scenario::stray_files(), "");
 
   // An existing table is not touched when nothing can be written.
   test::write_file("hallfame.a09", Bytes(scenario::kHallBytes, 0));
@@ -361,17 +363,30 @@ TEST_F(HostileFilesTest, OddSettingsFilesKeepTheirTailAndLearnTheSwitch) {
 }
 
 TEST_F(HostileFilesTest, AWriteCutShortByAFullDiskIsRepairedByTheNextRanking) {
-  // The disk takes only 100 bytes of the first table: the program plays on
-  // and the short file loads as far as it goes.
+  // The disk takes only 100 bytes of the first table: the program plays on,
+  // and no part of a table is left (a table is put in place only whole).
+  take_records_not_kept();
   {
     FileSizeLimit hundred(100);
     expect_clean_exit(play_game(g, host, "SHORT"), true);
   }
   const Bytes cut = test::read_file("hallfame.a09");
   EXPECT_LE(cut.size(), 100U);
+  EXPECT_FALSE(test::file_exists("hallfame.a09"));
+  EXPECT_EQ(scenario::stray_files(), "");
+  EXPECT_TRUE(told_about("\"SHORT\"")) << "the name lost is told";
   // With room again, the next ranking writes the whole table over it.
   expect_clean_exit(play_game(g, host, "ROOM"), true);
   expect_ranked("hallfame.a09", cut, g.score.points, g.score.right_answers, 5, "ROOM");
+  // A table that is there stays as it was when the next one cannot be written whole.
+  const Bytes room = test::read_file("hallfame.a09");
+  {
+    FileSizeLimit hundred(100);
+    expect_clean_exit(play_game(g, host, "SHORT"), true);
+  }
+  EXPECT_EQ(test::read_file("hallfame.a09"), room);
+  EXPECT_EQ(scenario::stray_files(), "");
+  EXPECT_TRUE(told_about("\"SHORT\""));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // entry, a reset or nothing, so no record is ever lost or garbled.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -172,6 +173,22 @@ inline std::string setup_fault() {
   if (bytes.empty()) return "";
   if (bytes[0] > 1) return "setup.dat starts with byte " + std::to_string(bytes[0]);
   return "";
+}
+
+// The files of the current folder that are none of the records the program
+// keeps (a new table's file left behind by a failed write, say), by name;
+// "" when there are none. `others` are names the caller put there.
+inline std::string stray_files(const std::vector<std::string>& others = {}) {
+  std::vector<std::string> known = hall_files();
+  known.insert(known.end(), {"setup.dat", "practice.csv", "report.html"});
+  known.insert(known.end(), others.begin(), others.end());
+  std::string stray;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(".", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (std::find(known.begin(), known.end(), name) == known.end()) stray += name + " ";
+  }
+  return stray;
 }
 
 }  // namespace scenario

@@ -41,10 +41,11 @@ function fromBase64(text) {
 }
 
 // The name of the record file at path, or null: a record file is a file the
-// program keeps in its directory (the root).
+// program keeps in its directory (the root); a hidden name is a new table
+// being written, not yet in its place.
 function recordName(path) {
   const m = /^\/([^/]+)$/.exec(path || '');
-  return m && m[1] !== '.' && m[1] !== '..' ? m[1] : null;
+  return m && !m[1].startsWith('.') ? m[1] : null;
 }
 
 // The names of the record files in the program's directory.
@@ -145,6 +146,15 @@ function recordStorage(storage, onTrouble) {
       const writable = (stream.flags & 3) !== 0;
       close(stream);
       if (name && writable && !loading) saveRecord(name);
+    };
+    // A table is written whole to a new file and renamed into its place.
+    const rename = FS.rename;
+    FS.rename = function (oldPath, newPath) {
+      rename(oldPath, newPath);
+      const name = typeof newPath === 'string'
+        ? recordName(newPath.startsWith('/') ? newPath : '/' + newPath)
+        : null;
+      if (name && !loading) saveRecord(name);
     };
   }
 
