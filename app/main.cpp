@@ -16,9 +16,9 @@
 #include <exception>
 #include <string>
 
-#include "host/terminal.h"
-#include "host/window.h"
-#include "host/window_message.h"
+#include "host/terminal/terminal.h"
+#include "host/window/message.h"
+#include "host/window/window.h"
 #include "report/report_command.h"
 #include "screens/screens.h"
 #include "state/nav.h"

@@ -16,7 +16,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/terminal.h"
+#include "host/terminal/terminal.h"
 #include "platform/conio.h"
 #include "state/nav.h"
 #include "tests/host/support/probe_screens.h"
