@@ -69,7 +69,7 @@ TerminalHost::TerminalHost() : impl_(std::make_unique<Impl>()) {
   if (d.have_termios)
     arm_emergency_restore(d.tty_fd, d.found_termios, emergency_reset_bytes(d.reset_shape != nullptr, kMaxResetBytes),
                           d.quiet_stderr.kept_fd());
-  shut_down_at_exit(this);
+  shut_down_at_exit([](void* host) { static_cast<TerminalHost*>(host)->shut_down(); }, this);
 
   d.colors.choose();
   learn_key_sequences(d.keys);

@@ -11,7 +11,6 @@
 #include <cstring>
 
 #include "host/posix/fd_write.h"
-#include "host/terminal/terminal.h"
 
 namespace host {
 namespace {
@@ -24,8 +23,9 @@ int g_tty_fd = -1;                        // the terminal
 termios g_found_termios{};                // the terminal modes as found
 char g_reset[kMaxResetBytes];             // bytes that give the screen back
 std::size_t g_reset_len = 0;
-int g_kept_stderr = -1;  // the real stderr while ours goes to /dev/null
-TerminalHost* g_at_exit = nullptr;
+int g_kept_stderr = -1;                        // the real stderr while ours goes to /dev/null
+void (*g_shut_down_at_exit)(void*) = nullptr;  // what exit() calls to give the terminal back
+void* g_at_exit_owner = nullptr;               // and what it is called with
 
 // Wakes the main thread's wait through the self-pipe.
 void wake_main() {
@@ -72,7 +72,7 @@ void on_crash(int signo) {
 
 // Shuts the terminal host down when the program leaves through exit().
 void shut_down_now() {
-  if (g_at_exit != nullptr) g_at_exit->shut_down();
+  if (g_shut_down_at_exit != nullptr) g_shut_down_at_exit(g_at_exit_owner);
 }
 
 }  // namespace
@@ -135,14 +135,17 @@ void disarm_emergency_restore() {
   g_kept_stderr = -1;
 }
 
-void shut_down_at_exit(TerminalHost* host) {
-  g_at_exit = host;
+void shut_down_at_exit(void (*shut_down)(void* owner), void* owner) {
+  g_shut_down_at_exit = shut_down;
+  g_at_exit_owner = owner;
   static bool registered = false;
   if (!registered) registered = std::atexit(shut_down_now) == 0;
 }
 
-void forget_at_exit(const TerminalHost* host) {
-  if (g_at_exit == host) g_at_exit = nullptr;
+void forget_at_exit(const void* owner) {
+  if (g_at_exit_owner != owner) return;
+  g_shut_down_at_exit = nullptr;
+  g_at_exit_owner = nullptr;
 }
 
 }  // namespace host

@@ -19,8 +19,6 @@
 
 namespace host {
 
-class TerminalHost;
-
 inline constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 // The handlers of the exit, resize and crash signals, and the pipe they wake
@@ -59,9 +57,10 @@ void arm_emergency_restore(int tty_fd, const termios& found, const std::string& 
 // The terminal is given back: the handlers have nothing more to restore.
 void disarm_emergency_restore();
 
-// Shuts `host` down when the program leaves through exit() instead.
-void shut_down_at_exit(TerminalHost* host);
-// Forgets `host` for exit(), if it is the one that would be shut down.
-void forget_at_exit(const TerminalHost* host);
+// Calls shut_down(owner) when the program leaves through exit() instead of
+// through the owner's own shut-down; a later call takes the place of this one.
+void shut_down_at_exit(void (*shut_down)(void* owner), void* owner);
+// Forgets `owner` for exit(), if it is the one that would be shut down.
+void forget_at_exit(const void* owner);
 
 }  // namespace host

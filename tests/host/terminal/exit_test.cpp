@@ -74,6 +74,21 @@ INSTANTIATE_TEST_SUITE_P(Crashes, TerminalCrash,
                          ::testing::Values(CrashCase{"segv", SIGSEGV}, CrashCase{"abort", SIGABRT}),
                          [](const auto& test_info) { return std::string(test_info.param.how); });
 
+// A program that leaves through exit() with the host still up gets the
+// terminal back from the host's exit handler, and its exit code stands.
+TEST(TerminalExit, LeavingThroughExitGivesTheTerminalBack) {
+  ptytest::PtyTerminal t(80, 25);
+  const termios before = t.modes();
+  termtest::start_probe(t, {"exit"});
+  termtest::expect_report(t, "ready");
+  ASSERT_TRUE(t.altscreen());
+  t.send("k");
+  const int status = t.wait_exit(5000);
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  termtest::expect_restored(t, before);
+}
+
 TEST(TerminalExit, StderrIsSilencedWhileTheScreenIsOursAndBackAfterwards) {
   ptytest::PtyTerminal t(80, 25);
   const termios before = t.modes();
