@@ -1,5 +1,5 @@
 // Key bytes a terminal sends become BIOS key words, in order, through a real
-// pseudo-terminal.
+// pseudo-terminal, and through the key decoder's own table alone.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/terminal/keydecode.h"
 #include "platform/keywords.h"
 #include "tests/host/terminal/support.h"
 
@@ -16,6 +17,12 @@ std::string hex(std::uint16_t w) {
   char buf[8];
   std::snprintf(buf, sizeof buf, "%04x", w);
   return buf;
+}
+
+std::vector<std::string> hexes(const std::vector<std::uint16_t>& ws) {
+  std::vector<std::string> out;
+  for (auto w : ws) out.push_back(hex(w));
+  return out;
 }
 
 struct KeyCase {
@@ -84,11 +91,6 @@ class TerminalKeys : public ::testing::Test {
       out.push_back(static_cast<std::uint16_t>(std::stoul(line, nullptr, 16)));
     return out;
   }
-  static std::vector<std::string> hexes(const std::vector<std::uint16_t>& ws) {
-    std::vector<std::string> out;
-    for (auto w : ws) out.push_back(hex(w));
-    return out;
-  }
   ptytest::PtyTerminal t{80, 25};
 };
 
@@ -106,6 +108,21 @@ TEST_F(TerminalKeys, SequencesOfTheCommonTerminalsGiveBiosKeyWords) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
   termtest::expect_restored(t, before);
+}
+
+// The same bytes through a decoder that has learned no terminal description:
+// its own table, which reads the keys of every terminal whose description
+// does not name them (above, xterm's terminfo names most of them and wins).
+TEST(KeyDecoderTable, ReadsTheSequencesOfTheCommonTerminalsWithoutATerminalDescription) {
+  for (const auto& c : key_cases()) {
+    SCOPED_TRACE(c.what);
+    host::KeyDecoder keys;
+    keys.feed(c.bytes, 0);
+    keys.expire(host::KeyDecoder::kEscWaitUs);  // a lone Esc settles
+    std::vector<std::uint16_t> got;
+    for (std::uint16_t w = 0; keys.pop(w);) got.push_back(w);
+    EXPECT_EQ(hexes(got), hexes(c.words));
+  }
 }
 
 TEST_F(TerminalKeys, EscIsToldFromASequenceByTheTimeBetweenBytes) {
