@@ -102,16 +102,21 @@ TEST_F(WindowTest, ShowsTheModelCellForCellAtEveryWholeScaleAndBothBlinkPhases) 
       {"resized to 720x400", 720, 400, 1, 0, 0},
       {"resized to 1000x700, centred", 1000, 700, 1, 140, 150},
       {"resized to 1500x900, centred", 1500, 900, 2, 30, 50},
+      // The width would allow 2, the height only 1 (and the other way round):
+      // the whole scale is the smaller, or the picture would be cut.
+      {"resized to 1500x500, wide: the height allows only 1", 1500, 500, 1, 390, 50},
+      {"resized to 800x900, tall: the width allows only 1", 800, 900, 1, 40, 250},
   };
   for (const ScaleCase& sc : cases) {
     SCOPED_TRACE(sc.name);
     if (sc.width != 0) window->resize(sc.width, sc.height);
-    EXPECT_EQ(window->scale(), sc.scale);
+    // A wrong scale stops here: the captures below would be read past their edges.
+    ASSERT_EQ(window->scale(), sc.scale);
     for (const bool text_on : {true, false})
       for (const bool cursor_on : {true, false}) {
         const host::WindowHost::Capture c = window->capture(text_on, cursor_on);
         ASSERT_FALSE(c.pixels.empty());
-        EXPECT_EQ(c.scale, sc.scale);
+        ASSERT_EQ(c.scale, sc.scale);
         EXPECT_EQ(c.x0, sc.x0);
         EXPECT_EQ(c.y0, sc.y0);
         EXPECT_EQ(mismatches(c, font, text_on, cursor_on), "") << "text " << text_on << ", cursor " << cursor_on;
