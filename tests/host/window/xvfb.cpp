@@ -9,12 +9,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 namespace wintest {
 namespace {
@@ -27,25 +29,59 @@ std::string display_of_env() {
 
 }  // namespace
 
-bool Xvfb::start(int width, int height) {
+void display_range(int& first, int& last) {
+  first = kFirstDisplay;
+  last = kLastDisplay;
+  const char* text = std::getenv("SW_XVFB_DISPLAYS");
+  if (text == nullptr || *text == 0) return;
+  // A display number: digits only, at most 65535.
+  const auto number = [](const std::string& digits, int& out) {
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+      return false;
+    out = std::stoi(digits);
+    return out <= 65535;
+  };
+  const std::string range = text;
+  const std::size_t dash = range.find('-');
+  const bool ok = dash == std::string::npos
+                      ? number(range, first) && number(range, last)
+                      : number(range.substr(0, dash), first) && number(range.substr(dash + 1), last) && first <= last;
+  if (!ok)
+    throw std::invalid_argument("SW_XVFB_DISPLAYS=" + range +
+                                " is not a range of X displays: give one number or two joined by '-', such as 200-299");
+}
+
+namespace {
+
+enum class Started { ready, failed, missing };
+
+// Starts Xvfb on display n with the screen given; ready (pid set) once the
+// server says it listens, failed when it ends first (the display is taken)
+// or stays silent for 10 s, missing when there is no Xvfb to run.
+Started start_on(int n, const std::string& screen, pid_t& pid) {
   int fds[2];
-  if (pipe(fds) != 0) return false;
-  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  pid_ = fork();
-  if (pid_ == 0) {
-    close(fds[0]);
-    const std::string fd = std::to_string(fds[1]);
+  if (pipe2(fds, O_CLOEXEC) != 0) return Started::failed;
+  const std::string fd = std::to_string(fds[1]);
+  const std::string display = ":" + std::to_string(n);
+  const pid_t parent = getpid();
+  pid = fork();
+  if (pid == 0) {
+    // The server dies with the test process, however that ends; if the
+    // process has ended already, it does not start.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(1);
+    fcntl(fds[1], F_SETFD, 0);  // the server writes its display here
     const int null_fd = open("/dev/null", O_WRONLY);
     dup2(null_fd, STDOUT_FILENO);
     dup2(null_fd, STDERR_FILENO);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
-           static_cast<char*>(nullptr));
+    execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+           "tcp", "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
-  if (pid_ < 0) {
+  if (pid < 0) {
     close(fds[0]);
-    return false;
+    return Started::failed;
   }
   // Xvfb writes the display number once it is ready.
   std::string number;
@@ -56,18 +92,47 @@ bool Xvfb::start(int width, int height) {
     number += c;
   }
   close(fds[0]);
-  if (number.empty()) return false;
-  display_ = ":" + number;
-  setenv("DISPLAY", display_.c_str(), 1);
-  unsetenv("WAYLAND_DISPLAY");
-  return true;
+  if (":" + number == display) return Started::ready;
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  pid = -1;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 127 ? Started::missing : Started::failed;
+}
+
+}  // namespace
+
+bool Xvfb::start(int width, int height) {
+  int first = 0, last = 0;
+  display_range(first, last);
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  const int count = last - first + 1;
+  const int offset = static_cast<int>(getpid() % count);
+  for (int i = 0; i < count; ++i) {
+    const int n = first + (offset + i) % count;
+    const Started started = start_on(n, screen, pid_);
+    if (started == Started::missing) return false;
+    if (started == Started::failed) continue;
+    owner_ = getpid();
+    display_ = ":" + std::to_string(n);
+    setenv("DISPLAY", display_.c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    return true;
+  }
+  throw std::runtime_error("no X server could start on a display of :" + std::to_string(first) +
+                           "-:" + std::to_string(last) + " (SW_XVFB_DISPLAYS): each is taken, or Xvfb fails");
 }
 
 Xvfb::~Xvfb() {
-  if (pid_ <= 0) return;
+  if (pid_ <= 0 || getpid() != owner_) return;
   kill(pid_, SIGTERM);
-  int status = 0;
-  waitpid(pid_, &status, 0);
+  // A server that does not end when asked is killed.
+  for (int waited_ms = 0; waited_ms < 2000; waited_ms += 10) {
+    if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+    usleep(10000);
+  }
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
 }
 
 bool set_layout(const std::string& layout) {

@@ -1,5 +1,10 @@
 // An X server in memory (Xvfb) for the window tests, started on a free
-// display for this test process and stopped with it; DISPLAY points at it.
+// display of the range SW_XVFB_DISPLAYS names ("first-last" or one number;
+// 100-199 when unset), so that test runs and desktops that share a machine
+// can keep apart; DISPLAY points at it. The server ends on every way out of
+// the test process: with the object, and with the process itself when that
+// ends otherwise (exit, a signal, killed), as a child that dies with its
+// parent.
 #pragma once
 
 #include <sys/types.h>
@@ -10,18 +15,39 @@
 
 namespace wintest {
 
+// The displays the tests' X servers may take when SW_XVFB_DISPLAYS is unset.
+inline constexpr int kFirstDisplay = 100;
+inline constexpr int kLastDisplay = 199;
+
 class Xvfb {
  public:
-  // Starts Xvfb with a screen of width x height; false when it is not
-  // installed or does not start (the caller skips).
+  Xvfb() = default;
+  Xvfb(const Xvfb&) = delete;
+  Xvfb& operator=(const Xvfb&) = delete;
+  // Starts Xvfb with a screen of width x height on the first free display of
+  // the range, trying them from a place that depends on the process, so that
+  // runners started together rarely try the same one. False when Xvfb is not
+  // installed (the caller skips); throws std::runtime_error when
+  // SW_XVFB_DISPLAYS is not a range or no display of it could be had. Call
+  // it from the thread that lives as long as the server: the server dies
+  // with that thread.
   bool start(int width = 1920, int height = 1080);
+  // Ends the server: asks it to end, and kills it if it has not within 2 s.
   ~Xvfb();
   const std::string& display() const { return display_; }
+  // The server's process (-1 when none was started).
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
+  pid_t owner_ = -1;  // the process that started it (a forked child leaves it alone)
   std::string display_;
 };
+
+// The displays SW_XVFB_DISPLAYS names, first to last; kFirstDisplay to
+// kLastDisplay when it is unset or empty. Throws std::invalid_argument when
+// it is neither one display number (0-65535) nor two joined by '-' in order.
+void display_range(int& first, int& last);
 
 // Why a window test is skipped where there is no Xvfb.
 inline constexpr const char* kNoXvfb =
