@@ -7,11 +7,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,14 +32,20 @@ namespace {
 // A window manager on the test's X server, for as long as the object lives.
 class WindowManager {
  public:
-  bool start() {
+  // Starts openbox and waits until it has finished starting: it answers
+  // wmctrl before that, and a window mapped in between may never be shown
+  // (SDL then waits for ever for it to appear). Only once it has finished
+  // does it run its start-up command, which leaves the file `started`.
+  bool start(const std::filesystem::path& started) {
+    const std::string command = "touch " + started.string();
     pid_ = fork();
     if (pid_ == 0) {
-      execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+      prctl(PR_SET_PDEATHSIG, SIGTERM);  // it goes with the test process, as the X server does
+      execlp("openbox", "openbox", "--sm-disable", "--startup", command.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
-    for (int i = 0; i < 200; ++i) {
-      if (wintest::run_tool("wmctrl -m >/dev/null 2>&1") == 0) return true;
+    for (int i = 0; i < 250; ++i) {
+      if (std::filesystem::exists(started) && wintest::run_tool("wmctrl -m >/dev/null 2>&1") == 0) return true;
       usleep(20000);
     }
     return false;
@@ -63,7 +71,8 @@ class FillScreen : public ::testing::TestWithParam<Screen> {
  protected:
   void SetUp() override {
     if (!xvfb.start(GetParam().width, GetParam().height)) GTEST_SKIP() << wintest::kNoXvfb;
-    if (!wm.start()) GTEST_SKIP() << "openbox and wmctrl are not installed (apt install openbox wmctrl)";
+    if (!wm.start(dir.path() / "openbox-started"))
+      GTEST_SKIP() << "openbox and wmctrl are not installed (apt install openbox wmctrl)";
     std::string error;
     if (!vga::load_font(vga::kFontPath, font, error)) GTEST_SKIP() << error;
     con::reset();
