@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "host/browser.h"
+#include "host/browser/browser.h"
 #include "screens/screens.h"
 #include "state/nav.h"
 

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "app/data_folder.h"
-#include "host/terminal.h"
-#include "host/window.h"
-#include "host/window_message.h"
+#include "host/terminal/terminal.h"
+#include "host/window/message.h"
+#include "host/window/window.h"
 #include "records/records_not_kept.h"
 #include "report/report_command.h"
 #include "screens/screens.h"

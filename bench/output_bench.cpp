@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/stats.h"
-#include "host/headless.h"
+#include "host/headless/headless.h"
 #include "platform/conio.h"
 #include "platform/cp437.h"
 #include "tests/host/support/probe_screens.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench/stats.h"
-#include "host/terminal.h"
+#include "host/terminal/terminal.h"
 #include "platform/conio.h"
 #include "services/pause.h"
 #include "state/nav.h"

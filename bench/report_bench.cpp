@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bench/stats.h"
-#include "host/headless.h"
+#include "host/headless/headless.h"
 #include "records/practice_log.h"
 #include "report/page.h"
 #include "report/report_command.h"

@@ -29,10 +29,10 @@
 #include <vector>
 
 #include "bench/stats.h"
-#include "host/clock.h"
-#include "host/speaker.h"
+#include "host/posix/clock.h"
+#include "host/sdl/speaker.h"
 #include "tests/host/support/pty_terminal.h"
-#include "tests/window/xvfb.h"
+#include "tests/host/window/xvfb.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "bench/stats.h"
-#include "host/headless.h"
+#include "host/headless/headless.h"
 #include "platform/keywords.h"
 #include "screens/screens.h"
 #include "tests/host/support/pty_terminal.h"

@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "bench/stats.h"
-#include "host/clock.h"
-#include "host/window.h"
+#include "host/posix/clock.h"
+#include "host/window/window.h"
 #include "platform/conio.h"
-#include "tests/window/xvfb.h"
+#include "tests/host/window/xvfb.h"
 
 namespace {
 

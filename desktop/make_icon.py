@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """Draws the launcher's icon (shirewise.svg, and with ImageMagick the PNGs
 icons/shirewise-N.png at 16, 32, 48, 64, 128 and 256 pixels) from the 24x24
-picture in host/window_icon.h, so that the window and the desktop menu show
+picture in host/window/icon.h, so that the window and the desktop menu show
 the same card."""
 import pathlib
 import re
 import subprocess
 
 here = pathlib.Path(__file__).resolve().parent
-header = (here.parent / "host" / "window_icon.h").read_text()
+header = (here.parent / "host" / "window" / "icon.h").read_text()
 rows = re.findall(r'^\s*"([.a-z]{24})",$', header, re.M)
 colours = dict(re.findall(r"case '(\w)':\s*return 0xFF([0-9A-F]{6});", header))
 assert len(rows) == 24, "the icon has 24 rows"

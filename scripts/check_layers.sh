@@ -13,8 +13,13 @@
 #              tools) stands beside it
 # Each screen folder is a library of its own in this order, so a screen folder
 # that used one above it would close a circle the linker refuses.
-# A layer uses only those below it; host/ uses only platform/ (and itself);
-# only app/ and web/ use host/.
+# A layer uses only those below it. The hosts see only platform/ and the host
+# libraries below them, a folder each (host_uses below):
+#   host/posix                   the POSIX helpers and UTF-8
+#   host/headless, sdl/, vga/    use posix/ (sdl/: SDL2's table and the speaker)
+#   host/terminal, window/       use posix/, sdl/ and vga/
+#   host/browser                 uses vga/
+# Only app/ and web/ use a host.
 # report/ (the report's pages and its command) is a side branch: it uses
 # practice/ and the layers below it, and only app/ and web/ use it.
 # Tests and benchmarks may use every layer.
@@ -35,26 +40,47 @@ layer_of() {
     screens) echo 8 ;;
     app) echo 9 ;;
     report) echo report ;;
-    host) echo host ;;
+    host | host/*) echo host ;;
     web) layer_of app ;;  # the page's programs and build tools
     *) echo none ;;
   esac
 }
 
+# The host folders a host folder may use beside itself and platform/.
+host_uses() {
+  case "$1" in
+    host/posix) echo "" ;;
+    host/headless | host/sdl | host/vga) echo "host/posix" ;;
+    host/terminal | host/window) echo "host/posix host/sdl host/vga" ;;
+    host/browser) echo "host/vga" ;;
+    *) echo none ;;
+  esac
+}
+
+# Sets `folder` to the folder of a path: its first one, or for a host its
+# host folder (without a subshell: it runs for every include).
+folder_of() {
+  folder=${1%%/*}
+  local rest=${1#*/}
+  if [ "$folder" = host ] && [ "$rest" != "${rest#*/}" ]; then folder=host/${rest%%/*}; fi
+}
+
 bad=0
 while IFS= read -r file; do
-  from=${file%%/*}
+  folder_of "$file"
+  from=$folder
   from_layer=$(layer_of "$from")
   [ "$from_layer" = none ] && continue
   while IFS= read -r hit; do
     line=${hit%%:*}
     target=$(sed -E 's/.*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"${hit#*:}")
-    to=${target%%/*}
-    [ "$target" = "$to" ] && continue  # a header beside the file
+    [ "$target" = "${target%%/*}" ] && continue  # a header beside the file
+    folder_of "$target"
+    to=$folder
     to_layer=$(layer_of "$to")
     ok=1
     if [ "$from_layer" = host ]; then
-      [ "$to" = host ] || [ "$to" = platform ] || ok=0
+      [ "$to" = "$from" ] || [ "$to" = platform ] || [[ " $(host_uses "$from") " == *" $to "* ]] || ok=0
     elif [ "$to_layer" = host ]; then
       [ "$from" = app ] || [ "$from" = web ] || ok=0
     elif [ "$from_layer" = report ]; then
@@ -67,7 +93,7 @@ while IFS= read -r file; do
       ok=0
     fi
     if [ $ok = 0 ]; then
-      echo "$file:$line: includes $target, which ${from}/ may not use (a layer uses only those below it; hosts only platform/)"
+      echo "$file:$line: includes $target, which ${from}/ may not use (a layer uses only those below it; hosts only platform/ and the host libraries below them)"
       bad=1
     fi
   done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" || true)

@@ -68,7 +68,7 @@ for d in "${core_dirs[@]}"; do
     sources+=("$f")
   done
 done
-sources+=(host/browser.cpp host/browser_keys.cpp host/vga_render.cpp app/browser_main.cpp "$out/gen/glyph_sheet.cpp")
+sources+=(host/browser/browser.cpp host/browser/keys.cpp host/vga/render.cpp app/browser_main.cpp "$out/gen/glyph_sheet.cpp")
 # The practice report for the parents' corner: a program of its own, which
 # the page compiles only when a parent asks for the report, so that opening
 # the game compiles only the game.

@@ -11,7 +11,7 @@
 #include <set>
 #include <string_view>
 
-#include "host/keydecode.h"
+#include "host/terminal/keydecode.h"
 #include "platform/keywords.h"
 
 namespace {

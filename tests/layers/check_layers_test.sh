@@ -9,7 +9,7 @@ trap 'rm -rf "$work"' EXIT
 # A tree of one file per layer, every include pointing down.
 make_tree() {
   rm -rf "$work/tree"
-  mkdir -p "$work/tree"/{platform,state,services,setup,game,tutor,screens,host,app,web,tests}
+  mkdir -p "$work/tree"/{platform,state,services,setup,game,tutor,screens,host/{posix,sdl,terminal,window},app,web,tests}
   cd "$work/tree"
   git init -q .
   printf '#pragma once\n' >platform/conio.h
@@ -19,11 +19,15 @@ make_tree() {
   printf '#include "setup/setup.h"\n#include "services/keys.h"\n#include <cstdio>\n' >game/game.h
   printf '#include "game/game.h"\n#include "setup/setup.h"\n' >tutor/tutor.h
   printf '#include "tutor/tutor.h"\n#include "game/game.h"\n' >screens/screens.h
-  printf '#include "platform/conio.h"\n#include "host/clock.h"\n' >host/terminal.h
-  printf '#pragma once\n' >host/clock.h
-  printf '#include "host/terminal.h"\n#include "screens/screens.h"\n' >app/main.cpp
-  printf '#include "host/terminal.h"\n#include "game/game.h"\n' >tests/any_test.cpp
-  printf '#include "host/terminal.h"\n#include "screens/screens.h"\n' >web/page.cpp
+  printf '#pragma once\n' >host/posix/clock.h
+  printf '#include "host/posix/clock.h"\n' >host/sdl/speaker.h
+  printf '#include "platform/conio.h"\n#include "host/posix/clock.h"\n#include "host/sdl/speaker.h"\n' \
+    >host/terminal/terminal.h
+  printf '#include "host/terminal/terminal.h"\n' >host/terminal/setup.cpp
+  printf '#include "host/sdl/speaker.h"\n' >host/window/window.h
+  printf '#include "host/terminal/terminal.h"\n#include "screens/screens.h"\n' >app/main.cpp
+  printf '#include "host/terminal/terminal.h"\n#include "game/game.h"\n' >tests/any_test.cpp
+  printf '#include "host/terminal/terminal.h"\n#include "screens/screens.h"\n' >web/page.cpp
   # The practice log's layer under the screen folders, and the report beside them.
   mkdir -p practice report
   printf '#include "state/record.h"\n' >practice/figures.h
@@ -55,11 +59,14 @@ expect 0 "includes that point down pass"
 expect 1 "the platform may not use the state" platform/conio.h '#include "state/record.h"' 'platform/conio.h:2: includes state/record.h'
 expect 1 "the state may not use the services" state/record.h '#include "services/keys.h"' 'state/record.h:2: includes services/keys.h'
 expect 1 "the services may not use a screen" services/keys.h '#include "game/game.h"' 'services/keys.h:3: includes game/game.h'
-expect 1 "a screen may not use a host" game/game.h '#include "host/terminal.h"' 'game/game.h:4: includes host/terminal.h'
+expect 1 "a screen may not use a host" game/game.h '#include "host/terminal/terminal.h"' 'game/game.h:4: includes host/terminal/terminal.h'
 expect 1 "a screen folder may not use one above it (the set-up panel the game)" setup/setup.h '#include "game/game.h"' 'setup/setup.h:2: includes game/game.h'
 expect 1 "a screen folder may not use one above it (the game the tutor)" game/game.h '#include "tutor/tutor.h"' 'game/game.h:4: includes tutor/tutor.h'
 expect 1 "a screen folder may not use the program's flow" tutor/tutor.h '#include "screens/screens.h"' 'tutor/tutor.h:3: includes screens/screens.h'
-expect 1 "a host may use only the platform" host/terminal.h '#include "state/nav.h"' 'host/terminal.h:3: includes state/nav.h'
+expect 1 "a host may use only the platform" host/terminal/terminal.h '#include "state/nav.h"' 'host/terminal/terminal.h:4: includes state/nav.h'
+expect 1 "a host library may not use one above it (the speaker the terminal)" host/sdl/speaker.h '#include "host/terminal/terminal.h"' 'host/sdl/speaker.h:2: includes host/terminal/terminal.h'
+expect 1 "a host may not use another host (the window the terminal)" host/window/window.h '#include "host/terminal/terminal.h"' 'host/window/window.h:2: includes host/terminal/terminal.h'
+expect 1 "a host may not use a file outside the host folders" host/terminal/terminal.h '#include "host/extras.h"' 'host/terminal/terminal.h:4: includes host/extras.h'
 expect 1 "a program file may not use the tests" screens/screens.h '#include "tests/support/fixture.h"' 'screens/screens.h:3: includes tests/support/fixture.h'
 expect 1 "indented and spaced includes are seen too" services/keys.h '  #  include "screens/screens.h"' 'services/keys.h:3: includes screens/screens.h'
 expect 1 "the page's folder may not use the tests" web/page.cpp '#include "tests/support/fixture.h"' 'web/page.cpp:3: includes tests/support/fixture.h'

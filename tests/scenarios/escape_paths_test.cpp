@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/headless.h"
+#include "host/headless/headless.h"
 #include "platform/keywords.h"
 #include "screens/screens.h"
 #include "screens/trace.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "host/headless.h"
+#include "host/headless/headless.h"
 #include "platform/conio.h"
 #include "platform/keywords.h"
 #include "records/records_not_kept.h"

@@ -23,7 +23,7 @@
 #include <set>
 #include <string>
 
-#include "host/headless.h"
+#include "host/headless/headless.h"
 #include "platform/conio.h"
 #include "platform/keywords.h"
 #include "screens/screens.h"

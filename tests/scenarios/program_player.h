@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/headless.h"
+#include "host/headless/headless.h"
 #include "platform/conio.h"
 #include "platform/host.h"
 #include "platform/keywords.h"

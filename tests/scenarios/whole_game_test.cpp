@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "host/headless.h"
+#include "host/headless/headless.h"
 #include "platform/conio.h"
 #include "platform/keywords.h"
 #include "records/records.h"

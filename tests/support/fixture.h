@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/headless.h"
+#include "host/headless/headless.h"
 #include "platform/keywords.h"
 #include "state/nav.h"
 #include "state/record.h"

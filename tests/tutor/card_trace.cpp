@@ -1,7 +1,7 @@
 // The card recorder of the demonstration tests.
 #include "tests/tutor/card_trace.h"
 
-#include "host/utf8.h"
+#include "host/posix/utf8.h"
 #include "platform/cp437.h"
 
 namespace tutor_test {

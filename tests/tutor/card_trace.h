@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/headless.h"
+#include "host/headless/headless.h"
 #include "platform/conio.h"
 
 namespace tutor_test {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/headless.h"
+#include "host/headless/headless.h"
 #include "platform/conio.h"
 #include "tests/support/fixture.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/browser.h"
-#include "host/vga_render.h"
+#include "host/browser/browser.h"
+#include "host/vga/render.h"
 #include "platform/conio.h"
 #include "platform/keywords.h"
 #include "state/nav.h"

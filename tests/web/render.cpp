@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "host/vga_font.h"
-#include "host/vga_render.h"
+#include "host/vga/font.h"
+#include "host/vga/render.h"
 
 int main() {
   static vga::Font font;

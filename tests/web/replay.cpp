@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "host/headless.h"
+#include "host/headless/headless.h"
 #include "platform/conio.h"
 #include "screens/screens.h"
 #include "state/nav.h"

@@ -11,10 +11,10 @@
 //      runs the case and fails with the messages it collected.
 //
 // In-process hosts (headless) do both in the test itself
-// (tests/host/contract_headless_test.cpp). A host that runs in a program of
+// (tests/host/headless/contract_test.cpp). A host that runs in a program of
 // its own (the terminal, in a pseudo-terminal) runs the cases there with a
 // PipeRig (pipe_rig.h), which asks the test outside over two pipes to type
-// keys and read the screen (tests/host/contract_terminal_test.cpp).
+// keys and read the screen (tests/host/terminal/contract_test.cpp).
 //
 // The cases type only 'a' to 'd', the up arrow and F1.
 #pragma once

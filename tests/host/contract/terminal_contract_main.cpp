@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "host/terminal.h"
+#include "host/terminal/terminal.h"
 #include "platform/host.h"
 #include "tests/host/contract/pipe_rig.h"
 

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "host/utf8.h"
+#include "host/posix/utf8.h"
 
 extern char** environ;
 

@@ -6,6 +6,7 @@
 //   sw_term_probe keys <ms>      reports every key word, after a first pause of ms
 //   sw_term_probe ticks          reports "tick" after every 20 ms pause
 //   sw_term_probe crash <how>    crashes after a key (segv, abort)
+//   sw_term_probe exit           calls exit(3) after a key, the host still up
 //   sw_term_probe bytes          output benchmark: draws the change a key names
 //   sw_term_probe noise          writes to stderr while the screen is ours and after
 #include <signal.h>
@@ -13,10 +14,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "host/terminal.h"
+#include "host/terminal/terminal.h"
 #include "platform/conio.h"
 #include "state/nav.h"
 #include "tests/host/support/probe_screens.h"
@@ -82,6 +84,16 @@ int run_crash(const std::string& how) {
   return 0;
 }
 
+// Leaves through exit() once a key has come, without shutting the host
+// down: the host's exit handler must give the terminal back.
+int run_exit() {
+  probe::draw(2);
+  con::present();
+  report("ready");
+  con::bioskey0();
+  std::exit(3);
+}
+
 // Draws the change each key names ('0' card, '1' row, '2' full screen, 'r'
 // a repaint of the whole terminal, 'q' quit) and reports when it is out.
 int run_bytes() {
@@ -127,6 +139,8 @@ int main(int argc, char** argv) {
         code = run_ticks();
       else if (mode == "crash")
         code = run_crash(argc > 2 ? argv[2] : "segv");
+      else if (mode == "exit")
+        code = run_exit();
       else if (mode == "bytes")
         code = run_bytes();
       else if (mode == "noise")

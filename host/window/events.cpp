@@ -1,0 +1,108 @@
+// The window host's events: keys, the window's own keys and its closing,
+// and the event loop that is also the wait for keys and time.
+#include <time.h>
+
+#include <algorithm>
+
+#include "host/posix/clock.h"
+#include "host/window/impl.h"
+#include "host/window/keys.h"
+#include "platform/conio.h"
+
+namespace host {
+
+void WindowHost::Impl::toggle_fullscreen() {
+  const bool full = (sdl().SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  sdl().SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  needs_full = true;
+}
+
+// Ends the program from this wait when the window was closed or an exit
+// signal came, as a hang-up does in the terminal.
+void WindowHost::Impl::check_exit() {
+  if (const int s = window_exit_signal(); s != 0) throw ExitProgram{128 + s};
+}
+
+void WindowHost::Impl::handle(const SDL_Event& ev) {
+  switch (ev.type) {
+    case SDL_QUIT:
+      note_window_exit(SIGHUP);
+      break;
+    case SDL_WINDOWEVENT:
+      if (ev.window.event == SDL_WINDOWEVENT_CLOSE) note_window_exit(SIGHUP);
+      if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+          ev.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+        needs_full = true;
+      break;
+    case SDL_TEXTINPUT: {
+      std::uint16_t words[sizeof ev.text.text];
+      const int n = text_scan == kTextTaken ? 0 : text_keys(ev.text.text, text_scan, words, sizeof ev.text.text);
+      for (int i = 0; i < n; ++i) con::push_key(words[i]);
+      text_scan = 0;
+      break;
+    }
+    case SDL_KEYDOWN: {
+      const WindowKey k = window_key(ev.key.keysym.scancode, ev.key.keysym.sym, ev.key.keysym.mod);
+      if (k.kind != WindowKey::Kind::none) text_scan = kTextTaken;
+      switch (k.kind) {
+        case WindowKey::Kind::key:
+          con::push_key(k.word);
+          break;
+        case WindowKey::Kind::text:
+          text_scan = k.word >> 8;
+          break;
+        case WindowKey::Kind::toggle_fullscreen:
+          if (ev.key.repeat == 0) toggle_fullscreen();
+          break;
+        case WindowKey::Kind::close:
+          note_window_exit(SIGHUP);
+          break;
+        case WindowKey::Kind::interrupt:
+          note_window_exit(SIGINT);
+          break;
+        case WindowKey::Kind::none:
+          break;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void WindowHost::wait_until(std::int64_t deadline_us, bool wake_on_key) {
+  Impl& d = *impl_;
+  if (!d.open) return;
+  bool looked = false;  // the window's events have been taken at least once
+  for (;;) {
+    SDL_Event ev;
+    while (sdl().SDL_PollEvent(&ev) != 0) d.handle(ev);
+    d.check_exit();
+    d.update(false);
+    // Only the type-ahead buffer counts: a scan code getch still owes is
+    // not a new key.
+    if (wake_on_key && con::buffered_keys() > 0) return;
+    const std::int64_t now = monotonic_us();
+    if (looked && now >= deadline_us) return;
+    // Sleep until the deadline or the next blink that shows, whichever is first.
+    std::int64_t until = deadline_us;
+    if (d.blinks || d.cursor_shown()) until = std::min(until, vga::next_phase_change_us(now, d.cursor_shown()));
+    looked = true;
+    if (until <= now) continue;
+    const std::int64_t wait_us = until - now;
+    if (wait_us < 1000) {
+      // Under a millisecond: the event wait cannot time that; sleep to the
+      // exact moment.
+      const std::int64_t until_ns = until * 1000;
+      const timespec ts{static_cast<time_t>(until_ns / 1000000000), static_cast<long>(until_ns % 1000000000)};
+      clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr);
+      continue;
+    }
+    // Whole milliseconds short of the moment; the rest is slept above.
+    const int ms = static_cast<int>(std::min<std::int64_t>(wait_us / 1000, 1 << 30));
+    if (sdl().SDL_WaitEventTimeout(&ev, ms) != 0) d.handle(ev);
+  }
+}
+
+}  // namespace host
