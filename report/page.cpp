@@ -59,11 +59,15 @@ std::string summary(const Figures& f) {
   tile(friendly_day(f.last_day, true), "last day", true);
   out +=
       "</div><div class=\"scroll\"><table><tr><th>Operation</th><th>Numbers</th><th>Cards</th><th>Right</th>"
-      "<th>Median time</th></tr>";
+      "<th>Right and quick</th><th>Median time</th></tr>";
   for (const auto& [key, k] : f.kinds)
-    out += fmt("<tr><td>%s</td><td>%s</td><td>%d</td><td>%s</td><td>%.1f s</td></tr>", name_of(key.first),
-               range_name(key.second), k.tally.cards, percent(k.tally).c_str(), k.median_seconds);
-  out += "</table></div>";
+    out += fmt("<tr><td>%s</td><td>%s</td><td>%d</td><td>%s</td><td>%s</td><td>%.1f s</td></tr>", name_of(key.first),
+               range_name(key.second), k.tally.cards, percent(k.tally).c_str(),
+               percent(practice::Tally{k.tally.cards, k.fluent}).c_str(), k.median_seconds);
+  out +=
+      "</table></div><p class=\"small\">Right and quick: right and not slow (the rule is under &ldquo;What to "
+      "practise next&rdquo;). Median time: the middle time of the cards, half of them answered faster and half "
+      "slower, so that one card left open a long while does not move it.</p>";
   if (f.idle_cards > 0)
     out +=
         fmt("<p class=\"small\">%d %s left open longer than %d minutes %s as idle: %s time is left out of the "
