@@ -279,6 +279,7 @@ Advice advise(const PracticeLog& log, const Figures& f) {
     const PracticeItem item = item_of(slot, s);
     if (s.all.learned()) {
       if (s.all.learned_since() >= week_from) learned.push_back({s.all.learned_since(), item});
+      if (s.all.recent_misses() > 0) ++advice.learned_with_misses;
     } else if (s.all.to_drill()) {
       ranked.push_back({s.all.last_miss, item});
     } else if (s.all.recent_misses() > 0) {

@@ -131,7 +131,13 @@ std::string practise_next(const Figures& f) {
   }
   const bool nothing_to_drill = a.facts.empty() && a.steps.empty();
   if (nothing_to_drill && a.slips.empty() && a.step_slips.empty()) {
-    out += "<p>Nothing stands out: every fact asked lately was answered right and quickly.";
+    if (a.learned_with_misses > 0)
+      out +=
+          fmt("<p>Nothing to drill: every fact that went wrong or was slow lately has since been answered right "
+              "and quickly %d times in a row.",
+              practice::kLearnedTries);
+    else
+      out += "<p>Nothing stands out: every fact asked lately was answered right and quickly.";
     if (a.last_range == 10) out += " Try the numbers 0&ndash;19 next.";
     if (a.last_range == 20) out += " Try the numbers 10&ndash;99 next.";
     out += "</p>";
