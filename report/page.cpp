@@ -28,18 +28,26 @@ std::string line_numbers(const ProblemLines& p) {
   return out;
 }
 
+// What is wrong with the lines of each kind of problem, in words.
+constexpr const char* kWhatIsWrong[practice::kLineProblemCount] = {
+    "cut short (a column is missing)",
+    "in a form this report does not know",
+    "with numbers that do not add up",
+    "longer than any line the game writes",
+    "a header without all the game's columns",
+    "with the date written with slashes, whose day and month could stand either way round (a spreadsheet can "
+    "save it as 2027-01-15 or 15.01.2027)"};
+
 // The lines of the log that could not be read, by what is wrong with them.
 std::string unreadable_note(const Figures& f) {
   if (f.unreadable == 0) return {};
-  static const char* what[] = {"cut short (a column is missing)", "in a form this report does not know",
-                               "with numbers that do not add up", "longer than any line the game writes",
-                               "a header without all the game's columns"};
+  const auto& what = kWhatIsWrong;
   std::string out = fmt("<div class=\"note\"><p>%d %s of practice.csv could not be read and %s left out:</p><ul>",
                         f.unreadable, f.unreadable == 1 ? "line" : "lines", f.unreadable == 1 ? "is" : "are");
   for (std::size_t k = 0; k < practice::kLineProblemCount; ++k) {
     const ProblemLines& p = f.problems[k];
     if (p.count == 0) continue;
-    out += fmt("<li>%d %s: %s</li>", p.count, what[k], line_numbers(p).c_str());
+    out += fmt("<li>%d %s: %s</li>", p.count, escape(what[k]).c_str(), line_numbers(p).c_str());
   }
   return out + "</ul></div>";
 }
@@ -122,6 +130,16 @@ std::string report_html(const Figures& f, std::string_view child_name) {
   out +=
       "<footer>Made by SHIRE WISE from its practice log. Nothing here has left this computer.</footer>"
       "</main></body></html>\n";
+  return out;
+}
+
+std::string unread_lines_text(const practice::PracticeLog& log) {
+  std::string out;
+  for (std::size_t k = 0; k < practice::kLineProblemCount; ++k) {
+    const ProblemLines& p = log.problems[k];
+    if (p.count == 0) continue;
+    out += fmt("%s%d %s: %s", out.empty() ? "" : "; ", p.count, kWhatIsWrong[k], line_numbers(p).c_str());
+  }
   return out;
 }
 

@@ -24,8 +24,7 @@ struct AdviceCase {
 };
 
 // `n` cards of a fact answered right in `seconds`, on `day`.
-void right_in(LogText& log, const char* day, char op, const char* range, int upper, int lower, int n,
-              double seconds) {
+void right_in(LogText& log, const char* day, char op, const char* range, int upper, int lower, int n, double seconds) {
   log.right(day, op, range, upper, lower, n, seconds);
 }
 
@@ -137,7 +136,8 @@ TEST(ReportAdvice, SaysWhatAParentNeedsForEachChild) {
     ASSERT_EQ(read.unreadable, 0);
     const std::string page = report::report_html(practice::work_out(read));
     const std::size_t from = page.find("<section class=\"next\">");
-    for (const std::string& words : c.said) EXPECT_NE(page.find(words), std::string::npos) << words << "\n" << page.substr(from, 4000);
+    for (const std::string& words : c.said)
+      EXPECT_NE(page.find(words), std::string::npos) << words << "\n" << page.substr(from, 4000);
     for (const std::string& words : c.not_said) EXPECT_EQ(page.find(words), std::string::npos) << words;
   }
 }

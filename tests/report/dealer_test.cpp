@@ -69,7 +69,8 @@ TEST_F(SuggestedGameTest, AGameSuggestedForAStepAsksThatStepsCellsOnMostOfItsCar
     const char* what;
     std::function<void(LogText&)> play;
     practice::Mistake step;
-    int at_least;  // of the 20 cards, asking the step's cells (worked out: carry 18 of 20 or 81 of 90, borrow 36 of 51 or more)
+    int at_least;  // of the 20 cards, asking the step's cells (worked out: carry 18 of 20 or 81 of 90, borrow 36 of 51
+                   // or more)
   };
   const char* day = "2027-03-01";
   const Case cases[] = {
