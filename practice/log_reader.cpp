@@ -94,11 +94,11 @@ bool valid_started(std::string_view t) {
          is_digit(zone[4]) && is_digit(zone[5]);
 }
 
-// Reads 1 to `most` digits of `t` from `*at` as a number in [lo, hi].
-bool take_number(std::string_view t, std::size_t* at, std::size_t most, int lo, int hi, int* out) {
+// Reads `least` to `most` digits of `t` from `*at` as a number in [lo, hi].
+bool take_number(std::string_view t, std::size_t* at, std::size_t least, std::size_t most, int lo, int hi, int* out) {
   std::size_t end = *at;
   while (end < t.size() && end - *at < most && is_digit(t[end])) ++end;
-  if (end == *at || (end < t.size() && is_digit(t[end]))) return false;
+  if (end - *at < least || (end < t.size() && is_digit(t[end]))) return false;
   int value = 0;
   for (std::size_t i = *at; i < end; ++i) value = value * 10 + (t[i] - '0');
   if (value < lo || value > hi) return false;
@@ -116,23 +116,23 @@ bool local_started(std::string_view t, std::string* out) {
   int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
   std::size_t at = 0;
   if (t.size() > 4 && t[4] == '-') {
-    if (!take_number(t, &at, 4, 1000, 9999, &year) || t[at++] != '-' || !take_number(t, &at, 2, 1, 12, &month) ||
-        at >= t.size() || t[at++] != '-' || !take_number(t, &at, 2, 1, 31, &day))
+    if (!take_number(t, &at, 4, 4, 1000, 9999, &year) || t[at++] != '-' || !take_number(t, &at, 2, 2, 1, 12, &month) ||
+        at >= t.size() || t[at++] != '-' || !take_number(t, &at, 2, 2, 1, 31, &day))
       return false;
   } else {
-    if (!take_number(t, &at, 2, 1, 31, &day) || at >= t.size() || t[at++] != '.' ||
-        !take_number(t, &at, 2, 1, 12, &month) || at >= t.size() || t[at++] != '.' ||
-        !take_number(t, &at, 4, 0, 9999, &year) || (year >= 100 && year < 1000))
+    if (!take_number(t, &at, 1, 2, 1, 31, &day) || at >= t.size() || t[at++] != '.' ||
+        !take_number(t, &at, 1, 2, 1, 12, &month) || at >= t.size() || t[at++] != '.' ||
+        !take_number(t, &at, 2, 4, 0, 9999, &year) || (year >= 100 && year < 1000))
       return false;
     if (year < 100) year += 2000;  // "15.01.27": no game was played before 2000
   }
   if (at < t.size()) {
     if (t[at] != ' ' && t[at] != 'T') return false;
     ++at;
-    if (!take_number(t, &at, 2, 0, 23, &hour) || at >= t.size() || t[at++] != ':' ||
-        !take_number(t, &at, 2, 0, 59, &minute))
+    if (!take_number(t, &at, 1, 2, 0, 23, &hour) || at >= t.size() || t[at++] != ':' ||
+        !take_number(t, &at, 2, 2, 0, 59, &minute))
       return false;
-    if (at < t.size() && (t[at++] != ':' || !take_number(t, &at, 2, 0, 59, &second))) return false;
+    if (at < t.size() && (t[at++] != ':' || !take_number(t, &at, 2, 2, 0, 59, &second))) return false;
     if (at != t.size()) return false;
   }
   char text[32];
@@ -146,8 +146,9 @@ bool local_started(std::string_view t, std::string* out) {
 bool slashed_date(std::string_view t) {
   std::size_t at = 0;
   int a = 0, b = 0, c = 0;
-  return take_number(t, &at, 4, 0, 9999, &a) && at < t.size() && t[at++] == '/' && take_number(t, &at, 2, 0, 99, &b) &&
-         at < t.size() && t[at++] == '/' && take_number(t, &at, 4, 0, 9999, &c);
+  return take_number(t, &at, 1, 4, 0, 9999, &a) && at < t.size() && t[at++] == '/' &&
+         take_number(t, &at, 1, 2, 0, 99, &b) && at < t.size() && t[at++] == '/' &&
+         take_number(t, &at, 2, 4, 0, 9999, &c);
 }
 
 // A number that stands for a valid `started` text, one per text: its digits
