@@ -89,10 +89,14 @@ std::string summary(const Figures& f) {
 std::string wrong_cards(const Figures& f) {
   std::string out = "<section><h2>The last wrong answers</h2>";
   if (f.last_wrong.empty()) return out + "<p>No wrong answers yet. Well done!</p></section>";
-  out +=
-      fmt("<p>The %zu most recent, newest first: the child's answer in orange, the right one beside it with a tick.</p>"
-          "<div class=\"cards\">",
-          f.last_wrong.size());
+  if (f.last_wrong.size() == 1)
+    out +=
+        "<p>The only one: the child's answer in orange, the right one beside it with a tick.</p><div class=\"cards\">";
+  else
+    out +=
+        fmt("<p>The %zu most recent, newest first: the child's answer in orange, the right one beside it with a "
+            "tick.</p><div class=\"cards\">",
+            f.last_wrong.size());
   for (const Card* c : f.last_wrong) {
     const std::string name(practice::mistake_name(c->mistake));
     out +=

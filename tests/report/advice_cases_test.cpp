@@ -120,11 +120,12 @@ const AdviceCase kCases[] = {
      [](LogText& log) { right_in(log, "2027-03-01", '+', "10-99", 23, 45, 12, 4.0); },
      {"Nothing stands out: every fact asked lately was answered right and quickly.</p>"},
      {"Try the numbers", "A lock holds"}},
-    {"one card",
-     [](LogText& log) { log.add("2027-03-01", '-', "10-99", 52, 17, 35); },
+    {"one card, wrong",
+     // 52 - 17 typed 45: the borrow forgotten, the one card that needed one.
+     [](LogText& log) { log.add("2027-03-01", '-', "10-99", 52, 17, 45); },
      {"Too few cards yet to say: 1 card so far.", "<b>1</b><span>card</span>", "right (1 card).",
-      "made on 1 of 1 card that needed one", "&ldquo;borrow forgotten&rdquo; on 0 cards"},
-     {"1 cards"}},
+      "made on 0 of 1 card that needed one", "&ldquo;borrow forgotten&rdquo; on 1 card,", "The only one:"},
+     {"1 cards", "The 1 most recent"}},
 };
 
 TEST(ReportAdvice, SaysWhatAParentNeedsForEachChild) {
