@@ -35,8 +35,8 @@ constexpr const char* kWhatIsWrong[practice::kLineProblemCount] = {
     "with numbers that do not add up",
     "longer than any line the game writes",
     "a header without all the game's columns",
-    "with the date written with slashes, whose day and month could stand either way round (a spreadsheet can "
-    "save it as 2027-01-15 or 15.01.2027)"};
+    ("with the date written with slashes, whose day and month could stand either way round (a spreadsheet can "
+     "save it as 2027-01-15 or 15.01.2027)")};
 
 // The lines of the log that could not be read, by what is wrong with them.
 std::string unreadable_note(const Figures& f) {
