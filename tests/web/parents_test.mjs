@@ -270,6 +270,21 @@ describe('the parents\' corner', { concurrency: parallel }, () => {
     assert.deepEqual(s.errors, []);
   });
 
+  test('a record the storage holds damaged is left out of the saved records, and named; ' +
+       'the rest load back', async (t) => {
+    // (A table cut short, as an earlier page that loaded records unchecked may have kept.)
+    const s = await openSeeded(t, { ...kSeed, 'hallfame.s09': Buffer.from([5, 0, 1]) });
+    await press(s, 'Save records');
+    const saved = await downloaded(s, 'shirewise-records.json');
+    assert.match(await note(s), new RegExp('saved as shirewise-records\\.json\\. Left out, as ' +
+      'the game could not have written them: The honor roll of subtraction 0-9 ' +
+      '\\(hallfame\\.s09\\): it is 3 bytes long'));
+    assert.deepEqual(Object.keys(JSON.parse(saved).files).sort(), Object.keys(kSeed).sort());
+    assert.match(await loadRecordsOf(s, saved), /in place \(3 files\)/);
+    assert.deepEqual(await s.storedRecords(), kSeed);
+    assert.deepEqual(s.errors, []);
+  });
+
   test('records that do not fit in the full storage leave the old ones byte for byte, ' +
        'after a reload too; records that fit in their room take their place', async (t) => {
     const s = await openSeeded(t, kSeed);

@@ -48,14 +48,28 @@ function saveLog() {
   say('The practice log is saved as practice.csv.');
 }
 
-// Offers every record file in one records file.
+// Offers every record file in one records file, byte for byte: all that
+// "Load records" takes back. A file it would refuse (damaged in the
+// storage, or kept there by an earlier page that loaded it unchecked) is
+// left out, and the parent told which and why.
 function saveRecords() {
   const files = {};
-  for (const name of recordFiles()) files[name] = FS.readFile('/' + name);
-  if (Object.keys(files).length === 0) return say('There are no records yet.');
+  const refused = [];
+  for (const name of recordFiles()) {
+    const bytes = FS.readFile('/' + name);
+    const checked = checkRecord(name, bytes);
+    if (checked.why) refused.push({ name: name, why: checked.why });
+    else files[name] = bytes;
+  }
+  if (Object.keys(files).length === 0) {
+    if (refused.length === 0) return say('There are no records yet.');
+    return say('Nothing was saved, as the game could not have written the records kept here: ' +
+               refusedText(refused));
+  }
   const text = recordsFileText(files);
   download(new TextEncoder().encode(text), 'shirewise-records.json', 'application/json');
-  say('The records are saved as shirewise-records.json.');
+  say('The records are saved as shirewise-records.json.' + (refused.length === 0 ? ''
+    : ' Left out, as the game could not have written them: ' + refusedText(refused)));
 }
 
 // What a records file's check refused, in a parent's words: each file and why.
