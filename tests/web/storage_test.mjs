@@ -313,7 +313,8 @@ describe('record files in the browser\'s storage (web/js/storage.js, in Node)', 
 
   test('records that do not fit leave the old ones byte for byte, in the storage and the ' +
        'directory, and kept in memory still where they were', async () => {
-    const big = { 'practice.csv': longLog, 'hallfame.a09': fameTable() };
+    // (The table first: a write refused over an old entry leaves it.)
+    const big = { 'hallfame.a09': fameTable(), 'practice.csv': longLog };
     const refuse = () => { throw new DOMException('The user denied storage', 'SecurityError'); };
     const cases = [
       // [what, quota, an old log kept only in memory, the storage's writes refused]

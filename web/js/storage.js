@@ -213,8 +213,7 @@ function recordStorage(storage, onTrouble) {
 
   // Puts the storage's entries back as they were (before: key -> text, or
   // null for none), the keys written since (written) taken out first to
-  // make room. Returns the record files whose entry could not be
-  // put back.
+  // make room. Returns the record files whose entry could not be put back.
   function restoreEntries(before, written) {
     for (const key of written) {
       try {
@@ -246,7 +245,7 @@ function recordStorage(storage, onTrouble) {
     let before = {};
     const names = Object.keys(texts);
     const keys = names.map((name) => kPrefix + name);
-    let next = 0;  // the entry being written
+    let next = 0;  // the entry being written (those before it are written)
     try {
       before = storedEntries(everything ? null : names);
       const stale = Object.keys(before).filter((key) => !keys.includes(key));
@@ -260,7 +259,8 @@ function recordStorage(storage, onTrouble) {
       if (everything) for (const key of stale) storage.removeItem(key);
       return null;
     } catch (e) {
-      return restoreEntries(before, keys.slice(0, next + 1));
+      // (A write refused left its entry as it was.)
+      return restoreEntries(before, keys.slice(0, next));
     }
   }
 
