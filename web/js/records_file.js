@@ -6,6 +6,7 @@
 // program could have written, so that loading a wrong or damaged file
 // never takes the place of the records kept here.
 const kRecordsMark = 'shirewise-records';
+const kNotARecord = 'it is not a record of SHIRE WISE';
 
 const kTableBytes = 270;   // a hall-of-fame table: ten places
 const kPlaces = 10;
@@ -32,16 +33,6 @@ function recordsFileText(files) {
   const encoded = {};
   for (const name of Object.keys(files)) encoded[name] = toBase64(files[name]);
   return JSON.stringify({ 'shirewise-records': 1, files: encoded }, null, 1) + '\n';
-}
-
-// The bytes as text, one character a byte.
-function bytesText(bytes) {
-  const kBlock = 0x8000;
-  const parts = [];
-  for (let i = 0; i < bytes.length; i += kBlock) {
-    parts.push(String.fromCharCode.apply(null, bytes.subarray(i, i + kBlock)));
-  }
-  return parts.join('');
 }
 
 // Why the speaker switch's bytes are none the program writes, or null.
@@ -173,7 +164,7 @@ function logProblem(bytes) {
 // An empty file (which the program leaves where it could not write one)
 // holds nothing and is kept as it is.
 function checkRecord(name, bytes) {
-  if (!recordName('/' + name)) return { why: 'it is not a record of SHIRE WISE' };
+  if (!recordName('/' + name)) return { why: kNotARecord };
   if (bytes.length === 0) return { bytes: bytes, shortened: false };
   let why = null;
   if (name === 'setup.dat') {
@@ -210,7 +201,7 @@ function readRecordsFile(text) {
     const b64 = data.files[name];
     let checked = { why: 'its bytes are not written as a records file writes them' };
     if (!recordName('/' + name)) {
-      checked = checkRecord(name, null);
+      checked = { why: kNotARecord };
     } else if (typeof b64 === 'string') {
       try {
         checked = checkRecord(name, fromBase64(b64));

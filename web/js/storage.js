@@ -21,15 +21,21 @@ function openStorage(win) {
   }
 }
 
-// The bytes as base64, turned into characters a block at a time rather
-// than one by one: the practice log is stored again at every card.
-function toBase64(bytes) {
+// The bytes as text, one character a byte, turned into characters a block
+// at a time rather than one by one: the practice log is stored again at
+// every card.
+function bytesText(bytes) {
   const kBlock = 0x8000;
   const parts = [];
   for (let i = 0; i < bytes.length; i += kBlock) {
     parts.push(String.fromCharCode.apply(null, bytes.subarray(i, i + kBlock)));
   }
-  return btoa(parts.join(''));
+  return parts.join('');
+}
+
+// The bytes as base64.
+function toBase64(bytes) {
+  return btoa(bytesText(bytes));
 }
 
 // The bytes of base64 text (throws on text that is not base64).
