@@ -570,17 +570,22 @@ describe('the records file for parents (web/js/records_file.js, in Node)', { ski
 
   test('the records are the game\'s: the files it names and the log\'s columns', async () => {
     const page = await loadScripts();
-    // Every file name the game's records (records/) write.
+    // Every file name the game's records and its practice log (records/,
+    // practice/) name, and the log's columns as the game writes them.
     const named = new Set();
-    for (const file of readdirSync(path.join(root, 'records'))) {
-      const source = readFileSync(path.join(root, 'records', file), 'utf8');
-      for (const m of source.matchAll(/"([A-Za-z0-9_]+\.[A-Za-z0-9]{2,4})"/g)) named.add(m[1]);
+    let columns = null;
+    for (const folder of ['records', 'practice']) {
+      for (const file of readdirSync(path.join(root, folder))) {
+        if (!/\.(h|cpp)$/.test(file)) continue;
+        const source = readFileSync(path.join(root, folder, file), 'utf8');
+        for (const m of source.matchAll(/"([A-Za-z0-9_]+\.[A-Za-z0-9]{2,4})"/g)) named.add(m[1]);
+        const listed = /kColumns = \{([^}]*)\}/.exec(source);
+        if (listed) columns = listed[1].match(/"[a-z]+"/g).map((c) => c.slice(1, -1));
+      }
     }
     assert.deepEqual([...page.value('kRecordNames')].sort(), [...named].sort());
-    const columns = readFileSync(path.join(root, 'records', 'practice_columns.h'), 'utf8');
-    const listed = /kColumns = \{([^}]*)\}/.exec(columns)[1].match(/"[a-z]+"/g)
-      .map((c) => c.slice(1, -1));
-    assert.deepEqual([...page.value('kLogColumns')], listed);
+    assert.equal(columns.length, 15);
+    assert.deepEqual([...page.value('kLogColumns')], columns);
     assert.equal(page.recordTitle('hallfame.s19'),
                  'the honor roll of subtraction 0-19 (hallfame.s19)');
   });

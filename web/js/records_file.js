@@ -13,7 +13,7 @@ const kPlaces = 10;
 const kNameSlot = 21;      // a name's bytes in a table, its ending zero among them
 const kGameSizes = [0, 5, 10, 15, 20];  // the problems of a game (0: a place never won)
 // The practice log's columns, in the order the program writes them
-// (records/practice_columns.h).
+// (practice/log_columns.h).
 const kLogColumns = ['started', 'card', 'operation', 'range', 'lock', 'first', 'second', 'answer',
                      'typed', 'right', 'bonus', 'seconds', 'backspaces', 'carries', 'mistake'];
 
