@@ -10,7 +10,7 @@
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-import { engineMissing, kEngineNames, startEngine } from '../tests/web/engines.mjs';
+import { cpuUsed, engineMissing, kEngineNames, startEngine } from '../tests/web/engines.mjs';
 import { runSetupPanel } from '../tests/web/game_steps.mjs';
 import { checks, choose, kWhereTo, passNotice, passTitle, reachWhereTo } from '../tests/web/steps.mjs';
 import { Page, sleep } from '../tests/web/support.mjs';
@@ -30,20 +30,21 @@ checks.canvas = false;
 const url = pathToFileURL(path.join(process.env.SW_WEB_DIR, 'shirewise.html')).href + '?test' +
   (option('--query', '') ? '&' + option('--query', '') : '');
 
-const percent = (x) => (100 * x).toFixed(2) + ' %';
+const percent = (x) => (100 * x).toFixed(3) + ' %';
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
 // The share of one core the engine's processes (and, apart, the X server
 // WebKitGTK draws into) used over the next `seconds`, after a second's rest.
 async function cpuShare(engine) {
   await sleep(1000);
-  const a = engine.cpuSeconds(), xa = engine.xSeconds ? engine.xSeconds() : 0, t0 = Date.now();
+  const a = engine.cpuSample(), xa = engine.xSample ? engine.xSample() : new Map();
+  const t0 = Date.now();
   await sleep(seconds * 1000);
-  const b = engine.cpuSeconds(), xb = engine.xSeconds ? engine.xSeconds() : 0;
+  const b = engine.cpuSample(), xb = engine.xSample ? engine.xSample() : new Map();
   const wall = (Date.now() - t0) / 1000;
-  const byName = {};
-  for (const name of Object.keys(b)) byName[name] = (b[name] - (a[name] || 0)) / wall;
-  return { all: byName.all, byName, x: (xb - xa) / wall };
+  const used = cpuUsed(a, b), byName = {};
+  for (const name of Object.keys(used)) byName[name] = used[name] / wall;
+  return { all: byName.all, byName, x: cpuUsed(xa, xb).all / wall };
 }
 
 // The processes that used most, as "name 0.12 %".

@@ -3,7 +3,7 @@
 // (headless, over WebDriver BiDi) and WebKitGTK, Safari's engine (its
 // MiniBrowser under an X server in memory, over WebKitWebDriver). Each
 // opens a page at a window size, reads it with evaluate(), types keys and
-// tells the processor time its processes have used; a page of it works
+// samples the processor time its processes have used; a page of it works
 // with the tests' Page (support.mjs), so the tests' steps run in all three.
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
@@ -31,27 +31,53 @@ export function engineMissing(name) {
   return existsSync('/usr/bin/Xvfb') ? '' : 'no Xvfb (xvfb)';
 }
 
-// Processor seconds used so far by the processes below root (root
-// included unless without_root), from /proc, by process name.
-export function cpuSecondsBelow(root, { withoutRoot = false } = {}) {
-  const tick = 100;  // USER_HZ on Linux
-  const parents = new Map(), used = new Map(), names = new Map();
+// The processor time used so far by each process below root (root
+// included unless withoutRoot), from /proc: pid -> { name, coarse, fine }.
+// coarse (stat, in 10 ms ticks) counts the threads that have ended too;
+// fine (the threads' schedstat, in nanoseconds) only those still running.
+export function cpuSample(root, { withoutRoot = false } = {}) {
+  const parents = new Map(), stats = new Map();
   for (const pid of readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
     try {
       const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
       const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
       parents.set(Number(pid), Number(fields[1]));
-      used.set(Number(pid), (Number(fields[11]) + Number(fields[12])) / tick);
-      names.set(Number(pid), stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')')));
+      stats.set(Number(pid), { stat, fields });
     } catch { /* gone */ }
   }
-  const byName = { all: 0 };
-  for (const [pid, seconds] of used) {
+  const sample = new Map();
+  for (const [pid, { stat, fields }] of stats) {
     let p = pid;
     while (p > 1 && p !== root) p = parents.get(p) || 0;
     if (p !== root || (withoutRoot && pid === root)) continue;
-    byName.all += seconds;
-    byName[names.get(pid)] = (byName[names.get(pid)] || 0) + seconds;
+    try {
+      // (Chromium's processes all have its name: they are told apart by their --type.)
+      const type = /--type=([a-z-]+)/.exec(readFileSync(`/proc/${pid}/cmdline`, 'utf8'));
+      let fine = 0;
+      for (const tid of readdirSync(`/proc/${pid}/task`)) {
+        fine += Number(readFileSync(`/proc/${pid}/task/${tid}/schedstat`, 'utf8').split(' ')[0]) / 1e9;
+      }
+      sample.set(pid, {
+        name: type ? type[1] : stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')')),
+        coarse: (Number(fields[11]) + Number(fields[12])) / 100,  // USER_HZ on Linux
+        fine,
+      });
+    } catch { /* gone */ }
+  }
+  return sample;
+}
+
+// The processor seconds used between two samples, in all and by process
+// name: each process's fine time, or its coarse time where threads ended
+// meanwhile (so that their time is not lost).
+export function cpuUsed(a, b) {
+  const byName = { all: 0 };
+  for (const [pid, now] of b) {
+    const before = a.get(pid) || { coarse: 0, fine: 0 };
+    const coarse = now.coarse - before.coarse, fine = now.fine - before.fine;
+    const used = coarse - fine > 0.02 ? coarse : fine;
+    byName.all += used;
+    byName[now.name] = (byName[now.name] || 0) + used;
   }
   return byName;
 }
@@ -124,7 +150,7 @@ class PuppeteerEngine {
     return this.page;
   }
 
-  cpuSeconds() { return cpuSecondsBelow(this.root); }
+  cpuSample() { return cpuSample(this.root); }
 
   async stop() {
     if (this.browser) await this.browser.close().catch(() => {});
@@ -227,9 +253,9 @@ class WebKitEngine {
   }
 
   // The browser's processes: MiniBrowser and the engine's own processes below it.
-  cpuSeconds() { return cpuSecondsBelow(this.driver.pid, { withoutRoot: true }); }
+  cpuSample() { return cpuSample(this.driver.pid, { withoutRoot: true }); }
   // The X server's processor seconds, apart: it draws what MiniBrowser shows.
-  xSeconds() { return cpuSecondsBelow(this.x.process.pid).all; }
+  xSample() { return cpuSample(this.x.process.pid); }
 
   async stop() {
     if (this.session) await this.call('DELETE', this.session).catch(() => {});
