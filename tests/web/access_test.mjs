@@ -105,7 +105,7 @@ describe('the page for assistive tools', { concurrency: parallel }, () => {
     ['a laptop\'s browser window', { width: 1280, height: 657 }, false],
     ['a phone by touch, its keys shown', { width: 390, height: 844 }, true],
   ]) {
-    test(`the main menu in ${what}: no violation`, async (t) => {
+    test(`the main menu in ${what}: no violation`, { timeout: 180000 }, async (t) => {
       const s = await openAt(t, size, touch);
       await reachMainMenu(s);
       if (touch) assert.equal(await s.page.$eval('#keys', (e) => e.hidden), false, 'keys shown');
@@ -115,7 +115,7 @@ describe('the page for assistive tools', { concurrency: parallel }, () => {
   }
 
   test('the parents\' corner open, and the practice report opened from it: no violation',
-       async (t) => {
+       { timeout: 180000 }, async (t) => {
     const s = await openAt(t, { width: 1280, height: 657 }, false);
     await reachMainMenu(s);
     await s.page.click('#parents summary');

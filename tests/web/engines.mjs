@@ -69,13 +69,13 @@ export function cpuSample(root, { withoutRoot = false } = {}) {
 
 // The processor seconds used between two samples, in all and by process
 // name: each process's fine time, or its coarse time where threads ended
-// meanwhile (so that their time is not lost).
+// meanwhile (so that their time is not lost or taken off).
 export function cpuUsed(a, b) {
   const byName = { all: 0 };
   for (const [pid, now] of b) {
     const before = a.get(pid) || { coarse: 0, fine: 0 };
     const coarse = now.coarse - before.coarse, fine = now.fine - before.fine;
-    const used = coarse - fine > 0.02 ? coarse : fine;
+    const used = fine < 0 || coarse - fine > 0.02 ? coarse : fine;
     byName.all += used;
     byName[now.name] = (byName[now.name] || 0) + used;
   }

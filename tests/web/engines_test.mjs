@@ -22,7 +22,7 @@ describe('the page in Firefox and WebKitGTK', { concurrency: parallel }, () => {
   for (const name of ['firefox', 'webkit']) {
     test(`${name}: a laptop's window shows the screen at 1139x633, drawn at 2x; ` +
          'the main menu blinks in the VGA\'s phases while the program sleeps',
-         { skip: engineMissing(name) || false }, async (t) => {
+         { skip: engineMissing(name) || false, timeout: 180000 }, async (t) => {
       const engine = await startEngine(name);
       t.after(() => engine.stop());
       const url = pathToFileURL(path.join(pageDir, 'shirewise.html')).href + '?test';

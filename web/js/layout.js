@@ -106,7 +106,9 @@ function placeScreen(area, scale, ratio, atTop) {
     canvas.width = 720 * next;
     canvas.height = 400 * next;
     context.imageSmoothingEnabled = false;
-    copyRows(context, 0, 400, 0);
+    // (Before the first picture there is nothing but black to copy: the
+    // page's first layout then costs no drawing while the program compiles.)
+    if (pictureShown) copyRows(context, 0, 400, 0);
   }
   if (blinkRows) placeBlink();
   if (cursorCell) placeCursor();

@@ -30,6 +30,7 @@ const sourceContext = source.getContext('2d', kCanvasKind);
 const image = sourceContext.createImageData(720, 400);
 
 let prescale = 1;       // the screen canvas holds the picture at this whole multiple
+let pictureShown = false;  // the program has handed over a picture
 let blinkRows = null;   // [first, last] pixel rows the blink canvas covers, or null
 let cursorCell = null;  // [x, y], the picture's pixel at the cursor canvas's corner, or null
 
@@ -95,6 +96,7 @@ function placeCursor(look) {
 // the canvases laid over what a phase changes are hidden until the
 // screen's first phase change.
 function show(y0, y1) {
+  pictureShown = true;
   copyRows(context, y0, y1, 0);
   if (blinkRows) {
     blinkRows = null;
