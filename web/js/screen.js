@@ -2,8 +2,8 @@
 
 // Every canvas of the page is drawn by the processor, not the graphics chip
 // (willReadFrequently): an engine that composites in software (WebKitGTK
-// without a graphics chip) then has a third less work at each blink, and
-// the canvases are small or change only with a new screen.
+// without a graphics chip) then has a fifth to a quarter less work at each
+// blink; the canvases are small or change only with a new screen.
 const kCanvasKind = { alpha: false, willReadFrequently: true };
 // The screen's canvas on the page.
 const canvas = $('screen');
