@@ -79,6 +79,13 @@ std::vector<std::uint32_t> window_image(unsigned long window, int& width, int& h
 // is mapped and shows more than black (its first frame); 0 when none came.
 unsigned long wait_for_window(const char* title, int timeout_ms);
 
+// Whether a window of width x height has the game's picture's proportions
+// (9:5, to a pixel), which tells the game's window from a message box.
+inline bool game_proportions(int width, int height) {
+  const int off = width * 5 - height * 9;
+  return height > 0 && off >= -9 && off <= 9;
+}
+
 // Asks the window to close as a desktop's close button does (WM_DELETE_WINDOW).
 bool close_window(unsigned long window);
 
