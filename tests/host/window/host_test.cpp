@@ -316,6 +316,10 @@ TEST_F(WindowTest, KeyEventsBecomeTheTerminalsKeyWords) {
       {"the right Alt with a key that types nothing", SDL_SCANCODE_Q, 'q', KMOD_RALT, nullptr, {}},
       {"the left Alt stays Alt", SDL_SCANCODE_Q, 'q', KMOD_LALT, "q", {kw::word(0x10, 0)}},
       {"a character code page 437 lacks", SDL_SCANCODE_E, 'e', KMOD_MODE, "\u20AC", {}},
+      // Latin letters code page 437 lacks: their plain letters.
+      {"Polish AltGr+l, l with a stroke", SDL_SCANCODE_L, 'l', KMOD_RALT, "\u0142", {kw::ch('l')}},
+      {"Czech s caron", SDL_SCANCODE_3, 0x161, 0, "\u0161", {kw::ch('s')}},
+      {"the oe ligature, two letters", SDL_SCANCODE_O, 'o', KMOD_RALT, "\u0153", {kw::ch('o'), kw::ch('e')}},
   };
   for (const Case& k : cases) {
     push_key(k.scancode, k.sym, k.mod, k.text);

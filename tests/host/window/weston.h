@@ -41,6 +41,8 @@ class Weston {
   // Ends weston and removes its runtime folder.
   ~Weston();
   const std::string& socket() const { return socket_; }
+  // The compositor's process (-1 when none was started).
+  pid_t pid() const { return pid_; }
   const std::string& runtime_dir() const { return runtime_dir_; }
   // The X window that shows the compositor's output.
   unsigned long output_window() const { return output_; }
