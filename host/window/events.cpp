@@ -13,9 +13,12 @@ namespace host {
 
 // Whether the window is full screen: by SDL (F11, Alt+Enter, a double
 // click), or by the window manager (its menu, a key of its own), which SDL's
-// flags do not know of: the window then covers its display exactly.
+// flags do not know of: the window then covers its display exactly, and is
+// not maximised (a maximised window without a title bar may cover it too).
 bool WindowHost::Impl::full_screen() const {
-  if ((sdl().SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0) return true;
+  const Uint32 flags = sdl().SDL_GetWindowFlags(window);
+  if ((flags & SDL_WINDOW_FULLSCREEN) != 0) return true;
+  if ((flags & SDL_WINDOW_MAXIMIZED) != 0) return false;
   SDL_Rect display{};
   if (sdl().SDL_GetDisplayBounds(sdl().SDL_GetWindowDisplayIndex(window), &display) != 0) return false;
   int x = 0, y = 0, w = 0, h = 0;
