@@ -9,7 +9,8 @@ set -euo pipefail
 # for the pseudo-terminal tests, valgrind for the memory runs, clang and its
 # runtime for the fuzz targets, clang-format for the style check, an X server
 # in memory with xdotool and ImageMagick for the window (weston for it on
-# Wayland, nested in that X server), Chromium and Node for
+# Wayland, nested in that X server, and Mesa's OpenGL that SDL draws with
+# there), Chromium and Node for
 # the page and the report, emscripten for the page build, lintian and
 # desktop-file-utils for the package, and debhelper, dpkg-dev, devscripts
 # (hardening-check) and appstream to build and check it the Debian way.
@@ -18,7 +19,8 @@ sw_game_packages=(cmake ninja-build g++ pkg-config libncurses-dev libsdl2-dev nc
 sw_test_packages=(libgtest-dev libvterm-dev valgrind clang libclang-rt-14-dev clang-format
                   xvfb xauth xdotool imagemagick chromium nodejs npm emscripten
                   lintian desktop-file-utils file libreoffice-calc-nogui poppler-utils debhelper dpkg-dev
-                  devscripts appstream pulseaudio pulseaudio-utils openbox wmctrl x11-xkb-utils weston)
+                  devscripts appstream pulseaudio pulseaudio-utils openbox wmctrl x11-xkb-utils weston
+                  libgl1-mesa-dri)
 
 # Prints the packages of the given lists that are not installed.
 sw_missing_packages() {
