@@ -86,6 +86,10 @@ class WaylandWindow : public ::testing::Test {
     if (!xvfb.start(kXWidth, kXHeight)) GTEST_SKIP() << wintest::kNoXvfb;
     std::string error;
     if (!vga::load_font(vga::kFontPath, font, error)) GTEST_SKIP() << error;
+    // The compositor takes the X server's keyboard layout as it starts.
+    if (layout() != nullptr) {
+      ASSERT_TRUE(wintest::set_layout(layout())) << "the layout did not take";
+    }
     if (!weston.start(kOutputWidth, kOutputHeight)) GTEST_SKIP() << wintest::kNoWeston;
     // DISPLAY stays set for the tests' own X tools; SDL is sent to Wayland.
     setenv("SDL_VIDEODRIVER", "wayland", 1);
@@ -97,6 +101,8 @@ class WaylandWindow : public ::testing::Test {
     unsetenv("SDL_VIDEODRIVER");
     con::reset();
   }
+  // The X server's keyboard layout for the test (nullptr: as it starts, us).
+  virtual const char* layout() const { return nullptr; }
   // Takes the window's events for ms milliseconds.
   void pump(int ms) { window->wait_until(host::monotonic_us() + ms * 1000, false); }
   // The key words in the type-ahead buffer, taken out.
@@ -111,6 +117,12 @@ class WaylandWindow : public ::testing::Test {
   vga::Font font{};
   test::TempDir dir;
   std::unique_ptr<host::WindowHost> window;
+};
+
+// The same under a French keyboard layout.
+class WaylandFrenchKeys : public WaylandWindow {
+ protected:
+  const char* layout() const override { return "fr"; }
 };
 
 TEST_F(WaylandWindow, TheCompositorShowsThePictureEveryChangeAndFullScreenByADoubleClick) {
@@ -171,7 +183,7 @@ TEST_F(WaylandWindow, TheCompositorShowsThePictureEveryChangeAndFullScreenByADou
 
 // Keys pressed on the X server reach weston's seat and, from it, the game,
 // under a French layout: by their places, as the layout types them.
-TEST_F(WaylandWindow, KeysTypedOnTheCompositorsSeatReachTheGameAsKeyWords) {
+TEST_F(WaylandFrenchKeys, KeysTypedOnTheCompositorsSeatReachTheGameAsKeyWords) {
   con::puttext(1, 1, 1, 1, std::vector<unsigned char>{'A', 0x1F}.data());
   con::present();
   int x = 0, y = 0;
@@ -186,10 +198,15 @@ TEST_F(WaylandWindow, KeysTypedOnTheCompositorsSeatReachTheGameAsKeyWords) {
     std::vector<std::uint16_t> words;
   };
   const Case cases[] = {
-      {"a letter", {"a"}, {kw::ch('a')}},  {"a capital", {"shift+b"}, {kw::ch('B')}},
-      {"a digit", {"#10"}, {kw::ch('1')}}, {"Enter", {"Return"}, {kw::enter}},
-      {"Esc", {"Escape"}, {kw::esc}},      {"Backspace", {"BackSpace"}, {kw::backspace}},
-      {"an arrow", {"Down"}, {kw::down}},  {"F1", {"F1"}, {kw::f(1)}},
+      {"a, where US has Q", {"#24"}, {kw::ch('a')}},
+      {"a capital Z, where US has W", {"shift+#25"}, {kw::ch('Z')}},
+      {"1, with Shift on the main row", {"shift+#10"}, {kw::ch('1')}},
+      {"\u00e9, unshifted on the 2", {"#11"}, {kw::word(0x03, 0x82)}},
+      {"Enter", {"Return"}, {kw::enter}},
+      {"Esc", {"Escape"}, {kw::esc}},
+      {"Backspace", {"BackSpace"}, {kw::backspace}},
+      {"an arrow", {"Down"}, {kw::down}},
+      {"F1", {"F1"}, {kw::f(1)}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
