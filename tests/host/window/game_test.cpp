@@ -5,7 +5,7 @@
 // the terminal's journey writes it. The same under a French and a German
 // keyboard layout: the keys are pressed by their place, the layout says
 // what they type, and a name typed with its accents (Zoé-François,
-// Jürgen-Weiß) is kept as the plain letters the child meant.
+// Zoe-Yves-Füß) is kept as the plain letters the child meant.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -115,12 +115,13 @@ const Layout kLayouts[] = {
      },
      {"shift+#25", "#32", "#11", "#15", "shift+#41", "#27", "#24", "#57", "#18", "#32", "#31", "#39"},
      "Zoe-Francois"},  // typed "Zoé-François": Z where US has W, A where US has Q
-    // German: the minus stands where the US slash is, ü where the US [ is,
-    // ß where the US minus is; ß is two letters, the eleventh and twelfth.
+    // German: Y and Z change places, the minus stands where the US slash is,
+    // ü where the US [ is, ß where the US minus is. The name fills the
+    // twelve places: ß comes as the twelfth, and only its first s fits.
     {"de",
      [](int d) { return std::vector<std::string>{digit_code(d)}; },
-     {"shift+#44", "#34", "#27", "#42", "#26", "#57", "#61", "shift+#25", "#26", "#31", "#20"},
-     "Jurgen-Weiss"},  // typed "Jürgen-Weiß"
+     {"shift+#29", "#32", "#26", "#61", "shift+#52", "#55", "#26", "#39", "#61", "shift+#41", "#34", "#20"},
+     "Zoe-Yves-Fus"},  // typed "Zoe-Yves-Füß"
 };
 
 class WindowGame : public ::testing::TestWithParam<Layout> {};
