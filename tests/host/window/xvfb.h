@@ -30,7 +30,9 @@ class Xvfb {
   // installed (the caller skips); throws std::runtime_error when
   // SW_XVFB_DISPLAYS is not a range or no display of it could be had. Call
   // it from the thread that lives as long as the server: the server dies
-  // with that thread.
+  // with that thread. From the first start on, an X error about a window
+  // that went away (between two of the tests' requests) no longer ends the
+  // process.
   bool start(int width = 1920, int height = 1080);
   // Ends the server: asks it to end, and kills it if it has not within 2 s.
   ~Xvfb();
