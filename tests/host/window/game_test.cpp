@@ -4,7 +4,8 @@
 // to the closing screen and exit 0. The hall of fame then holds the game as
 // the terminal's journey writes it. The same under a French and a German
 // keyboard layout: the keys are pressed by their place, the layout says
-// what they type.
+// what they type, and a name typed with its accents (Zoé-François,
+// Zoe-Yves-Füß) is kept as the plain letters the child meant.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -105,18 +106,22 @@ std::string digit_code(int digit) { return "#" + std::to_string(digit == 0 ? 19 
 const Layout kLayouts[] = {
     {"us", [](int d) { return std::vector<std::string>{std::to_string(d)}; }, {"shift+k", "shift+i", "shift+m"}, "KIM"},
     // French: the main row types &é"'(-è_çà; the unshifted key comes first
-    // and must not count as a digit, the digit follows with Shift.
+    // and must not count as a digit, the digit follows with Shift. The name
+    // has its accents where the layout puts them (é on the 2, ç on the 9),
+    // and keeps them as plain letters.
     {"fr",
      [](int d) {
        return std::vector<std::string>{digit_code(d), "shift+" + digit_code(d)};
      },
-     {"shift+#24", "shift+#25", "shift+#30", "shift+#27"},  // A and Z where Q and W are on a US keyboard
-     "AZUR"},
-    // German: Y and Z change places, the minus stands where the US slash is.
+     {"shift+#25", "#32", "#11", "#15", "shift+#41", "#27", "#24", "#57", "#18", "#32", "#31", "#39"},
+     "Zoe-Francois"},  // typed "Zoé-François": Z where US has W, A where US has Q
+    // German: Y and Z change places, the minus stands where the US slash is,
+    // ü where the US [ is, ß where the US minus is. The name fills the
+    // twelve places: ß comes as the twelfth, and only its first s fits.
     {"de",
      [](int d) { return std::vector<std::string>{digit_code(d)}; },
-     {"shift+#29", "#32", "#26", "#61", "shift+#52", "#55", "#26", "#39"},
-     "Zoe-Yves"},
+     {"shift+#29", "#32", "#26", "#61", "shift+#52", "#55", "#26", "#39", "#61", "shift+#41", "#34", "#20"},
+     "Zoe-Yves-Fus"},  // typed "Zoe-Yves-Füß"
 };
 
 class WindowGame : public ::testing::TestWithParam<Layout> {};
