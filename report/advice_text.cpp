@@ -17,12 +17,10 @@ std::string fact_text(Operation op, int upper, int lower) {
   return fmt("%d %s %d = %d", upper, op_sign(op), lower, answer_of(op, upper, lower));
 }
 
-// The game's settings that drill something: "Addition · 0–9 · lock 7".
+// The game's settings that drill something: "Addition · 0–9 · lock 7" (lock -1: none).
 std::string play_settings(Operation op, int range, int lock) {
-  // The lock's bounds: 10-99 from 10, subtraction from 1.
-  const bool lock_allowed = !(range == 100 && lock < 10) && !(op == Operation::subtract && lock < 1);
   std::string out = fmt("<span class=\"play\">Play: %s &middot; numbers %s", name_of(op), range_name(range));
-  if (lock_allowed) out += fmt(" &middot; lock %d", lock);
+  if (lock >= 0) out += fmt(" &middot; lock %d", lock);
   return out + "</span>";
 }
 
@@ -103,12 +101,8 @@ std::string practise_next(const Figures& f) {
     if (a.learned_lately.size() > 20) out += fmt(" and %zu more", a.learned_lately.size() - 20);
     out += ".</p>";
   }
-  out +=
-      fmt("<p class=\"small\">A fact counts as learned when its last %d tries were right and quick. Slow means "
-          "more than twice this child's usual (median) time for that operation and range. For 10&ndash;99 "
-          "each digit is judged on its own: 36 + 29 answered 55 has the ones (6 + 9) right and the carry "
-          "forgotten.</p>",
-          practice::kLearnedTries);
+  out += "<p class=\"small\">" + escape(practice::slow_rule_words()) + " " + escape(practice::weak_rule_words()) + " " +
+         escape(practice::learned_rule_words()) + " " + escape(practice::digits_rule_words()) + "</p>";
   return out + "</section>";
 }
 

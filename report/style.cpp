@@ -54,7 +54,11 @@ svg.chart{width:100%}
 footer{font-size:.8rem;color:#6b7280;text-align:center;margin:1rem 0 2rem}
 @media (max-width:30rem){main{padding:.5rem}section{padding:.7rem}.card{width:6.4rem}table{font-size:.8rem}th,td{padding:.25rem .25rem}.tile b{font-size:1.15rem}}
 @page{size:A4;margin:12mm}
-@media print{body{background:#fff;font-size:10.5pt}main{max-width:none;padding:0}section{box-shadow:none;border:1px solid #ccc;margin:.5rem 0}
+@media print{body{background:#fff;font-size:9.5pt;line-height:1.3}main{max-width:none;padding:0}section{box-shadow:none;border:1px solid #ccc;margin:.35rem 0;padding:.45rem .7rem}
+h1{font-size:1.25rem;margin:0}h2{font-size:1.05rem;margin:0 0 .2rem}p{margin:.15rem 0 .3rem}.lead{margin:0}
+.next ol{margin:.1rem 0 .3rem}.next li{margin:0}.play{font-size:.85rem}.next p.small,.next p.rules{font-size:7.5pt;line-height:1.25}
+.tiles{grid-template-columns:repeat(6,1fr);gap:.3rem;margin-bottom:.3rem}.tile{padding:.15rem .4rem}.tile b{font-size:1.05rem}.tile.day b{font-size:.9rem;line-height:1.3rem}
+th,td{padding:.08rem .4rem}table{font-size:.9rem}
 section.facts{break-before:page;page-break-before:always}
 .card,.tile,i,svg,.play,.note{-webkit-print-color-adjust:exact;print-color-adjust:exact}}
 )";

@@ -6,6 +6,7 @@
 #include "services/menu.h"
 #include "services/pause.h"
 #include "setup/setup.h"
+#include "state/lock_bounds.h"
 #include "state/nav.h"
 #include "state/record.h"
 
@@ -30,13 +31,6 @@ void show_value(int value) {
   textbackground(kBlack);
   gotoxy(6, 8);
   cprintf("%2d", value);
-}
-
-// Whether Down may lower the value any further.
-bool can_lower(GameRecord& g, int value) {
-  if (g.settings.range == 100 && value == 10) return false;
-  if (g.settings.operation == Operation::subtract && value == 1) return false;
-  return value != 0;
 }
 
 }  // namespace
@@ -82,7 +76,7 @@ void set_lock_value(GameRecord& g, int left, int top) {
   gettext(left, top - 1, left + 12, top + 2, strip);
   gotoxy(5, 6);
   cprintf("YALL");
-  int value = g.settings.range / 2;
+  int value = lock_start(g.settings.range);
   show_value(value);
   for (;;) {
     const MenuKey key = read_menu_key();
@@ -90,9 +84,9 @@ void set_lock_value(GameRecord& g, int left, int top) {
     if (key.is_char(kw::character(kw::esc))) go(Screen::end_of_game);
     if (key.kind == KeyKind::ordinary) break;
     if (key.code == kw::scan_code(kw::up)) {
-      if (value != g.settings.range - 1) ++value;
+      if (lock_can_raise(g.settings.range, value)) ++value;
     } else if (key.code == kw::scan_code(kw::down)) {
-      if (can_lower(g, value)) --value;
+      if (lock_can_lower(g.settings.operation, g.settings.range, value)) --value;
     }
     show_value(value);
   }

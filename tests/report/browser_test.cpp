@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -162,8 +163,12 @@ TEST(ReportInChromium, PrintsToA4WithTheAdviceOnPageOneAndTheCountsInPrint) {
     at = end + 1;
   }
   ASSERT_GE(pages.size(), 3u) << text;
-  for (const char* on_page_one : {"What to practise next", "8 + 7 = 15", "Play: Addition", "Summary", "350"})
+  // Page 1: the advice and the whole summary, its last tile and the table by operation and range.
+  for (const char* on_page_one :
+       {"What to practise next", "8 + 7 = 15", "Play: Addition", "Summary", "350", "last day", "Median time"})
     EXPECT_NE(pages[0].find(on_page_one), std::string::npos) << on_page_one << "\n" << pages[0];
+  for (const char* row : {"Addition +0\u20139 +200 ", "Addition +10\u201399 +150 "})
+    EXPECT_TRUE(std::regex_search(pages[0], std::regex(row))) << row << "\n" << pages[0];
   EXPECT_EQ(pages[0].find("Which facts go wrong"), std::string::npos);
   EXPECT_NE(pages[1].find("Which facts go wrong"), std::string::npos) << pages[1];
   // The grid's counts are printed, and the heading of a grid shares its page with it.

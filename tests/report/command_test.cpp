@@ -229,7 +229,9 @@ TEST(ReportCommand, AClassPageFromThreeChildrensFoldersHasTheFiguresWorkedByHand
   // Ann and Ben started a game in the same second; each keeps to her or his own.
   const char* same = "2027-03-01T10:00:00+01:00";
   std::string ann = kHeader, ben = kHeader, cy = kHeader;
-  for (int i = 1; i <= 12; ++i) ann += card_line(same, i, '+', 7, 8, i % 3 == 0 ? 15 : 5, 4.0);  // 4 of 12 right
+  for (int i = 1; i <= 12; ++i)
+    ann += card_line(same, i, '+', 7, 8, i % 3 == 0 ? 15 : 5,
+                     4.0);  // 4 of 12 right, each in 4.0 s: slow (3.5 s for two digits)
   ben += card_line(same, 1, '+', 2, 3, 5, 2.0);
   ben += card_line("2027-03-02T10:00:00+01:00", 1, '-', 9, 4, 5, 3.0);
   ben += card_line("2027-03-02T10:00:00+01:00", 2, '-', 9, 4, 4, 1.5);  // 2 of 3 right, 6.5 s
@@ -256,7 +258,7 @@ TEST(ReportCommand, AClassPageFromThreeChildrensFoldersHasTheFiguresWorkedByHand
   EXPECT_NE(text_of("class/4b-Ann.html").find("<b>1</b><span>game</span>"), std::string::npos);
   EXPECT_NE(text_of("class/4b-Ben.html").find("<b>2</b><span>games</span>"), std::string::npos);
   EXPECT_NE(text_of("class/4b-Ann.html")
-                .find("<b>7 + 8 = 15</b> &mdash; wrong 3 of the last 5 tries (the carry is "
+                .find("<b>7 + 8 = 15</b> &mdash; wrong 3 of the last 5 tries, slow 2 of the last 5 (the carry is "
                       "forgotten)"),
             std::string::npos);
 }
