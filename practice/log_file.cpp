@@ -21,7 +21,7 @@ constexpr std::size_t kChunk = 256 * 1024;
 // unread. Returns read_error with the reason in *read_errno when a read fails.
 LogFile read_lines(int fd, LogReader* reader, bool skip_first, int* read_errno) {
   std::string chunk(kChunk, '\0');
-  std::string pending;          // the start of a line that runs on into the next chunk
+  std::string pending;         // the start of a line that runs on into the next chunk
   bool skipping = skip_first;  // inside a line not to be read
   LogFile outcome = LogFile::read;
   for (;;) {
@@ -74,7 +74,8 @@ void read_first_line(int fd, LogReader* reader) {
   }
   const void* end = std::memchr(head.data(), '\n', got);
   if (end == nullptr) return;
-  reader->read_line(std::string_view(head.data(), static_cast<std::size_t>(static_cast<const char*>(end) - head.data())));
+  reader->read_line(
+      std::string_view(head.data(), static_cast<std::size_t>(static_cast<const char*>(end) - head.data())));
 }
 
 }  // namespace
@@ -105,7 +106,7 @@ LogFile read_log_file(const std::string& path, PracticeLog* log, std::size_t tai
   }
   const std::size_t to_read = tail ? tail_bytes : static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0);
   if (to_read > 0) log->cards.reserve(to_read / 40 + 16);  // pages never touched cost nothing
-  int read_errno = 0;  // the reason of a read error, for the caller's message
+  int read_errno = 0;                                      // the reason of a read error, for the caller's message
   const LogFile outcome = read_lines(fd, &reader, tail, &read_errno);
   // close() may set errno: the read's reason is kept from the moment it failed.
   ::close(fd);

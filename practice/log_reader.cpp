@@ -162,13 +162,16 @@ Parsed parse_card(const std::array<std::string_view, kColumns.size()>& f, Card* 
   return Parsed::card;
 }
 
-// How a card was chosen, from the word of the `chosen` column; a word this
-// reader does not know leaves the card an ordinary one (the card itself is whole).
-Chosen chosen_of(std::string_view field) {
+// How a card was chosen, from the word of the `chosen` column (empty: an
+// ordinary game's card); false for a word the game does not write.
+bool parse_chosen(std::string_view field, Chosen* out) {
   const std::string_view word = trimmed(field);
-  for (std::size_t i = 1; i < kChosenNames.size(); ++i)
-    if (same_words(word, kChosenNames[i])) return static_cast<Chosen>(i);
-  return Chosen::ordinary;
+  for (std::size_t i = 0; i < kChosenNames.size(); ++i)
+    if (same_words(word, kChosenNames[i])) {
+      *out = static_cast<Chosen>(i);
+      return true;
+    }
+  return false;
 }
 
 // The separator of a log whose first line is `line`: the one of comma,
@@ -294,8 +297,8 @@ bool LogReader::take_card(const std::array<std::size_t, kColumns.size()>& where,
     case Parsed::card:
       break;
   }
-  if (chosen_at < fields_.size()) card->chosen = chosen_of(fields_[chosen_at]);
-  return true;
+  *problem = LineProblem::unknown_form;
+  return chosen_at >= fields_.size() || parse_chosen(fields_[chosen_at], &card->chosen);
 }
 
 void LogReader::read_line(std::string_view line) {

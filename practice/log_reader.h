@@ -85,7 +85,7 @@ class LogReader {
   char separator_ = 0;  // found on the first line that is not blank
   std::array<std::size_t, kColumns.size()> where_{};
   std::size_t chosen_at_ = SIZE_MAX;  // the field of the `chosen` column (SIZE_MAX: none)
-  std::size_t width_ = 0;  // fields in a line: 0 until a header or the game's order is set
+  std::size_t width_ = 0;             // fields in a line: 0 until a header or the game's order is set
   std::vector<std::string_view> fields_;
   std::string unquoted_;
   std::unordered_map<std::uint64_t, int> game_index_;  // by the key of the `started` text

@@ -28,7 +28,7 @@ struct Settings {
   char tablecloth = 0;           // 0-5
   std::int16_t lock_on = 0;      // 1 while the lock holds the first number
   std::int16_t lock_value = 0;
-  std::int16_t weak_ones = 0;  // 1 while the game deals the Weak Ones deck from the practice log
+  std::int16_t weak_ones = 0;            // 1 while the game deals the Weak Ones deck from the practice log
   char speaker_on = 1;                   // 1 = sounds on
   std::int16_t tutorial_step_100us = 0;  // the tutorial's step pause, in units of 100 us
 };
