@@ -143,7 +143,9 @@ std::vector<Chosen> order_kinds(const DeckRequest& r, int weak, int untried, int
 }
 
 // The fact of a card as it was judged.
-DeckFact fact_played(const DeckRequest& r, const PlayedCard& c) { return fact_of_card(r.op, r.range, c.upper, c.lower); }
+DeckFact fact_played(const DeckRequest& r, const PlayedCard& c) {
+  return fact_of_card(r.op, r.range, c.upper, c.lower);
+}
 
 }  // namespace
 
@@ -196,8 +198,9 @@ bool step_forgotten(const PracticeLog& log, Operation op) {
     if (c.op != op || !range_has_step(c.op, c.size) || !ones_regroup(c.op, c.upper, c.lower)) continue;
     last[count++ % kCards] = c.mistake;
   }
-  const Mistake kinds[2] = {regrouping_of(op) == Regrouping::carry ? Mistake::carry_forgotten : Mistake::borrow_forgotten,
-                            regrouping_of(op) == Regrouping::carry ? Mistake::none : Mistake::smaller_from_larger};
+  const Mistake kinds[2] = {
+      regrouping_of(op) == Regrouping::carry ? Mistake::carry_forgotten : Mistake::borrow_forgotten,
+      regrouping_of(op) == Regrouping::carry ? Mistake::none : Mistake::smaller_from_larger};
   for (const Mistake kind : kinds) {
     if (kind == Mistake::none) continue;
     int misses = 0;
@@ -307,9 +310,7 @@ DeckCard next_card(const DeckPlan& plan, const std::vector<PlayedCard>& played) 
   }
   const int most = most_times(r.problems);
   auto usable = [&](std::size_t k) { return times[k] < most && !(has_last && plan.weak[k] == last); };
-  auto held_back = [&](std::size_t k) {
-    return missed[k] && static_cast<long>(i) - last_at[k] <= kHeldBackAfterMiss;
-  };
+  auto held_back = [&](std::size_t k) { return missed[k] && static_cast<long>(i) - last_at[k] <= kHeldBackAfterMiss; };
   const Chosen kind = plan.kinds[i];
   // A fact missed comes back once it has been held back: on the first weak,
   // step or rest card, or a card later on any card.

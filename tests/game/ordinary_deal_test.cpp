@@ -2,9 +2,11 @@
 // from fixed clocks and keys, every card's numbers, colour and places written
 // down and compared with tests/game/deals.txt. The same games are played again
 // with a practice log beside them that offers the "Weak Ones" game: a child who
-// answers "No, Thanks" or locks a value is dealt exactly the same cards.
+// answers "No, Thanks" or locks a value is dealt exactly the same cards, and
+// the log gets the lines it always got.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include "platform/conio.h"
 #include "state/record.h"
 #include "tests/game/player.h"
+#include "tests/practice/log_text.h"
 #include "tests/support/fixture.h"
 
 using test::Play;
@@ -80,11 +83,21 @@ void expect_golden(const std::string& name, const std::string& seen) {
 class OrdinaryDealTest : public test::ProgramTest {
  protected:
   // Plays one game to the end-of-game screen; returns its cards, one line each.
-  std::string play(const GoldenGame& game) {
+  // With `log`, the practice log holds it before the game.
+  std::string play(const GoldenGame& game, const std::string& log = "") {
     new_run();
+    std::remove("practice.csv");
+    if (!log.empty()) test::write_file("practice.csv", {log.begin(), log.end()});
     host.set_wall_base(game.wall);
     test::WatchingHost watch(host);
     Player player(g, watch);
+    // Whether the lock question offered the Weak Ones game.
+    offered = false;
+    auto answer = watch.on_wait;
+    watch.on_wait = [&, answer](std::int64_t deadline, bool wake) {
+      if (host::row_text(19, 35, 44) == "Set  Lock?" && host::row_text(23, 35, 44) == "Weak Ones ") offered = true;
+      return answer(deadline, wake);
+    };
     player.plan = game.plan;
     test::script_setup(host, game.choice);
     const RunResult result = test::run([&] { play_games(g); });
@@ -99,13 +112,49 @@ class OrdinaryDealTest : public test::ProgramTest {
     }
     return lines;
   }
+  bool offered = false;
 };
+
+// A log of twenty cards of the game's operation and range, 7 + 8 (or its
+// like) among them wrong three times: the Weak Ones game is offered.
+std::string log_for(const SetupChoice& c) {
+  const char op = c.op == 0 ? '+' : '-';
+  const char* range = c.range == 0 ? "0-9" : c.range == 1 ? "0-19" : "10-99";
+  const int upper = c.range == 0 ? 8 : c.range == 1 ? 17 : 47;
+  const int lower = c.range == 2 ? 38 : 7;
+  const int answer = op == '+' ? upper + lower : upper - lower;
+  LogText log;
+  for (int i = 0; i < 3; ++i) log.add("2027-01-10", op, range, upper, lower, answer + 1, 2.0);
+  for (int i = 0; i < 17; ++i) log.right("2027-01-12", op, range, upper, lower - 1 - i % 5, 1, 2.0);
+  return log.text;
+}
 
 TEST_F(OrdinaryDealTest, WholeGamesDealTheCardsTheyAlwaysDealt) {
   for (const GoldenGame& game : golden_games()) {
     SCOPED_TRACE(game.name);
     const std::string cards = play(game);
     expect_golden(std::string("whole game: ") + game.name, cards);
+  }
+}
+
+TEST_F(OrdinaryDealTest, ALogThatOffersTheWeakOnesGameChangesNoCardOfAnOrdinaryGame) {
+  for (const GoldenGame& game : golden_games()) {
+    SCOPED_TRACE(game.name);
+    const std::string log = log_for(game.choice);
+    const std::string cards = play(game, log);
+    EXPECT_TRUE(offered) << "the test would not show a fault";
+    expect_golden(std::string("whole game: ") + game.name, cards);
+    // The game's lines follow the log's, as every ordinary game writes them: no `chosen` column.
+    const auto bytes = test::read_file("practice.csv");
+    const std::string text(bytes.begin(), bytes.end());
+    ASSERT_EQ(text.substr(0, log.size()), log);
+    std::size_t lines = 0;
+    for (std::size_t at = log.size(); at < text.size(); at = text.find('\n', at) + 1) {
+      const std::string line = text.substr(at, text.find('\r', at) - at);
+      ++lines;
+      EXPECT_EQ(std::count(line.begin(), line.end(), ','), 14) << line;
+    }
+    EXPECT_EQ(lines, game.choice.problems * 5u + 5u);
   }
 }
 

@@ -109,9 +109,9 @@ TEST(Deck, TheGameIsOfferedFromTenJudgedCardsOfTheOperationAndRange) {
     int asked_range;
     bool offered;
   } cases[] = {
-      {0, '+', "0-9", Operation::add, 10, false},      {9, '+', "0-9", Operation::add, 10, false},
-      {10, '+', "0-9", Operation::add, 10, true},      {40, '+', "0-9", Operation::add, 10, true},
-      {10, '+', "0-9", Operation::subtract, 10, false}, {10, '+', "0-9", Operation::add, 20, false},
+      {0, '+', "0-9", Operation::add, 10, false},         {9, '+', "0-9", Operation::add, 10, false},
+      {10, '+', "0-9", Operation::add, 10, true},         {40, '+', "0-9", Operation::add, 10, true},
+      {10, '+', "0-9", Operation::subtract, 10, false},   {10, '+', "0-9", Operation::add, 20, false},
       {10, '-', "10-99", Operation::subtract, 100, true}, {10, '+', "0-19", Operation::add, 100, false},
   };
   for (const Case& c : cases) {
@@ -127,42 +127,49 @@ TEST(Deck, TheGameIsOfferedFromTenJudgedCardsOfTheOperationAndRange) {
   }
 }
 
-TEST(Deck, AFactAlwaysMissedIsDealtOftenNeverTwiceRunningAndComesBackAfterAMiss) {
+TEST(Deck, AFactMissedIsDealtOftenNeverTwiceRunningAndComesBackAfterAMiss) {
   // 7 + 8 wrong five times, twenty other facts right: the child's one weak fact.
   LogText log;
   for (int i = 0; i < 5; ++i) log.add("2027-03-01", '+', "0-9", 7, 8, 14, 2.0);
   for (int i = 0; i < 20; ++i) log.right("2027-03-02", '+', "0-9", i % 7, i % 3, 1, 2.0);
   const practice::PracticeLog read = practice::read_practice_log(log.text);
   const DeckFact seven_eight{7, 8};
-  for (const int problems : {5, 10, 15, 20})
-    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
-      SCOPED_TRACE(std::to_string(problems) + " problems, seed " + std::to_string(seed));
-      const DeckPlan plan = practice::plan_deck(read, request(Operation::add, 10, problems, "2027-03-03", seed));
-      ASSERT_EQ(plan.weak, std::vector<DeckFact>{seven_eight});
-      ASSERT_EQ(plan.kinds.size(), static_cast<std::size_t>(problems));
-      const std::vector<Dealt> game = play(plan, [&](const DeckFact& f) { return !(f == seven_eight); }, seed);
-      std::vector<int> at;
-      for (int i = 0; i < problems; ++i) {
-        const Dealt& d = game[static_cast<std::size_t>(i)];
-        EXPECT_TRUE(within_range(plan.request, d)) << d.first << " + " << d.second;
-        if (d.fact == seven_eight) at.push_back(i);
-        if (i > 0) {
-          EXPECT_FALSE(d.fact == game[static_cast<std::size_t>(i) - 1].fact) << "card " << i;
+  // In the game 7 + 8 is always missed, or missed every other time it comes.
+  for (const bool always : {true, false})
+    for (const int problems : {5, 10, 15, 20})
+      for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(std::string(always ? "always" : "every other time") + ", " + std::to_string(problems) +
+                     " problems, seed " + std::to_string(seed));
+        const DeckPlan plan = practice::plan_deck(read, request(Operation::add, 10, problems, "2027-03-03", seed));
+        ASSERT_EQ(plan.weak, std::vector<DeckFact>{seven_eight});
+        ASSERT_EQ(plan.kinds.size(), static_cast<std::size_t>(problems));
+        int asked = 0;
+        const std::vector<Dealt> game = play(
+            plan, [&](const DeckFact& f) { return !(f == seven_eight) || (!always && asked++ % 2 == 1); }, seed);
+        std::vector<int> at;
+        for (int i = 0; i < problems; ++i) {
+          const Dealt& d = game[static_cast<std::size_t>(i)];
+          EXPECT_TRUE(within_range(plan.request, d)) << d.first << " + " << d.second;
+          if (d.fact == seven_eight) at.push_back(i);
+          if (i > 0) {
+            EXPECT_FALSE(d.fact == game[static_cast<std::size_t>(i) - 1].fact) << "card " << i;
+          }
+        }
+        // Often: every third or fourth card (twice in 5, three times in 10, four in 15, five in 20).
+        EXPECT_GE(static_cast<int>(at.size()), problems / 5 + 1);
+        EXPECT_LE(static_cast<int>(at.size()), std::max(3, problems / 3));
+        // Missed, it is held back two cards and is back within four (while the game lasts).
+        for (std::size_t k = 0; k + 1 < at.size(); ++k) {
+          if (game[static_cast<std::size_t>(at[k])].right) continue;
+          EXPECT_GE(at[k + 1] - at[k], 3) << "back too soon after card " << at[k];
+          EXPECT_LE(at[k + 1] - at[k], 4) << "not back after card " << at[k];
+        }
+        for (const Dealt& d : game) {
+          if (d.fact == seven_eight) {
+            EXPECT_EQ(d.chosen, Chosen::weak);
+          }
         }
       }
-      // Often: every third or fourth card (twice in 5, three times in 10, four in 15, five in 20).
-      EXPECT_GE(static_cast<int>(at.size()), problems / 5 + 1);
-      EXPECT_LE(static_cast<int>(at.size()), std::max(3, problems / 3));
-      // Missed, it is held back two cards and is back within four (while the game lasts).
-      for (std::size_t k = 0; k + 1 < at.size(); ++k) {
-        EXPECT_GE(at[k + 1] - at[k], 3) << "back too soon after card " << at[k];
-        EXPECT_LE(at[k + 1] - at[k], 4) << "not back after card " << at[k];
-      }
-      for (const Dealt& d : game)
-        if (d.fact == seven_eight) {
-          EXPECT_EQ(d.chosen, Chosen::weak);
-        }
-    }
 }
 
 TEST(Deck, AFactAnsweredRightComesEveryOtherCardAmongTheWeakOnesOfTheGame) {
@@ -217,7 +224,8 @@ TEST(Deck, AnAllLearnedLogGivesReviewAndNewFactsOnly) {
       SCOPED_TRACE(std::to_string(problems) + " problems, seed " + std::to_string(seed));
       const DeckPlan plan = practice::plan_deck(read, request(Operation::add, 10, problems, "2027-03-10", seed));
       EXPECT_TRUE(plan.weak.empty());
-      const std::vector<Dealt> game = play(plan, [](const DeckFact&) { return true; }, seed);
+      const std::vector<Dealt> game = play(
+          plan, [](const DeckFact&) { return true; }, seed);
       std::set<std::string> seen;
       for (const Dealt& d : game) {
         EXPECT_TRUE(d.chosen == Chosen::review || d.chosen == Chosen::untried || d.chosen == Chosen::rest)
@@ -304,9 +312,10 @@ TEST(Deck, TenToNinetyNineDealsTheOnesFactsAndTheStepsAsCardsThatNeedThem) {
   std::vector<Case> cases;
   cases.push_back({"ones 7 + 8", ones_add, Operation::add,
                    [](const Dealt& d) { return d.first % 10 == 7 && d.second % 10 == 8; }, Chosen::weak});
-  cases.push_back({"ones 12 - 7", borrow_fact, Operation::subtract,
-                   [](const Dealt& d) { return d.first % 10 == 2 && d.second % 10 == 7 && d.first / 10 > d.second / 10; },
-                   Chosen::weak});
+  cases.push_back(
+      {"ones 12 - 7", borrow_fact, Operation::subtract,
+       [](const Dealt& d) { return d.first % 10 == 2 && d.second % 10 == 7 && d.first / 10 > d.second / 10; },
+       Chosen::weak});
   cases.push_back({"carry", carry, Operation::add, [](const Dealt& d) { return d.first % 10 + d.second % 10 >= 10; },
                    Chosen::step});
   cases.push_back({"borrow", borrow, Operation::subtract,
@@ -318,7 +327,8 @@ TEST(Deck, TenToNinetyNineDealsTheOnesFactsAndTheStepsAsCardsThatNeedThem) {
       const practice::PracticeLog read = practice::read_practice_log(c.log.text);
       const DeckPlan plan = practice::plan_deck(read, request(c.op, 100, 10, "2027-03-02", seed));
       EXPECT_EQ(plan.step, c.kind == Chosen::step);
-      const std::vector<Dealt> game = play(plan, [](const DeckFact&) { return true; }, seed);
+      const std::vector<Dealt> game = play(
+          plan, [](const DeckFact&) { return true; }, seed);
       int chosen = 0;
       for (const Dealt& d : game) {
         EXPECT_TRUE(within_range(plan.request, d)) << d.first << " " << d.second;
@@ -338,10 +348,12 @@ TEST(Deck, EveryRangeAndOperationDealsWithinTheDealersBounds) {
   for (int i = 0; i < 600; ++i) {
     const char op = i % 2 == 0 ? '+' : '-';
     const int range = i / 2 % 3;
-    int upper = range == 0 ? static_cast<int>(rng() % 10) : range == 1 ? static_cast<int>(rng() % 10 + 10)
-                                                                         : static_cast<int>(rng() % 90 + 10);
-    int lower = range == 0 ? static_cast<int>(rng() % 10) : range == 1 ? static_cast<int>(rng() % 20)
-                                                                         : static_cast<int>(rng() % 90 + 10);
+    int upper = range == 0   ? static_cast<int>(rng() % 10)
+                : range == 1 ? static_cast<int>(rng() % 10 + 10)
+                             : static_cast<int>(rng() % 90 + 10);
+    int lower = range == 0   ? static_cast<int>(rng() % 10)
+                : range == 1 ? static_cast<int>(rng() % 20)
+                             : static_cast<int>(rng() % 90 + 10);
     if (op == '-' && upper < lower) std::swap(upper, lower);
     const int answer = op == '+' ? upper + lower : upper - lower;
     const int typed = rng() % 3 == 0 ? (answer + 1) % 10 + answer / 10 * 10 : answer;
@@ -358,7 +370,8 @@ TEST(Deck, EveryRangeAndOperationDealsWithinTheDealersBounds) {
           const DeckPlan plan = practice::plan_deck(read, request(op, range, problems, "2027-03-09", seed));
           ASSERT_EQ(plan.kinds.size(), static_cast<std::size_t>(problems));
           for (const DeckFact& f : plan.weak) EXPECT_TRUE(practice::range_deals(op, range, f));
-          const std::vector<Dealt> game = play(plan, [&](const DeckFact& f) { return f.upper % 2 == 0; }, seed);
+          const std::vector<Dealt> game = play(
+              plan, [&](const DeckFact& f) { return f.upper % 2 == 0; }, seed);
           ASSERT_EQ(game.size(), static_cast<std::size_t>(problems));
           for (std::size_t i = 0; i < game.size(); ++i) {
             EXPECT_TRUE(within_range(plan.request, game[i])) << game[i].first << " " << game[i].second;
@@ -367,9 +380,9 @@ TEST(Deck, EveryRangeAndOperationDealsWithinTheDealersBounds) {
             }
           }
           // Pure: the same log, request and cards judged give the same game.
-          const std::vector<Dealt> again =
-              play(practice::plan_deck(read, request(op, range, problems, "2027-03-09", seed)),
-                   [&](const DeckFact& f) { return f.upper % 2 == 0; }, seed);
+          const std::vector<Dealt> again = play(
+              practice::plan_deck(read, request(op, range, problems, "2027-03-09", seed)),
+              [&](const DeckFact& f) { return f.upper % 2 == 0; }, seed);
           for (std::size_t i = 0; i < game.size(); ++i) {
             EXPECT_EQ(game[i].first, again[i].first);
             EXPECT_EQ(game[i].second, again[i].second);
