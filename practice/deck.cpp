@@ -3,9 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 #include <utility>
 
-#include "practice/log_file.h"
+#include "practice/figures.h"
 
 namespace practice {
 namespace {
@@ -148,12 +149,6 @@ DeckFact fact_played(const DeckRequest& r, const PlayedCard& c) {
 }
 
 }  // namespace
-
-PracticeLog read_log_for_deck(const std::string& path) {
-  PracticeLog log;
-  read_log_file(path, &log, kDeckLogBytes);  // whatever could be read, if anything
-  return log;
-}
 
 int judged_cards(const PracticeLog& log, Operation op, int range) {
   int n = 0;
@@ -368,6 +363,132 @@ bool rest_fits(const DeckPlan& plan, const std::vector<PlayedCard>& played, int 
   const DeckFact fact = fact_of_card(r.op, r.range, first, second);
   if (std::find(plan.weak.begin(), plan.weak.end(), fact) != plan.weak.end()) return false;
   return played.empty() || !(fact == fact_played(r, played.back()));
+}
+
+namespace {
+
+// The cards of a log from `from` to `to`, as a log of their own.
+PracticeLog part_of(const PracticeLog& log, std::size_t from, std::size_t to) {
+  PracticeLog part;
+  part.games = log.games;
+  part.cards.assign(log.cards.begin() + static_cast<long>(from), log.cards.begin() + static_cast<long>(to));
+  return part;
+}
+
+// The right tries among a fact's last tries, and how many they are.
+std::pair<int, int> right_of(const RecentTries& r) {
+  int right = 0;
+  for (int i = 0; i < r.held(); ++i) right += r.recent(i).wrong ? 0 : 1;
+  return {right, r.held()};
+}
+
+// Whether a card needed the step its operation's column method has, in a range whose cards ask its cells.
+bool needs_step(const Card& c) { return range_has_step(c.op, c.size) && ones_regroup(c.op, c.upper, c.lower); }
+
+// Whether a card that needed the step made it (its mistake is not the step's).
+bool step_made(const Card& c) {
+  return c.mistake != Mistake::carry_forgotten && c.mistake != Mistake::borrow_forgotten &&
+         c.mistake != Mistake::smaller_from_larger;
+}
+
+}  // namespace
+
+WeakOnesFigures weak_ones_figures(const PracticeLog& log) {
+  WeakOnesFigures w;
+  std::size_t first = log.cards.size();
+  for (std::size_t i = 0; i < log.cards.size(); ++i)
+    if (log.cards[i].chosen != Chosen::ordinary) {
+      first = i;
+      break;
+    }
+  if (first == log.cards.size()) return w;
+  std::vector<long> game_day(log.games.size());
+  for (std::size_t g = 0; g < log.games.size(); ++g) game_day[g] = days_from_date(log.games[g]);
+  w.first_day = game_day[static_cast<std::size_t>(log.cards[first].game)];
+  // The games, the kinds of card, the facts practised and the step cards.
+  std::vector<int> games_seen;
+  std::vector<std::pair<int, PractisedFact>> by_slot;  // with the slot
+  for (std::size_t i = first; i < log.cards.size(); ++i) {
+    const Card& c = log.cards[i];
+    if (c.chosen == Chosen::ordinary) continue;
+    if (std::find(games_seen.begin(), games_seen.end(), c.game) == games_seen.end()) games_seen.push_back(c.game);
+    w.last_day = std::max(w.last_day, game_day[static_cast<std::size_t>(c.game)]);
+    switch (c.chosen) {
+      case Chosen::weak: {
+        ++w.weak_cards;
+        const DeckFact fact = fact_of_card(c.op, c.size, c.upper, c.lower);
+        const int slot = fact_slot(c.op, fact.upper, fact.lower);
+        auto it = std::find_if(by_slot.begin(), by_slot.end(), [&](const auto& p) { return p.first == slot; });
+        if (it == by_slot.end()) {
+          PractisedFact p;
+          p.op = c.op;
+          p.range = c.size;
+          p.fact = fact;
+          by_slot.push_back({slot, p});
+          it = by_slot.end() - 1;
+        }
+        ++it->second.cards;
+        break;
+      }
+      case Chosen::untried:
+        ++w.untried_cards;
+        break;
+      case Chosen::review:
+        ++w.review_cards;
+        break;
+      case Chosen::step: {
+        ++w.step_cards;
+        auto it = std::find_if(w.steps.begin(), w.steps.end(), [&](const PractisedStep& s) { return s.op == c.op; });
+        if (it == w.steps.end()) {
+          w.steps.push_back(PractisedStep{c.op});
+          it = w.steps.end() - 1;
+        }
+        ++it->cards;
+        break;
+      }
+      case Chosen::rest:
+      case Chosen::ordinary:
+        ++w.rest_cards;
+        break;
+    }
+  }
+  w.games = static_cast<int>(games_seen.size());
+  // Each fact before the first Weak Ones game and since, and learned since.
+  {
+    const std::vector<FactTries> before = fact_tries(part_of(log, 0, first));
+    for (auto& [slot, p] : by_slot)
+      std::tie(p.before_right, p.before_tries) = right_of(before[static_cast<std::size_t>(slot)].all);
+  }
+  {
+    const std::vector<FactTries> since = fact_tries(part_of(log, first, log.cards.size()));
+    for (auto& [slot, p] : by_slot)
+      std::tie(p.since_right, p.since_tries) = right_of(since[static_cast<std::size_t>(slot)].all);
+  }
+  const std::vector<FactTries> all = fact_tries(log);
+  for (auto& [slot, p] : by_slot) {
+    const long day = all[static_cast<std::size_t>(slot)].all.learned_since();
+    if (day >= w.first_day) p.learned_day = day;
+  }
+  std::stable_sort(by_slot.begin(), by_slot.end(),
+                   [](const auto& a, const auto& b) { return a.second.cards > b.second.cards; });
+  for (const auto& [slot, p] : by_slot) w.facts.push_back(p);
+  // The step: the last ten cards that needed it, before and since.
+  for (PractisedStep& s : w.steps) {
+    std::array<bool, 10> ring{};
+    std::size_t count = 0;
+    auto tally = [&](std::size_t from, std::size_t to, int* made, int* needed) {
+      count = 0;
+      for (std::size_t i = from; i < to; ++i) {
+        const Card& c = log.cards[i];
+        if (c.op == s.op && needs_step(c)) ring[count++ % ring.size()] = step_made(c);
+      }
+      *needed = static_cast<int>(std::min(count, ring.size()));
+      *made = static_cast<int>(std::count(ring.begin(), ring.begin() + *needed, true));
+    };
+    tally(0, first, &s.before_made, &s.before_needed);
+    tally(first, log.cards.size(), &s.since_made, &s.since_needed);
+  }
+  return w;
 }
 
 }  // namespace practice

@@ -58,9 +58,10 @@ inline constexpr long kReviewDays[4] = {1, 3, 7, 14};
 // Cards a fact is held back after a miss before it comes back.
 inline constexpr int kHeldBackAfterMiss = 2;
 
-// The practice log as the game reads it before a game: at most its header and
-// its last kDeckLogBytes; a log that cannot be read (missing, a directory, a
-// pipe, no permission) reads as empty, at once.
+// The practice log as the game reads it before a game (deck_log.cpp, the one
+// call here that opens a file): at most its header and its last
+// kDeckLogBytes; a log that cannot be read (missing, a directory, a pipe, a
+// link, no permission) reads as empty, at once.
 PracticeLog read_log_for_deck(const std::string& path);
 // The judged cards of an operation and range in the log.
 int judged_cards(const PracticeLog& log, Operation op, int range);
@@ -132,5 +133,41 @@ DeckCard next_card(const DeckPlan& plan, const std::vector<PlayedCard>& played);
 // put on top) fits the game: it asks neither a weak fact of the game (their
 // places are the deck's) nor the fact of the card before it.
 bool rest_fits(const DeckPlan& plan, const std::vector<PlayedCard>& played, int first, int second);
+
+// What the Weak Ones games of a log did, for the report: the facts they
+// practised, each fact's tries before the first Weak Ones game and since, the
+// facts learned since, and the carry or borrow of the step cards.
+
+// A fact the Weak Ones games dealt as weak.
+struct PractisedFact {
+  Operation op = Operation::add;
+  int range = 10;  // the range it was practised in (in 10-99 the fact is the ones digits)
+  DeckFact fact;
+  int cards = 0;  // weak cards of it in the Weak Ones games
+  // Its last tries (at most kRecentTries) before the first Weak Ones game, and since then.
+  int before_right = 0, before_tries = 0;
+  int since_right = 0, since_tries = 0;
+  long learned_day = -1;  // learned since the first Weak Ones game: the day (days since 1970), else -1
+};
+
+// The carry or borrow of an operation, which step cards drilled: made on how
+// many of the last ten cards that needed it, before the first Weak Ones game and since.
+struct PractisedStep {
+  Operation op = Operation::add;
+  int cards = 0;  // step cards dealt
+  int before_made = 0, before_needed = 0;
+  int since_made = 0, since_needed = 0;
+};
+
+struct WeakOnesFigures {
+  int games = 0;  // games with cards the deck chose
+  long first_day = 0, last_day = 0;
+  int weak_cards = 0, untried_cards = 0, review_cards = 0, step_cards = 0, rest_cards = 0;
+  std::vector<PractisedFact> facts;  // the most dealt first
+  std::vector<PractisedStep> steps;
+};
+
+// The figures of the log's Weak Ones games (none: games 0).
+WeakOnesFigures weak_ones_figures(const PracticeLog& log);
 
 }  // namespace practice

@@ -69,12 +69,19 @@ for d in "${core_dirs[@]}"; do
   done
 done
 sources+=(host/browser/browser.cpp host/browser/keys.cpp host/vga/render.cpp app/browser_main.cpp "$out/gen/glyph_sheet.cpp")
+# The game reads the practice log for the Weak Ones game through practice/,
+# compiled for the game with exceptions ("game:": objects of their own,
+# apart from the report program's).
+for f in practice/log_reader.cpp practice/figures.cpp practice/places.cpp practice/advice.cpp practice/deck.cpp \
+  practice/log_file.cpp practice/deck_log.cpp; do
+  sources+=("game:$f")
+done
 # The practice report for the parents' corner: a program of its own, which
 # the page compiles only when a parent asks for the report, so that opening
 # the game compiles only the game.
-report_sources=(practice/log_reader.cpp practice/figures.cpp practice/places.cpp practice/advice.cpp
+report_sources=(practice/log_reader.cpp practice/figures.cpp practice/places.cpp practice/advice.cpp practice/deck.cpp
                 report/page.cpp report/advice_text.cpp report/fact_grids.cpp report/charts.cpp report/style.cpp
-                report/text.cpp web/page_report.cpp)
+                report/text.cpp report/weak_ones.cpp web/page_report.cpp)
 sources+=("${report_sources[@]}")
 delay_variant=$(find . -path ./build -prune -o -name pause_use_delay.cpp -print | head -n 1)
 event_variant=$(find . -path ./build -prune -o -name pause_use_event.cpp -print | head -n 1)
@@ -90,8 +97,9 @@ cxxflags=(-std=c++20 -O2 -fexceptions -Wall -Wextra -Wpedantic -Wshadow -Wno-mis
 newest_header=$(find . -path ./build -prune -o \( -name '*.h' -o -path ./CMakeLists.txt \) \
   -printf '%T@\n' | sort -n | tail -n 1)
 compile_one() {
-  local src=$1 obj
-  obj=$out/obj/$(echo "${src#./}" | sed 's|^/.*/gen/|gen/|; s|/|_|g; s|\.cpp$|.o|')
+  local src=$1 obj prefix=""
+  case "$src" in game:*) src=${src#game:} prefix=game_ ;; esac
+  obj=$out/obj/$prefix$(echo "${src#./}" | sed 's|^/.*/gen/|gen/|; s|/|_|g; s|\.cpp$|.o|')
   if [ -f "$obj" ] && [ "$obj" -nt "$src" ] &&
     [ "$(stat -c %Y "$obj")" -ge "${newest_header%.*}" ]; then
     echo "$obj"
@@ -99,7 +107,7 @@ compile_one() {
   fi
   # The report's program is built without exceptions (its code throws
   # none), which keeps it a third smaller than with them.
-  case "$src" in
+  case "$1" in
     practice/* | report/* | web/page_report.cpp) em++ "${cxxflags[@]}" -fno-exceptions -c "$src" -o "$obj" && echo "$obj" ;;
     *) em++ "${cxxflags[@]}" -c "$src" -o "$obj" && echo "$obj" ;;
   esac

@@ -92,8 +92,8 @@ TEST_F(WeakOnesGameTest, AFactAlwaysMissedIsDealtOftenNeverTwiceRunningAndTheLog
   test::write_file("practice.csv", {log.text.begin(), log.text.end()});
   const int kLogLines = 1 + 16;
 
-  const Game game = play({0, 0, 3, 2, 0, std::nullopt}, 2,
-                         [](const Player::Card& c) { return c.upper == 7 && c.lower == 8; });
+  const Game game =
+      play({0, 0, 3, 2, 0, std::nullopt}, 2, [](const Player::Card& c) { return c.upper == 7 && c.lower == 8; });
   ASSERT_EQ(game.result.end, RunResult::End::navigated);
   EXPECT_EQ(game.result.navigated_to, Screen::end_of_game);
   EXPECT_EQ(g.settings.weak_ones, 1);
@@ -162,7 +162,8 @@ TEST_F(WeakOnesGameTest, AFactAlwaysMissedIsDealtOftenNeverTwiceRunningAndTheLog
   EXPECT_EQ(weak_read, seven_eight);
 
   // The next game, "No, Thanks": an ordinary game again, its lines without the column.
-  const Game next = play({0, 0, 0, 2, 0, std::nullopt}, 0, [](const Player::Card&) { return false; }, kWall + 600);
+  const Game next = play(
+      {0, 0, 0, 2, 0, std::nullopt}, 0, [](const Player::Card&) { return false; }, kWall + 600);
   ASSERT_EQ(next.cards.size(), 5u);
   EXPECT_EQ(g.settings.weak_ones, 0);
   const std::vector<std::string> after = lines_of(file_text("practice.csv"));
@@ -179,22 +180,87 @@ TEST_F(WeakOnesGameTest, TheDeckKeepsTheRangesBoundsAndItsCardsNeedWhatTheyDrill
     const char* range;
     int upper, lower, typed;  // a card of the log, answered so three times
     int upper_lo, upper_hi, lower_lo, lower_hi;
-    const char* kind;                                      // what the deck deals for it ("weak", "step")
+    const char* kind;                                    // what the deck deals for it ("weak", "step")
     std::function<bool(const Player::Card&)> drills_it;  // what a card of that kind must be
   } cases[] = {
-      {"addition 0-19: 17 + 8 weak", {0, 1, 1, 0, 0, std::nullopt}, '+', "0-19", 17, 8, 24, 10, 19, 0, 19, "weak",
+      {"addition 0-19: 17 + 8 weak",
+       {0, 1, 1, 0, 0, std::nullopt},
+       '+',
+       "0-19",
+       17,
+       8,
+       24,
+       10,
+       19,
+       0,
+       19,
+       "weak",
        [](const Player::Card& c) { return c.upper == 17 && c.lower == 8; }},
-      {"subtraction 0-19: 15 - 7 weak", {1, 1, 1, 0, 0, std::nullopt}, '-', "0-19", 15, 7, 9, 10, 19, 0, 19, "weak",
+      {"subtraction 0-19: 15 - 7 weak",
+       {1, 1, 1, 0, 0, std::nullopt},
+       '-',
+       "0-19",
+       15,
+       7,
+       9,
+       10,
+       19,
+       0,
+       19,
+       "weak",
        [](const Player::Card& c) { return c.upper == 15 && c.lower == 7; }},
-      {"addition 10-99: the ones 7 + 8 wrong", {0, 2, 1, 0, 0, std::nullopt}, '+', "10-99", 47, 38, 84, 10, 99, 10,
-       99, "weak", [](const Player::Card& c) { return c.upper % 10 == 7 && c.lower % 10 == 8; }},
-      {"addition 10-99: the carry forgotten", {0, 2, 1, 0, 0, std::nullopt}, '+', "10-99", 47, 38, 75, 10, 99, 10,
-       99, "step", [](const Player::Card& c) { return c.upper % 10 + c.lower % 10 >= 10; }},
-      {"subtraction 10-99: the borrow forgotten", {1, 2, 1, 0, 0, std::nullopt}, '-', "10-99", 52, 17, 45, 10, 99,
-       10, 99, "step",
+      {"addition 10-99: the ones 7 + 8 wrong",
+       {0, 2, 1, 0, 0, std::nullopt},
+       '+',
+       "10-99",
+       47,
+       38,
+       84,
+       10,
+       99,
+       10,
+       99,
+       "weak",
+       [](const Player::Card& c) { return c.upper % 10 == 7 && c.lower % 10 == 8; }},
+      {"addition 10-99: the carry forgotten",
+       {0, 2, 1, 0, 0, std::nullopt},
+       '+',
+       "10-99",
+       47,
+       38,
+       75,
+       10,
+       99,
+       10,
+       99,
+       "step",
+       [](const Player::Card& c) { return c.upper % 10 + c.lower % 10 >= 10; }},
+      {"subtraction 10-99: the borrow forgotten",
+       {1, 2, 1, 0, 0, std::nullopt},
+       '-',
+       "10-99",
+       52,
+       17,
+       45,
+       10,
+       99,
+       10,
+       99,
+       "step",
        [](const Player::Card& c) { return c.upper % 10 < c.lower % 10 && c.upper / 10 > c.lower / 10; }},
-      {"addition 0-19: the carry forgotten", {0, 1, 1, 0, 0, std::nullopt}, '+', "0-19", 17, 8, 15, 10, 19, 0, 19,
-       "step", [](const Player::Card& c) { return c.upper % 10 + c.lower % 10 >= 10; }},
+      {"addition 0-19: the carry forgotten",
+       {0, 1, 1, 0, 0, std::nullopt},
+       '+',
+       "0-19",
+       17,
+       8,
+       15,
+       10,
+       19,
+       0,
+       19,
+       "step",
+       [](const Player::Card& c) { return c.upper % 10 + c.lower % 10 >= 10; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);

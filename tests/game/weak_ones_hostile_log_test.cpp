@@ -35,7 +35,9 @@ std::string weak_log() {
   return log.text;
 }
 
-void write_text(const std::string& name, const std::string& text) { test::write_file(name, {text.begin(), text.end()}); }
+void write_text(const std::string& name, const std::string& text) {
+  test::write_file(name, {text.begin(), text.end()});
+}
 
 class HostileLogTest : public test::ProgramTest {
  protected:
@@ -135,9 +137,10 @@ TEST_F(HostileLogTest, ALogThatCanBeReadInPartDealsFromTheLinesItHas) {
        }},
       {"a spreadsheet's save: semicolons, quotes, whole seconds, a decimal comma, a byte-order mark",
        [] {
-         std::string text = "\xEF\xBB\xBF\"Started\";\"Card\";\"Operation\";\"Range\";\"Lock\";\"First\";\"Second\";"
-                            "\"Answer\";\"Typed\";\"Right\";\"Bonus\";\"Seconds\";\"Backspaces\";\"Carries\";"
-                            "\"Mistake\";\"Chosen\"\r\n";
+         std::string text =
+             "\xEF\xBB\xBF\"Started\";\"Card\";\"Operation\";\"Range\";\"Lock\";\"First\";\"Second\";"
+             "\"Answer\";\"Typed\";\"Right\";\"Bonus\";\"Seconds\";\"Backspaces\";\"Carries\";"
+             "\"Mistake\";\"Chosen\"\r\n";
          for (int i = 0; i < 10; ++i)
            text += "\"2027-01-12T10:00:00+01:00\";" + std::to_string(i + 1) + ";\"+\";\"0-9\";;" +
                    std::to_string(i % 5) + ";1;" + std::to_string(i % 5 + 1) + ";" + std::to_string(i % 5 + 1) +
@@ -147,7 +150,8 @@ TEST_F(HostileLogTest, ALogThatCanBeReadInPartDealsFromTheLinesItHas) {
                    ";\"+\";\"0-9\";;7;8;15;14;0;0;2,0;0;;\"off by one\";\"weak\"\r\n";
          write_text("practice.csv", text);
        }},
-      {"read-only", [] {
+      {"read-only",
+       [] {
          write_text("practice.csv", weak_log());
          ::chmod("practice.csv", 0444);
        }},
