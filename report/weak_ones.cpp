@@ -68,14 +68,14 @@ std::string weak_ones_section(const practice::Figures& f) {
       out += fmt("<tr><td>%s</td><td>%d</td><td>%s</td><td>&rarr; %s</td></tr>", fact_name(p).c_str(), p.cards,
                  tries_text(p.before_right, p.before_tries).c_str(), tries_text(p.since_right, p.since_tries).c_str());
     out += "</table></div>";
-    out += fmt(
-        "<p class=\"small\">Right before: of its last tries (%d at most) before the first Weak Ones game; right "
-        "since: of its last tries since then, in any game.</p>",
-        practice::kRecentTries);
+    out +=
+        fmt("<p class=\"small\">Right before: of its last tries (%d at most) before the first Weak Ones game; right "
+            "since: of its last tries since then, in any game.</p>",
+            practice::kRecentTries);
   }
   for (const PractisedStep& s : w.steps)
-    out += fmt("<p>The %s in %s: made on %s of the last cards that needed it before, %s since.</p>",
-               step_name(s.op), name_in_text(s.op).c_str(), tries_text(s.before_made, s.before_needed).c_str(),
+    out += fmt("<p>The %s in %s: made on %s of the last cards that needed it before, %s since.</p>", step_name(s.op),
+               name_in_text(s.op).c_str(), tries_text(s.before_made, s.before_needed).c_str(),
                tries_text(s.since_made, s.since_needed).c_str());
   const std::string learned = learned_text(w, true);
   if (!learned.empty())

@@ -70,7 +70,8 @@ TEST(WeakOnesReport, TheChildsPageNamesThePractisedFactsBeforeAndSinceAndWhatWas
            "Learned through them: <b>7 + 8</b> (since 2 Mar).",
        })
     EXPECT_NE(page.find(part), std::string::npos) << part;
-  EXPECT_LT(page.find("Weak Ones games"), page.find("<h2>Summary</h2>")) << "after what to practise, before the summary";
+  EXPECT_LT(page.find("Weak Ones games"), page.find("<h2>Summary</h2>"))
+      << "after what to practise, before the summary";
 }
 
 TEST(WeakOnesReport, TheClassPageHasARowForEachChildWhoPlayedThem) {
