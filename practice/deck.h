@@ -49,8 +49,10 @@
 namespace practice {
 
 // The most of the log's file read before a game: its header and the lines in
-// its last 4 MB (about 60,000 cards, a year and more of daily play).
-inline constexpr std::size_t kDeckLogBytes = std::size_t{4} << 20;
+// its last 1 MB (about 16,000 cards, months of daily play: a fact's recent
+// tries and its reviews go back weeks, not years). Read before the lock
+// question, it takes some 5 ms here, some 50 ms in the page.
+inline constexpr std::size_t kDeckLogBytes = std::size_t{1} << 20;
 // Judged cards of the operation and range the log must hold to offer the game.
 inline constexpr int kFewestCardsForWeakOnes = kFewestCardsToSuggest;
 // The days after which a learned fact is due again, by the later days it was reviewed on.

@@ -69,13 +69,12 @@ for d in "${core_dirs[@]}"; do
   done
 done
 sources+=(host/browser/browser.cpp host/browser/keys.cpp host/vga/render.cpp app/browser_main.cpp "$out/gen/glyph_sheet.cpp")
-# The game reads the practice log for the Weak Ones game through practice/,
-# compiled for the game with exceptions ("game:": objects of their own,
-# apart from the report program's).
-for f in practice/log_reader.cpp practice/figures.cpp practice/places.cpp practice/advice.cpp practice/deck.cpp \
-  practice/log_file.cpp practice/deck_log.cpp; do
-  sources+=("game:$f")
-done
+# The game reads the practice log for the Weak Ones game through practice/:
+# the report program's objects (below), and the log file's read. Like the
+# report's, they are built without exceptions, which no call of theirs
+# passes on (they call nothing that navigates): the JavaScript exceptions of
+# the game's build would make reading a long log several times slower.
+sources+=(practice/log_file.cpp practice/deck_log.cpp)
 # The practice report for the parents' corner: a program of its own, which
 # the page compiles only when a parent asks for the report, so that opening
 # the game compiles only the game.
@@ -97,9 +96,8 @@ cxxflags=(-std=c++20 -O2 -fexceptions -Wall -Wextra -Wpedantic -Wshadow -Wno-mis
 newest_header=$(find . -path ./build -prune -o \( -name '*.h' -o -path ./CMakeLists.txt \) \
   -printf '%T@\n' | sort -n | tail -n 1)
 compile_one() {
-  local src=$1 obj prefix=""
-  case "$src" in game:*) src=${src#game:} prefix=game_ ;; esac
-  obj=$out/obj/$prefix$(echo "${src#./}" | sed 's|^/.*/gen/|gen/|; s|/|_|g; s|\.cpp$|.o|')
+  local src=$1 obj
+  obj=$out/obj/$(echo "${src#./}" | sed 's|^/.*/gen/|gen/|; s|/|_|g; s|\.cpp$|.o|')
   if [ -f "$obj" ] && [ "$obj" -nt "$src" ] &&
     [ "$(stat -c %Y "$obj")" -ge "${newest_header%.*}" ]; then
     echo "$obj"
@@ -107,7 +105,7 @@ compile_one() {
   fi
   # The report's program is built without exceptions (its code throws
   # none), which keeps it a third smaller than with them.
-  case "$1" in
+  case "$src" in
     practice/* | report/* | web/page_report.cpp) em++ "${cxxflags[@]}" -fno-exceptions -c "$src" -o "$obj" && echo "$obj" ;;
     *) em++ "${cxxflags[@]}" -c "$src" -o "$obj" && echo "$obj" ;;
   esac
@@ -127,7 +125,9 @@ for o in "${objs[@]}"; do
     *pause_use_delay.o) delay_obj=$o ;;
     *pause_use_event.o) event_obj=$o ;;
     */tests_*) contract+=("$o") ;;
-    */practice_* | */report_* | */web_page_report.o) report+=("$o") ;;
+    */practice_log_file.o | */practice_deck_log.o) common+=("$o") ;;   # the game's alone
+    */practice_*) report+=("$o") common+=("$o") ;;                     # the report's and the game's
+    */report_* | */web_page_report.o) report+=("$o") ;;
     *) common+=("$o") ;;
   esac
   # The contract's page: the platform layer, the page's host and the cases.
