@@ -88,9 +88,10 @@ int main(int argc, char** argv) {
   const fs::path dir = fs::temp_directory_path() / ("shirewise-deck-bench-" + std::to_string(getpid()));
   fs::create_directories(dir);
   const std::string log_path = (dir / "practice.csv").string();
-  std::printf("the Weak Ones deck: the log read before the lock question (at most its last %zu MB), the deck "
-              "planned at the start of the game; median of %d runs\n",
-              practice::kDeckLogBytes >> 20, runs);
+  std::printf(
+      "the Weak Ones deck: the log read before the lock question (at most its last %zu MB), the deck "
+      "planned at the start of the game; median of %d runs\n",
+      practice::kDeckLogBytes >> 20, runs);
   const long baseline_kb = peak_kb_of([] {});
   for (const int cards : {10000, 100000, 1000000}) {
     write_log(log_path, cards);

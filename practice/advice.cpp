@@ -189,7 +189,7 @@ std::string digits_rule_words() {
          "99 each digit is judged on its own, as a try of its basic fact: 36 + 29 answered 55 "
          "has the ones (6 + 9) right and the carry forgotten. The time of a card cannot be split between its "
          "digits, so the digits of a slow card are neither slow nor quick. An answer with its digits swapped is "
-         "a slip of the whole answer and counts against none of its facts.";
+         "a slip of the whole answer: the advice counts it against none of its facts.";
 }
 
 int facts_on_card(const Card& c) { return c.upper >= 10 && c.lower >= 10 ? 2 : 1; }
@@ -279,6 +279,7 @@ Advice advise(const PracticeLog& log, const Figures& f) {
     const PracticeItem item = item_of(slot, s);
     if (s.all.learned()) {
       if (s.all.learned_since() >= week_from) learned.push_back({s.all.learned_since(), item});
+      if (s.all.recent_misses() > 0) ++advice.learned_with_misses;
     } else if (s.all.to_drill()) {
       ranked.push_back({s.all.last_miss, item});
     } else if (s.all.recent_misses() > 0) {

@@ -204,6 +204,7 @@ struct Advice {
   std::vector<PracticeItem> slips;
   SharedNumber shared;                       // a number common to several slips
   std::vector<PracticeItem> learned_lately;  // learned in the last week of play, the latest first
+  int learned_with_misses = 0;               // learned facts whose misses are still among their recent tries
   std::string week_from;                     // the first day of that week
   int last_range = 10;                       // the range of the last card played
 };

@@ -83,6 +83,7 @@ Figures work_out(const PracticeLog& log) {
   // counted in flat tables first: a long log has a million cards.
   std::vector<Tally> fact_table(kKinds * 20 * 20), tens_table(kGameOperations.size() * 10 * 10);
   std::array<Tally, kKinds> kind_tally{};
+  std::array<int, kKinds> kind_fluent{};
   std::array<std::vector<std::uint16_t>, kKinds> kind_tenths;
   std::map<long, std::pair<Tally, std::vector<std::uint16_t>>> by_day;
   long cached_day = 0;
@@ -103,6 +104,7 @@ Figures work_out(const PracticeLog& log) {
     day_entry->first.add(c.right);
     if (!idle) day_entry->second.push_back(static_cast<std::uint16_t>(c.tenths));
     kind_tally[static_cast<std::size_t>(kind)].add(c.right);
+    kind_fluent[static_cast<std::size_t>(kind)] += is_fluent(c) ? 1 : 0;
     if (!idle) kind_tenths[static_cast<std::size_t>(kind)].push_back(static_cast<std::uint16_t>(c.tenths));
     if (c.size == 100) {
       const Places p = judge_places(c);
@@ -110,12 +112,13 @@ Figures work_out(const PracticeLog& log) {
       tens_table[game_operation_index(c.op) * 100 + static_cast<std::size_t>(c.upper / 10 * 10 + c.lower / 10)].add(
           p.tens_right);
       (ones_regroup(c.op, c.upper, c.lower) ? f.regrouped : f.plain)[c.op].add(c.right);
+      StepFigures& s = f.steps[c.op];
       if (p.step_needed) {
-        StepFigures& s = f.steps[c.op];
         ++s.needed;
         s.made += p.step_made ? 1 : 0;
-        s.forgotten += p.step_forgotten ? 1 : 0;
       }
+      s.forgotten += c.mistake == Mistake::carry_forgotten || c.mistake == Mistake::borrow_forgotten ? 1 : 0;
+      s.smaller_from_larger += c.mistake == Mistake::smaller_from_larger ? 1 : 0;
     } else {
       fact_table[static_cast<std::size_t>(kind * 400 + c.upper * 20 + c.lower)].add(c.right);
     }
@@ -126,6 +129,7 @@ Figures work_out(const PracticeLog& log) {
     if (kind_tally[static_cast<std::size_t>(kind)].cards > 0) {
       KindFigures& k = f.kinds[{op, size}];
       k.tally = kind_tally[static_cast<std::size_t>(kind)];
+      k.fluent = kind_fluent[static_cast<std::size_t>(kind)];
       k.median_seconds = median_seconds(std::move(kind_tenths[static_cast<std::size_t>(kind)]));
     }
     for (int a = 0; a < 20; ++a)

@@ -36,6 +36,7 @@ struct Tally {
 struct KindFigures {
   Tally tally;
   double median_seconds = 0;
+  int fluent = 0;  // cards right and quick (practice/advice.h: is_fluent)
 };
 
 // One day (or week, or month) played, overall or for one operation and range.
@@ -49,9 +50,12 @@ struct DayFigures {
 // How the progress chart groups the days.
 enum class Period { day, week, month };
 
-// The carry or borrow of 10-99 cards of one operation: needed, made, left out.
+// The carry or borrow of 10-99 cards of one operation: the cards that needed
+// it and those whose tens were typed with it made; the cards labelled with
+// the step forgotten ("carry forgotten", "borrow forgotten") and, for a
+// borrow, "smaller from larger", counted as the kinds of mistakes count them.
 struct StepFigures {
-  int needed = 0, made = 0, forgotten = 0;
+  int needed = 0, made = 0, forgotten = 0, smaller_from_larger = 0;
 };
 
 struct Figures {

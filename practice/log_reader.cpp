@@ -10,11 +10,15 @@
 // adds up: the answer is the sum or difference, `right` and `mistake` agree
 // with the typed number. What a spreadsheet does to a saved log is read as
 // the game's own: whole seconds ("4"), a decimal comma, carries that lost a
-// leading zero or turned into a number like 4.12E+019.
+// leading zero or turned into a number like 4.12E+019, and the time a game
+// started rewritten as a local date and time ("15.01.2027 13:30",
+// "2027-01-15 13:30:00"; a date with slashes, "01/02/2027", is not read: its
+// day and month could stand either way round).
 #include "practice/log_reader.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 
 namespace practice {
 namespace {
@@ -78,24 +82,84 @@ bool parse_tenths(std::string_view text, std::int32_t* out) {
   return true;
 }
 
-// An ISO 8601 date and time with its offset: 2027-01-15T13:30:00+05:30 (or Z).
+// An ISO 8601 date and time with its offset: 2027-01-15T13:30:00+05:30 (or
+// Z), or without one (a local time a spreadsheet wrote back).
 bool valid_started(std::string_view t) {
   static constexpr std::string_view shape = "dddd-dd-ddTdd:dd:dd";
-  if (t.size() != shape.size() + 6 && t.size() != shape.size() + 1) return false;
+  if (t.size() != shape.size() + 6 && t.size() != shape.size() + 1 && t.size() != shape.size()) return false;
   for (std::size_t i = 0; i < shape.size(); ++i)
     if (shape[i] == 'd' ? !is_digit(t[i]) : t[i] != shape[i]) return false;
   const std::string_view zone = t.substr(shape.size());
-  if (zone == "Z") return true;
+  if (zone.empty() || zone == "Z") return true;
   return (zone[0] == '+' || zone[0] == '-') && is_digit(zone[1]) && is_digit(zone[2]) && zone[3] == ':' &&
          is_digit(zone[4]) && is_digit(zone[5]);
 }
 
+// Reads `least` to `most` digits of `t` from `*at` as a number in [lo, hi].
+bool take_number(std::string_view t, std::size_t* at, std::size_t least, std::size_t most, int lo, int hi, int* out) {
+  std::size_t end = *at;
+  while (end < t.size() && end - *at < most && is_digit(t[end])) ++end;
+  if (end - *at < least || (end < t.size() && is_digit(t[end]))) return false;
+  int value = 0;
+  for (std::size_t i = *at; i < end; ++i) value = value * 10 + (t[i] - '0');
+  if (value < lo || value > hi) return false;
+  *at = end;
+  *out = value;
+  return true;
+}
+
+// A local date and time as a spreadsheet writes the `started` value back:
+// "15.01.2027 13:30[:00]" (day first, as every date with dots is) or
+// "2027-01-15 13:30:00" (or with the T, but no offset). Into `out` as
+// "2027-01-15T13:30:00", the game's form without its offset; false for any
+// other text.
+bool local_started(std::string_view t, std::string* out) {
+  int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0;
+  std::size_t at = 0;
+  if (t.size() > 4 && t[4] == '-') {
+    if (!take_number(t, &at, 4, 4, 1000, 9999, &year) || t[at++] != '-' || !take_number(t, &at, 2, 2, 1, 12, &month) ||
+        at >= t.size() || t[at++] != '-' || !take_number(t, &at, 2, 2, 1, 31, &day))
+      return false;
+  } else {
+    if (!take_number(t, &at, 1, 2, 1, 31, &day) || at >= t.size() || t[at++] != '.' ||
+        !take_number(t, &at, 1, 2, 1, 12, &month) || at >= t.size() || t[at++] != '.' ||
+        !take_number(t, &at, 2, 4, 0, 9999, &year) || (year >= 100 && year < 1000))
+      return false;
+    if (year < 100) year += 2000;  // "15.01.27": no game was played before 2000
+  }
+  if (at < t.size()) {
+    if (t[at] != ' ' && t[at] != 'T') return false;
+    ++at;
+    if (!take_number(t, &at, 1, 2, 0, 23, &hour) || at >= t.size() || t[at++] != ':' ||
+        !take_number(t, &at, 2, 2, 0, 59, &minute))
+      return false;
+    if (at < t.size() && (t[at++] != ':' || !take_number(t, &at, 2, 2, 0, 59, &second))) return false;
+    if (at != t.size()) return false;
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour, minute, second);
+  out->assign(text);
+  return true;
+}
+
+// Whether a field is a date written with slashes (1/2/2027, 01/02/27 ...),
+// whose day and month cannot be told apart.
+bool slashed_date(std::string_view t) {
+  std::size_t at = 0;
+  int a = 0, b = 0, c = 0;
+  return take_number(t, &at, 1, 4, 0, 9999, &a) && at < t.size() && t[at++] == '/' &&
+         take_number(t, &at, 1, 2, 0, 99, &b) && at < t.size() && t[at++] == '/' &&
+         take_number(t, &at, 2, 4, 0, 9999, &c);
+}
+
 // A number that stands for a valid `started` text, one per text: its digits
-// and its offset (Z apart from +00:00, as the texts differ).
+// and its offset (Z apart from +00:00, and a local time without one apart
+// from both, as the texts differ).
 std::uint64_t started_key(std::string_view t) {
   std::uint64_t key = 0;
   for (std::size_t i = 0; i < 19; ++i)
     if (is_digit(t[i])) key = key * 10 + static_cast<std::uint64_t>(t[i] - '0');
+  if (t.size() == 19) return key * 100000 + 99998;
   if (t.size() == 20) return key * 100000 + 99999;
   const int minutes = ((t[20] - '0') * 10 + (t[21] - '0')) * 60 + (t[23] - '0') * 10 + (t[24] - '0');
   return key * 100000 + static_cast<std::uint64_t>(50000 + (t[19] == '-' ? -minutes : minutes));
@@ -121,7 +185,7 @@ bool valid_carries(std::string_view text) {
 // What parsing the fields of a card found.
 enum class Parsed { card, unknown_form, does_not_add_up };
 
-// Fills `card` from the fields in column order.
+// Fills `card` from the fields in column order (`started` as the game writes it, or a local date and time).
 Parsed parse_card(const std::array<std::string_view, kColumns.size()>& f, Card* card) {
   if (!valid_started(f[0])) return Parsed::unknown_form;
   Card c;
@@ -288,6 +352,13 @@ bool LogReader::take_card(const std::array<std::size_t, kColumns.size()>& where,
   for (std::size_t f = width; f < fields_.size(); ++f)
     if (!fields_[f].empty()) return false;
   for (std::size_t c = 0; c < where.size(); ++c) (*ordered)[c] = fields_[where[c]];
+  if (!valid_started((*ordered)[0])) {
+    if (slashed_date((*ordered)[0].substr(0, (*ordered)[0].find(' ')))) {
+      *problem = LineProblem::unsure_date;
+      return false;
+    }
+    if (local_started((*ordered)[0], &started_)) (*ordered)[0] = started_;
+  }
   switch (parse_card(*ordered, card)) {
     case Parsed::unknown_form:
       return false;

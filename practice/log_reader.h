@@ -40,8 +40,17 @@ struct Card {
 };
 
 // What is wrong with a line that was not read, in the order the page lists them.
-enum class LineProblem : unsigned char { cut_short, unknown_form, does_not_add_up, too_long, unknown_header };
-inline constexpr std::size_t kLineProblemCount = 5;
+// `unsure_date`: a date that a spreadsheet wrote with slashes (01/02/2027),
+// where the day and the month could stand either way round.
+enum class LineProblem : unsigned char {
+  cut_short,
+  unknown_form,
+  does_not_add_up,
+  too_long,
+  unknown_header,
+  unsure_date
+};
+inline constexpr std::size_t kLineProblemCount = 6;
 
 // The lines of one kind of problem: how many, and the first line numbers.
 struct ProblemLines {
@@ -88,6 +97,7 @@ class LogReader {
   std::size_t width_ = 0;             // fields in a line: 0 until a header or the game's order is set
   std::vector<std::string_view> fields_;
   std::string unquoted_;
+  std::string started_;                                // a `started` date a spreadsheet rewrote, in the game's own form
   std::unordered_map<std::uint64_t, int> game_index_;  // by the key of the `started` text
   std::unordered_map<std::string, std::uint32_t> carries_index_;
   std::string last_game_, last_carries_;

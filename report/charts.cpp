@@ -116,8 +116,10 @@ std::string progress_charts(const Figures& f) {
   out +=
       fmt("<p>%zu %s played. One line for each operation and range, so that moving on to larger numbers does "
           "not look like getting worse. A rising line on top means more right answers; a falling line below "
-          "means faster answers.</p><div class=\"key\">",
+          "means faster answers ",
           f.days.size(), f.days.size() == 1 ? "day" : "days");
+  out += std::string("(the median: the middle time of the ") + unit +
+         "'s cards, half of them faster, half slower).</p><div class=\"key\">";
   for (const auto& [key, points] : f.lines) {
     const LineStyle style = line_style(key.first, key.second);
     out +=
@@ -135,8 +137,8 @@ std::string progress_charts(const Figures& f) {
 
 std::string mistake_chart(const Figures& f) {
   static const char* explain[] = {"",
-                                  "the carry into the tens was left out",
-                                  "the borrow from the tens was left out",
+                                  "a carry into the tens or the hundreds was left out",
+                                  "the borrow from the tens was left out: the answer 10 too large",
                                   "the smaller ones digit was taken from the larger",
                                   "the right digits in the wrong order",
                                   "one more or one less than the answer",
@@ -147,7 +149,7 @@ std::string mistake_chart(const Figures& f) {
   const int rows = static_cast<int>(f.mistakes.size()) - 1;
   std::string out =
       "<section><h2>Kinds of mistakes</h2><p>Every wrong answer is put under the first kind that "
-      "fits.</p>";
+      "fits; the notes under the 10&ndash;99 grids count a forgotten carry or borrow the same way.</p>";
   out += fmt("<svg class=\"chart\" viewBox=\"0 0 %d %d\" role=\"img\" aria-label=\"mistake kinds\">", width,
              rows * row + 4);
   for (int k = 1; k <= rows; ++k) {

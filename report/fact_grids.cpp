@@ -136,7 +136,7 @@ std::string fact_grids(const Figures& f) {
       "<div class=\"key\"><span><i style=\"background:#2166ac\"></i>always right</span>"
       "<span><i style=\"background:#decda0\"></i>about half right</span>"
       "<span><i style=\"background:#d95f02\"></i>mostly wrong</span>"
-      "<span><i style=\"background:#2166ac;opacity:.44\"></i>faint: one or two tries</span>"
+      "<span><i style=\"background:#2166ac;opacity:.44\"></i>faint: fewer than 5 tries (full colour from 5)</span>"
       "<span><i style=\"background:#fff;border-style:dashed\"></i>not asked yet</span>"
       "<span><i style=\"background:repeating-linear-gradient(45deg,#e9e9e9 0 3px,#b8b8b8 3px 5px)\"></i>"
       "never asked in this range</span></div><div class=\"grids\">";
@@ -146,22 +146,31 @@ std::string fact_grids(const Figures& f) {
       const char* step = step_name(op);
       const Tally& with = f.regrouped.count(op) ? f.regrouped.at(op) : Tally{};
       const Tally& without = f.plain.count(op) ? f.plain.at(op) : Tally{};
+      const bool carry = regrouping_of(op) == Regrouping::carry;
       out +=
           fmt("<div class=\"grid\"><h3>%s 10&ndash;99, the ones digits</h3><p class=\"small\">Judged by the ones "
-              "digit typed.</p>",
-              name_of(op));
+              "digit typed: %s</p>",
+              name_of(op),
+              carry ? "47 + 38 answered 84 is a wrong 7 + 8."
+                    : "52 &minus; 17 answered 36 is a wrong 12 &minus; 7 (after the "
+                      "borrow the ones are 12 &minus; 7).");
       out += fact_grid(f.facts, op, size, 100) + "</div>";
       out +=
           fmt("<div class=\"grid\"><h3>%s 10&ndash;99, the tens digits</h3><p class=\"small\">Judged by the tens "
-              "typed; a forgotten %s counts below, not here.</p>",
-              name_of(op), step);
+              "digit typed, with or without the %s: %s so a forgotten %s counts below, not here.</p>",
+              name_of(op), step, step,
+              carry ? "47 + 38 answered 75 has its tens 4 + 3 right and the carry forgotten,"
+                    : "52 &minus; 17 answered 45 has its tens 5 &minus; 1 right and the borrow forgotten,");
       out += fact_grid(f.tens_facts, op, size, 1000) + "</div>";
       const StepFigures s = f.steps.count(op) ? f.steps.at(op) : StepFigures{};
+      std::string labels = fmt("&ldquo;%s forgotten&rdquo; on %s", step, counted(s.forgotten, "card", "cards").c_str());
+      if (!carry) labels += fmt(", &ldquo;smaller from larger&rdquo; on %d", s.smaller_from_larger);
       out +=
-          fmt("<p class=\"grid wide\">With a %s: <b>%s</b> right (%d cards). Without a %s: <b>%s</b> right (%d "
-              "cards). The %s was made on %d of %d cards that needed one and forgotten on %d.</p>",
-              step, percent(with).c_str(), with.cards, step, percent(without).c_str(), without.cards, step, s.made,
-              s.needed, s.forgotten);
+          fmt("<p class=\"grid wide\">With a %s: <b>%s</b> right (%s). Without a %s: <b>%s</b> right (%s). The %s was "
+              "made on %d of %s that needed one; %s (as the kinds of mistakes below count them).</p>",
+              step, percent(with).c_str(), counted(with.cards, "card", "cards").c_str(), step, percent(without).c_str(),
+              counted(without.cards, "card", "cards").c_str(), step, s.made, counted(s.needed, "card", "cards").c_str(),
+              labels.c_str());
     } else {
       out += size == 20 ? "<div class=\"grid wide\">" : "<div class=\"grid\">";
       out += fmt("<h3>%s %s</h3>", name_of(op), range_name(size));

@@ -29,18 +29,26 @@ std::string line_numbers(const ProblemLines& p) {
   return out;
 }
 
+// What is wrong with the lines of each kind of problem, in words.
+constexpr const char* kWhatIsWrong[practice::kLineProblemCount] = {
+    "cut short (a column is missing)",
+    "in a form this report does not know",
+    "with numbers that do not add up",
+    "longer than any line the game writes",
+    "a header without all the game's columns",
+    ("with the date written with slashes, whose day and month could stand either way round (a spreadsheet can "
+     "save it as 2027-01-15 or 15.01.2027)")};
+
 // The lines of the log that could not be read, by what is wrong with them.
 std::string unreadable_note(const Figures& f) {
   if (f.unreadable == 0) return {};
-  static const char* what[] = {"cut short (a column is missing)", "in a form this report does not know",
-                               "with numbers that do not add up", "longer than any line the game writes",
-                               "a header without all the game's columns"};
+  const auto& what = kWhatIsWrong;
   std::string out = fmt("<div class=\"note\"><p>%d %s of practice.csv could not be read and %s left out:</p><ul>",
                         f.unreadable, f.unreadable == 1 ? "line" : "lines", f.unreadable == 1 ? "is" : "are");
   for (std::size_t k = 0; k < practice::kLineProblemCount; ++k) {
     const ProblemLines& p = f.problems[k];
     if (p.count == 0) continue;
-    out += fmt("<li>%d %s: %s</li>", p.count, what[k], line_numbers(p).c_str());
+    out += fmt("<li>%d %s: %s</li>", p.count, escape(what[k]).c_str(), line_numbers(p).c_str());
   }
   return out + "</ul></div>";
 }
@@ -60,11 +68,15 @@ std::string summary(const Figures& f) {
   tile(friendly_day(f.last_day, true), "last day", true);
   out +=
       "</div><div class=\"scroll\"><table><tr><th>Operation</th><th>Numbers</th><th>Cards</th><th>Right</th>"
-      "<th>Median time</th></tr>";
+      "<th>Right and quick</th><th>Median time</th></tr>";
   for (const auto& [key, k] : f.kinds)
-    out += fmt("<tr><td>%s</td><td>%s</td><td>%d</td><td>%s</td><td>%.1f s</td></tr>", name_of(key.first),
-               range_name(key.second), k.tally.cards, percent(k.tally).c_str(), k.median_seconds);
-  out += "</table></div>";
+    out += fmt("<tr><td>%s</td><td>%s</td><td>%d</td><td>%s</td><td>%s</td><td>%.1f s</td></tr>", name_of(key.first),
+               range_name(key.second), k.tally.cards, percent(k.tally).c_str(),
+               percent(practice::Tally{k.tally.cards, k.fluent}).c_str(), k.median_seconds);
+  out +=
+      "</table></div><p class=\"small\">Right and quick: right and not slow (the rule is under &ldquo;What to "
+      "practise next&rdquo;). Median time: the middle time of the cards, half of them answered faster and half "
+      "slower, so that one card left open a long while does not move it.</p>";
   if (f.idle_cards > 0)
     out +=
         fmt("<p class=\"small\">%d %s left open longer than %d minutes %s as idle: %s time is left out of the "
@@ -78,10 +90,14 @@ std::string summary(const Figures& f) {
 std::string wrong_cards(const Figures& f) {
   std::string out = "<section><h2>The last wrong answers</h2>";
   if (f.last_wrong.empty()) return out + "<p>No wrong answers yet. Well done!</p></section>";
-  out +=
-      fmt("<p>The %zu most recent, newest first: the child's answer in orange, the right one beside it with a tick.</p>"
-          "<div class=\"cards\">",
-          f.last_wrong.size());
+  if (f.last_wrong.size() == 1)
+    out +=
+        "<p>The only one: the child's answer in orange, the right one beside it with a tick.</p><div class=\"cards\">";
+  else
+    out +=
+        fmt("<p>The %zu most recent, newest first: the child's answer in orange, the right one beside it with a "
+            "tick.</p><div class=\"cards\">",
+            f.last_wrong.size());
   for (const Card* c : f.last_wrong) {
     const std::string name(practice::mistake_name(c->mistake));
     out +=
@@ -120,6 +136,16 @@ std::string report_html(const Figures& f, std::string_view child_name) {
   out +=
       "<footer>Made by SHIRE WISE from its practice log. Nothing here has left this computer.</footer>"
       "</main></body></html>\n";
+  return out;
+}
+
+std::string unread_lines_text(const practice::PracticeLog& log) {
+  std::string out;
+  for (std::size_t k = 0; k < practice::kLineProblemCount; ++k) {
+    const ProblemLines& p = log.problems[k];
+    if (p.count == 0) continue;
+    out += fmt("%s%d %s: %s", out.empty() ? "" : "; ", p.count, kWhatIsWrong[k], line_numbers(p).c_str());
+  }
   return out;
 }
 

@@ -15,6 +15,9 @@ namespace report {
 
 // The report page of a child (`child_name` may be empty).
 std::string report_html(const practice::Figures& figures, std::string_view child_name = {});
+// The lines of a log that could not be read, in plain words: "3 in a form
+// this report does not know: lines 2, 3 and 4; ...".
+std::string unread_lines_text(const practice::PracticeLog& log);
 // The report page made from the text of a practice log.
 std::string page_from_log_text(std::string_view log_text, std::string_view child_name);
 

@@ -16,6 +16,7 @@
 #include "report/class_page.h"
 #include "report/page.h"
 #include "report/page_file.h"
+#include "report/text.h"
 
 namespace report {
 namespace {
@@ -51,14 +52,57 @@ std::string name_of_folder(const std::string& dir) {
   return name == "shirewise" ? std::string() : name;
 }
 
-// A name made safe to stand in a file name.
-std::string file_name_part(const std::string& name) {
+// The longest child's part of a page's file name, in bytes: a file name
+// holds 255 (ext4 in bytes, FAT in UTF-16 units), and the class page's own
+// name and a number stand beside it.
+constexpr std::size_t kMostNameBytes = 120;
+
+// A name made safe to stand in a file name, cut to `most` bytes at the end of a character.
+std::string file_name_part(const std::string& name, std::size_t most) {
   std::string out;
   for (const char c : name) {
     const auto u = static_cast<unsigned char>(c);
     out += (u >= 0x80 || std::isalnum(u) != 0 || c == '-' || c == '_') ? c : '_';
   }
+  if (out.size() > most) {
+    std::size_t cut = most;
+    while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+    out.resize(cut);
+  }
   return out.empty() ? "child" : out;
+}
+
+// A file name as a file system that ignores case sees it (FAT on a USB
+// stick, exFAT, a Mac's or Windows' disk): "Ana" and "ana" are one file.
+// The capitals of ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic are folded.
+std::string case_folded(const std::string& name) {
+  std::string out;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto u = static_cast<unsigned char>(name[i]);
+    if (u < 0x80) {
+      out += static_cast<char>(std::tolower(u));
+      continue;
+    }
+    // A two-byte UTF-8 character: its code point, folded where a capital has its small letter at a fixed step.
+    if ((u & 0xE0) == 0xC0 && i + 1 < name.size()) {
+      unsigned cp = (u & 0x1Fu) << 6 | (static_cast<unsigned char>(name[i + 1]) & 0x3Fu);
+      if ((cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) || (cp >= 0x391 && cp <= 0x3AB) || (cp >= 0x410 && cp <= 0x42F))
+        cp += 0x20;
+      else if (cp >= 0x400 && cp <= 0x40F)
+        cp += 0x50;
+      else if (((cp >= 0x100 && cp <= 0x12F) || (cp >= 0x132 && cp <= 0x137) || (cp >= 0x14A && cp <= 0x177)) &&
+               cp % 2 == 0)
+        cp += 1;  // Latin Extended-A: capital, small, in pairs from an even code point ...
+      else if (((cp >= 0x139 && cp <= 0x148) || (cp >= 0x179 && cp <= 0x17E)) && cp % 2 == 1)
+        cp += 1;  // ... or from an odd one
+      out += static_cast<char>(0xC0 | cp >> 6);
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+      ++i;
+      continue;
+    }
+    out += name[i];
+  }
+  return out;
 }
 
 // The words for a log that could not be read, or "" when it was.
@@ -78,6 +122,15 @@ std::string log_problem(LogFile outcome, const std::string& path) {
       return "could not read all of " + path + ": " + std::strerror(errno);
   }
   return {};
+}
+
+// Why a log that was read holds nothing to report, or "": none of its lines
+// could be read (a spreadsheet's save in a form the reader does not know,
+// another encoding).
+std::string nothing_read(const PracticeLog& log, const std::string& path) {
+  if (!log.cards.empty() || log.unreadable == 0) return {};
+  return fmt("no line of %s could be read as a card, so there is no report: %s", path.c_str(),
+             unread_lines_text(log).c_str());
 }
 
 // The log's path in a folder.
@@ -101,7 +154,8 @@ std::string put_page(const std::string& path, const std::string& page) {
 int report_one(const std::string& dir, const std::string& name, const std::string& output) {
   const std::string log_path = log_path_in(dir);
   PracticeLog log;
-  const std::string problem = log_problem(read_log_file(log_path, &log), log_path);
+  std::string problem = log_problem(read_log_file(log_path, &log), log_path);
+  if (problem.empty()) problem = nothing_read(log, log_path);
   if (!problem.empty()) {
     std::fprintf(stderr, "shirewise: %s\n", problem.c_str());
     return 1;
@@ -125,8 +179,9 @@ int report_class(const ReportRequest& request) {
                                ? class_path.substr(0, class_path.size() - 5)
                                : class_path;
   std::vector<ClassRow> rows;
-  std::set<std::string> names_used, files_used;
+  std::set<std::string> names_used, files_used;  // files by their case-folded names
   std::vector<std::string> written;
+  int unwritten = 0;  // children's pages that could not be written
   for (std::size_t i = 0; i < request.dirs.size(); ++i) {
     const std::string& dir = request.dirs[i];
     ClassRow row;
@@ -137,18 +192,22 @@ int report_class(const ReportRequest& request) {
     const std::string log_path = log_path_in(dir);
     PracticeLog log;
     row.problem = log_problem(read_log_file(log_path, &log), log_path);
+    if (row.problem.empty()) row.problem = nothing_read(log, log_path);
     if (row.problem.empty()) {
       row.figures = work_out(log);
       if (!to_stdout) {
-        std::string file = stem + "-" + file_name_part(row.name) + ".html";
-        for (int n = 2; !files_used.insert(file).second; ++n)
-          file = stem + "-" + file_name_part(row.name) + "-" + std::to_string(n) + ".html";
+        const std::string part = file_name_part(row.name, kMostNameBytes);
+        std::string file = stem + "-" + part + ".html";
+        for (int n = 2; !files_used.insert(case_folded(file)).second; ++n)
+          file = stem + "-" + part + "-" + std::to_string(n) + ".html";
         const std::string error = write_file_whole(file, report_html(row.figures, row.name));
         if (error.empty()) {
           row.page = fs::path(file).filename().string();
           written.push_back(file);
         } else {
-          std::fprintf(stderr, "shirewise: could not write %s: %s\n", shown_path(file).c_str(), error.c_str());
+          std::fprintf(stderr, "shirewise: could not write %s's page %s: %s\n", row.name.c_str(),
+                       shown_path(file).c_str(), error.c_str());
+          ++unwritten;
         }
       }
       row.figures.last_wrong.clear();  // they point into the log, which goes now
@@ -166,7 +225,7 @@ int report_class(const ReportRequest& request) {
     std::printf("%s\n", shown_path(class_path).c_str());
     for (const std::string& file : written) std::printf("%s\n", shown_path(file).c_str());
   }
-  return 0;
+  return unwritten > 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -238,6 +297,10 @@ int make_report(const std::string& dir, std::string* message) {
   }
   if (outcome != LogFile::read) {
     *message = "shirewise: " + log_problem(outcome, log_path);
+    return 1;
+  }
+  if (const std::string problem = nothing_read(log, log_path); !problem.empty()) {
+    *message = "shirewise: " + problem;
     return 1;
   }
   const std::string path = (fs::path(dir) / "report.html").string();

@@ -22,7 +22,8 @@ bool asks_for_report(int argc, const char* const* argv);
 // folders; -o and --name take the argument after them; others are left alone.
 ReportRequest parse_report_arguments(int argc, const char* const* argv);
 // Runs the report as asked, printing where the pages went (or why not) and
-// returning the exit code: 0 written, 1 no log or no page, 2 wrong arguments.
+// returning the exit code: 0 written, 1 no log or no page (of a class page:
+// a child's page that could not be written), 2 wrong arguments.
 int run_report_command(int argc, const char* const* argv);
 // Writes report.html beside practice.csv in `dir`. Returns 0 with the page's
 // path in *message, or 1 with a one-line reason.

@@ -117,6 +117,10 @@ const char* step_name(Operation op) {
   return "step";
 }
 
+std::string counted(long long n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 // A duration in words: "45 s", "12 min", "2 h 05 min".
 std::string duration(long long tenths) {
   const long long s = (tenths + 5) / 10;

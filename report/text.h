@@ -44,6 +44,8 @@ std::string name_in_text(Operation op);
 const char* op_sign(Operation op);
 // The step of an operation's column method: "carry", "borrow".
 const char* step_name(Operation op);
+// A count with its noun, one or many: "1 card", "3 cards".
+std::string counted(long long n, const char* one, const char* many);
 // A duration in words: "45 s", "12 min", "2 h 05 min".
 std::string duration(long long tenths);
 

@@ -1,6 +1,6 @@
 // Practice logs that cannot help, on a real file system: a pipe, a directory,
-// a link, damaged lines, a huge log, a read-only one, a spreadsheet's save,
-// another encoding. The set-up panel never waits on them and the game is
+// a link, damaged lines, a huge log (in UTF-8 and in UTF-16), a read-only
+// one, a spreadsheet's save in its own forms and in UTF-16. The set-up panel never waits on them and the game is
 // never stopped: the Weak Ones game is simply not offered, or is dealt from
 // the lines that can be read.
 #include <gtest/gtest.h>
@@ -87,12 +87,6 @@ TEST_F(HostileLogTest, ALogThatCannotBeReadIsNotOfferedAndTheGamePlaysOn) {
       {"a pipe", [] { ASSERT_EQ(::mkfifo("practice.csv", 0644), 0); }},
       {"a directory", [] { fs::create_directory("practice.csv"); }},
       {"a link to a log", [&] { fs::create_symlink(elsewhere, "practice.csv"); }},
-      {"UTF-16, as a spreadsheet's \"Unicode text\"",
-       [] {
-         std::string text = "\xFF\xFE";
-         for (const char c : weak_log()) text += std::string(1, c) + '\0';
-         write_text("practice.csv", text);
-       }},
       {"nothing but damage",
        [] {
          std::string text;
@@ -150,6 +144,12 @@ TEST_F(HostileLogTest, ALogThatCanBeReadInPartDealsFromTheLinesItHas) {
                    ";\"+\";\"0-9\";;7;8;15;14;0;0;2,0;0;;\"off by one\";\"weak\"\r\n";
          write_text("practice.csv", text);
        }},
+      {"UTF-16, as a spreadsheet saves \"Unicode text\"",
+       [] {
+         std::string text = "\xFF\xFE";
+         for (const char c : weak_log()) text += std::string(1, c) + '\0';
+         write_text("practice.csv", text);
+       }},
       {"read-only",
        [] {
          write_text("practice.csv", weak_log());
@@ -177,7 +177,9 @@ TEST_F(HostileLogTest, ALogThatCanBeReadInPartDealsFromTheLinesItHas) {
 }
 
 TEST_F(HostileLogTest, AHugeLogIsReadOnlyFromItsHeaderAndItsLastLines) {
-  // 12 MB of cards of 0-19 subtraction, then the weak 7 + 8 of addition 0-9 at the end.
+  // 12 MB of cards of 0-19 subtraction, then the weak 7 + 8 of addition 0-9
+  // at the end: as the game writes it, in UTF-16, and saved by a spreadsheet
+  // with semicolons and its first two columns swapped (only its header says so).
   const std::string line = "2026-01-12T10:00:00+01:00,1,-,0-19,,15,7,8,8,1,0,2.0,0,,\r\n";
   std::string text(kHeader);
   const std::size_t lines = (12u << 20) / line.size();
@@ -185,21 +187,44 @@ TEST_F(HostileLogTest, AHugeLogIsReadOnlyFromItsHeaderAndItsLastLines) {
   for (std::size_t i = 0; i < lines; ++i) text += line;
   const std::string tail = weak_log();
   text += tail.substr(tail.find('\n') + 1);  // without its header
-  write_text("practice.csv", text);
+  enum class Form { game, utf16, spreadsheet };
+  for (const Form form : {Form::game, Form::utf16, Form::spreadsheet}) {
+    SCOPED_TRACE(form == Form::game ? "the game's" : form == Form::utf16 ? "UTF-16" : "a spreadsheet's");
+    std::string bytes;
+    bytes.reserve(2 * text.size() + 2);
+    if (form == Form::utf16) {
+      bytes = "\xFF\xFE";
+      for (const char c : text) bytes += std::string(1, c) + '\0';
+    } else if (form == Form::spreadsheet) {
+      // Each line "a,b,rest" becomes "b;a;rest" with every comma a semicolon.
+      for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at) + 1;
+        std::string l = text.substr(at, end - at);
+        const std::size_t one = l.find(','), two = l.find(',', one + 1);
+        l = l.substr(one + 1, two - one - 1) + "," + l.substr(0, one) + l.substr(two);
+        for (char& c : l) c = c == ',' ? ';' : c;
+        bytes += l;
+        at = end;
+      }
+    } else {
+      bytes = text;
+    }
+    write_text("practice.csv", bytes);
+    const practice::PracticeLog read = practice::read_log_for_deck("practice.csv");
+    EXPECT_EQ(read.unreadable, 0) << "the line cut by the seek is skipped, not counted";
+    const std::size_t bytes_a_line = form == Form::utf16 ? 2 * line.size() : line.size();
+    EXPECT_LT(read.cards.size(), (practice::kDeckLogBytes + 4096) / bytes_a_line) << "more than the last part read";
+    EXPECT_GT(read.cards.size(), (practice::kDeckLogBytes - 4096) / bytes_a_line);
+    ASSERT_FALSE(read.cards.empty());
+    EXPECT_EQ(read.cards.back().upper, 7);
+    EXPECT_TRUE(practice::offers_weak_ones(read, Operation::add, 10));
 
-  const practice::PracticeLog read = practice::read_log_for_deck("practice.csv");
-  EXPECT_EQ(read.unreadable, 0) << "the line cut by the seek is skipped, not counted";
-  EXPECT_LT(read.cards.size(), lines / 2) << "more than the last 4 MB was read";
-  EXPECT_GT(read.cards.size(), (practice::kDeckLogBytes - 4096) / line.size());
-  ASSERT_FALSE(read.cards.empty());
-  EXPECT_EQ(read.cards.back().upper, 7);
-  EXPECT_TRUE(practice::offers_weak_ones(read, Operation::add, 10));
-
-  const Outcome out = play();
-  EXPECT_EQ(out.result.end, RunResult::End::navigated);
-  EXPECT_TRUE(out.offered);
-  EXPECT_EQ(out.cards, 10);
-  EXPECT_GE(out.seven_eight, 3);
+    const Outcome out = play();
+    EXPECT_EQ(out.result.end, RunResult::End::navigated);
+    EXPECT_TRUE(out.offered);
+    EXPECT_EQ(out.cards, 10);
+    EXPECT_GE(out.seven_eight, 3);
+  }
 }
 
 }  // namespace

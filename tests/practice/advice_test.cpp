@@ -127,7 +127,7 @@ TEST(PracticeAdvice, FactsLearnedInTheLastWeekOfPlayAreNamed) {
   EXPECT_EQ(f.advice.learned_lately[0].upper, 7);
   EXPECT_EQ(f.advice.week_from, "2027-01-10");
   EXPECT_EQ(suggested(f), std::vector<std::string>{}) << "6 + 9: 1 of 3 wrong, not learned yet, not missed twice";
-  EXPECT_NE(report::report_html(f).find("Learned in the last week of play (since 10 Jan): 7 + 8 = 15."),
+  EXPECT_NE(report::report_html(f).find("Learned in the last week of play (since 10 Jan): 7 + 8 = 15 (on 12 Jan)."),
             std::string::npos);
 }
 

@@ -11,7 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "practice/log_columns.h"
@@ -302,6 +305,115 @@ TEST(ReportCommand, WritesTheReportBesideTheLogOrSaysThereIsNone) {
   const auto page = test::read_file("report.html");
   EXPECT_NE(std::string(page.begin(), page.end()).find("2 lines of practice.csv could not be read"), std::string::npos);
   EXPECT_EQ(test::read_file("practice.csv"), std::vector<unsigned char>(kKnownLog.begin(), kKnownLog.end()));
+}
+
+// A text as UTF-16 (its bytes taken as Latin-1), little- or big-endian, with or without the byte-order mark.
+std::string utf16_of(const std::string& text, bool big_endian, bool mark) {
+  std::string out;
+  auto unit = [&](unsigned u) {
+    out += static_cast<char>(big_endian ? u >> 8 : u & 0xFF);
+    out += static_cast<char>(big_endian ? u & 0xFF : u >> 8);
+  };
+  if (mark) unit(0xFEFF);
+  for (const char c : text) unit(static_cast<unsigned char>(c));
+  return out;
+}
+
+// The known log with every `started` value written another way.
+std::string with_started(const std::string& day15, const std::string& day16) {
+  std::string log = kKnownLog;
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"2027-01-15T13:30:00+05:30", day15},
+                                 std::pair<std::string, std::string>{"2027-01-16T09:00:00+05:30", day16}})
+    for (std::size_t at = log.find(from); at != std::string::npos; at = log.find(from, at + to.size()))
+      log.replace(at, from.size(), to);
+  return log;
+}
+
+// A log saved by a spreadsheet as UTF-16 text, or with its dates rewritten
+// day first, reads as the game's own: the same 8 cards of 2 games on 2 days
+// (and the same 2 lines that cannot be read). A date with slashes, whose day
+// and month could stand either way round, is named, and so is a log none of
+// whose lines can be read: no page, exit status 1.
+TEST(ReportCommand, ALogSavedAsUtf16OrWithItsDatesDayFirstReadsAndOneThatCannotBeReadIsNamed) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int code;
+    const char* said;  // on the page, or on standard error when no page
+  } cases[] = {
+      {"UTF-16 little-endian with its mark", utf16_of(kKnownLog, false, true), 0, "<b>8</b><span>cards</span>"},
+      {"UTF-16 little-endian without", utf16_of(kKnownLog, false, false), 0, "<b>8</b><span>cards</span>"},
+      {"UTF-16 big-endian with its mark", utf16_of(kKnownLog, true, true), 0, "<b>8</b><span>cards</span>"},
+      {"UTF-16 with tabs, as a spreadsheet's Unicode text",
+       utf16_of(std::regex_replace(kKnownLog, std::regex(","), "\t"), false, true), 0, "<b>2</b><span>games</span>"},
+      {"dd.mm.yyyy hh:mm", with_started("15.01.2027 13:30", "16.01.2027 09:00"), 0, "<b>15 Jan 2027</b><span>first"},
+      {"dd.mm.yy hh:mm:ss", with_started("15.01.27 13:30:00", "16.01.27 9:00:00"), 0, "<b>16 Jan 2027</b><span>last"},
+      {"yyyy-mm-dd hh:mm:ss", with_started("2027-01-15 13:30:00", "2027-01-16 09:00:00"), 0,
+       "<b>8</b><span>cards</span>"},
+      {"dates with slashes", with_started("01/15/2027 13:30", "01/16/2027 09:00"), 1,
+       "8 with the date written with slashes, whose day and month could stand either way round"},
+      {"UTF-32", utf16_of(utf16_of(kKnownLog, false, false), false, false), 1, "no line of"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    put("practice.csv", c.bytes);
+    const RunResult r = report_run("--report .");
+    EXPECT_EQ(r.code, c.code) << r.err;
+    if (c.code == 0) {
+      const std::string page = text_of("report.html");
+      EXPECT_NE(page.find(c.said), std::string::npos) << page;
+      EXPECT_NE(page.find("<b>8</b><span>cards</span>"), std::string::npos);
+      EXPECT_NE(page.find("<b>2</b><span>games</span>"), std::string::npos);
+      EXPECT_NE(page.find("2 lines of practice.csv could not be read"), std::string::npos);
+    } else {
+      EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+      EXPECT_FALSE(fs::exists("report.html")) << "no page that says no cards were played";
+    }
+  }
+}
+
+// Two children "Ana" and "ana" get two pages whose names differ in more than
+// case, so that neither overwrites the other on a FAT stick; a name of 300
+// letters gets a page with a shortened name (the page shows it whole); and a
+// page that cannot be written at all is said, with exit status 1.
+TEST(ReportCommand, ClassPagesOfNamesThatDifferOnlyInCaseOrAreVeryLongAreKeptApart) {
+  test::TempDir dir;
+  const std::string card = std::string(kHeader) + card_line("2027-03-01T10:00:00+01:00", 1, '+', 2, 3, 5, 2.0);
+  put("x/Ana/practice.csv", card);
+  put("y/ana/practice.csv", card);
+  put("z/Long/practice.csv", card);
+  put("w/Émile/practice.csv", card);
+  put("v/émile/practice.csv", card);
+  const std::string long_name(300, 'L');
+  RunResult r = report_run("--report x/Ana y/ana z/Long w/Émile v/émile --name Ana --name ana --name " + long_name);
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::vector<std::string> pages;
+  for (const auto& entry : fs::directory_iterator("."))
+    if (entry.path().filename().string().rfind("class-report-", 0) == 0) pages.push_back(entry.path().filename());
+  ASSERT_EQ(pages.size(), 5u) << r.out;
+  std::set<std::string> folded;
+  for (std::string name : pages) {
+    EXPECT_LE(name.size(), 255u) << name;
+    std::string lower;
+    for (const char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find("\xC3\x89") != std::string::npos) lower.replace(lower.find("\xC3\x89"), 2, "\xC3\xA9");  // É
+    EXPECT_TRUE(folded.insert(lower).second) << name << " would overwrite another page on FAT";
+  }
+  EXPECT_NE(text_of("class-report-Ana.html").find("report: Ana</h1>"), std::string::npos);
+  EXPECT_NE(text_of("class-report-ana-2.html").find("report: ana</h1>"), std::string::npos);
+  const std::string long_page = "class-report-" + std::string(120, 'L') + ".html";
+  EXPECT_NE(text_of(long_page).find("report: " + long_name + "</h1>"), std::string::npos);
+  EXPECT_NE(text_of("class-report.html").find(">" + long_name + "</a>"), std::string::npos);
+
+  // The class page named so long that no child's page fits beside it: a page is written as a hidden
+  // ".NAME.XXXXXX" first, 1 + 240 + 5 + 7 = 253 bytes for the class page, 1 + 240 + 9 + 7 = 257 for Ana's.
+  const std::string stem(240, 'c');
+  r = report_run("--report x/Ana y/ana -o " + stem + ".html");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("could not write Ana's page"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("File name too long"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::exists(stem + ".html")) << "the class page itself is written";
 }
 
 }  // namespace

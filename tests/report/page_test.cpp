@@ -19,28 +19,23 @@ using practice::read_practice_log;
 TEST(ReportPage, ShowsTheFiguresTheTooltipsAndTheUnreadableLines) {
   const PracticeLog log = read_practice_log(kKnownLog);
   const std::string page = report::report_html(practice::work_out(log));
-  for (const char* part : {"2 lines of practice.csv could not be read",
-                           "<b>2</b><span>games</span>",
-                           "<b>8</b><span>cards</span>",
-                           "<b>50%</b><span>answered right</span>",
-                           "<b>42 s</b><span>spent answering</span>",
-                           "<b>15 Jan 2027</b><span>first day</span>",
-                           "<b>16 Jan 2027</b><span>last day</span>",
-                           "<td>Addition</td><td>0&ndash;9</td><td>3</td><td>67%</td><td>3.0 s</td>",
-                           "<td>Subtraction</td><td>10&ndash;99</td><td>3</td><td>67%</td><td>6.0 s</td>",
-                           "<title>7 + 8 = 15: 1 of 2 right</title>",
-                           "<title>3 + 4 = 7: 1 of 1 right</title>",
-                           "<title>ones digits 2 - 7: 2 of 2 right</title>",
-                           "<title>tens digits 5 - 1: 2 of 2 right</title>",
-                           "The borrow was made on 1 of 2 cards that needed one and forgotten on 1.",
-                           "With a carry: <b>0%</b> right (2 cards). Without a carry: <b>&ndash;</b> right (0 cards).",
-                           "With a borrow: <b>50%</b> right (2 cards). Without a borrow: <b>100%</b> right (1 cards).",
-                           "<title>2027-01-15: 2 of 3 right</title>",
-                           "<title>2027-01-15: 0 of 1 right</title>",
-                           "<title>2027-01-16: median 5.5 s a card</title>",
-                           "<title>carry forgotten:",
-                           "The 4 most recent",
-                           "typed\">86</span><span class=\"ans\">&#x2713;85</span>"}) {
+  for (const char* part :
+       {"2 lines of practice.csv could not be read", "<b>2</b><span>games</span>", "<b>8</b><span>cards</span>",
+        "<b>50%</b><span>answered right</span>", "<b>42 s</b><span>spent answering</span>",
+        "<b>15 Jan 2027</b><span>first day</span>", "<b>16 Jan 2027</b><span>last day</span>",
+        // Right and quick: 3 + 4 in 2.0 s (3.0 s allowed) and 7 + 8 in 3.0 s (3.5 s for two digits).
+        "<td>Addition</td><td>0&ndash;9</td><td>3</td><td>67%</td><td>67%</td><td>3.0 s</td>",
+        // 52 - 17 in 6.0 s (8.0 s allowed: two facts, five cells), 64 - 21 in 5.0 s (6.5 s).
+        "<td>Subtraction</td><td>10&ndash;99</td><td>3</td><td>67%</td><td>67%</td><td>6.0 s</td>",
+        "<title>7 + 8 = 15: 1 of 2 right</title>", "<title>3 + 4 = 7: 1 of 1 right</title>",
+        "<title>ones digits 2 - 7: 2 of 2 right</title>", "<title>tens digits 5 - 1: 2 of 2 right</title>",
+        "The borrow was made on 1 of 2 cards that needed one; &ldquo;borrow forgotten&rdquo; on 1 card, "
+        "&ldquo;smaller from larger&rdquo; on 0 (as the kinds of mistakes below count them).",
+        "With a carry: <b>0%</b> right (2 cards). Without a carry: <b>&ndash;</b> right (0 cards).",
+        "With a borrow: <b>50%</b> right (2 cards). Without a borrow: <b>100%</b> right (1 card).",
+        "<title>2027-01-15: 2 of 3 right</title>", "<title>2027-01-15: 0 of 1 right</title>",
+        "<title>2027-01-16: median 5.5 s a card</title>", "<title>carry forgotten:", "The 4 most recent",
+        "typed\">86</span><span class=\"ans\">&#x2713;85</span>"}) {
     EXPECT_NE(page.find(part), std::string::npos) << part;
   }
   // Self-contained: nothing to fetch, nothing to run.

@@ -12,6 +12,7 @@ import path from 'node:path';
 import { describe, test } from 'node:test';
 
 import { kWall, le16, playWholeGame } from './game_steps.mjs';
+import { runPageScripts } from './page_scripts.mjs';
 import { choose, kWhereTo, passNotice, passTitle, reachWhereTo } from './steps.mjs';
 import { Browser, parallel, replay } from './support.mjs';
 
@@ -87,6 +88,15 @@ describe('both pages', { concurrency: parallel }, () => {
                        withoutSeconds(column(written['practice.csv'])));
       for (const row of column(stored['practice.csv']).slice(1, 6)) {
         assert.match(row[seconds], /^\d+(\.\d+)?$/, 'seconds taken');
+      }
+      // The records the game wrote, in the page and in the headless host,
+      // are records a records file may bring back, byte for byte.
+      const records = runPageScripts(['storage.js', 'records_file.js']);
+      for (const files of [stored, written]) {
+        const read = records.readRecordsFile(records.recordsFileText(files));
+        assert.deepEqual([...read.refused], []);
+        assert.deepEqual(Object.keys(read.files).sort(), Object.keys(files).sort());
+        for (const f of Object.keys(files)) assert.ok(files[f].equals(read.files[f]), f);
       }
 
       // A reload starts the game again with the records: the review shows the entry.

@@ -473,8 +473,15 @@ describe('the page', { concurrency: parallel }, () => {
     await choose(s, kWhereTo, 54, 18, 3, 6, 0);
     await s.settle('the switch turned off', () => s.at(54, 21, "Speaker's OFF"));
     assert.deepEqual(s.errors, []);
-    // A new visit starts with the speaker on again.
+    // A new visit starts with the speaker on again (the page asks before it
+    // is reloaded, as the switch would be lost).
+    const asked = [];
+    s.page.on('dialog', (d) => {
+      asked.push(d.type());
+      return d.accept();
+    });
     await s.page.reload();
+    assert.deepEqual(asked, ['beforeunload']);
     s.errors.length = 0;
     await passNotice(s);
     await passTitle(s);

@@ -9,6 +9,7 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { describe, test } from 'node:test';
 
 import { choose, kWhereTo, passNotice, passTitle, reachWhereTo } from './steps.mjs';
@@ -30,17 +31,15 @@ const kLog = [
 ].join('\r\n') + '\r\n';
 
 const b64 = (bytes) => Buffer.from(bytes).toString('base64');
-const kFame = Buffer.alloc(270, 0);
-kFame.writeInt16LE(25, 0);
-kFame.write('ZOE\0', 60, 'latin1');
+const kFame = fameTable('ZOE');
 const kSeed = {
   'setup.dat': Buffer.from([1]),
   'hallfame.a99': kFame,
   'practice.csv': Buffer.from(kLog, 'latin1'),
 };
 
-// Opens the page with the seed files in its storage (put there once, before
-// its first load) and downloads going into a folder of the test's.
+// Opens the page with the seed files in its storage (put there before its
+// first load) and downloads going into a folder of the test's.
 async function openSeeded(t, seed) {
   const browser = await new Browser().start();
   t.after(() => browser.close());
@@ -63,20 +62,25 @@ async function openSeeded(t, seed) {
           };
         }
       });
-      await page.evaluateOnNewDocument((stored) => {
-        if (sessionStorage.getItem('seeded')) return;
-        sessionStorage.setItem('seeded', '1');
+      // The seed is put in the storage from a blank page of its own (pages
+      // opened from files share one storage), once, so that reloading the
+      // game later reads what the game left there.
+      const blank = path.join(downloads, 'blank.html');
+      writeFileSync(blank, '<!DOCTYPE html><title>blank</title>');
+      await page.goto(pathToFileURL(blank).href);
+      await page.evaluate((stored) => {
         for (const [name, text] of Object.entries(stored)) {
           localStorage.setItem('shirewise/' + name, text);
         }
       }, stored);
+      rmSync(blank);
     },
   });
   s.downloads = downloads;
   s.dialogs = [];
   s.answer = true;
   s.page.on('dialog', (d) => {
-    s.dialogs.push(d.message());
+    s.dialogs.push(d.type() === 'beforeunload' ? 'beforeunload' : d.message());
     return s.answer ? d.accept() : d.dismiss();
   });
   await s.settle('the notice screen',
@@ -100,6 +104,59 @@ async function downloaded(s, name) {
 }
 
 const note = (s) => s.page.$eval('#parents-note', (e) => e.textContent);
+
+// Loads a records file (its text, or its bytes) with "Load records"; returns what the corner says.
+async function loadRecordsOf(s, text) {
+  const file = path.join(s.downloads, 'load.json');
+  writeFileSync(file, text);
+  await s.page.evaluate(() => { document.getElementById('parents-note').textContent = ''; });
+  const [chooser] = await Promise.all([s.page.waitForFileChooser(), press(s, 'Load records')]);
+  await chooser.accept([file]);
+  await s.page.waitForFunction(() => document.getElementById('parents-note').textContent !== '');
+  return note(s);
+}
+
+// The text of a records file of files (name -> bytes).
+const recordsFile = (files) => JSON.stringify({
+  'shirewise-records': 1,
+  files: Object.fromEntries(Object.entries(files).map(([name, bytes]) => [name, b64(bytes)])),
+});
+
+// A hall-of-fame table whose first place is a game of 25 points of name's.
+function fameTable(name) {
+  const t = Buffer.alloc(270, 0);
+  t.writeInt16LE(25, 0);
+  t.write(name + '\0', 60, 'latin1');
+  return t;
+}
+
+// Fills the page's storage to the last character (other pages opened from
+// files, which share it, would do the same).
+async function fillStorage(s) {
+  await s.page.evaluate(() => {
+    let chunk = 'x'.repeat(1 << 20), n = 0;
+    for (;;) {
+      try {
+        localStorage.setItem('filler/' + n++, chunk);
+      } catch (e) {
+        if (chunk.length === 1) break;
+        chunk = chunk.slice(0, chunk.length >> 1);
+      }
+    }
+  });
+}
+
+// The record files in the program's directory: name -> bytes.
+async function programFiles(s) {
+  const files = await s.page.evaluate(() => Object.fromEntries(
+    FS.readdir('/').filter((n) => FS.isFile(FS.stat('/' + n).mode))
+      .map((n) => [n, btoa(String.fromCharCode.apply(null, FS.readFile('/' + n)))])));
+  return Object.fromEntries(
+    Object.entries(files).map(([name, text]) => [name, Buffer.from(text, 'base64')]));
+}
+
+// The line above the screen, or null while it is hidden.
+const storageLine = (s) => s.page.$eval('#storage', (e) => (e.hidden ? null : e.textContent));
 
 describe('the parents\' corner', { concurrency: parallel }, () => {
   test('the report opened from the page is the program\'s report for the same log; ' +
@@ -165,6 +222,27 @@ describe('the parents\' corner', { concurrency: parallel }, () => {
     const saved = await downloaded(s, 'shirewise-records.json');
     assert.deepEqual(await s.storedRecords(), kSeed);
 
+    // A file that is not a records file, or holds what the game does not
+    // write, or holds nothing, changes nothing and says why.
+    const one = (name, bytes) => recordsFile({ [name]: bytes });
+    const bad = [
+      ['not json', /not a SHIRE WISE records file; nothing was changed/],
+      ['{"files": {}}', /not a SHIRE WISE records file/],
+      ['{"shirewise-records": 1, "files": ["AQ==", "AA=="]}', /not a SHIRE WISE records file/],
+      ['{"shirewise-records": 1, "files": {}}', /holds no records; nothing was changed/],
+      ['{"shirewise-records": 1, "files": {"../up": "AA=="}}',
+       /not loaded.*nothing was changed\. "\.\.\/up": it is not a record of SHIRE WISE\./],
+      [one('hallfame.a99', [5, 0, 1]), new RegExp('not loaded.*The honor roll of addition ' +
+        '10-99 \\(hallfame\\.a99\\): it is 3 bytes long, where a table is 270 bytes\\.')],
+      [one('practice.csv', Buffer.from('Dear diary')),
+       /The practice log \(practice\.csv\): it is not a practice log/],
+    ];
+    for (const c of bad) {
+      assert.match(await loadRecordsOf(s, c[0]), c[1], c[0]);
+      assert.deepEqual(await s.storedRecords(), kSeed, c[0]);
+    }
+    assert.deepEqual(s.dialogs, [], 'nothing to confirm');
+
     // Clearing asks first; "Cancel" keeps everything.
     s.answer = false;
     await press(s, 'Clear records');
@@ -176,23 +254,7 @@ describe('the parents\' corner', { concurrency: parallel }, () => {
     assert.deepEqual(await s.page.evaluate(
       () => FS.readdir('/').filter((n) => FS.isFile(FS.stat('/' + n).mode))), []);
 
-    // A file that is not a records file changes nothing.
-    const bad = path.join(s.downloads, 'bad.json');
-    for (const text of ['not json', '{"files": {}}',
-                        '{"shirewise-records": 1, "files": {"../up": "AA=="}}']) {
-      writeFileSync(bad, text);
-      const [chooser] = await Promise.all([s.page.waitForFileChooser(), press(s, 'Load records')]);
-      await chooser.accept([bad]);
-      await s.page.waitForFunction(() => /not a SHIRE WISE records file/.test(
-        document.getElementById('parents-note').textContent));
-      await s.page.evaluate(() => { document.getElementById('parents-note').textContent = ''; });
-      assert.deepEqual(await s.storedRecords(), {}, text);
-    }
-
-    const [chooser] = await Promise.all([s.page.waitForFileChooser(), press(s, 'Load records')]);
-    await chooser.accept([path.join(s.downloads, 'shirewise-records.json')]);
-    await s.page.waitForFunction(
-      () => /in place/.test(document.getElementById('parents-note').textContent));
+    assert.match(await loadRecordsOf(s, saved), /in place \(3 files\)/);
     assert.deepEqual(await s.storedRecords(), kSeed, 'every file back byte for byte');
     rmSync(path.join(s.downloads, 'shirewise-records.json'));
     await press(s, 'Save records');
@@ -205,6 +267,63 @@ describe('the parents\' corner', { concurrency: parallel }, () => {
     await reachWhereTo(s);
     await choose(s, kWhereTo, 54, 18, 2, 6, 0);
     await s.settle('the review with the loaded entry', () => s.contains('ZOE'));
+    assert.deepEqual(s.errors, []);
+  });
+
+  test('a record the storage holds damaged is left out of the saved records, and named; ' +
+       'the rest load back', async (t) => {
+    // (A table cut short, as an earlier page that loaded records unchecked may have kept.)
+    const s = await openSeeded(t, { ...kSeed, 'hallfame.s09': Buffer.from([5, 0, 1]) });
+    await press(s, 'Save records');
+    const saved = await downloaded(s, 'shirewise-records.json');
+    assert.match(await note(s), new RegExp('saved as shirewise-records\\.json\\. Left out, as ' +
+      'the game could not have written them: The honor roll of subtraction 0-9 ' +
+      '\\(hallfame\\.s09\\): it is 3 bytes long'));
+    assert.deepEqual(Object.keys(JSON.parse(saved).files).sort(), Object.keys(kSeed).sort());
+    assert.match(await loadRecordsOf(s, saved), /in place \(3 files\)/);
+    assert.deepEqual(await s.storedRecords(), kSeed);
+    assert.deepEqual(s.errors, []);
+  });
+
+  test('records that do not fit in the full storage leave the old ones byte for byte, ' +
+       'after a reload too; records that fit in their room take their place', async (t) => {
+    const s = await openSeeded(t, kSeed);
+    await fillStorage(s);
+    // The new set is larger than the old: it does not fit even in the old one's room.
+    const amy = fameTable('AMY');
+    const larger = recordsFile({
+      'hallfame.a99': amy,
+      'practice.csv': Buffer.from(kLog + kLog.split('\r\n').slice(1).join('\r\n').repeat(20)),
+    });
+    assert.match(await loadRecordsOf(s, larger), new RegExp(
+      'could not be stored: this browser\'s storage is full.*The records kept here are as ' +
+      'they were; nothing was changed\\.$'));
+    const replace = 'Replace the records kept in this browser with those of the file?';
+    assert.deepEqual(s.dialogs, [replace]);
+    assert.deepEqual(await s.storedRecords(), kSeed, 'the old records stored as they were');
+    assert.deepEqual(await storageLine(s), null, 'every record kept');
+    // After a reload the game has the old records, byte for byte.
+    await s.page.reload();
+    await passNotice(s);
+    assert.deepEqual(await s.storedRecords(), kSeed, 'after the reload');
+    assert.deepEqual(await programFiles(s), kSeed, 'the game\'s files after the reload');
+
+    // A new set no larger than the old fits in its room, the storage still full.
+    // (A table where the old set had none: it fits once the old log is out.)
+    const smaller = { 'hallfame.a99': amy, 'hallfame.a09': kFame, 'setup.dat': Buffer.from([0]) };
+    await s.page.click('#parents summary');
+    assert.match(await loadRecordsOf(s, recordsFile(smaller)), /in place \(3 files\)/);
+    assert.deepEqual(await s.storedRecords(), smaller);
+    await s.page.reload();
+    await passNotice(s);
+    assert.deepEqual(await programFiles(s), smaller, 'the new records after a reload');
+    await passTitle(s);
+    await reachWhereTo(s);
+    await choose(s, [' Start  Game ', '  Tutorial   ', 'Review Scores', "Speaker's OFF",
+                     'Why Write It?'], 54, 18, 2, 6, 0);
+    await s.settle('the review with the loaded entries',
+                   () => s.contains('AMY') && s.contains('ZOE'));
+    assert.deepEqual(s.dialogs, [replace, replace], 'every record kept: no reload asked first');
     assert.deepEqual(s.errors, []);
   });
 });
@@ -222,18 +341,8 @@ describe('records when storage fails', { concurrency: parallel }, () => {
     assert.equal(await line(), null, 'no line while all is well');
     // Fill the storage to the last character (setup.dat's entry taken out
     // first, so that writing it needs room).
-    await s.page.evaluate(() => {
-      localStorage.removeItem('shirewise/setup.dat');
-      let chunk = 'x'.repeat(1 << 20), n = 0;
-      for (;;) {
-        try {
-          localStorage.setItem('filler/' + n++, chunk);
-        } catch (e) {
-          if (chunk.length === 1) break;
-          chunk = chunk.slice(0, chunk.length >> 1);
-        }
-      }
-    });
+    await s.page.evaluate(() => localStorage.removeItem('shirewise/setup.dat'));
+    await fillStorage(s);
     // The speaker switch is written to setup.dat, which the storage refuses.
     await choose(s, kWhereTo, 54, 18, 3, 6, 0);
     await s.settle('the switch turned off', () => s.at(54, 21, "Speaker's OFF"));
@@ -244,6 +353,19 @@ describe('records when storage fails', { concurrency: parallel }, () => {
     assert.ok(box >= lineBottom, 'the line stands above the screen, not over it');
     assert.deepEqual([...(await s.storedRecords())['setup.dat'] || []], [],
                      'setup.dat was not stored');
+    // The line names what is not kept; closing or reloading the page asks
+    // first, and staying keeps the page with its records.
+    assert.match(await line(), /Not kept: the speaker switch \(setup\.dat\)\. They last/);
+    const asked = [];
+    s.page.on('dialog', (d) => {
+      asked.push(d.type());
+      return d.dismiss();
+    });
+    await s.page.close({ runBeforeUnload: true });
+    for (let k = 0; k < 200 && asked.length === 0; k++) await sleep(25);
+    assert.deepEqual(asked, ['beforeunload'], 'closing the page asks first');
+    assert.deepEqual(await s.page.evaluate(() => Array.from(FS.readFile('/setup.dat'))), [0]);
+    assert.ok(!s.page.isClosed(), 'the page stays');
     // Room again: the next file the program writes stores setup.dat with it.
     await s.page.evaluate(() => {
       for (const k of Object.keys(localStorage)) {
@@ -258,6 +380,10 @@ describe('records when storage fails', { concurrency: parallel }, () => {
                      'the speaker switch kept while the storage was full');
     assert.equal(stored['hallfame.a09'].length, 270);
     assert.equal(await line(), null, 'the line is gone');
+    // Every record kept: reloading asks nothing.
+    await s.page.reload();
+    await passNotice(s);
+    assert.deepEqual(asked, ['beforeunload'], 'nothing asked at the reload');
     assert.deepEqual(s.errors, []);
   });
 
@@ -277,6 +403,7 @@ describe('records when storage fails', { concurrency: parallel }, () => {
     await choose(s, kWhereTo, 54, 18, 3, 6, 0);
     await s.settle('the switch turned off', () => s.at(54, 21, "Speaker's OFF"));
     await s.page.waitForFunction(() => !document.getElementById('storage').hidden);
+    assert.match(await storageLine(s), /Not kept: the speaker switch \(setup\.dat\)\./);
     // The records of the visit can still be saved as a file.
     assert.deepEqual(await s.page.evaluate(() => Array.from(FS.readFile('/setup.dat'))), [0]);
     assert.deepEqual(s.errors, []);

@@ -48,28 +48,78 @@ function saveLog() {
   say('The practice log is saved as practice.csv.');
 }
 
-// Offers every record file in one records file.
+// Offers every record file in one records file, byte for byte: all that
+// "Load records" takes back. A file it would refuse (damaged in the
+// storage, or kept there by an earlier page that loaded it unchecked) is
+// left out, and the parent told which and why.
 function saveRecords() {
   const files = {};
-  for (const name of recordFiles()) files[name] = FS.readFile('/' + name);
-  if (Object.keys(files).length === 0) return say('There are no records yet.');
+  const refused = [];
+  for (const name of recordFiles()) {
+    const bytes = FS.readFile('/' + name);
+    const checked = checkRecord(name, bytes);
+    if (checked.why) refused.push({ name: name, why: checked.why });
+    else files[name] = bytes;
+  }
+  if (Object.keys(files).length === 0) {
+    if (refused.length === 0) return say('There are no records yet.');
+    return say('Nothing was saved, as the game could not have written the records kept here: ' +
+               refusedText(refused));
+  }
   const text = recordsFileText(files);
   download(new TextEncoder().encode(text), 'shirewise-records.json', 'application/json');
-  say('The records are saved as shirewise-records.json.');
+  say('The records are saved as shirewise-records.json.' + (refused.length === 0 ? ''
+    : ' Left out, as the game could not have written them: ' + refusedText(refused)));
 }
 
-// Puts the records of a saved file in place of those kept here.
+// What a records file's check refused, in a parent's words: each file and why.
+function refusedText(refused) {
+  return refused.map((r) => capitalised(recordTitle(r.name)) + ': ' + r.why + '.').join(' ');
+}
+
+// The text with its first letter a capital.
+function capitalised(text) {
+  return text.charAt(0).toUpperCase() + text.slice(1);
+}
+
+// The words for records kept only in memory after a load (none, as a rule).
+function unsavedText(names) {
+  if (names.length === 0) return '';
+  return ' This browser could not store ' + recordTitles(names) + ': they last until the ' +
+    'page is closed; press "Save records" to keep them.';
+}
+
+// Puts the records of a saved file in place of those kept here, whole or
+// not at all: the file is checked first (a file refused changes nothing),
+// then its records stored in place of the old ones; when the storage cannot
+// take them all, the old ones stay as they were.
 function loadRecordsFile(text) {
-  const files = readRecordsFile(text);
-  if (!files) return say('That file is not a SHIRE WISE records file; nothing was changed.');
+  const read = readRecordsFile(text);
+  if (!read) return say('That file is not a SHIRE WISE records file; nothing was changed.');
+  if (read.refused.length > 0) {
+    return say('That file was not loaded: some of it is not what SHIRE WISE keeps; ' +
+               'nothing was changed. ' + refusedText(read.refused));
+  }
+  if (!holdsRecords(read.files)) {
+    return say('That records file holds no records; nothing was changed.');
+  }
   if (recordFiles().length > 0 &&
       !window.confirm('Replace the records kept in this browser with those of the file?')) {
     return say('Nothing was changed.');
   }
-  records.removeRecords();
-  records.putRecords(files);
-  say('The records of the file are in place (' + Object.keys(files).length + ' files). ' +
-      'The game reads them as it goes.');
+  const result = records.replaceRecords(read.files);
+  if (!result.placed) {
+    return say('The records of the file could not be stored: this browser\'s storage is full ' +
+               'or refuses them (pages opened from files on this computer share one storage). ' +
+               'The records kept here are as they were; nothing was changed.' +
+               unsavedText(result.unsaved));
+  }
+  const shortened = read.shortened.length === 0 ? ''
+    : ' ' + capitalised(recordTitles(read.shortened)) +
+      (read.shortened.length > 1 ? ' were' : ' was') + ' longer than a table: the first ' +
+      kTableBytes + ' bytes, all the game reads, are kept.';
+  say('The records of the file are in place (' + Object.keys(read.files).length + ' files). ' +
+      'The game reads them as it goes.' + shortened + unsavedText(result.unsaved));
 }
 
 // Clears every record, once the parent has confirmed it.
