@@ -253,7 +253,7 @@ DeckPlan plan_deck(const std::vector<FactTries>& facts, bool step, const DeckReq
 
   const std::size_t weak_facts = std::min(weak.size(), weak_facts_for(n));
   for (std::size_t i = 0; i < weak_facts; ++i) plan.weak.push_back(weak[i].fact);
-  const int weak_cards = weak_facts == 0 ? 0 : std::min((n + 1) / 2, 4 * static_cast<int>(weak_facts));
+  const int weak_cards = weak_facts == 0 ? 0 : std::min((n + 1) / 2, most_times(n) * static_cast<int>(weak_facts));
   int untried_cards = std::min(static_cast<int>(untried.size()), n >= 20 ? 2 : 1);
   int review_cards = std::min(static_cast<int>(due.size()), (n + 4) / 5);
   int step_cards = plan.step ? (n + 3) / 4 : 0;

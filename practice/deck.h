@@ -14,7 +14,8 @@
 // - Weak facts: facts to drill (RecentTries::to_drill: wrong or slow in at
 //   least two of the last five tries, not learned since) that the range deals,
 //   the most wrong first; one in a game of 5, two in 10 or 15, three in 20,
-//   each planned up to four times, every other card (about half the game).
+//   on every other card (about half the game), each at most max(3,
+//   problems / 3) times.
 // - New facts: facts of the range never tried, one a game (two in 20).
 // - Review: learned facts (RecentTries::learned) that are due: their last try
 //   (right and quick, as a learned fact's last tries are) at least 1, 3, 7 or
