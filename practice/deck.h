@@ -22,7 +22,7 @@
 //   14 days ago as they have been reviewed on 0, 1, 2 or more later days; a
 //   fact learned today is not due. One a game of 5, up to four in 20.
 // - With no weak fact the weak half of the game goes to review, then to new
-//   facts (then, in 10-99, to the step).
+//   facts (then, where the step is drilled, to the step).
 // - Step (0-19 and 10-99 addition, 10-99 subtraction): when the carry or the
 //   borrow was forgotten on at least kMissesToDrill of the last ten cards that
 //   needed it, a quarter of the game are cards that need it.
@@ -31,8 +31,11 @@
 //   the fact of the card before.
 // - A weak fact never comes twice in a row (nor any card of the deck the fact
 //   of the card before); after a miss it is held back two cards and comes back
-//   at the first weak, step or rest card after them; a fact comes at most
-//   max(3, problems / 3) times a game.
+//   on the first weak, step or rest card after them, or a card later on any
+//   card (the new or review fact of that card then comes on the next rest
+//   card); a fact comes at most max(3, problems / 3) times a game.
+// - When the kinds ask for more cards than the game has, the step cards give
+//   way first, then the new facts, then the review.
 // - In 10-99 a fact is the ones digits of the card (7 + 8: 47 + 38, 12 - 7:
 //   52 - 17), its tens drawn from the seed so that the upper number is the larger.
 #pragma once
