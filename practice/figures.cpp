@@ -201,6 +201,7 @@ Figures work_out(const PracticeLog& log) {
   }
 
   f.advice = advise(log, f);
+  f.weak_ones = weak_ones_figures(log);
   return f;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "practice/advice.h"
+#include "practice/deck.h"
 #include "practice/log_reader.h"
 #include "state/operation.h"
 
@@ -82,6 +83,7 @@ struct Figures {
   int unreadable = 0;
   std::array<ProblemLines, kLineProblemCount> problems{};
   Advice advice;
+  WeakOnesFigures weak_ones;  // the Weak Ones games (practice/deck.h)
 };
 
 // The operations and ranges as one index, 0 to kKinds - 1: each operation a

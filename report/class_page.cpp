@@ -4,6 +4,7 @@
 #include "report/advice_text.h"
 #include "report/style.h"
 #include "report/text.h"
+#include "report/weak_ones.h"
 
 namespace report {
 
@@ -37,6 +38,7 @@ std::string class_html(const std::vector<ClassRow>& rows) {
                percent(f.tally).c_str(), duration(f.total_tenths).c_str(), practice_in_brief(f).c_str());
   }
   out += "</table></div></section>";
+  out += weak_ones_class_section(rows);
   out +=
       "<footer>Made by SHIRE WISE from the children's practice logs. Nothing here has left this computer."
       "</footer></main></body></html>\n";

@@ -6,6 +6,7 @@
 #include "report/fact_grids.h"
 #include "report/style.h"
 #include "report/text.h"
+#include "report/weak_ones.h"
 
 namespace report {
 namespace {
@@ -129,7 +130,8 @@ std::string report_html(const Figures& f, std::string_view child_name) {
   } else {
     out += fmt("<p class=\"lead\">Every card played from %s to %s, made from practice.csv on this computer.</p>",
                friendly_day(f.first_day, true).c_str(), friendly_day(f.last_day, true).c_str());
-    out += practise_next(f) + summary(f) + fact_grids(f) + progress_charts(f) + mistake_chart(f) + wrong_cards(f);
+    out += practise_next(f) + weak_ones_section(f) + summary(f) + fact_grids(f) + progress_charts(f) +
+           mistake_chart(f) + wrong_cards(f);
   }
   out +=
       "<footer>Made by SHIRE WISE from its practice log. Nothing here has left this computer.</footer>"

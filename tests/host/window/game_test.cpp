@@ -256,4 +256,84 @@ TEST(WindowHonorRoll, ClosingTheWindowAtCongratulationsKeepsTheName) {
   EXPECT_EQ(scenario::le16(fame, 20), 5) << "right answers";
 }
 
+// A whole Weak Ones game in the window: a practice log beside the program in
+// which the ones 7 + 8 of 10-99 addition go wrong; the lock question's third
+// entry chosen with the keyboard; the cards with the ones 7 and 8 among the
+// five, and the log's new lines telling how each card was chosen.
+TEST(WindowWeakOnes, AWholeWeakOnesGameDealsTheWeakOnesAndLogsHowEachCardWasChosen) {
+  wintest::Xvfb xvfb;
+  if (!xvfb.start(1280, 1024)) GTEST_SKIP() << wintest::kNoXvfb;
+  test::TempDir dir;
+  std::string log =
+      "started,card,operation,range,lock,first,second,answer,typed,right,bonus,seconds,backspaces,carries,mistake\r\n";
+  for (int i = 0; i < 9; ++i)
+    log += "2027-01-10T10:00:00+01:00," + std::to_string(i + 1) + ",+,10-99,," + std::to_string(21 + i) + ",12," +
+           std::to_string(33 + i) + "," + std::to_string(33 + i) + ",1,0,4.0,0,,\r\n";
+  for (int i = 0; i < 4; ++i)
+    log += "2027-01-11T10:00:00+01:00," + std::to_string(i + 1) + ",+,10-99,,47,38,85,84,0,0,5.0,0,1,off by one\r\n";
+  test::write_file("practice.csv", {log.begin(), log.end()});
+  g = GameRecord{};
+  test::start_new_run();
+  std::unique_ptr<host::WindowHost> window;
+  try {
+    window = std::make_unique<host::WindowHost>();
+  } catch (const host::WindowUnavailable& e) {
+    GTEST_SKIP() << e.what();
+  }
+  ASSERT_TRUE(wintest::focus_window(window->x11_window()));
+  KeyboardChild child(*window);
+  child.digit_keys = kLayouts[0].digit_keys;
+  child.script = {
+      "Return",                                 // the notice screen
+      "Return",                                 // the finished title
+      "Down",    "Return",                      // "No, Let's Go"
+      "Return",                                 // " Start  Game "
+      "Return",                                 // "Add       +"
+      "Up",      "Return",                      // "10--99"
+      "Return",                                 // " 5 Problems"
+      "Return",                                 // "Blue   "
+      "Down",    "Down",   "Return",            // "Weak Ones"
+      "Return",                                 // "Smooth Felt"
+      "Return",                                 // the key that starts the game
+      "Return",                                 // the final score
+      "shift+a", "Return",                      // the honor roll's name
+      "Return",                                 // the FAME letters
+      "Down",    "Down",   "Down",   "Return",  // " Whew! Quit! "
+      "Return",                                 // the closing screen
+  };
+  int code = -1;
+  try {
+    code = run_program(g);
+  } catch (const ExitProgram& e) {
+    code = e.code;
+  }
+  ASSERT_EQ(child.failure, "") << host::screen_utf8();
+  EXPECT_EQ(code, 0) << host::screen_utf8();
+  EXPECT_TRUE(child.script.empty());
+  EXPECT_EQ(g.settings.weak_ones, 1);
+  EXPECT_EQ(g.score.right_answers, 5);
+  window.reset();
+  const std::vector<unsigned char> bytes = test::read_file("practice.csv");
+  const std::string text(bytes.begin(), bytes.end());
+  ASSERT_EQ(text.substr(0, log.size()), log);
+  int lines = 0, weak = 0;
+  for (std::size_t at = log.size(); at < text.size(); at = text.find('\n', at) + 1) {
+    const std::string line = text.substr(at, text.find('\r', at) - at);
+    ++lines;
+    const std::string word = line.substr(line.rfind(',') + 1);
+    EXPECT_TRUE(word == "weak" || word == "new" || word == "review" || word == "rest") << line;
+    if (word != "weak") continue;
+    ++weak;
+    // first, second: the ones 7 and 8.
+    std::vector<std::string> f;
+    for (std::size_t from = 0, comma; (comma = line.find(',', from)) != std::string::npos; from = comma + 1)
+      f.push_back(line.substr(from, comma - from));
+    ASSERT_GE(f.size(), 7u) << line;
+    EXPECT_EQ(f[5].back(), '7') << line;
+    EXPECT_EQ(f[6].back(), '8') << line;
+  }
+  EXPECT_EQ(lines, 5);
+  EXPECT_GE(weak, 2);
+}
+
 }  // namespace
