@@ -156,7 +156,7 @@ describe('the page by touch', { concurrency: parallel }, () => {
          'play again, and the review after a reload', async (t) => {
       const browser = await new Browser().start();
       t.after(() => browser.close());
-      const s = await openTouch(browser, 'shirewise', 'test&wall=' + kWall, size);
+      const s = await openTouch(browser, 'shirewise', 'test&wall=' + kWall + '&mix=0', size);
       const tally = await playWholeGame(s, 'ALICE');
       assert.deepEqual(s.errors, []);
       if (process.env.SW_WEB_SHOTS) {
