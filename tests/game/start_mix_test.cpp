@@ -37,8 +37,8 @@ class StartMixTest : public test::ProgramTest {
     std::string lines;
     for (const Player::Card& c : player.cards) {
       char line[120];
-      std::snprintf(line, sizeof line, "colour %d at %d,%d shows %d %c %d\n", c.color, c.l[0], c.t[0], c.upper,
-                    c.sign, c.lower);
+      std::snprintf(line, sizeof line, "colour %d at %d,%d shows %d %c %d\n", c.color, c.l[0], c.t[0], c.upper, c.sign,
+                    c.lower);
       lines += line;
     }
     EXPECT_EQ(player.cards.size(), 10u);
