@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-inline constexpr int kFamePlaces = 10;                 // the places of a table
-inline constexpr int kFameSlot = 21;                   // a name's bytes, its ending zero among them
-inline constexpr std::size_t kFameTableBytes = 270;    // ten points, ten rights, ten problems, ten names
+inline constexpr int kFamePlaces = 10;               // the places of a table
+inline constexpr int kFameSlot = 21;                 // a name's bytes, its ending zero among them
+inline constexpr std::size_t kFameTableBytes = 270;  // ten points, ten rights, ten problems, ten names
 
 // One hall-of-fame table in memory: ten places and an overflow slot (index 10).
 struct FameTable {

@@ -72,7 +72,7 @@ sources+=(host/browser/browser.cpp host/browser/keys.cpp host/vga/render.cpp app
 # The practice report for the parents' corner: a program of its own, which
 # the page compiles only when a parent asks for the report, so that opening
 # the game compiles only the game.
-report_sources=(practice/log_reader.cpp practice/figures.cpp practice/places.cpp practice/advice.cpp
+report_sources=(practice/log_reader.cpp practice/log_merge.cpp practice/figures.cpp practice/places.cpp practice/advice.cpp
                 report/page.cpp report/advice_text.cpp report/fact_grids.cpp report/charts.cpp report/style.cpp
                 report/text.cpp web/page_report.cpp)
 sources+=("${report_sources[@]}")

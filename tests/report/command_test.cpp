@@ -205,7 +205,9 @@ TEST(ReportCommand, ALineLongerThanAnyTheGameWritesIsSkippedWithoutBeingHeld) {
     out << kKnownLog;
     const std::string block(1 << 20, '7');
     for (int i = 0; i < 256; ++i) out << block;  // 256 MB without a line end
-    out << "\r\n" << kKnownLog.substr(std::string(kHeader).size());
+    // (The known log's cards again, in games a month later: other cards, as the same lines would count once.)
+    out << "\r\n"
+        << std::regex_replace(kKnownLog.substr(std::string(kHeader).size()), std::regex("2027-01-1"), "2027-02-1");
   }
   const RunResult r = report_run("--report .");
   EXPECT_EQ(r.code, 0) << r.err;
