@@ -107,8 +107,9 @@ void drop_repeated_cards(PracticeLog* log) {
     top = c.card;
   }
   if (!maybe) return;
-  const std::vector<bool> repeat = later_repeats(
-      log->cards.size(), [&](std::uint32_t i) { return key_of(starts[static_cast<std::size_t>(log->cards[i].game)], log->cards[i]); });
+  const std::vector<bool> repeat = later_repeats(log->cards.size(), [&](std::uint32_t i) {
+    return key_of(starts[static_cast<std::size_t>(log->cards[i].game)], log->cards[i]);
+  });
   std::size_t kept = 0;
   for (std::size_t i = 0; i < log->cards.size(); ++i)
     if (!repeat[i]) log->cards[kept++] = log->cards[i];

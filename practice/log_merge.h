@@ -67,8 +67,8 @@ std::string game_line(const PracticeLog& log, const Card& c);
 
 // What joining log texts found.
 struct JoinedText {
-  std::string text;         // the joined log: the game's first line, then its lines
-  std::size_t cards = 0;    // the cards in it
+  std::string text;                    // the joined log: the game's first line, then its lines
+  std::size_t cards = 0;               // the cards in it
   std::vector<std::size_t> new_cards;  // by text: its cards that no text before it held
 };
 // The texts of one child's logs (the one kept first) joined into one log

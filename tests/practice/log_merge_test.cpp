@@ -28,7 +28,10 @@ std::string line(const char* started, int card, int upper, int lower, int typed,
   const int answer = upper + lower;
   char text[200];
   std::snprintf(text, sizeof text, "%s,%d,+,0-19,,%d,%d,%d,%d,%d,0,%s,0,,%s\r\n", started, card, upper, lower, answer,
-                typed, typed == answer ? 1 : 0, seconds, typed == answer ? "" : typed == answer + 1 ? "off by one" : "other");
+                typed, typed == answer ? 1 : 0, seconds,
+                typed == answer       ? ""
+                : typed == answer + 1 ? "off by one"
+                                      : "other");
   return text;
 }
 
