@@ -26,12 +26,27 @@ std::string class_head(const char* more) {
 std::string link_of(const std::string& page) { return page[0] == '#' ? page : link_to(page); }
 
 // The class book's own style: a child's page shows alone when its name is
-// chosen (its place the page's target), the class without it; print holds
-// the class and then every child, a page each.
+// chosen, the class without it (marked by the book's script, or, where no
+// script runs, the page's target); print holds the class and then every
+// child, a page each.
 constexpr const char* kBookStyle =
-    ".child{display:none}.child:target{display:block}body:has(.child:target) #class{display:none}"
+    ".child{display:none}.child:target,.child.shown{display:block}"
+    "body:has(.child:target) #class,body.one-child #class{display:none}"
     ".back{font:14px sans-serif;margin:.6em 1em}"
     "@media print{#class,.child{display:block!important}.child{break-before:page}.back{display:none}}";
+
+// The class book's script: a link to a place in the book shows that child's
+// page (or the class) in place of the rest. A page the game's page opens
+// from a file (a blob of no origin) may not go to a place in itself, so the
+// links cannot rely on the address alone.
+constexpr const char* kBookScript =
+    "<script>document.addEventListener('click',function(e){"
+    "var a=e.target.closest&&e.target.closest('a[href^=\"#\"]');if(!a)return;"
+    "var shown=document.getElementById(a.getAttribute('href').slice(1));if(!shown)return;"
+    "e.preventDefault();var c=document.querySelectorAll('.child');"
+    "for(var i=0;i<c.length;i++)c[i].classList.toggle('shown',c[i]===shown);"
+    "document.body.classList.toggle('one-child',shown.classList.contains('child'));window.scrollTo(0,0);});"
+    "</script>";
 
 }  // namespace
 
@@ -77,7 +92,7 @@ std::string class_book_html(std::vector<ClassRow> rows, const std::vector<std::s
                 "\"><p class=\"back\"><a href=\"#class\">&larr; The class</a></p>" + child_mains[k] + "</article>";
   }
   return class_head(kBookStyle) + never_asked_pattern() + "<div id=\"class\">" + class_main(rows) + "</div>" +
-         children + "</body></html>\n";
+         children + kBookScript + "</body></html>\n";
 }
 
 }  // namespace report

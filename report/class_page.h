@@ -26,7 +26,8 @@ std::string class_main(const std::vector<ClassRow>& rows);
 // The class book: one self-contained page that holds the class page and
 // each child's own page (child_mains[k], report_main of row k's child, or
 // "" for none), a child's name opening that child's page in the same file
-// (a place in it: no other file, so it works opened from a file, sent by
+// (a place in it, shown by a few lines of script, or by the address where
+// no script runs: no other file, so it works opened from a file, sent by
 // mail, on any device, and prints the class and then each child).
 std::string class_book_html(std::vector<ClassRow> rows, const std::vector<std::string>& child_mains);
 

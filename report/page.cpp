@@ -183,6 +183,12 @@ std::string unread_lines_text(const practice::PracticeLog& log) {
   return out;
 }
 
+std::string no_card_read(const practice::PracticeLog& log, std::string_view path) {
+  if (!log.cards.empty() || log.unreadable == 0) return {};
+  return fmt("no line of %s could be read as a card, so there is no report: %s", std::string(path).c_str(),
+             unread_lines_text(log).c_str());
+}
+
 std::string page_from_log_text(std::string_view log_text, std::string_view child_name) {
   const practice::PracticeLog log = practice::read_practice_log(log_text);
   return report_html(practice::work_out(log), child_name);

@@ -131,14 +131,8 @@ std::string log_problem(LogFile outcome, const std::string& path) {
   return {};
 }
 
-// Why a log that was read holds nothing to report, or "": none of its lines
-// could be read (a spreadsheet's save in a form the reader does not know,
-// another encoding).
-std::string nothing_read(const PracticeLog& log, const std::string& path) {
-  if (!log.cards.empty() || log.unreadable == 0) return {};
-  return fmt("no line of %s could be read as a card, so there is no report: %s", path.c_str(),
-             unread_lines_text(log).c_str());
-}
+// Why a log that was read holds nothing to report, or "".
+std::string nothing_read(const PracticeLog& log, const std::string& path) { return no_card_read(log, path); }
 
 // The log's path in a folder.
 std::string log_path_in(const std::string& dir) { return (fs::path(dir) / practice::kLogName).string(); }
