@@ -126,6 +126,77 @@ try {
     const p = stats(late);
     console.log(`pause ${want} ms: overshoot median ${ms(p.median)}, p99 ${ms(p.p99)} (${p.n})`);
   }
+
+  // The Weak Ones game: the lock question after the bonus colour's Enter
+  // (the set-up panel reads the practice log there), and the cloth after the
+  // panel's last key (the deck planned there), with logs of no, 10,000 and
+  // 30,000 cards (about 2 MB, of which the game reads the last 1 MB) in the
+  // page's storage.
+  const header = 'started,card,operation,range,lock,first,second,answer,typed,right,bonus,seconds,' +
+    'backspaces,carries,mistake';
+  const logOf = (cards) => {
+    const lines = [header];
+    for (let i = 0; i < cards; i++) {
+      const day = String(1 + Math.floor(i / 300) % 28).padStart(2, '0');
+      const a = 10 + (i * 7) % 90, b = 10 + (i * 13) % 90, typed = i % 4 === 0 ? a + b + 1 : a + b;
+      lines.push(`2026-0${1 + Math.floor(i / 8400) % 9}-${day}T10:00:00+01:00,${1 + i % 10},+,10-99,,${a},${b},` +
+                 `${a + b},${typed},${typed === a + b ? 1 : 0},0,4.0,0,,${typed === a + b ? '' : 'off by one'}`);
+    }
+    return lines.join('\r\n') + '\r\n';
+  };
+  // Ms from the last key pressed until the screen shows what `shown` looks for.
+  const sinceKey = (page, what) => page.evaluate((what) => new Promise((resolve) => {
+    const t0 = window.benchKeyAt;
+    const cells = () => swTest.model().cells;
+    const shown = {
+      lock: () => cells()[((19 - 1) * 80 + 34) * 2] === 83,  // the S of "Set  Lock?"
+      cloth: () => ((cells()[1] >> 4) & 7) !== 4,            // row 1 no longer the panel's red
+    }[what];
+    const poll = () => (shown() ? resolve(performance.now() - t0) : setTimeout(poll, 0));
+    poll();
+  }), what);
+  for (const cards of [0, 10000, 30000]) {
+    const log = cards ? Buffer.from(logOf(cards), 'latin1') : null;
+    const lockMs = [], clothMs = [];
+    for (let k = 0; k < (quick ? 2 : 5); k++) {
+      const w = await browser.open('shirewise', 'test', {
+        beforeLoad: async (page) => {
+          await page.evaluateOnNewDocument((b64) => {
+            window.addEventListener('keydown', () => { window.benchKeyAt = performance.now(); }, true);
+            if (b64 && !sessionStorage.getItem('seeded')) {
+              sessionStorage.setItem('seeded', '1');
+              localStorage.setItem('shirewise/practice.csv', b64);
+            }
+          }, log ? log.toString('base64') : '');
+        },
+      });
+      await passNotice(w);
+      await passTitle(w);
+      await reachWhereTo(w);
+      await choose(w, kWhereTo, 54, 18, 0, 6, 0);
+      await w.settle('the set-up panel', () => w.at(12, 4, 'Add       +'));
+      await choose(w, ['Add       +', 'Subtract  -'], 12, 4, 0, 0, 5);
+      await choose(w, ['0 -  9', '0 - 19', '10--99'], 60, 4, 2, 0, 6);
+      await choose(w, [' 5 Problems', '10 Problems', '15 Problems', '20 Problems'], 12, 15, 0, 0, 2);
+      await w.settle('the bonus colours', () => w.at(61, 22, 'Gray   '));
+      await w.press('Enter');
+      lockMs.push(await sinceKey(w.page, 'lock'));
+      await w.settle('the lock question', () => w.at(35, 19, 'Set  Lock?'));
+      const offered = w.at(35, 23, 'Weak Ones');
+      if (offered) await w.press('ArrowUp');
+      await w.press('Enter');
+      await w.settle('the cloths', () => w.at(35, 4, 'Smooth Felt'));
+      await w.press('Enter');
+      await w.settle('the cloth\'s cheer', () => w.text(35, 14, 10).trim() !== '');
+      await w.press('Enter');
+      clothMs.push(await sinceKey(w.page, 'cloth'));
+      if (k === 0) console.log(`Weak Ones with ${cards} cards in the page's storage: ${offered ? '' : 'not '}offered`);
+      await w.page.close();
+    }
+    const l = stats(lockMs), c = stats(clothMs);
+    console.log(`${cards} cards: the lock question ${ms(l.median)} after the key (slowest ${ms(l.max)}), ` +
+                `the cloth ${ms(c.median)} after the panel's last key (slowest ${ms(c.max)})`);
+  }
 } finally {
   await browser.close();
 }

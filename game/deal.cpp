@@ -59,11 +59,32 @@ void reset_digits(GameRecord& g) {
   g.card.hundreds_digit = 0;
 }
 
+// Puts the deck's next card's numbers on the card drawn; a rest card keeps
+// the numbers drawn, drawn again while they would ask a weak fact of the game
+// (the deck places those) or the fact of the card before.
+void take_deck_numbers(GameRecord& g, const DeckTurn& deck) {
+  const practice::DeckCard next = practice::next_card(deck.plan, deck.played);
+  g.card.chosen = next.chosen;
+  if (next.chosen != Chosen::rest) {
+    g.card.first = static_cast<std::int16_t>(next.first);
+    g.card.second = static_cast<std::int16_t>(next.second);
+    return;
+  }
+  for (int again = 0; again < 20 && !practice::rest_fits(deck.plan, deck.played, g.card.first, g.card.second); ++again)
+    draw_range_numbers(g);
+}
+
 }  // namespace
 
 // Draws the two numbers of the problem for the range, then applies the lock.
 void draw_card_numbers(GameRecord& g) {
   reseed_from_clock();
+  draw_range_numbers(g);
+  if (g.settings.lock_on == 1) g.card.first = g.settings.lock_value;
+}
+
+// Draws the two numbers of the range from the generator as it stands.
+void draw_range_numbers(GameRecord& g) {
   switch (g.settings.range) {
     case 10:
       g.card.first = static_cast<std::int16_t>(rnd() % 10);
@@ -78,7 +99,6 @@ void draw_card_numbers(GameRecord& g) {
       g.card.second = static_cast<std::int16_t>(rnd() % 90 + 10);
       break;
   }
-  if (g.settings.lock_on == 1) g.card.first = g.settings.lock_value;
 }
 
 // The tutorial's card: a new colour on a card at a fixed place that appears at once.
@@ -99,8 +119,9 @@ void lay_tutorial_card(GameRecord& g) {
   clrscr();
 }
 
-// Deals one problem card, lets it grow onto the cloth and runs its answer entry.
-void deal_card(GameRecord& g) {
+// Deals one problem card, lets it grow onto the cloth and runs its answer
+// entry; the deck, in a Weak Ones game, chooses its numbers.
+void deal_card(GameRecord& g, const DeckTurn* deck) {
   reset_digits(g);
   g.card.height = 8;
   reseed_from_clock();
@@ -130,6 +151,8 @@ void deal_card(GameRecord& g) {
   grow_card(g);
   show_cursor(g);
   draw_card_numbers(g);
+  g.card.chosen = Chosen::ordinary;
+  if (deck != nullptr) take_deck_numbers(g, *deck);
   work_card(g);
 }
 

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "practice/deck.h"
 #include "state/record.h"
 
 // The game loop: set-up panel, cloth, one card per problem, final score,
@@ -11,14 +14,23 @@ void play_games(GameRecord& g);
 
 // Draws the tablecloth of g.settings.tablecloth over rows 1-24; row 25 stays black.
 void draw_tablecloth(GameRecord& g);
-// Deals one problem card of a game onto the cloth and runs its answer entry.
-void deal_card(GameRecord& g);
+// The Weak Ones deck's part in a deal: the game's plan and its cards judged so far.
+struct DeckTurn {
+  const practice::DeckPlan& plan;
+  const std::vector<practice::PlayedCard>& played;
+};
+// Deals one problem card of a game onto the cloth and runs its answer entry;
+// with `deck`, the numbers are the deck's next card's (the game's random
+// draws, place, colour and growth, are those of every game).
+void deal_card(GameRecord& g, const DeckTurn* deck = nullptr);
 // Hands the dealt card to the answer entry of g.settings.operation.
 void work_card(GameRecord& g);
 // Lays the tutorial's card: a new colour, at its fixed place, shown at once.
 void lay_tutorial_card(GameRecord& g);
 // Draws the two numbers of the problem for the range, then applies the lock.
 void draw_card_numbers(GameRecord& g);
+// Draws the two numbers of the range from the generator as it stands.
+void draw_range_numbers(GameRecord& g);
 
 // Addition entry on the current card; returns the typed answer.
 std::int16_t read_addition_answer(GameRecord& g, std::int16_t first, std::int16_t second);

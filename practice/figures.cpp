@@ -202,6 +202,7 @@ Figures work_out(const PracticeLog& log) {
   }
 
   f.advice = advise(log, f);
+  f.weak_ones = weak_ones_figures(log);
   return f;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "practice/advice.h"
+#include "practice/deck.h"
 #include "practice/log_reader.h"
 #include "state/operation.h"
 
@@ -84,6 +85,7 @@ struct Figures {
   int repeated = 0;       // lines of a card that stood before, counted once
   std::string made_from;  // the logs the figures were worked out from, in words ("" for practice.csv)
   Advice advice;
+  WeakOnesFigures weak_ones;  // the Weak Ones games (practice/deck.h)
 };
 
 // The operations and ranges as one index, 0 to kKinds - 1: each operation a

@@ -88,7 +88,7 @@ class Utf16Text {
 
 }  // namespace
 
-LogFile read_log_file(const std::string& path, PracticeLog* log) {
+LogFile read_log_file(const std::string& path, PracticeLog* log, std::size_t tail_bytes) {
   // A record file: no link followed, no wait on a pipe, a regular file only.
   const int fd = recfile::open_record(path.c_str(), O_RDONLY);
   if (fd < 0) {
@@ -99,13 +99,15 @@ LogFile read_log_file(const std::string& path, PracticeLog* log) {
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0) st.st_size = 0;
-  if (st.st_size > 0)
-    log->cards.reserve(static_cast<std::size_t>(st.st_size) / 40 + 16);  // pages never touched cost nothing
+  const auto size = static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 0);
+  const bool tail = tail_bytes > 0 && size > tail_bytes;
+  const std::size_t to_read = tail ? tail_bytes : size;
+  if (to_read > 0) log->cards.reserve(to_read / 40 + 16);  // pages never touched cost nothing
   LogReader reader(log);
   constexpr std::size_t kChunk = 256 * 1024;
   std::string chunk(kChunk, '\0');
   std::string pending;    // the start of a line that runs on into the next chunk
-  bool skipping = false;  // inside a line too long to read
+  bool skipping = false;  // inside a line too long to read (or cut by the seek below)
   // Hands the lines of the next piece of UTF-8 text to the reader.
   auto feed = [&](std::string_view data) {
     while (!data.empty()) {
@@ -135,6 +137,40 @@ LogFile read_log_file(const std::string& path, PracticeLog* log) {
   bool first = true;
   Utf16Text utf16;
   std::string decoded;
+  if (tail) {
+    // The first bytes tell the encoding and hold the header that names the
+    // columns; then only the lines after a line end within the last
+    // tail_bytes + 1 bytes (the byte before them may be the line end).
+    std::string head(2 * kMaxLineBytes + 4, '\0');
+    std::size_t got = 0;
+    while (got < head.size()) {
+      const ssize_t n = ::pread(fd, head.data() + got, head.size() - got, static_cast<off_t>(got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    std::string_view start(head.data(), got);
+    utf16.detect(&start);
+    std::string text;
+    if (utf16.on()) {
+      Utf16Text header_decoder = utf16;
+      header_decoder.decode(start, &text);
+    } else {
+      text.assign(start);
+    }
+    const std::size_t end = text.find('\n');
+    if (end != std::string::npos && end <= kMaxLineBytes) reader.read_line(std::string_view(text).substr(0, end));
+    off_t from = static_cast<off_t>(size - tail_bytes - 1);
+    if (utf16.on()) from &= ~off_t{1};  // on a whole code unit
+    if (::lseek(fd, from, SEEK_SET) < 0) {
+      const int error = errno;
+      ::close(fd);
+      errno = error;
+      return LogFile::read_error;
+    }
+    first = false;
+    skipping = true;
+  }
   for (;;) {
     const ssize_t n = ::read(fd, chunk.data(), kChunk);
     if (n < 0 && errno == EINTR) continue;

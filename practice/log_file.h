@@ -2,6 +2,7 @@
 // regular file.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "practice/log_reader.h"
@@ -13,7 +14,9 @@ enum class LogFile { read, missing, directory, not_a_file, unreadable, read_erro
 
 // Reads the log at `path` into `log`, a piece at a time; only a regular file
 // is read (a link, a pipe or a device is refused at once), and a line longer than
-// kMaxLineBytes is skipped without being held.
-LogFile read_log_file(const std::string& path, PracticeLog* log);
+// kMaxLineBytes is skipped without being held. With `tail_bytes`, a longer
+// file is read only from its first line (the header) and its last lines,
+// those that begin within its last `tail_bytes` bytes.
+LogFile read_log_file(const std::string& path, PracticeLog* log, std::size_t tail_bytes = 0);
 
 }  // namespace practice

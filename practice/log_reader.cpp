@@ -16,6 +16,7 @@
 // day and month could stand either way round).
 #include "practice/log_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -227,6 +228,18 @@ Parsed parse_card(const std::array<std::string_view, kColumns.size()>& f, Card* 
   return Parsed::card;
 }
 
+// How a card was chosen, from the word of the `chosen` column (empty: an
+// ordinary game's card); false for a word the game does not write.
+bool parse_chosen(std::string_view field, Chosen* out) {
+  const std::string_view word = trimmed(field);
+  for (std::size_t i = 0; i < kChosenNames.size(); ++i)
+    if (same_words(word, kChosenNames[i])) {
+      *out = static_cast<Chosen>(i);
+      return true;
+    }
+  return false;
+}
+
 // The separator of a log whose first line is `line`: the one of comma,
 // semicolon and tab that stands most often outside quotes.
 char find_separator(std::string_view line) {
@@ -305,22 +318,33 @@ bool LogReader::split(std::string_view line) {
 }
 
 // Takes a header line: every column must be named once; others are ignored.
+// The `chosen` column is found by its name, or, in a header of the game's
+// own order that does not name it (the header of a log begun by an ordinary
+// game, or a spreadsheet's save of it), in the field after the others.
 bool LogReader::read_header(const std::vector<std::string_view>& fields) {
   constexpr std::size_t kCount = kColumns.size();
   std::array<std::size_t, kCount> named{};
   named.fill(SIZE_MAX);
-  for (std::size_t f = 0; f < fields.size(); ++f)
+  std::size_t chosen_at = SIZE_MAX;
+  for (std::size_t f = 0; f < fields.size(); ++f) {
     for (std::size_t c = 0; c < kCount; ++c)
       if (named[c] == SIZE_MAX && same_words(fields[f], kColumns[c])) named[c] = f;
+    if (chosen_at == SIZE_MAX && same_words(fields[f], kChosenColumn)) chosen_at = f;
+  }
   for (const std::size_t n : named)
     if (n == SIZE_MAX) return false;
+  bool game_order = true;
+  for (std::size_t c = 0; c < kCount; ++c) game_order = game_order && named[c] == c;
+  if (chosen_at == SIZE_MAX && game_order && (fields.size() == kCount || fields[kCount].empty())) chosen_at = kCount;
   where_ = named;
-  width_ = fields.size();
+  chosen_at_ = chosen_at;
+  width_ = std::max(fields.size(), chosen_at == SIZE_MAX ? 0 : chosen_at + 1);
   return true;
 }
 
-bool LogReader::take_card(const std::array<std::size_t, kColumns.size()>& where, std::size_t width,
-                          std::array<std::string_view, kColumns.size()>* ordered, Card* card, LineProblem* problem) {
+bool LogReader::take_card(const std::array<std::size_t, kColumns.size()>& where, std::size_t chosen_at,
+                          std::size_t width, std::array<std::string_view, kColumns.size()>* ordered, Card* card,
+                          LineProblem* problem) {
   // A line cut short lacks a column; a line with more fields than the header
   // names is not one this reader knows (empty ones a spreadsheet adds aside).
   *problem = LineProblem::cut_short;
@@ -346,7 +370,8 @@ bool LogReader::take_card(const std::array<std::size_t, kColumns.size()>& where,
     case Parsed::card:
       break;
   }
-  return true;
+  *problem = LineProblem::unknown_form;
+  return chosen_at >= fields_.size() || parse_chosen(fields_[chosen_at], &card->chosen);
 }
 
 void LogReader::read_line(std::string_view line) {
@@ -366,19 +391,21 @@ void LogReader::read_line(std::string_view line) {
   }
   if (width_ == 0) {
     for (std::size_t i = 0; i < kCount; ++i) where_[i] = i;
-    width_ = kCount;
+    chosen_at_ = kCount;
+    width_ = kCount + 1;
   }
   std::array<std::string_view, kCount> ordered{};
   Card card;
   LineProblem problem = LineProblem::unknown_form;
-  if (!take_card(where_, width_, &ordered, &card, &problem)) {
+  if (!take_card(where_, chosen_at_, width_, &ordered, &card, &problem)) {
     // A line the game added after a spreadsheet saved the log its own way
     // (another separator, columns moved) is in the game's own form.
     static constexpr std::array<std::size_t, kCount> kGameOrder = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
     LineProblem ignored = problem;
-    if (separator_ != ',' && (!split_csv_line(line, ',', &fields_, &unquoted_) || fields_.size() != kCount))
-      return note(problem);
-    if ((separator_ == ',' && where_ == kGameOrder) || !take_card(kGameOrder, kCount, &ordered, &card, &ignored))
+    const auto game_width = [&] { return fields_.size() == kCount || fields_.size() == kCount + 1; };
+    if (separator_ != ',' && (!split_csv_line(line, ',', &fields_, &unquoted_) || !game_width())) return note(problem);
+    if ((separator_ == ',' && where_ == kGameOrder && chosen_at_ == kCount) ||
+        !take_card(kGameOrder, kCount, kCount + 1, &ordered, &card, &ignored))
       return note(problem);
   }
   const std::string_view started = ordered[0];

@@ -36,6 +36,7 @@ struct Card {
   std::uint8_t size = 10;  // 10 (0-9), 20 (0-19) or 100 (10-99)
   bool right = false, bonus = false;
   Mistake mistake = Mistake::none;
+  Chosen chosen = Chosen::ordinary;  // how a Weak Ones game chose it (the last column)
 };
 
 // What is wrong with a line that was not read, in the order the page lists them.
@@ -85,15 +86,17 @@ class LogReader {
   bool read_header(const std::vector<std::string_view>& fields);
   bool split(std::string_view line);
   // Takes the fields split from a line as a card, the columns where `where`
-  // says; false with the problem when they are no card.
-  bool take_card(const std::array<std::size_t, kColumns.size()>& where, std::size_t width,
+  // says (and how it was chosen from `chosen_at`, when the line has it);
+  // false with the problem when they are no card.
+  bool take_card(const std::array<std::size_t, kColumns.size()>& where, std::size_t chosen_at, std::size_t width,
                  std::array<std::string_view, kColumns.size()>* ordered, Card* card, LineProblem* problem);
 
   PracticeLog* log_;
   std::size_t line_number_ = 0;
   char separator_ = 0;  // found on the first line that is not blank
   std::array<std::size_t, kColumns.size()> where_{};
-  std::size_t width_ = 0;  // fields in a line: 0 until a header or the game's order is set
+  std::size_t chosen_at_ = SIZE_MAX;  // the field of the `chosen` column (SIZE_MAX: none)
+  std::size_t width_ = 0;             // fields in a line: 0 until a header or the game's order is set
   std::vector<std::string_view> fields_;
   std::string unquoted_;
   std::string started_;                                // a `started` date a spreadsheet rewrote, in the game's own form

@@ -90,11 +90,13 @@ std::string format_practice_line(const PracticeLine& l) {
   std::snprintf(numbers, sizeof numbers, ",%d,%c,%s,%s,%d,%d,%d,%d,%d,%d,%lld.%lld,%d,", l.card, sign_of(l.operation),
                 range_text(l.size), l.locked ? std::to_string(l.lock_value).c_str() : "", l.upper, l.lower, l.answer,
                 l.typed, l.typed == l.answer ? 1 : 0, l.bonus ? 1 : 0, tenths / 10, tenths % 10, l.backspaces);
-  return csv_field(l.started) + numbers + csv_field(l.carries) + "," +
-         csv_field(std::string(practice::mistake_name(mistake)));
+  std::string text = csv_field(l.started) + numbers + csv_field(l.carries) + "," +
+                     csv_field(std::string(practice::mistake_name(mistake)));
+  if (l.chosen != Chosen::ordinary) text += "," + std::string(practice::chosen_name(l.chosen));
+  return text;
 }
 
-bool append_practice_line(const char* path, const std::string& line) {
+bool append_practice_line(const char* path, const std::string& line, bool chosen_column) {
   // Opened as a record file: no link followed, no wait on a pipe.
   // Read access only serves to see whether the last line is whole.
   constexpr int kFlags = O_APPEND | O_CREAT;
@@ -113,6 +115,7 @@ bool append_practice_line(const char* path, const std::string& line) {
           if (i > 0) bytes += ',';
           bytes += practice::kColumns[i];
         }
+        if (chosen_column) bytes += "," + std::string(practice::kChosenColumn);
         bytes += "\r\n";
       } else {
         char last = '\n';
@@ -176,7 +179,8 @@ void practice_card_judged(GameRecord& g) {
       figures.last_digit_us - figures.ready_us - (figures.prompt_us_at_last_digit - figures.prompt_us_at_ready);
   l.backspaces = figures.backspaces;
   l.carries = figures.carries;
-  append_practice_line(practice::kLogName, format_practice_line(l));
+  l.chosen = g.card.chosen;
+  append_practice_line(practice::kLogName, format_practice_line(l), l.chosen != Chosen::ordinary);
 }
 
 const CardFigures& practice_card_figures() { return figures; }

@@ -33,15 +33,17 @@ struct PracticeLine {
   std::int64_t typing_us = 0;
   int backspaces = 0;
   std::string carries;
+  Chosen chosen = Chosen::ordinary;  // a Weak Ones game's card gets the column `chosen`
 };
 
 // The line for a card, without its line end.
 std::string format_practice_line(const PracticeLine& line);
 // A wall-clock time as ISO 8601 local time with the offset, e.g. 2027-01-15T13:30:00+05:30.
 std::string local_iso8601(std::int64_t seconds);
-// Appends one line (the header first when the file is empty) in one write;
-// returns false, having changed nothing, when the log cannot be written.
-bool append_practice_line(const char* path, const std::string& line);
+// Appends one line (the header first when the file is empty, naming the
+// column `chosen` too when `chosen_column`) in one write; returns false,
+// having changed nothing, when the log cannot be written.
+bool append_practice_line(const char* path, const std::string& line, bool chosen_column = false);
 
 // Hooks of the game: the game loop's start of a game, the answer entry's card
 // ready and keys, the judging of the card.

@@ -78,12 +78,14 @@ std::string_view without_copy_marks(std::string_view text) {
 
 // The names of the folders files land in and the game's own words, which
 // say nothing of a child (compared in small letters).
+// clang-format off
 constexpr std::string_view kNoChild[] = {
     "practice", "shirewise", "shirewise-records", "report", "reports", "records", "record", "class",
     "log", "logs", "download", "downloads", "desktop", "documents", "my documents", "home",
     "tmp", "temp", "files", "file", "new folder", "untitled folder", "untitled", "data",
     "export", "exports", "backup", "copy", "usb", "sdcard", "storage", "documents and settings",
     "téléchargements", "descargas", "scaricati", "transferências", "pobrane", "bureau"};
+// clang-format on
 
 // The name a stem (a file's name without its extension, or a folder's) holds.
 std::string name_in_stem(std::string_view stem) {
@@ -172,7 +174,8 @@ std::string name_on_rolls(const PracticeLog& log, const std::vector<std::pair<st
     const GameTotal& t = games[g];
     if (t.mixed || (t.cards != 5 && t.cards != 10 && t.cards != 15 && t.cards != 20)) continue;
     const std::string name = table_name(t.op, t.size);
-    const auto table = std::find_if(tables.begin(), tables.end(), [&](const auto& entry) { return entry.first == name; });
+    const auto table =
+        std::find_if(tables.begin(), tables.end(), [&](const auto& entry) { return entry.first == name; });
     if (table == tables.end()) continue;
     FameTable fame;
     clear_fame_table(fame);

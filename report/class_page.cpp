@@ -5,6 +5,7 @@
 #include "report/fact_grids.h"
 #include "report/style.h"
 #include "report/text.h"
+#include "report/weak_ones.h"
 
 namespace report {
 namespace {
@@ -72,6 +73,7 @@ std::string class_main(const std::vector<ClassRow>& rows) {
                percent(f.tally).c_str(), duration(f.total_tenths).c_str(), practice_in_brief(f).c_str());
   }
   out += "</table></div></section>";
+  out += weak_ones_class_section(rows);
   out +=
       "<footer>Made by SHIRE WISE from the children's practice logs. Nothing here has left this computer."
       "</footer></main>";

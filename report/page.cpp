@@ -6,6 +6,7 @@
 #include "report/fact_grids.h"
 #include "report/style.h"
 #include "report/text.h"
+#include "report/weak_ones.h"
 
 namespace report {
 namespace {
@@ -150,7 +151,8 @@ std::string report_main(const Figures& f, std::string_view child_name) {
     out += fmt("<p class=\"lead\">Every card played from %s to %s, made from %s on this computer.</p>",
                friendly_day(f.first_day, true).c_str(), friendly_day(f.last_day, true).c_str(),
                f.made_from.empty() ? "practice.csv" : escape(f.made_from).c_str());
-    out += practise_next(f) + summary(f) + fact_grids(f) + progress_charts(f) + mistake_chart(f) + wrong_cards(f);
+    out += practise_next(f) + weak_ones_section(f) + summary(f) + fact_grids(f) + progress_charts(f) +
+           mistake_chart(f) + wrong_cards(f);
   }
   out +=
       "<footer>Made by SHIRE WISE from its practice log. Nothing here has left this computer.</footer>"

@@ -51,7 +51,7 @@ svg.chart{width:100%}
 .card .typed{color:#ffb15c;font-weight:bold}
 .card .ans{color:#9fd2ff;font-size:.85em;margin-left:.6ch}
 .card small{display:block;font:.7rem/1.2 system-ui,sans-serif;color:#d8dcff;margin-top:.25rem;white-space:normal}
-footer{font-size:.8rem;color:#6b7280;text-align:center;margin:1rem 0 2rem}
+footer{font-size:.8rem;color:#4a5266;text-align:center;margin:1rem 0 2rem}
 @media (max-width:30rem){main{padding:.5rem}section{padding:.7rem}.card{width:6.4rem}table{font-size:.8rem}th,td{padding:.25rem .25rem}.tile b{font-size:1.15rem}}
 @page{size:A4;margin:12mm}
 @media print{body{background:#fff;font-size:9.5pt;line-height:1.3}main{max-width:none;padding:0}section{box-shadow:none;border:1px solid #ccc;margin:.35rem 0;padding:.45rem .7rem}

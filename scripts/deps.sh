@@ -8,16 +8,21 @@ set -euo pipefail
 # and what the tests and benchmarks need besides: a terminal emulator library
 # for the pseudo-terminal tests, valgrind for the memory runs, clang and its
 # runtime for the fuzz targets, clang-format for the style check, an X server
-# in memory with xdotool and ImageMagick for the window, Chromium and Node for
-# the page and the report, emscripten for the page build, lintian and
-# desktop-file-utils for the package, and debhelper, dpkg-dev, devscripts
-# (hardening-check) and appstream to build and check it the Debian way.
+# in memory with xdotool and ImageMagick for the window (weston for it on
+# Wayland, nested in that X server, and Mesa's OpenGL that SDL draws with
+# there), Chromium and Node for the page and the report, Firefox ESR and
+# WebKitGTK (its WebDriver and MiniBrowser) for the page in the other engines,
+# emscripten for the page build, lintian and desktop-file-utils for the
+# package, and debhelper, dpkg-dev, devscripts (hardening-check) and appstream
+# to build and check it the Debian way.
 sw_game_packages=(cmake ninja-build g++ pkg-config libncurses-dev libsdl2-dev ncurses-term
                   libfreetype-dev fonts-pc)
 sw_test_packages=(libgtest-dev libvterm-dev valgrind clang libclang-rt-14-dev clang-format
-                  xvfb xauth xdotool imagemagick chromium nodejs npm emscripten
+                  xvfb xauth xdotool imagemagick chromium firefox-esr webkit2gtk-driver nodejs npm
+                  emscripten
                   lintian desktop-file-utils file libreoffice-calc-nogui poppler-utils debhelper dpkg-dev
-                  devscripts appstream pulseaudio pulseaudio-utils openbox wmctrl x11-xkb-utils)
+                  devscripts appstream pulseaudio pulseaudio-utils openbox wmctrl x11-xkb-utils weston
+                  libgl1-mesa-dri)
 
 # Prints the packages of the given lists that are not installed.
 sw_missing_packages() {

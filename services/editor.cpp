@@ -1,11 +1,17 @@
 // The line editor: one line of printable ASCII read at a fixed screen place.
 //
 // Keys come straight from the BIOS keyboard read, so Esc is an ordinary key
-// here (it is below 32 and so ignored) and never opens the escape prompt.
+// here (it is below 32 and so ignored) and never opens the escape prompt. A
+// letter with a mark (é, ü) or of its own (ß, æ) is typed as the plain
+// letters it is written with (e, u, ss, ae), each as if its own key.
 #include "services/editor.h"
 
+#include <string_view>
+
 #include "platform/conio.h"
+#include "platform/cp437.h"
 #include "platform/keywords.h"
+#include "platform/unaccented.h"
 
 using namespace con;
 
@@ -30,12 +36,18 @@ void read_line(char* buffer, std::uint8_t max_length, std::uint8_t column, std::
       continue;
     }
     if (char_code == kw::character(kw::enter)) return;
-    if (length == max_length || char_code < 32 || char_code > 126) continue;
-    *end++ = static_cast<char>(char_code);
-    *end = 0;
-    cprintf("%c\b", char_code);
-    ++column;
-    ++length;
+    const char typed = static_cast<char>(char_code);
+    const std::string_view letters = char_code >= 32 && char_code <= 126 ? std::string_view(&typed, 1)
+                                     : char_code >= 128 ? cp437::unaccented(cp437::to_unicode[char_code])
+                                                        : std::string_view();
+    for (std::size_t i = 0; i < letters.size() && length < max_length; ++i) {
+      if (i > 0) set_cursor_position(video_page, row, column);
+      *end++ = letters[i];
+      *end = 0;
+      cprintf("%c\b", letters[i]);
+      ++column;
+      ++length;
+    }
   }
 }
 

@@ -35,8 +35,9 @@ void show_value(int value) {
 
 }  // namespace
 
-// Asks "Set  Lock?" and, on "Lock Value", runs the padlock.
-void ask_lock(GameRecord& g, int left, int top, int bg, int text) {
+// Asks "Set  Lock?" and, on "Lock Value", runs the padlock; "Weak Ones",
+// offered as the box's fourth row, chooses the game the practice log deals.
+void ask_lock(GameRecord& g, int left, int top, int bg, int text, LockEntries entries) {
   char saved[12 * 6 * 2];
   gettext(left, top - 1, left + 11, top + 4, saved);
   window(left, top - 1, left + 11, top - 1);
@@ -49,9 +50,10 @@ void ask_lock(GameRecord& g, int left, int top, int bg, int text) {
   textcolor(text);
   window(left, top, left + 11, top + 3);
   clrscr();
-  const int choice = run_menu_table(lock_menu_entries, 2, bg, text);
+  const int choice = run_menu_table(lock_menu_entries, 2, bg, text, entries == LockEntries::with_weak_ones ? 3 : 2);
   puttext(left, top - 1, left + 11, top + 4, saved);
   if (choice == 1) set_lock_value(g, left, top - 5);
+  if (choice == 2) g.settings.weak_ones = 1;
 }
 
 // Draws the open padlock, lets the arrows choose the value, snaps the shackle shut

@@ -1,6 +1,7 @@
 // The set-up panel before every game and its option menus.
 #include "platform/colors.h"
 #include "platform/conio.h"
+#include "practice/deck.h"
 #include "services/draw.h"
 #include "services/keys.h"
 #include "services/menu.h"
@@ -22,16 +23,23 @@ void cheer_box(int left, int top, int right, int bottom, int text) {
 
 }  // namespace
 
-// The whole set-up panel: the five option menus and the lock question, then one more key.
-void run_setup_panel(GameRecord& g) {
+// The whole set-up panel: the five option menus and the lock question, then
+// one more key. The practice log is read once the bonus colour is chosen.
+void run_setup_panel(GameRecord& g, practice::PracticeLog* log) {
   draw_panel_background(PanelBackdrop::setup);
   g.settings.lock_on = 0;
+  g.settings.weak_ones = 0;
   g.settings.operation = choose_operation(g, 11, 3, Cheer::shown);
   g.settings.range = static_cast<std::int16_t>(choose_range(g, 59, 3, Cheer::shown));
   hide_cursor(g);
   g.settings.problem_count = static_cast<std::int16_t>(choose_problem_count(g, 11, 14, Cheer::shown));
   g.settings.bonus_color = static_cast<std::int16_t>(choose_bonus_color(g, 60, 15));
-  ask_lock(g, 34, 20, 0, 7);
+  LockEntries entries = LockEntries::two;
+  if (log != nullptr) {
+    *log = practice::read_log_for_deck(practice::kLogName);
+    if (practice::offers_weak_ones(*log, g.settings.operation, g.settings.range)) entries = LockEntries::with_weak_ones;
+  }
+  ask_lock(g, 34, 20, 0, 7, entries);
   g.settings.tablecloth = choose_tablecloth(g, 34, 3);
   read_key(g);
 }

@@ -8,7 +8,8 @@ inline constexpr char range_menu_entries[3][8] = {"0 -  9", "0 - 19", "10--99"};
 inline constexpr char bonus_color_menu_entries[7][8] = {"Blue   ", "Green  ", "Cyan   ", "Red    ",
                                                         "Magenta", "Brown  ", "Gray   "};
 inline constexpr char problem_count_menu_entries[4][12] = {" 5 Problems", "10 Problems", "15 Problems", "20 Problems"};
-inline constexpr char lock_menu_entries[2][12] = {"No, Thanks", "Lock Value"};
+// The lock question's entries; the third only where the practice log offers the Weak Ones game.
+inline constexpr char lock_menu_entries[3][12] = {"No, Thanks", "Lock Value", "Weak Ones "};
 inline constexpr char escape_prompt_entries[2][11] = {" Continue ", "   Quit   "};
 inline constexpr char instructions_question_entries[3][13] = {"Yes, Please!", "No, Let's Go", "  Quit Now  "};
 inline constexpr char main_menu_entries_speaker_off[5][14] = {" Start  Game ", "  Tutorial   ", "Review Scores",

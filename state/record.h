@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "platform/conio.h"
+#include "state/chosen.h"
 #include "state/fame_table.h"
 #include "state/operation.h"
 
@@ -28,6 +29,7 @@ struct Settings {
   char tablecloth = 0;           // 0-5
   std::int16_t lock_on = 0;      // 1 while the lock holds the first number
   std::int16_t lock_value = 0;
+  std::int16_t weak_ones = 0;            // 1 while the game deals the Weak Ones deck from the practice log
   char speaker_on = 1;                   // 1 = sounds on
   std::int16_t tutorial_step_100us = 0;  // the tutorial's step pause, in units of 100 us
 };
@@ -52,6 +54,7 @@ struct GameScore {
 struct Card {
   std::int16_t first = 0, second = 0;  // the two numbers, as dealt
   std::int16_t answer = 0;             // the right answer
+  Chosen chosen = Chosen::ordinary;    // how the deal chose the two numbers
   std::int16_t typed_answer = 0;       // the answer the player typed
   std::int16_t color = 0, previous_color = 0;
   std::int16_t text_color = 0, carry_color = 0;  // digits; carries, borrows and place-holders

@@ -69,15 +69,21 @@ for d in "${core_dirs[@]}"; do
   done
 done
 sources+=(host/browser/browser.cpp host/browser/keys.cpp host/vga/render.cpp app/browser_main.cpp "$out/gen/glyph_sheet.cpp")
+# The game reads the practice log for the Weak Ones game through practice/:
+# the report program's objects (below), and the log file's read. Like the
+# report's, they are built without exceptions, which no call of theirs
+# passes on (they call nothing that navigates): the JavaScript exceptions of
+# the game's build would make reading a long log several times slower.
+sources+=(practice/log_file.cpp practice/deck_log.cpp)
 # The practice report for the parents' corner: a program of its own, which
 # the page compiles only when a parent asks for the report, so that opening
 # the game compiles only the game.
 # ("report:": a file of the game's layers compiled again for the report's
 # program, without exceptions, as an object of its own.)
 report_sources=(practice/log_reader.cpp practice/log_merge.cpp practice/figures.cpp practice/places.cpp practice/advice.cpp
-                report/page.cpp report/advice_text.cpp report/fact_grids.cpp report/charts.cpp report/style.cpp
-                report/text.cpp report/class_page.cpp report/child_names.cpp web/page_report.cpp
-                report:state/fame_table.cpp report:platform/cp437.cpp)
+                practice/deck.cpp report/page.cpp report/advice_text.cpp report/fact_grids.cpp report/charts.cpp
+                report/style.cpp report/text.cpp report/weak_ones.cpp report/class_page.cpp report/child_names.cpp
+                web/page_report.cpp report:state/fame_table.cpp report:platform/cp437.cpp)
 sources+=("${report_sources[@]}")
 delay_variant=$(find . -path ./build -prune -o -name pause_use_delay.cpp -print | head -n 1)
 event_variant=$(find . -path ./build -prune -o -name pause_use_event.cpp -print | head -n 1)
@@ -123,7 +129,9 @@ for o in "${objs[@]}"; do
     *pause_use_delay.o) delay_obj=$o ;;
     *pause_use_event.o) event_obj=$o ;;
     */tests_*) contract+=("$o") ;;
-    */practice_* | */report_* | */web_page_report.o) report+=("$o") ;;
+    */practice_log_file.o | */practice_deck_log.o) common+=("$o") ;;   # the game's alone
+    */practice_*) report+=("$o") common+=("$o") ;;                     # the report's and the game's
+    */report_* | */web_page_report.o) report+=("$o") ;;
     *) common+=("$o") ;;
   esac
   # The contract's page: the platform layer, the page's host and the cases.

@@ -172,9 +172,12 @@ void BrowserHost::take_keys() {
   while (sw_js_take_key(code, sizeof code, &ch, &mods) != 0) {
     const DomKey key{code,           static_cast<char32_t>(ch), (mods & 1) != 0, (mods & 2) != 0, (mods & 4) != 0,
                      (mods & 8) != 0};
-    const std::uint16_t word = bios_word_of(key);
-    sw_js_key_word(word, static_cast<double>(waits_));
-    if (word != 0) con::push_key(word);
+    std::uint16_t words[2];
+    const int n = bios_words_of(key, words);
+    for (int i = 0; i < n; ++i) {
+      sw_js_key_word(words[i], static_cast<double>(waits_));
+      con::push_key(words[i]);
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keywords.h"
+#include "platform/unaccented.h"
 
 namespace host {
 namespace {
@@ -60,7 +61,13 @@ std::uint16_t alt_word(std::string_view code) {
 
 }  // namespace
 
-std::uint16_t bios_word_of(const DomKey& key) {
+namespace {
+
+// The key word of a keydown that is a key of its own (not a character
+// typed); 0 when it gives none. typed is set when the keydown types its
+// character instead.
+std::uint16_t command_word(const DomKey& key, bool& typed) {
+  typed = false;
   for (const Named& n : kNamed)
     if (n.code == key.code) return n.word;
   if (key.code == "Tab") return key.shift ? kw::word(0x0F, 0) : kw::tab;
@@ -82,10 +89,29 @@ std::uint16_t bios_word_of(const DomKey& key) {
       key.code[3] <= 'Z')
     return kw::word(kw::scan_of(static_cast<char>(key.code[3] - 'A' + 'a')), key.code[3] - 'A' + 1);
   if (key.ctrl && !alt_graph) return 0;
+  typed = true;
+  return 0;
+}
+
+}  // namespace
+
+int bios_words_of(const DomKey& key, std::uint16_t (&out)[2]) {
+  bool typed = false;
+  if (const std::uint16_t word = command_word(key, typed); word != 0 || !typed) {
+    out[0] = word;
+    return word != 0 ? 1 : 0;
+  }
   if (key.ch == 0) return 0;
-  if (key.ch < 0x80) return key.ch >= 0x20 ? kw::ch(static_cast<char>(key.ch)) : 0;
-  const int byte = cp437::from_unicode(key.ch);
-  return byte > 0 ? kw::word(0, byte) : 0;
+  if (key.ch < 0x80) {
+    if (key.ch < 0x20) return 0;
+    out[0] = kw::ch(static_cast<char>(key.ch));
+    return 1;
+  }
+  // Its code page 437 byte, or a Latin letter's plain letters (ł l, œ o e).
+  unsigned char bytes[2];
+  const int n = cp437::typed_bytes(key.ch, bytes);
+  for (int i = 0; i < n; ++i) out[i] = bytes[i] < 0x80 ? kw::ch(static_cast<char>(bytes[i])) : kw::word(0, bytes[i]);
+  return n;
 }
 
 }  // namespace host

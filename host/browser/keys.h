@@ -19,8 +19,10 @@ struct DomKey {
   bool num_lock = false;
 };
 
-// The BIOS key word of a keydown; 0 when the key gives none (a modifier alone,
-// Caps Lock, a character code page 437 does not have).
-std::uint16_t bios_word_of(const DomKey& key);
+// The BIOS key words of a keydown, written to out; how many (0-2): none for
+// a key that gives none (a modifier alone, Caps Lock, a character that is
+// neither in code page 437 nor a Latin letter), two for a Latin letter code
+// page 437 lacks that is written with two (œ o e: cp437::typed_bytes).
+int bios_words_of(const DomKey& key, std::uint16_t (&out)[2]);
 
 }  // namespace host

@@ -19,8 +19,9 @@ namespace host {
 #define SW_SDL_AUDIO(X) X(SDL_OpenAudioDevice) X(SDL_PauseAudioDevice) X(SDL_CloseAudioDevice)
 // The window's.
 #define SW_SDL_VIDEO(X)                                                                                    \
-  X(SDL_GetDisplayUsableBounds) X(SDL_CreateWindow) X(SDL_DestroyWindow)                                   \
-  X(SDL_SetWindowMinimumSize) X(SDL_SetWindowSize) X(SDL_GetWindowSize) X(SDL_SetWindowFullscreen)       \
+  X(SDL_GetCurrentVideoDriver) X(SDL_GetDisplayUsableBounds) X(SDL_GetDisplayBounds) X(SDL_CreateWindow) X(SDL_DestroyWindow)                                   \
+  X(SDL_SetWindowMinimumSize) X(SDL_SetWindowSize) X(SDL_GetWindowSize) X(SDL_GetWindowPosition)          \
+  X(SDL_GetWindowDisplayIndex) X(SDL_SetWindowFullscreen)       \
   X(SDL_GetWindowFlags) X(SDL_SetWindowIcon) X(SDL_ShowWindow) X(SDL_GetWindowSurface)                   \
   X(SDL_UpdateWindowSurface) X(SDL_UpdateWindowSurfaceRects) X(SDL_FillRect) X(SDL_UpperBlitScaled)      \
   X(SDL_SoftStretchLinear) X(SDL_ConvertPixels) X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_FreeSurface)   \

@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keywords.h"
+#include "platform/unaccented.h"
 
 namespace host {
 namespace {
@@ -331,8 +332,10 @@ KeyDecoder::Result KeyDecoder::decode_utf8(bool settle) {
     u = (u << 6) | (b & 0x3F);
   }
   drop(len);
-  const int byte = cp437::from_unicode(u);
-  if (byte > 0) emit(kw::word(0, byte));
+  // Its code page 437 byte, or a Latin letter's plain letters (ł l, œ o e).
+  unsigned char bytes[2];
+  const int n = cp437::typed_bytes(u, bytes);
+  for (int i = 0; i < n; ++i) emit(bytes[i] < 0x80 ? kw::ch(static_cast<char>(bytes[i])) : kw::word(0, bytes[i]));
   return Result::complete;
 }
 

@@ -4,36 +4,17 @@
 #include <algorithm>
 
 #include "host/posix/clock.h"
+#include "host/window/fit.h"
 #include "host/window/impl.h"
 
 namespace host {
 
-// Whether the window fills the screen (full screen or maximised): then the
-// picture fills it too, its proportions kept, at any scale.
-bool WindowHost::Impl::fills_screen() const {
-  return window != nullptr && (sdl().SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0;
-}
-
-// Where the 720x400 picture goes in a w x h surface, centred: the largest
-// whole scale that fits; when the window fills the screen and no whole scale
-// fills it, or the surface is smaller than the picture, the largest size of
-// the picture's proportions that fits (scale 0).
+// Where the picture goes in a w x h surface (fit.h): dest, and its whole
+// scale (0 when it is not a whole scale).
 void WindowHost::Impl::place(int w, int h, SDL_Rect& dest, int& scale_out) const {
-  const int scale = whole_scale(w, h);
-  // A whole scale fills the screen when it meets the surface's width or height.
-  const bool whole_fills = scale >= 1 && (vga::kWidth * scale == w || vga::kHeight * scale == h);
-  if (scale >= 1 && (whole_fills || !fills_screen())) {
-    scale_out = scale;
-    dest = {(w - vga::kWidth * scale) / 2, (h - vga::kHeight * scale) / 2, vga::kWidth * scale, vga::kHeight * scale};
-    return;
-  }
-  scale_out = 0;
-  int dw = w, dh = w * vga::kHeight / vga::kWidth;
-  if (dh > h) {
-    dh = h;
-    dw = h * vga::kWidth / vga::kHeight;
-  }
-  dest = {(w - dw) / 2, (h - dh) / 2, std::max(dw, 1), std::max(dh, 1)};
+  const PicturePlace p = place_picture(w, h);
+  dest = {p.x, p.y, p.width, p.height};
+  scale_out = p.scale;
 }
 
 // Draws the picture's pixel columns [col0, col1) and rows [row0, row1) into

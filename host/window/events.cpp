@@ -1,5 +1,5 @@
-// The window host's events: keys, the window's own keys and its closing,
-// and the event loop that is also the wait for keys and time.
+// The window host's events: keys, the window's own keys, the double click
+// and its closing, and the event loop that is also the wait for keys and time.
 #include <time.h>
 
 #include <algorithm>
@@ -11,9 +11,33 @@
 
 namespace host {
 
+// Whether the window is full screen: by SDL (F11, Alt+Enter, a double
+// click), or by the window manager (its menu, a key of its own), which SDL's
+// flags do not know of: the window then covers its display exactly, and is
+// not maximised (a maximised window without a title bar may cover it too).
+bool WindowHost::Impl::full_screen() const {
+  const Uint32 flags = sdl().SDL_GetWindowFlags(window);
+  if ((flags & SDL_WINDOW_FULLSCREEN) != 0) return true;
+  if ((flags & SDL_WINDOW_MAXIMIZED) != 0) return false;
+  SDL_Rect display{};
+  if (sdl().SDL_GetDisplayBounds(sdl().SDL_GetWindowDisplayIndex(window), &display) != 0) return false;
+  int x = 0, y = 0, w = 0, h = 0;
+  sdl().SDL_GetWindowPosition(window, &x, &y);
+  sdl().SDL_GetWindowSize(window, &w, &h);
+  return x == display.x && y == display.y && w == display.w && h == display.h;
+}
+
+// Full screen on or off: F11, Alt+Enter, a double click.
 void WindowHost::Impl::toggle_fullscreen() {
-  const bool full = (sdl().SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-  sdl().SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (!full_screen()) {
+    sdl().SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    // Full screen by the window manager: SDL is told so first, or it would
+    // take the way back for no change.
+    if ((sdl().SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0)
+      sdl().SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    sdl().SDL_SetWindowFullscreen(window, 0);
+  }
   needs_full = true;
 }
 
@@ -34,6 +58,13 @@ void WindowHost::Impl::handle(const SDL_Event& ev) {
           ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
           ev.window.event == SDL_WINDOWEVENT_MAXIMIZED)
         needs_full = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      // A double click (or a double tap) toggles full screen, as on the page;
+      // SDL counts on through quick clicks, so a second double click soon
+      // after the first is its fourth click.
+      if (ev.button.button == SDL_BUTTON_LEFT && ev.button.clicks >= 2 && ev.button.clicks % 2 == 0)
+        toggle_fullscreen();
       break;
     case SDL_TEXTINPUT: {
       std::uint16_t words[sizeof ev.text.text];

@@ -23,9 +23,6 @@
 
 namespace host {
 
-// The whole scale of 720x400 that fits w x h (0 when even 1 does not).
-inline int whole_scale(int w, int h) { return std::min(w / vga::kWidth, h / vga::kHeight); }
-
 // Notes an exit asked for (a signal, the window closed): the next wait ends
 // the program with 128 + signo (signals.cpp).
 void note_window_exit(int signo);
@@ -72,9 +69,9 @@ struct WindowHost::Impl {
   void update(bool force_present, const bool* forced_text_on = nullptr, const bool* forced_cursor_on = nullptr);
   void blit(SDL_Surface* surface, const bool (&dirty)[con::kRows][con::kCols], bool full);
   void place(int w, int h, SDL_Rect& dest, int& scale_out) const;
-  bool fills_screen() const;
   SDL_Rect draw_sharp(SDL_Surface* surface, const SDL_Rect& dest, int col0, int col1, int row0, int row1);
   void handle(const SDL_Event& ev);
+  bool full_screen() const;
   void toggle_fullscreen();
   void check_exit();
 };

@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keywords.h"
+#include "platform/unaccented.h"
 
 namespace host {
 namespace {
@@ -135,16 +136,16 @@ WindowKey window_key(int scancode, int sym, unsigned mod) {
   return {WindowKey::Kind::text, kw::word(scan, 0)};
 }
 
-std::uint16_t text_key(char32_t code_point, int scan) {
-  int byte = -1;
-  if (code_point >= 0x20 && code_point < 0x7F) {
-    byte = static_cast<int>(code_point);
-  } else if (code_point >= 0xA0) {
-    byte = cp437::from_unicode(code_point);
+int text_key_words(char32_t code_point, int scan, std::uint16_t (&out)[2]) {
+  unsigned char bytes[2];
+  const int n = code_point >= 0x20 && code_point < 0x7F ? (bytes[0] = static_cast<unsigned char>(code_point), 1)
+                : code_point >= 0xA0                    ? cp437::typed_bytes(code_point, bytes)
+                                                        : 0;
+  for (int i = 0; i < n; ++i) {
+    const int us_scan = bytes[i] < 0x80 ? kw::scan_of(static_cast<char>(bytes[i])) : 0;
+    out[i] = kw::word(us_scan != 0 ? us_scan : scan, bytes[i]);
   }
-  if (byte <= 0) return 0;
-  const int us_scan = byte < 0x80 ? kw::scan_of(static_cast<char>(byte)) : 0;
-  return kw::word(us_scan != 0 ? us_scan : scan, byte);
+  return n;
 }
 
 int text_keys(const char* utf8, int scan, std::uint16_t* out, int max) {
@@ -168,7 +169,9 @@ int text_keys(const char* utf8, int scan, std::uint16_t* out, int max) {
     for (; k < len && (p[k] & 0xC0) == 0x80; ++k) u = (u << 6) | (p[k] & 0x3F);
     p += k;
     if (k < len) continue;  // cut short: no character
-    if (const std::uint16_t w = text_key(u, scan); w != 0) out[n++] = w;
+    std::uint16_t words[2];
+    const int count = text_key_words(u, scan, words);
+    for (int i = 0; i < count && n < max; ++i) out[n++] = words[i];
     scan = 0;
   }
   return n;

@@ -25,11 +25,13 @@ struct WindowKey {
 // follows Num Lock (KMOD_NUM) exactly, Shift inverting it as on the PC.
 WindowKey window_key(int scancode, int sym, unsigned mod);
 
-// The key word of a character the layout typed (a Unicode code point) on the
-// key of scan code `scan` (0 when not known): its code page 437 byte with the
-// scan code of the US key that types it, or else the key's own; 0 when code
-// page 437 has no such character or it is a control character.
-std::uint16_t text_key(char32_t code_point, int scan);
+// The key words of a character the layout typed (a Unicode code point) on
+// the key of scan code `scan` (0 when not known): its code page 437 byte, or
+// the plain letters of a Latin letter code page 437 lacks (ł l, œ o e:
+// cp437::typed_bytes), each with the scan code of the US key that types it,
+// or else the key's own. Returns how many (0-2) were written to out: none
+// for a control character or one neither has.
+int text_key_words(char32_t code_point, int scan, std::uint16_t (&out)[2]);
 
 // Adds the key words of the UTF-8 text the layout typed to `out` (at most
 // `max`); the first character gets the scan code `scan`, any further the

@@ -2,6 +2,7 @@
 // a resize as the user's, its scale, its X11 id and its frame count.
 #include <unistd.h>
 
+#include "host/window/fit.h"
 #include "host/window/impl.h"
 #include "host/window/x11.h"
 
@@ -55,7 +56,7 @@ int WindowHost::scale() const {
   if (d.window == nullptr) return 0;
   int w = 0, h = 0;
   sdl().SDL_GetWindowSize(d.window, &w, &h);
-  return whole_scale(w, h);
+  return place_picture(w, h).scale;
 }
 
 unsigned long WindowHost::x11_window() const {

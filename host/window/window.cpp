@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/posix/clock.h"
+#include "host/window/fit.h"
 #include "host/window/icon.h"
 #include "host/window/impl.h"
 #include "platform/conio.h"
@@ -44,11 +45,6 @@ void WindowHost::Impl::open_window(const char* font_path) {
   sdl().SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   sdl().SDL_SetHint(SDL_HINT_APP_NAME, "SHIRE WISE");
   sdl().SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  // The picture goes into the window's own surface (shared memory on X11):
-  // a few small updates a second of a 720x400 picture need no graphics
-  // driver, and loading one (OpenGL with its shader compiler) would cost
-  // 50-100 MB and a slower start.
-  sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Only the display the environment names: when it cannot be reached, SDL
   // would go on to try the console's graphics devices, which can hang.
   const char* x = named_display("DISPLAY");
@@ -62,17 +58,35 @@ void WindowHost::Impl::open_window(const char* font_path) {
     throw WindowUnavailable("shirewise: cannot open a window: " + why + " (" + sdl().SDL_GetError() + ")");
   }
   open = true;
+  const char* driver = sdl().SDL_GetCurrentVideoDriver();
+  const bool on_x11 = driver != nullptr && std::string(driver) == "x11";
+  const std::string where = on_x11 ? std::string("on the display ") + (have_x ? x : "")
+                                   : std::string("on the Wayland display ") + (have_wl ? wl : "");
+  // On X11 the picture goes into the window's own surface (shared memory):
+  // a few small updates a second of a 720x400 picture need no graphics
+  // driver, and loading one (OpenGL with its shader compiler) would cost
+  // 50-100 MB and a slower start. Wayland has no such surface: SDL makes
+  // the window's surface a texture of its 2D renderer (OpenGL ES or OpenGL),
+  // which this hint must then leave alone.
+  if (on_x11) sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
-  // The largest whole scale that fits the desktop, borders included.
-  int scale = 1;
+  int width = vga::kWidth, height = vga::kHeight;
   SDL_Rect usable{};
-  if (sdl().SDL_GetDisplayUsableBounds(0, &usable) == 0) scale = std::max(1, whole_scale(usable.w, usable.h - 48));
-  window = sdl().SDL_CreateWindow("SHIRE WISE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, vga::kWidth * scale,
-                                  vga::kHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  if (sdl().SDL_GetDisplayUsableBounds(0, &usable) == 0) first_window_size(usable.w, usable.h, width, height);
+  window = sdl().SDL_CreateWindow("SHIRE WISE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   frame = sdl().SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), vga::kWidth, vga::kHeight, 32, vga::kWidth * 4,
                                                    SDL_PIXELFORMAT_RGB888);
   if (window == nullptr || frame == nullptr)
-    throw WindowUnavailable(std::string("shirewise: cannot open a window on this display: ") + sdl().SDL_GetError());
+    throw WindowUnavailable("shirewise: cannot open a window " + where + " (" + sdl().SDL_GetError() + ")");
+  // A window that cannot be drawn in would stay empty, or never show at all
+  // (Wayland maps a window at its first picture): said, as a window that
+  // cannot open is. Asked before the window shows, so that a renderer SDL
+  // makes for it does not make it again once shown.
+  if (sdl().SDL_GetWindowSurface(window) == nullptr) {
+    const std::string why = *sdl().SDL_GetError() != 0 ? sdl().SDL_GetError() : "SDL gives it no surface to draw on";
+    throw WindowUnavailable("shirewise: cannot draw in a window " + where + " (" + why + ")");
+  }
   sdl().SDL_SetWindowMinimumSize(window, vga::kWidth / 4, vga::kHeight / 4);
   set_icon();
   sdl().SDL_ShowWindow(window);
@@ -96,6 +110,10 @@ void WindowHost::Impl::set_icon() {
 
 WindowHost::WindowHost(const char* font_path) : impl_(std::make_unique<Impl>()) {
   Impl& d = *impl_;
+  // Muted from the start: the window's libraries print as they open (the
+  // Wayland decorations' about their plug-ins). A window that cannot open
+  // gives stderr back before its sentence is written.
+  d.quiet_stderr.mute();
   try {
     d.open_window(font_path);
   } catch (...) {
@@ -103,7 +121,6 @@ WindowHost::WindowHost(const char* font_path) : impl_(std::make_unique<Impl>()) 
     throw;
   }
   d.start_watcher();
-  d.quiet_stderr.mute();
   // The speaker opens its audio device after the video is up: SDL's set-up
   // must not run on two threads at once.
   d.speaker = std::make_unique<Speaker>();

@@ -3,14 +3,17 @@
 // the speaker.
 //
 // SDL2 is loaded at run time, only when the window is used, so that the
-// terminal's start-up does not wait for it. The window shows the 720x400
-// pixels at the largest whole scale that fits, centred on black (smoothly
-// scaled down in a window smaller than that); in full screen and maximised
-// the picture fills the screen with its proportions kept, sharp where the
-// scale is not whole ; a present draws and sends to
-// the display only the cells whose picture changed. Closing the window, or an exit
-// signal, ends the program from the next wait as a hang-up does in the
-// terminal: ExitProgram{128 + signal}, so nothing is left half-written.
+// terminal's start-up does not wait for it. Whatever size the window has (as
+// it opens, resized by hand, maximised, full screen by F11, Alt+Enter, a
+// double click or the window manager's own menu) the picture is as large as
+// fits with its proportions kept, centred on black: pixel-exact at a whole
+// scale, sharp at any other (fit.h), smoothed down in a window smaller than
+// 720x400. On X11 the picture goes into the window's own surface; on
+// Wayland, which has none, into a texture of SDL's renderer. A present draws
+// and sends to the display only the cells whose picture changed. Closing
+// the window, or an exit signal, ends the program from the next wait as a
+// hang-up does in the terminal: ExitProgram{128 + signal}, so nothing is
+// left half-written.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +26,7 @@
 namespace host {
 
 // Thrown by the constructor when the window cannot be opened: no SDL2, no
-// display, or the font missing. what() is the one line to show the user.
+// display, the font missing, or a window that cannot be drawn in. what() is the one line to show the user.
 struct WindowUnavailable : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
@@ -64,7 +67,7 @@ class WindowHost final : public con::Host {
   // Resizes the window (as the user would by dragging its border) and
   // handles the events that follow.
   void resize(int width, int height);
-  // The whole scale the screen is shown at (0 when the window is smaller than 720x400).
+  // The whole scale the screen is shown at (0 when its size is not a whole scale).
   int scale() const;
   // The X11 window id (0 when not on X11), for tools that type into it.
   unsigned long x11_window() const;

@@ -272,7 +272,15 @@ void run_setup_panel(Session& s, const SetupChoice& c) {
   ASSERT_TRUE(s.wait([&] { return s.at(35, 19, "Set  Lock?"); })) << "the lock question" << s.dump();
   EXPECT_EQ(s.fg(35, 19), 4);
   EXPECT_EQ(s.bg(35, 19), 0);
-  ASSERT_NO_FATAL_FAILURE(choose(s, {"No, Thanks", "Lock Value"}, 35, 21, 0, 0, 7));
+  // Once its entries stand, the box's fourth row holds "Weak Ones" or stays blank.
+  const std::string fourth_row = c.weak_ones ? " Weak Ones  " : std::string(12, ' ');
+  EXPECT_TRUE(s.settle([&] { return s.at(35, 22, "Lock Value") && s.text(34, 23, 12) == fourth_row; }, kDrawnMs))
+      << "the lock question's fourth row" << s.dump();
+  if (c.weak_ones) {
+    ASSERT_NO_FATAL_FAILURE(choose(s, {"No, Thanks", "Lock Value", "Weak Ones "}, 35, 21, 2, 0, 7));
+  } else {
+    ASSERT_NO_FATAL_FAILURE(choose(s, {"No, Thanks", "Lock Value"}, 35, 21, 0, 0, 7));
+  }
 
   const std::vector<std::string> cloths = {"Smooth Felt", "   Draped  ", "  Corduroy ",
                                            " Charleston", " Light Knit", "Wild Weaver"};

@@ -31,9 +31,13 @@ struct SetupChoice {
   int problems = 0;    // " 5 Problems"
   int bonus = 2;       // "Cyan   "
   int tablecloth = 3;  // " Charleston"
+  // The lock question offers "Weak Ones" (the practice log beside the
+  // program has cards enough) and it is chosen; otherwise it has its two
+  // entries and "No, Thanks" is chosen.
+  bool weak_ones = false;
 };
-// Runs the set-up panel: each menu checked and chosen, "No, Thanks" for the
-// lock, then one more key.
+// Runs the set-up panel: each menu checked and chosen, "No, Thanks" (or
+// "Weak Ones") for the lock, then one more key.
 void run_setup_panel(Session& s, const SetupChoice& c);
 
 // A card dealt onto the table, as read from the screen.

@@ -1,11 +1,14 @@
 // libFuzzer target for the practice log reader: any bytes are read, worked
 // out and written as a child's page and a class page without a crash, a leak
-// or undefined behaviour, and the page from the log's text is the same page.
+// or undefined behaviour, and the page from the log's text is the same page;
+// the Weak Ones deck plans a game of every operation and range from them and
+// deals it to its end, every card within its range.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "practice/deck.h"
 #include "practice/figures.h"
 #include "practice/log_reader.h"
 #include "report/class_page.h"
@@ -25,5 +28,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rows[0].figures = figures;
   rows[0].figures.last_wrong.clear();
   if (report::class_html(rows).empty()) __builtin_trap();
+  const std::vector<practice::FactTries> facts = practice::fact_tries(log);
+  for (const Operation op : kGameOperations)
+    for (const int range : {10, 20, 100}) {
+      practice::DeckRequest request;
+      request.op = op;
+      request.range = range;
+      request.problems = 5 + static_cast<int>(size % 4) * 5;
+      request.today = figures.days.empty() ? 0 : practice::days_from_date(figures.last_day) + 1;
+      request.seed = size;
+      const practice::DeckPlan plan =
+          practice::plan_deck(facts, practice::step_forgotten(log, op) && range != 10, request);
+      std::vector<practice::PlayedCard> played;
+      for (int i = 0; i < request.problems; ++i) {
+        const practice::DeckCard card = practice::next_card(plan, played);
+        int upper = card.chosen == Chosen::rest ? (range == 100 ? 50 : range == 20 ? 15 : 5) : card.first;
+        int lower = card.chosen == Chosen::rest ? (range == 100 ? 21 : 3) : card.second;
+        if (op == Operation::subtract && upper < lower) __builtin_trap();  // the larger on top
+        const int lo = range == 100 ? 10 : 0, hi = range == 100 ? 99 : range - 1;
+        if (upper < (range == 20 ? 10 : lo) || upper > hi || lower < lo || lower > hi) __builtin_trap();
+        played.push_back({card.chosen, upper, lower, (i + static_cast<int>(size)) % 3 != 0});
+      }
+    }
   return 0;
 }

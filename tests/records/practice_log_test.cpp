@@ -250,3 +250,42 @@ TEST(PracticeAppend, TwoProcessesAppendingAtOnceLoseAndSplitNoLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A Weak Ones game's card gets the column `chosen` after the others; an
+// ordinary game's line stops before it, as it always has. A log begun by a
+// Weak Ones card names the column in its header.
+TEST(PracticeLine, AWeakOnesCardTellsHowItWasChosen) {
+  PracticeLine l;
+  l.started = "2027-01-15T13:30:00+05:30";
+  l.card = 2;
+  l.operation = Operation::add;
+  l.size = 10;
+  l.upper = 7;
+  l.lower = 8;
+  l.answer = 15;
+  l.typed = 14;
+  l.typing_us = 2000000;
+  const std::string ordinary = "2027-01-15T13:30:00+05:30,2,+,0-9,,7,8,15,14,0,0,2.0,0,,off by one";
+  EXPECT_EQ(format_practice_line(l), ordinary);
+  struct Case {
+    Chosen chosen;
+    const char* word;
+  } cases[] = {{Chosen::weak, "weak"},
+               {Chosen::untried, "new"},
+               {Chosen::review, "review"},
+               {Chosen::rest, "rest"},
+               {Chosen::step, "step"}};
+  for (const Case& c : cases) {
+    l.chosen = c.chosen;
+    EXPECT_EQ(format_practice_line(l), ordinary + "," + c.word);
+  }
+  test::TempDir dir;
+  EXPECT_TRUE(append_practice_line("practice.csv", format_practice_line(l), true));
+  EXPECT_TRUE(append_practice_line("practice.csv", ordinary, false));
+  EXPECT_EQ(text_of("practice.csv"),
+            kHeader.substr(0, kHeader.size() - 2) + ",chosen\r\n" + ordinary + ",step\r\n" + ordinary + "\r\n");
+}
+
+}  // namespace

@@ -50,9 +50,9 @@ TEST(ChildNames, TheNameAFileOrFolderNameHoldsOrNone) {
   };
   for (const Case& c : files) EXPECT_EQ(name_in_file_name(c.file), c.name) << c.file;
   Case folders[] = {
-      {"Ana", "Ana"},   {"Ana (2)", "Ana"},   {"Class 4B", "Class 4B"}, {"Downloads", ""}, {"downloads", ""},
-      {"Desktop", ""},  {"shirewise", ""},    {"practice (3)", ""},     {"Téléchargements", ""},
-      {"2027-03-01", ""}, {"", ""},           {"tmp", ""},
+      {"Ana", "Ana"},  {"Ana (2)", "Ana"}, {"Class 4B", "Class 4B"}, {"Downloads", ""},       {"downloads", ""},
+      {"Desktop", ""}, {"shirewise", ""},  {"practice (3)", ""},     {"Téléchargements", ""}, {"2027-03-01", ""},
+      {"", ""},        {"tmp", ""},
   };
   for (const Case& c : folders) EXPECT_EQ(name_in_folder_name(c.file), c.name) << c.file;
 }
@@ -121,9 +121,9 @@ void game_of_five(LogText& log, const char* day, char op, const char* range, int
 // the roll of its operation and range, the lowest of equal entries.
 TEST(ChildNames, TheChildOfTheNewestGameOnTheRolls) {
   LogText log;
-  game_of_five(log, "2027-03-01", '+', "0-9", 5);        // 25 points, 5 right: Ana's
+  game_of_five(log, "2027-03-01", '+', "0-9", 5);         // 25 points, 5 right: Ana's
   game_of_five(log, "2027-03-02", '-', "0-19", 4, true);  // 4 right, the last (wrong) a bonus: 20 - 5 - 3 = 12
-  game_of_five(log, "2027-03-03", '+', "0-9", 2);        // -5 points: on no roll
+  game_of_five(log, "2027-03-03", '+', "0-9", 2);         // -5 points: on no roll
   const practice::PracticeLog read = practice::read_practice_log(log.text);
   ASSERT_EQ(read.cards.size(), 15u);
   const std::string a09 = table({{25, 5, 5, "ANA"}, {25, 5, 5, "ZOE"}, {10, 3, 5, "BEN"}});
@@ -133,13 +133,15 @@ TEST(ChildNames, TheChildOfTheNewestGameOnTheRolls) {
     std::vector<std::pair<std::string, std::string>> rolls;
     const char* child;
   } cases[] = {
-      {"the subtraction game of 2 March is the newest on a roll", {{"hallfame.a09", a09}, {"hallfame.s19", s19}},
-       "Zë"},
-      {"without its roll, the addition game of 1 March: of two equal entries the lower, the newer", {{"hallfame.a09", a09}},
+      {"the subtraction game of 2 March is the newest on a roll", {{"hallfame.a09", a09}, {"hallfame.s19", s19}}, "Zë"},
+      {"without its roll, the addition game of 1 March: of two equal entries the lower, the newer",
+       {{"hallfame.a09", a09}},
        "ZOE"},
       {"a roll of another range holds none of these games", {{"hallfame.a19", a09}}, ""},
       {"no rolls", {}, ""},
-      {"an entry of no name says nothing", {{"hallfame.s19", table({{12, 4, 5, "   "}})}, {"hallfame.a09", a09}}, "ZOE"},
+      {"an entry of no name says nothing",
+       {{"hallfame.s19", table({{12, 4, 5, "   "}})}, {"hallfame.a09", a09}},
+       "ZOE"},
       {"a damaged roll, cut short", {{"hallfame.a09", a09.substr(0, 30)}}, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(report::name_on_rolls(read, c.rolls), c.child) << c.what;

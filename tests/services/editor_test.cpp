@@ -58,11 +58,46 @@ const EditCase edit_cases[] = {
      12,
      "q",
      "q             "},
-    {"characters outside 32-126 are refused",
-     {kw::word(0, 0x82), kw::word(0, 0xB0), kw::word(0x0E, 127), kw::word(0, 31), kw::ch('r')},
+    {"characters outside 32-126 that are no letters are refused",
+     {kw::word(0, 0x9C), kw::word(0, 0xB0), kw::word(0, 0xE3), kw::word(0, 0xFB), kw::word(0x0E, 127), kw::word(0, 31),
+      kw::ch('r')},
      12,
      "r",
      "r             "},
+    // Letters with marks give the plain letter, each echoed as if typed.
+    {"Zo\u00e9 (French) is Zoe", {kw::ch('Z'), kw::ch('o'), kw::word(0x03, 0x82)}, 12, "Zoe", "Zoe           "},
+    {"J\u00fcrgen (German) is Jurgen",
+     {kw::ch('J'), kw::word(0x1A, 0x81), kw::ch('r'), kw::ch('g'), kw::ch('e'), kw::ch('n')},
+     12,
+     "Jurgen",
+     "Jurgen        "},
+    {"\u00df is two letters, ss",
+     {kw::ch('W'), kw::ch('e'), kw::ch('i'), kw::word(0x0C, 0xE1)},
+     12,
+     "Weiss",
+     "Weiss         "},
+    {"Backspace after \u00df takes one of its two letters",
+     {kw::ch('W'), kw::ch('e'), kw::ch('i'), kw::word(0x0C, 0xE1), kw::backspace},
+     12,
+     "Weis",
+     "Weis          "},
+    {"\u00df at the twelfth place: the one letter that fits",
+     {kw::ch('M'), kw::ch('a'), kw::ch('x'), kw::ch('i'), kw::ch('m'), kw::ch('i'), kw::ch('l'), kw::ch('i'),
+      kw::ch('a'), kw::ch('n'), kw::ch('-'), kw::word(0x0C, 0xE1), kw::ch('z')},
+     12,
+     "Maximilian-s",
+     "Maximilian-s  "},
+    {"\u00df at the thirteenth place: nothing",
+     {kw::ch('A'), kw::ch('B'), kw::ch('C'), kw::ch('D'), kw::ch('E'), kw::ch('F'), kw::ch('G'), kw::ch('H'),
+      kw::ch('I'), kw::ch('J'), kw::ch('K'), kw::ch('L'), kw::word(0x0C, 0xE1)},
+     12,
+     "ABCDEFGHIJKL",
+     "ABCDEFGHIJKL  "},
+    {"capitals keep their case, \u00c6 is Ae",
+     {kw::word(0, 0x90), kw::word(0, 0x8E), kw::word(0, 0x99), kw::word(0, 0x9A), kw::word(0, 0xA5), kw::word(0, 0x92)},
+     12,
+     "EAOUNAe",
+     "EAOUNAe       "},
     {"the ends of the printable range", {kw::space, kw::ch('~'), kw::ch('!')}, 12, " ~!", " ~!           "},
     {"a length of 0 takes nothing", {kw::ch('a')}, 0, "", "              "},
 };
@@ -85,6 +120,34 @@ TEST_F(EditorTest, Cases) {
     EXPECT_EQ(con::screen().cursor_row, 22);
     EXPECT_EQ(host.script_left(), 0u);
   }
+}
+
+// Every letter of code page 437 with a mark, or of its own, gives the plain
+// letters it is written with; no other byte above 127 gives anything.
+TEST_F(EditorTest, EveryLetterOfCodePage437AboveTheAsciiRangeGivesItsPlainLetters) {
+  struct Letter {
+    unsigned char byte;
+    const char* plain;
+  };
+  const Letter letters[] = {
+      {0x80, "C"}, {0x81, "u"}, {0x82, "e"}, {0x83, "a"},  {0x84, "a"},  {0x85, "a"},  {0x86, "a"},
+      {0x87, "c"}, {0x88, "e"}, {0x89, "e"}, {0x8A, "e"},  {0x8B, "i"},  {0x8C, "i"},  {0x8D, "i"},
+      {0x8E, "A"}, {0x8F, "A"}, {0x90, "E"}, {0x91, "ae"}, {0x92, "Ae"}, {0x93, "o"},  {0x94, "o"},
+      {0x95, "o"}, {0x96, "u"}, {0x97, "u"}, {0x98, "y"},  {0x99, "O"},  {0x9A, "U"},  {0xA0, "a"},
+      {0xA1, "i"}, {0xA2, "o"}, {0xA3, "u"}, {0xA4, "n"},  {0xA5, "N"},  {0xE1, "ss"},
+  };
+  std::string others;
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    const char* want = "";
+    for (const Letter& l : letters)
+      if (l.byte == byte) want = l.plain;
+    con::window(1, 1, 80, 25);
+    con::clrscr();
+    host.key(kw::word(0, static_cast<std::uint8_t>(byte)));
+    host.key(kw::enter);
+    if (edit(12) != want) others += " " + std::to_string(byte) + ":" + buffer;
+  }
+  EXPECT_EQ(others, "") << "bytes that gave other than their plain letters";
 }
 
 TEST_F(EditorTest, EchoUsesTheCurrentAttributeAndErasedCellsAreBlank) {

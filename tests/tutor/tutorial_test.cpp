@@ -315,6 +315,27 @@ TEST_F(TutorialRunTest, FiveCardsWithALock) {
   EXPECT_FALSE(test::file_exists("practice.csv")) << "the tutorial's examples are not practice";
 }
 
+// The tutorial's lock question has its two entries, whatever the practice
+// log beside it offers the set-up panel's (the Weak Ones game is a game's).
+TEST_F(TutorialRunTest, ThePracticeLogAddsNoEntryToTheTutorialsLockQuestion) {
+  std::string log =
+      "started,card,operation,range,lock,first,second,answer,typed,right,bonus,seconds,backspaces,carries,mistake\r\n";
+  for (int i = 0; i < 20; ++i)
+    log += "2027-01-10T10:00:00+01:00," + std::to_string(i + 1) + ",+,0-19,,17,8,25,24,0,0,2.0,0,,off by one\r\n";
+  test::write_file("practice.csv", {log.begin(), log.end()});
+  Walk walk(host);
+  walk.step("tutorial menu", {kw::enter});
+  run_keys(walk, "run", 0, 1, 0, -1);
+  walk.step("after the run", {kw::down, kw::enter});
+  ASSERT_EQ(walk.run([&] { show_tutorial(g); }).end, RunResult::End::navigated);
+  const con::ScreenModel& question = walk.at("run lock");
+  EXPECT_EQ(text_of(question, 36, 6, 10), "Set  Lock?");
+  EXPECT_EQ(text_of(question, 36, 8, 10), "No, Thanks");
+  EXPECT_EQ(text_of(question, 36, 9, 10), "Lock Value");
+  EXPECT_EQ(text_of(question, 35, 10, 12), std::string(12, ' '));
+  EXPECT_EQ(g.settings.weak_ones, 0);
+}
+
 // Two runs in a row (a locked addition, then a division in 10-99 without a
 // lock) leave the tutorial screen exactly as one run does, and as before them.
 TEST_F(TutorialRunTest, TwoRunsInARowLeaveTheScreenAsOneRun) {

@@ -19,7 +19,9 @@ const kCheers = ['WAY TO GO!', 'AW RIGHT !', '   OK !!  ', 'EXCELLENT!', 'YAAAAA
                  '  YEP !!  ', 'PERFECT-O!', '  COOL !  ', 'AWESOME ! ', '  GREAT ! '];
 const isCheer = (t) => kCheers.includes(t);
 
-export async function runSetupPanel(s) {
+// The set-up panel: addition, 10-99, 5 problems, cyan, "No, Thanks" (or,
+// with `weakOnes`, the lock question's third entry, "Weak Ones"), Charleston.
+export async function runSetupPanel(s, { weakOnes = false } = {}) {
   const ops = ['Add       +', 'Subtract  -'];
   await s.settle('the set-up panel', () => highlighted(s, 12, 4, ops[0], 0, 5) && s.bg(1, 1) === 4);
   await choose(s, ops, 12, 4, 0, 0, 5);
@@ -31,7 +33,12 @@ export async function runSetupPanel(s) {
   await choose(s, ['Blue   ', 'Green  ', 'Cyan   ', 'Red    ', 'Magenta', 'Brown  ', 'Gray   '],
                61, 16, 2, 0, 15);
   await s.wait('the lock question', () => s.at(35, 19, 'Set  Lock?'));
-  await choose(s, ['No, Thanks', 'Lock Value'], 35, 21, 0, 0, 7);
+  assert.equal(s.text(34, 23, 12), weakOnes ? ' Weak Ones  ' : ' '.repeat(12), 'the lock question' + s.dump());
+  if (weakOnes) {
+    await choose(s, ['No, Thanks', 'Lock Value', 'Weak Ones '], 35, 21, 2, 0, 7);
+  } else {
+    await choose(s, ['No, Thanks', 'Lock Value'], 35, 21, 0, 0, 7);
+  }
   await choose(s, ['Smooth Felt', '   Draped  ', '  Corduroy ', ' Charleston', ' Light Knit',
                    'Wild Weaver'], 35, 4, 3, 0, 4);
   await s.wait('a cheer for the cloth', () => isCheer(s.text(35, 14, 10)));

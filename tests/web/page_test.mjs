@@ -39,36 +39,79 @@ function shownFaults(shot, box, ratio, scale, want) {
   return { faults, first };
 }
 
+// The share of the pixels of the screen's box in a screenshot that are in
+// the picture's own colours (a picture smoothed the whole way has far fewer:
+// it blurs the letters' edges into colours of their own).
+async function ownColours(s, box) {
+  const c = await s.canvas();
+  const colours = new Set();
+  for (let i = 0; i < c.rgb.length; i += 3) {
+    colours.add((c.rgb[i] << 16) | (c.rgb[i + 1] << 8) | c.rgb[i + 2]);
+  }
+  const shot = decodePng(await s.page.screenshot({
+    clip: { x: box.x, y: box.y, width: Math.floor(box.w), height: Math.floor(box.h) },
+  }));
+  let own = 0;
+  for (let i = 0; i < shot.rgb.length; i += 3) {
+    if (colours.has((shot.rgb[i] << 16) | (shot.rgb[i + 1] << 8) | shot.rgb[i + 2])) own++;
+  }
+  return own / (shot.rgb.length / 3);
+}
+
+// The screen canvas's box on the page (CSS pixels) and its own size.
+const screenBox = (s) => s.page.$eval('#screen', (e) => {
+  const r = e.getBoundingClientRect();
+  return { x: r.x, y: r.y, w: r.width, h: r.height, width: e.width, height: e.height };
+});
+
 describe('the page', { concurrency: parallel }, () => {
-  // Window size, device pixel ratio -> the whole-number scale in device pixels.
+  // Window size, device pixel ratio -> the scale in device pixels (the
+  // screen as large as fits above the parents' strip) and the whole
+  // multiple the picture is drawn at before the browser smooths it down
+  // (1 where the scale is whole: shown pixel for pixel).
   const layouts = [
-    { viewport: { width: 1440, height: 900, deviceScaleFactor: 1 }, scale: 2 },
-    { viewport: { width: 1000, height: 700, deviceScaleFactor: 1 }, scale: 1 },
-    { viewport: { width: 2200, height: 1250, deviceScaleFactor: 1 }, scale: 3 },
-    { viewport: { width: 800, height: 500, deviceScaleFactor: 2 }, scale: 2 },
+    { viewport: { width: 1440, height: 900, deviceScaleFactor: 1 }, scale: 2, prescale: 1 },
+    { viewport: { width: 720, height: 500, deviceScaleFactor: 1 }, scale: 1, prescale: 1 },
+    { viewport: { width: 2160, height: 1300, deviceScaleFactor: 1 }, scale: 3, prescale: 1 },
+    { viewport: { width: 720, height: 450, deviceScaleFactor: 2 }, scale: 2, prescale: 1 },
+    // A laptop's browser window: a screen of 1139x633, drawn at 2x.
+    { viewport: { width: 1280, height: 657, deviceScaleFactor: 1 }, scale: 633 / 400, prescale: 2 },
+    { viewport: { width: 1000, height: 700, deviceScaleFactor: 1 }, scale: 1000 / 720, prescale: 2 },
+    { viewport: { width: 2200, height: 1250, deviceScaleFactor: 1 }, scale: 2200 / 720, prescale: 4 },
+    { viewport: { width: 800, height: 500, deviceScaleFactor: 2 }, scale: 1600 / 720, prescale: 3 },
   ];
-  for (const { viewport, scale } of layouts) {
+  for (const { viewport, scale, prescale } of layouts) {
+    const whole = prescale === 1;
     test(`a ${viewport.width}x${viewport.height} window at ${viewport.deviceScaleFactor}x ` +
-         `shows the screen at ${scale}x, centred on black, pixel for pixel`, async (t) => {
-      const { s } = await openPage(t, 'test', { viewport });
+         `shows the screen as large as fits, at ${scale.toFixed(3)}x, centred on black, ` +
+         (whole ? 'pixel for pixel' : `sharp (drawn at ${prescale}x)`), async (t) => {
+      const { browser, s } = await openPage(t, 'test', { viewport });
       await reachNotice(s);
-      const box = await s.page.$eval('#screen', (e) => {
-        const r = e.getBoundingClientRect();
-        return { x: r.x, y: r.y, w: r.width, h: r.height };
-      });
+      const box = await screenBox(s);
       const ratio = viewport.deviceScaleFactor;
-      assert.equal(box.w * ratio, 720 * scale, 'width in device pixels');
-      assert.equal(box.h * ratio, 400 * scale, 'height in device pixels');
-      if (720 * scale <= viewport.width * ratio) {
-        assert.ok(Math.abs(box.x * 2 + box.w - viewport.width) <= 1, 'centred across');
-      }
+      assert.ok(Math.abs(box.w * ratio - 720 * scale) < 1, 'width in device pixels ' + box.w);
+      assert.ok(Math.abs(box.h * ratio - 400 * scale) < 1, 'height in device pixels ' + box.h);
+      assert.ok(Math.abs(box.x * 2 + box.w - viewport.width) <= 1, 'centred across');
       // (The strip at the bottom holds the parents' corner and the credit.)
-      if (400 * scale <= viewport.height * ratio) {
-        assert.ok(Math.abs(box.y * 2 + box.h - (viewport.height - 24)) <= 1, 'centred down');
-      }
+      assert.ok(Math.abs(box.y * 2 + box.h - (viewport.height - 24)) <= 1, 'centred down');
+      assert.deepEqual([box.width, box.height], [720 * prescale, 400 * prescale],
+                       'the canvas holds the picture at ' + prescale + 'x');
       const background =
         await s.page.evaluate(() => getComputedStyle(document.body).backgroundColor);
       assert.equal(background, 'rgb(0, 0, 0)');
+      assert.deepEqual(s.errors, []);
+      if (!whole) {
+        // Sharp: far more pixels in the picture's own colours than when the
+        // 720x400 picture is smoothed the whole way.
+        const sharp = await ownColours(s, box);
+        const smoothed = await browser.open('shirewise', 'test&prescale=1', { viewport });
+        await reachNotice(smoothed);
+        const share = await ownColours(smoothed, await screenBox(smoothed));
+        assert.ok(sharp > share + 0.12,
+                  `${(100 * sharp).toFixed(1)} % of the pixels in the picture's own colours, ` +
+                  `smoothed ${(100 * share).toFixed(1)} %`);
+        return;
+      }
       // What the window shows: every screen pixel a scale x scale square of the model's pixel.
       const c = await s.canvas();
       const shot = decodePng(await s.page.screenshot({ captureBeyondViewport: false }));
@@ -76,7 +119,6 @@ describe('the page', { concurrency: parallel }, () => {
         shot, box, ratio, scale, renderNatively(c.model, c.frame.textOn, c.frame.cursorOn));
       assert.equal(faults, 0, `window pixels that differ from the model (first at ${first}, ` +
                               `box ${JSON.stringify(box)}, shot ${shot.width}x${shot.height})`);
-      assert.deepEqual(s.errors, []);
     });
   }
 
@@ -231,22 +273,6 @@ describe('the page', { concurrency: parallel }, () => {
       [{ width: 1920, height: 1080 }, 1920 / 720, 3],
       [{ width: 1440, height: 900 }, 2, 1],
     ];
-    // The share of the window's pixels in the picture's own colours.
-    const ownColours = async (s, box) => {
-      const c = await s.canvas();
-      const colours = new Set();
-      for (let i = 0; i < c.rgb.length; i += 3) {
-        colours.add((c.rgb[i] << 16) | (c.rgb[i + 1] << 8) | c.rgb[i + 2]);
-      }
-      const shot = decodePng(await s.page.screenshot({
-        clip: { x: box.x, y: box.y, width: Math.floor(box.w), height: Math.floor(box.h) },
-      }));
-      let own = 0;
-      for (let i = 0; i < shot.rgb.length; i += 3) {
-        if (colours.has((shot.rgb[i] << 16) | (shot.rgb[i + 1] << 8) | shot.rgb[i + 2])) own++;
-      }
-      return own / (shot.rgb.length / 3);
-    };
     const browser = await new Browser().start();
     t.after(() => browser.close());
     let sharp = 0;  // the share of the sharp picture, to compare the smoothed one with

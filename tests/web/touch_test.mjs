@@ -14,8 +14,12 @@ import { kWall, le16, playWholeGame } from './game_steps.mjs';
 import { choose, kWhereTo, passNotice, passTitle, reachWhereTo } from './steps.mjs';
 import { Browser, parallel, replay, sleep } from './support.mjs';
 
-const kLabels = ['1', '2', '3', 'Up', '4', '5', '6', 'Down', '7', '8', '9', 'Escape',
-                 'Backspace', '0', 'Enter', 'Letters'];
+// The page's keys, by what they type, and their names for assistive tools
+// (each holds the word the key shows, so that a name said out loud finds it).
+const kKeys = ['1', '2', '3', 'Up', '4', '5', '6', 'Down', '7', '8', '9', 'Escape',
+               'Backspace', '0', 'Enter', 'Letters'];
+const kNames = ['1', '2', '3', 'Up', '4', '5', '6', 'Down', '7', '8', '9', 'Esc',
+                'Backspace', '0', 'Enter', 'ABC (letters)'];
 
 // What each key a step presses is on the page's keys (any key will do where
 // the game asks for one, so a letter there is Enter).
@@ -42,8 +46,8 @@ async function openTouch(browser, name, query, size) {
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   };
-  s.tap = async (label) => {
-    const r = await s.page.$eval(`#keys button[aria-label="${label}"]`, (e) => {
+  s.tap = async (key) => {
+    const r = await s.page.$eval(`#keys button[data-key="${key}"]`, (e) => {
       const b = e.getBoundingClientRect();
       return { x: b.x + b.width / 2, y: b.y + b.height / 2 };
     });
@@ -71,7 +75,11 @@ async function placesOf(s) {
     return {
       screen: rect(document.getElementById('screen')),
       keys: Array.from(document.querySelectorAll('#keys button'))
-        .map((b) => ({ label: b.getAttribute('aria-label'), ...rect(b) })),
+        .map((b) => ({
+          label: b.dataset.key, name: b.getAttribute('aria-label') || b.textContent,
+          shows: b.textContent, ...rect(b),
+        })),
+      parents: rect(document.querySelector('#parents summary')),
       scrollY: window.scrollY,
       zoom: window.visualViewport ? window.visualViewport.scale : 1,
     };
@@ -96,7 +104,22 @@ describe('the page by touch', { concurrency: parallel }, () => {
                      () => s.bg(78, 18) === 3 && s.text(38, 17, 10) !== ' '.repeat(10));
       const p = await placesOf(s);
       const { screen } = p;
-      assert.deepEqual(p.keys.map((k) => k.label), kLabels, 'every key, named for assistive tools');
+      assert.deepEqual(p.keys.map((k) => k.label), kKeys, 'every key');
+      assert.deepEqual(p.keys.map((k) => k.name), kNames, 'every key named for assistive tools');
+      for (const k of p.keys) {
+        if (/^[A-Za-z]+$/.test(k.shows)) {
+          assert.ok(k.name.includes(k.shows), `${k.label}'s name "${k.name}" says "${k.shows}"`);
+        }
+      }
+      // The parents' corner opens under a finger as the keys do, off the screen and the keys.
+      const corner = p.parents;
+      assert.ok(corner.h >= 48 && corner.w >= 48, `"For parents" is ${corner.w}x${corner.h}`);
+      assert.ok(corner.y + corner.h <= size.height + 0.5, '"For parents" on the page');
+      for (const r of [screen, ...p.keys]) {
+        const apart = corner.x >= r.x + r.w || corner.x + corner.w <= r.x ||
+                      corner.y >= r.y + r.h || corner.y + corner.h <= r.y;
+        assert.ok(apart, '"For parents" is over nothing else: ' + JSON.stringify([corner, r]));
+      }
       for (const k of p.keys) {
         assert.ok(k.w >= 48 && k.h >= 48, `${k.label} is ${k.w}x${k.h}`);
         assert.ok(k.x >= 0 && k.y >= 0 && k.x + k.w <= size.width && k.y + k.h <= size.height,

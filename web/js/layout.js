@@ -1,18 +1,16 @@
 // ---- The layout: the screen as large as the space allows, the keys beside or below ----
 
 const bar = $('bar');  // the strip below the screen: the parents' corner and the font's credit
-const kBarPx = 24;     // its height
+// Its height: on a touch screen, room for a finger on "For parents" (as on the page's keys).
+const barPx = () => (touchKeys ? 48 : 24);
 const kGapPx = 8;
 let touchKeys = false;  // the page's own keys are shown (a touch has been seen)
 let box = { x: 0, y: 0, w: 720, h: 400 };  // the screen's place in CSS pixels
 
 // The scale of the picture in device pixels for a space of w x h CSS
-// pixels. A desktop window keeps whole multiples (pixel for pixel, black
-// around); full screen and a touch device fill the space, the aspect kept.
-function scaleFor(w, h, ratio, fill) {
-  const fits = Math.min((w * ratio) / 720, (h * ratio) / 400);
-  if (fits < 1 || fill) return fits;
-  return Math.floor(fits);
+// pixels: as large as fits, the aspect kept (black around).
+function scaleFor(w, h, ratio) {
+  return Math.min((w * ratio) / 720, (h * ratio) / 400);
 }
 
 // Places the screen, the keys and the bar.
@@ -24,6 +22,7 @@ function fit() {
   let height = window.innerHeight - top;
   let area = { x: 0, y: top, w: width, h: height };
   keysPanel.hidden = !touchKeys;
+  document.body.classList.toggle('touch', touchKeys);
   bar.hidden = full;
   if (touchKeys) {
     // Keys of at least 48 CSS pixels, larger where there is room.
@@ -31,20 +30,20 @@ function fit() {
     let key;
     if (portrait) {
       const screenH = (width * 400) / 720;
-      key = Math.min((width - 5 * kGapPx) / 4, (height - screenH - kBarPx - 5 * kGapPx) / 4, 96);
+      key = Math.min((width - 5 * kGapPx) / 4, (height - screenH - barPx() - 5 * kGapPx) / 4, 96);
     } else {
-      key = Math.min((height - kBarPx - 5 * kGapPx) / 4, (width * 0.3 - 5 * kGapPx) / 4, 72);
+      key = Math.min((height - barPx() - 5 * kGapPx) / 4, (width * 0.3 - 5 * kGapPx) / 4, 72);
     }
     key = Math.floor(Math.max(48, key));
     const panel = 4 * key + 3 * kGapPx;
     keysPanel.style.setProperty('--key', key + 'px');
     keysPanel.style.setProperty('--gap', kGapPx + 'px');
     if (portrait) {
-      area = { x: 0, y: top, w: width, h: Math.max(40, height - panel - 2 * kGapPx - kBarPx) };
+      area = { x: 0, y: top, w: width, h: Math.max(40, height - panel - 2 * kGapPx - barPx()) };
     } else {
-      area = { x: 0, y: top, w: Math.max(80, width - panel - 2 * kGapPx), h: height };
+      area = { x: 0, y: top, w: Math.max(80, width - panel - 2 * kGapPx), h: height - barPx() };
     }
-    const scale = scaleFor(area.w, area.h, ratio, true);
+    const scale = scaleFor(area.w, area.h, ratio);
     placeScreen(area, scale, ratio, portrait);
     const turn = $('turn');
     turn.hidden = true;
@@ -54,15 +53,15 @@ function fit() {
       // A phone held upright: a hint to turn it, where there is room below the keys.
       const below = box.y + box.h + kGapPx + panel + kGapPx;
       turn.style.top = below + 'px';
-      turn.hidden = width >= 600 || height - below < kBarPx + 40;
+      turn.hidden = width >= 600 || height - below < barPx() + 40;
     } else {
       const right = box.x + box.w + kGapPx;
       keysPanel.style.left = right + (width - box.x - box.w - kGapPx - panel) / 2 + 'px';
-      keysPanel.style.top = top + (height - kBarPx - panel) / 2 + 'px';
+      keysPanel.style.top = top + (height - barPx() - panel) / 2 + 'px';
     }
   } else {
-    if (!full) area.h = Math.max(40, height - kBarPx);
-    placeScreen(area, scaleFor(area.w, area.h, ratio, full), ratio, false);
+    if (!full) area.h = Math.max(40, height - barPx());
+    placeScreen(area, scaleFor(area.w, area.h, ratio), ratio, false);
   }
   // The line at the end of the game stands across the screen.
   statusBox.style.left = box.x + 'px';
@@ -71,7 +70,7 @@ function fit() {
   // The font's credit stands in the black below the screen where there is
   // room for it, never over the screen.
   $('credit').hidden =
-    window.innerHeight - (box.y + box.h) < kBarPx || (touchKeys && height < width);
+    window.innerHeight - (box.y + box.h) < barPx() || (touchKeys && height < width);
 }
 
 // Sizes and places the screen canvas for a scale in device pixels:
@@ -107,7 +106,9 @@ function placeScreen(area, scale, ratio, atTop) {
     canvas.width = 720 * next;
     canvas.height = 400 * next;
     context.imageSmoothingEnabled = false;
-    copyRows(context, 0, 400, 0);
+    // (Before the first picture there is nothing but black to copy: the
+    // page's first layout then costs no drawing while the program compiles.)
+    if (pictureShown) copyRows(context, 0, 400, 0);
   }
   if (blinkRows) placeBlink();
   if (cursorCell) placeCursor();

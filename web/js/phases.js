@@ -63,7 +63,7 @@ function lookCanvas(look) {
   const c = document.createElement('canvas');
   c.width = look.width;
   c.height = look.height;
-  c.getContext('2d', { alpha: false }).putImageData(look, 0, 0);
+  c.getContext('2d', kCanvasKind).putImageData(look, 0, 0);
   return c;
 }
 

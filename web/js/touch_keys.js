@@ -23,10 +23,11 @@ function noticeTouch(e) {
 let pressedAt = 0;  // when a pointer last pressed a key of the page (a click follows it)
 
 // Hands what a key of the page types to the program (Letters opens the
-// device's keyboard; Enter after the end of the game plays again).
+// device's keyboard; Enter after the end of the game plays again). A key's
+// data-key says what it is; its name for assistive tools is what it shows.
 function pressPadKey(button) {
   startAudio();
-  const label = button.getAttribute('aria-label');
+  const label = button.dataset.key;
   if (label === 'Letters') {
     openTyping();
     return;

@@ -1,11 +1,31 @@
 // The page's keys: every keydown a child can make gives the key word the
-// terminal and the window give for the same key.
+// terminal and the window give for the same key; a name typed with accents
+// on the page's keys reaches the honor roll's editor as the child meant it.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "host/browser/keys.h"
+#include "platform/conio.h"
 #include "platform/keywords.h"
+#include "services/editor.h"
+#include "tests/support/fixture.h"
 
 namespace {
+
+// The key words of a keydown.
+std::vector<std::uint16_t> words_of(const host::DomKey& key) {
+  std::uint16_t out[2];
+  const int n = host::bios_words_of(key, out);
+  return {out, out + n};
+}
+
+// The one key word a case expects, as the list bios_words_of gives.
+std::vector<std::uint16_t> one(std::uint16_t word) {
+  return word == 0 ? std::vector<std::uint16_t>{} : std::vector<std::uint16_t>{word};
+}
 
 struct Case {
   const char* what;
@@ -75,7 +95,7 @@ TEST(BrowserKeysTest, EachKeydownGivesTheBiosKeyWordOfTheOtherHosts) {
       {"Ctrl with a digit (the browser's zoom and tabs)", down("Digit1", U'1', false, true), 0},
       {"an unknown key", down("LaunchMail"), 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(host::bios_word_of(c.key), c.want) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(words_of(c.key), one(c.want)) << c.what;
 }
 
 // A French or German layout: the character is what the layout types (the
@@ -110,7 +130,77 @@ TEST(BrowserKeysTest, OtherLayoutsGiveTheCharactersTheyType) {
       {"de: Esc", down("Escape"), kw::esc},
       {"de: F1", down("F1"), kw::f(1)},
   };
-  for (const Case& c : cases) EXPECT_EQ(host::bios_word_of(c.key), c.want) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(words_of(c.key), one(c.want)) << c.what;
+}
+
+// Latin letters code page 437 lacks give the plain letters they are written
+// with, as keys of their own; letters of other scripts and signs give none.
+TEST(BrowserKeysTest, LatinLettersCodePage437LacksGiveTheirPlainLetters) {
+  struct Many {
+    const char* what;
+    host::DomKey key;
+    std::vector<std::uint16_t> want;
+  };
+  const Many cases[] = {
+      {"pl: l with a stroke", down("KeyL", U'\u0142', false, true, true), {kw::ch('l')}},
+      {"pl: capital L with a stroke", down("KeyL", U'\u0141', true), {kw::ch('L')}},
+      {"cs: s caron", down("Digit3", U'\u0161'), {kw::ch('s')}},
+      {"da: o with a stroke", down("Semicolon", U'\u00f8'), {kw::ch('o')}},
+      {"pt: a tilde", down("Quote", U'\u00e3'), {kw::ch('a')}},
+      {"fr: the oe ligature, two letters", down("KeyO", U'\u0153', false, true, true), {kw::ch('o'), kw::ch('e')}},
+      {"ro: s comma", down("Semicolon", U'\u0219'), {kw::ch('s')}},
+      {"vi: a with a dot below", down("KeyA", U'\u1ea1'), {kw::ch('a')}},
+      {"tr: dotless i", down("Quote", U'\u0131'), {kw::ch('i')}},
+      {"capital sharp s", down("Minus", U'\u1e9e', true), {kw::ch('S'), kw::ch('S')}},
+      {"a Greek letter is none", down("KeyL", U'\u03bb'), {}},
+      {"a combining accent alone is none", down("Equal", U'\u0301'), {}},
+      {"Alt with a letter stays Alt", down("KeyL", U'\u0142', false, false, true), {kw::word(0x26, 0)}},
+  };
+  for (const Many& c : cases) EXPECT_EQ(words_of(c.key), c.want) << c.what;
+}
+
+// Names typed on the page's keys (as a French, German, Polish or Danish
+// layout types them) through the honor roll's line editor: each letter as
+// the child meant it, without its marks, twelve letters at most.
+class PageNameTest : public test::ProgramTest {};
+
+TEST_F(PageNameTest, AccentedNamesReachTheEditorAsTheChildMeantThem) {
+  struct Name {
+    const char* what;
+    std::vector<host::DomKey> keys;
+    const char* stored;
+  };
+  const Name names[] = {
+      {"fr: Zo\u00e9", {down("KeyW", U'Z', true), down("KeyO", U'o'), down("Digit2", U'\u00e9')}, "Zoe"},
+      {"de: J\u00fcrgen",
+       {down("KeyJ", U'J', true), down("BracketLeft", U'\u00fc'), down("KeyR", U'r'), down("KeyG", U'g'),
+        down("KeyE", U'e'), down("KeyN", U'n')},
+       "Jurgen"},
+      {"de: Wei\u00df",
+       {down("KeyW", U'W', true), down("KeyE", U'e'), down("KeyI", U'i'), down("Minus", U'\u00df')},
+       "Weiss"},
+      {"pl: \u0141ukasz",
+       {down("KeyL", U'\u0141', true, true, true), down("KeyU", U'u'), down("KeyK", U'k'), down("KeyA", U'a'),
+        down("KeyS", U's'), down("KeyZ", U'z')},
+       "Lukasz"},
+      {"da: S\u00f8ren",
+       {down("KeyS", U'S', true), down("Semicolon", U'\u00f8'), down("KeyR", U'r'), down("KeyE", U'e'),
+        down("KeyN", U'n')},
+       "Soren"},
+  };
+  for (const Name& n : names) {
+    SCOPED_TRACE(n.what);
+    con::window(1, 1, 80, 25);
+    con::clrscr();
+    for (const host::DomKey& k : n.keys)
+      for (const std::uint16_t w : words_of(k)) host.key(w);
+    host.key(kw::enter);
+    char buffer[22];
+    std::memset(buffer, 'X', sizeof buffer);
+    ASSERT_EQ(test::run([&] { read_line(buffer, 12, 34, 21, 0); }).end, test::RunResult::End::returned);
+    EXPECT_STREQ(buffer, n.stored);
+    EXPECT_EQ(host::row_text(22, 35, 35 + static_cast<int>(std::strlen(n.stored)) - 1), n.stored) << "the echo";
+  }
 }
 
 }  // namespace

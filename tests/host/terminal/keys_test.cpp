@@ -73,6 +73,9 @@ const std::vector<KeyCase>& key_cases() {
        "\xe2\x82\xac"
        "b",
        {kw::ch('b')}},
+      {"a Latin letter CP437 lacks gives its plain letters: \u0142, \u0153",
+       "\xc5\x82\xc5\x93",
+       {kw::ch('l'), kw::ch('o'), kw::ch('e')}},
       {"Alt with a letter", "\x1bx", {kw::word(0x2D, 0)}},
       {"a lone Esc", "\x1b", {kw::esc}},
       {"two Esc keys at once", "\x1b\x1b", {kw::esc, kw::esc}},

@@ -100,7 +100,8 @@ class WindowHostContract : public ::testing::TestWithParam<contract::Case> {};
 
 TEST_P(WindowHostContract, Keeps) {
   wintest::Xvfb xvfb;
-  if (!xvfb.start(1280, 1024)) GTEST_SKIP() << wintest::kNoXvfb;
+  // A desktop where the window opens at a whole scale (2), which the rig decodes.
+  if (!xvfb.start(1920, 1080)) GTEST_SKIP() << wintest::kNoXvfb;
   vga::Font font{};
   std::string error;
   if (!vga::load_font(vga::kFontPath, font, error)) GTEST_SKIP() << error;

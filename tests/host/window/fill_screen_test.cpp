@@ -21,6 +21,7 @@
 #include "host/posix/clock.h"
 #include "host/vga/font.h"
 #include "host/vga/render.h"
+#include "host/window/fit.h"
 #include "host/window/sharp.h"
 #include "host/window/window.h"
 #include "platform/conio.h"
@@ -63,6 +64,7 @@ class WindowManager {
 struct Screen {
   const char* name;
   int width, height;
+  int first_width, first_height;  // the window's size as it opens there
 };
 
 void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
@@ -209,12 +211,101 @@ TEST_P(FillScreen, FullScreenFillsTheScreenSharp) {
   for (std::size_t i = 0; i < partly.size(); ++i)
     differ += (partly[i] & 0xFFFFFF) != (whole.pixels[i] & 0xFFFFFF) ? 1 : 0;
   EXPECT_EQ(differ, 0) << "the cells drawn again differ from the whole picture";
-  // Back from full screen: a window at a whole scale again.
+  // Back from full screen: the window as it opened.
   SDL_SetWindowFullscreen(w, 0);
-  pump(200);
-  const host::WindowHost::Capture back = window->capture(true, true);
-  EXPECT_GE(back.scale, 1);
-  EXPECT_EQ(wrong_cells(back, font), 0);
+  const host::WindowHost::Capture back = capture_at(screen.first_width, screen.first_height);
+  EXPECT_EQ(back.width, screen.first_width);
+  EXPECT_EQ(back.height, screen.first_height);
+  expect_filled(back, font);
+}
+
+// The window opens as large as fits comfortably (fit.h): at the whole scale
+// that leaves room for the title bar, else in nine tenths of that room.
+TEST_P(FillScreen, TheWindowOpensAsLargeAsFitsComfortably) {
+  const Screen& screen = GetParam();
+  const host::WindowHost::Capture c = capture_at(screen.first_width, screen.first_height);
+  EXPECT_EQ(c.width, screen.first_width);
+  EXPECT_EQ(c.height, screen.first_height);
+  expect_filled(c, font);
+}
+
+// Full screen chosen by the window manager (its menu, here wmctrl): the
+// picture fills the screen as with F11, and F11 leaves it at once.
+TEST_P(FillScreen, TheWindowManagersFullScreenFillsTheScreenSharpAndF11LeavesIt) {
+  const Screen& screen = GetParam();
+  const unsigned long id = window->x11_window();
+  ASSERT_NE(id, 0u);
+  ASSERT_EQ(wintest::run_tool("wmctrl -i -r " + std::to_string(id) + " -b add,fullscreen"), 0);
+  const host::WindowHost::Capture c = capture_at(screen.width, screen.height);
+  ASSERT_EQ(c.width, screen.width) << "the window manager did not make it full screen";
+  ASSERT_EQ(c.height, screen.height);
+  expect_filled(c, font);
+  int xw = 0, xh = 0;
+  const std::vector<std::uint32_t> shown = wintest::window_image(id, xw, xh);
+  ASSERT_EQ(shown.size(), c.pixels.size());
+  int differ = 0;
+  for (std::size_t i = 0; i < shown.size(); ++i) differ += (shown[i] & 0xFFFFFF) != (c.pixels[i] & 0xFFFFFF) ? 1 : 0;
+  EXPECT_EQ(differ, 0) << "the X server shows other than the picture";
+  // One press of F11 leaves the window manager's full screen.
+  ASSERT_TRUE(wintest::focus_window(id));
+  ASSERT_TRUE(wintest::press_keys({"F11"}));
+  const host::WindowHost::Capture back = capture_at(screen.first_width, screen.first_height);
+  EXPECT_EQ(back.width, screen.first_width) << "F11 did not leave full screen at once";
+  EXPECT_EQ(back.height, screen.first_height);
+}
+
+// A double click switches full screen on and off, as on the page.
+TEST_P(FillScreen, ADoubleClickSwitchesFullScreen) {
+  const Screen& screen = GetParam();
+  const unsigned long id = window->x11_window();
+  ASSERT_NE(id, 0u);
+  pump(100);
+  const std::string double_click =
+      "xdotool mousemove --window " + std::to_string(id) + " 200 150 click --repeat 2 --delay 60 1";
+  ASSERT_EQ(wintest::run_tool(double_click), 0);
+  const host::WindowHost::Capture full = capture_at(screen.width, screen.height);
+  ASSERT_EQ(full.width, screen.width) << "no full screen after a double click";
+  expect_filled(full, font);
+  ASSERT_EQ(wintest::run_tool(double_click), 0);
+  const host::WindowHost::Capture back = capture_at(screen.first_width, screen.first_height);
+  EXPECT_EQ(back.width, screen.first_width) << "the second double click did not leave full screen";
+  EXPECT_EQ(back.height, screen.first_height);
+  // One click alone changes nothing.
+  ASSERT_EQ(wintest::run_tool("xdotool mousemove --window " + std::to_string(id) + " 200 150 click 1"), 0);
+  pump(300);
+  const host::WindowHost::Capture still = window->capture(true, true);
+  EXPECT_EQ(still.width, screen.first_width);
+}
+
+// A window resized by hand (the window manager sets its size): the picture
+// as large as fits, its proportions kept, sharp; smoothed down below 720x400.
+TEST_P(FillScreen, AWindowResizedByHandShowsThePictureAsLargeAsFits) {
+  const unsigned long id = window->x11_window();
+  ASSERT_NE(id, 0u);
+  struct Size {
+    const char* name;
+    int width, height;
+  };
+  const Size sizes[] = {
+      {"1000x600", 1000, 600},
+      {"wide, 1300x500: as high as the window", 1300, 500},
+      {"tall, 760x700: as wide as the window", 760, 700},
+      {"smaller than the screen, 600x300", 600, 300},
+  };
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(size.name);
+    ASSERT_EQ(wintest::run_tool("wmctrl -i -r " + std::to_string(id) + " -e 0,-1,-1," + std::to_string(size.width) +
+                                "," + std::to_string(size.height)),
+              0);
+    const host::WindowHost::Capture c = capture_at(size.width, size.height);
+    ASSERT_EQ(c.width, size.width);
+    ASSERT_EQ(c.height, size.height);
+    if (size.width >= 720 && size.height >= 400) {
+      expect_filled(c, font);
+    } else {
+      expect_fits(c);
+    }
+  }
 }
 
 TEST_P(FillScreen, AMaximisedWindowFillsItsSpaceSharp) {
@@ -282,11 +373,65 @@ TEST(SharpScale, WholeScalesCopyAndAnyRectangleDrawsAsInTheWhole) {
   }
 }
 
+// The picture's place in windows of every kind of size, and the window's
+// first size on desktops from a netbook's to a 4K screen's.
+TEST(PicturePlace, AsLargeAsFitsWholeWhereAScaleNearlyFillsIt) {
+  struct Case {
+    const char* name;
+    int width, height;
+    host::PicturePlace want;
+  };
+  const Case cases[] = {
+      {"720x400", 720, 400, {0, 0, 720, 400, 1}},
+      {"1440x800", 1440, 800, {0, 0, 1440, 800, 2}},
+      {"1000x600: sharp, black above and below", 1000, 600, {0, 22, 1000, 555, 0}},
+      {"a laptop's full screen", 1366, 768, {0, 5, 1366, 758, 0}},
+      {"wide: as high as the window", 1600, 500, {350, 0, 900, 500, 0}},
+      {"tall: as wide as the window", 800, 900, {0, 228, 800, 444, 0}},
+      {"a hair larger than 2: whole", 1450, 810, {5, 5, 1440, 800, 2}},
+      {"2% larger than 2: still whole", 1469, 820, {14, 10, 1440, 800, 2}},
+      {"just over 2% larger: sharp", 1470, 820, {0, 2, 1470, 816, 0}},
+      {"smaller than the screen: smoothed down", 360, 200, {0, 0, 360, 200, 0}},
+      {"one pixel", 1, 1, {0, 0, 1, 1, 0}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const host::PicturePlace p = host::place_picture(k.width, k.height);
+    EXPECT_EQ(p.x, k.want.x);
+    EXPECT_EQ(p.y, k.want.y);
+    EXPECT_EQ(p.width, k.want.width);
+    EXPECT_EQ(p.height, k.want.height);
+    EXPECT_EQ(p.scale, k.want.scale);
+  }
+  struct Desktop {
+    const char* name;
+    int usable_width, usable_height, width, height;
+  };
+  const Desktop desktops[] = {
+      {"a laptop, 1366x768", 1366, 768, 1161, 645},
+      {"the same under a top bar", 1366, 741, 1116, 620},
+      {"a netbook, 1024x600", 1024, 600, 891, 495},
+      {"1024x768", 1024, 768, 918, 510},
+      {"1280x1024", 1280, 1024, 1152, 640},
+      {"1440x900: 2 leaves room for the title bar", 1440, 900, 1440, 800},
+      {"1920x1080", 1920, 1080, 1440, 800},
+      {"4K", 3840, 2160, 3600, 2000},
+      {"smaller than the screen", 640, 480, 720, 400},
+  };
+  for (const Desktop& d : desktops) {
+    SCOPED_TRACE(d.name);
+    int w = 0, h = 0;
+    host::first_window_size(d.usable_width, d.usable_height, w, h);
+    EXPECT_EQ(w, d.width);
+    EXPECT_EQ(h, d.height);
+  }
+}
+
 const Screen kScreens[] = {
-    {"laptop_1366x768", 1366, 768},     // a scale of 1.9
-    {"square_1280x1024", 1280, 1024},   // 1.78, black above and below
-    {"full_hd_1920x1080", 1920, 1080},  // 2.67
-    {"whole_1440x900", 1440, 900},      // full screen at exactly 2
+    {"laptop_1366x768", 1366, 768, 1161, 645},     // a scale of 1.9; the window opens at 1.6
+    {"square_1280x1024", 1280, 1024, 1152, 640},   // 1.78, black above and below; the window 1.6
+    {"full_hd_1920x1080", 1920, 1080, 1440, 800},  // 2.67; the window at 2
+    {"whole_1440x900", 1440, 900, 1440, 800},      // full screen at exactly 2, the window too
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, FillScreen, ::testing::ValuesIn(kScreens),

@@ -4,7 +4,8 @@
 // to the closing screen and exit 0. The hall of fame then holds the game as
 // the terminal's journey writes it. The same under a French and a German
 // keyboard layout: the keys are pressed by their place, the layout says
-// what they type.
+// what they type, and a name typed with its accents (Zoé-François,
+// Zoe-Yves-Füß) is kept as the plain letters the child meant.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -106,18 +107,22 @@ std::string digit_code(int digit) { return "#" + std::to_string(digit == 0 ? 19 
 const Layout kLayouts[] = {
     {"us", [](int d) { return std::vector<std::string>{std::to_string(d)}; }, {"shift+k", "shift+i", "shift+m"}, "KIM"},
     // French: the main row types &é"'(-è_çà; the unshifted key comes first
-    // and must not count as a digit, the digit follows with Shift.
+    // and must not count as a digit, the digit follows with Shift. The name
+    // has its accents where the layout puts them (é on the 2, ç on the 9),
+    // and keeps them as plain letters.
     {"fr",
      [](int d) {
        return std::vector<std::string>{digit_code(d), "shift+" + digit_code(d)};
      },
-     {"shift+#24", "shift+#25", "shift+#30", "shift+#27"},  // A and Z where Q and W are on a US keyboard
-     "AZUR"},
-    // German: Y and Z change places, the minus stands where the US slash is.
+     {"shift+#25", "#32", "#11", "#15", "shift+#41", "#27", "#24", "#57", "#18", "#32", "#31", "#39"},
+     "Zoe-Francois"},  // typed "Zoé-François": Z where US has W, A where US has Q
+    // German: Y and Z change places, the minus stands where the US slash is,
+    // ü where the US [ is, ß where the US minus is. The name fills the
+    // twelve places: ß comes as the twelfth, and only its first s fits.
     {"de",
      [](int d) { return std::vector<std::string>{digit_code(d)}; },
-     {"shift+#29", "#32", "#26", "#61", "shift+#52", "#55", "#26", "#39"},
-     "Zoe-Yves"},
+     {"shift+#29", "#32", "#26", "#61", "shift+#52", "#55", "#26", "#39", "#61", "shift+#41", "#34", "#20"},
+     "Zoe-Yves-Fus"},  // typed "Zoe-Yves-Füß"
 };
 
 class WindowGame : public ::testing::TestWithParam<Layout> {};
@@ -250,6 +255,86 @@ TEST(WindowHonorRoll, ClosingTheWindowAtCongratulationsKeepsTheName) {
   ASSERT_EQ(fame.size(), 270u);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&fame[60])), "BO");
   EXPECT_EQ(scenario::le16(fame, 20), 5) << "right answers";
+}
+
+// A whole Weak Ones game in the window: a practice log beside the program in
+// which the ones 7 + 8 of 10-99 addition go wrong; the lock question's third
+// entry chosen with the keyboard; the cards with the ones 7 and 8 among the
+// five, and the log's new lines telling how each card was chosen.
+TEST(WindowWeakOnes, AWholeWeakOnesGameDealsTheWeakOnesAndLogsHowEachCardWasChosen) {
+  wintest::Xvfb xvfb;
+  if (!xvfb.start(1280, 1024)) GTEST_SKIP() << wintest::kNoXvfb;
+  test::TempDir dir;
+  std::string log =
+      "started,card,operation,range,lock,first,second,answer,typed,right,bonus,seconds,backspaces,carries,mistake\r\n";
+  for (int i = 0; i < 9; ++i)
+    log += "2027-01-10T10:00:00+01:00," + std::to_string(i + 1) + ",+,10-99,," + std::to_string(21 + i) + ",12," +
+           std::to_string(33 + i) + "," + std::to_string(33 + i) + ",1,0,4.0,0,,\r\n";
+  for (int i = 0; i < 4; ++i)
+    log += "2027-01-11T10:00:00+01:00," + std::to_string(i + 1) + ",+,10-99,,47,38,85,84,0,0,5.0,0,1,off by one\r\n";
+  test::write_file("practice.csv", {log.begin(), log.end()});
+  g = GameRecord{};
+  test::start_new_run();
+  std::unique_ptr<host::WindowHost> window;
+  try {
+    window = std::make_unique<host::WindowHost>();
+  } catch (const host::WindowUnavailable& e) {
+    GTEST_SKIP() << e.what();
+  }
+  ASSERT_TRUE(wintest::focus_window(window->x11_window()));
+  KeyboardChild child(*window);
+  child.digit_keys = kLayouts[0].digit_keys;
+  child.script = {
+      "Return",                                 // the notice screen
+      "Return",                                 // the finished title
+      "Down",    "Return",                      // "No, Let's Go"
+      "Return",                                 // " Start  Game "
+      "Return",                                 // "Add       +"
+      "Up",      "Return",                      // "10--99"
+      "Return",                                 // " 5 Problems"
+      "Return",                                 // "Blue   "
+      "Down",    "Down",   "Return",            // "Weak Ones"
+      "Return",                                 // "Smooth Felt"
+      "Return",                                 // the key that starts the game
+      "Return",                                 // the final score
+      "shift+a", "Return",                      // the honor roll's name
+      "Return",                                 // the FAME letters
+      "Down",    "Down",   "Down",   "Return",  // " Whew! Quit! "
+      "Return",                                 // the closing screen
+  };
+  int code = -1;
+  try {
+    code = run_program(g);
+  } catch (const ExitProgram& e) {
+    code = e.code;
+  }
+  ASSERT_EQ(child.failure, "") << host::screen_utf8();
+  EXPECT_EQ(code, 0) << host::screen_utf8();
+  EXPECT_TRUE(child.script.empty());
+  EXPECT_EQ(g.settings.weak_ones, 1);
+  EXPECT_EQ(g.score.right_answers, 5);
+  window.reset();
+  const std::vector<unsigned char> bytes = test::read_file("practice.csv");
+  const std::string text(bytes.begin(), bytes.end());
+  ASSERT_EQ(text.substr(0, log.size()), log);
+  int lines = 0, weak = 0;
+  for (std::size_t at = log.size(); at < text.size(); at = text.find('\n', at) + 1) {
+    const std::string line = text.substr(at, text.find('\r', at) - at);
+    ++lines;
+    const std::string word = line.substr(line.rfind(',') + 1);
+    EXPECT_TRUE(word == "weak" || word == "new" || word == "review" || word == "rest") << line;
+    if (word != "weak") continue;
+    ++weak;
+    // first, second: the ones 7 and 8.
+    std::vector<std::string> f;
+    for (std::size_t from = 0, comma; (comma = line.find(',', from)) != std::string::npos; from = comma + 1)
+      f.push_back(line.substr(from, comma - from));
+    ASSERT_GE(f.size(), 7u) << line;
+    EXPECT_EQ(f[5].back(), '7') << line;
+    EXPECT_EQ(f[6].back(), '8') << line;
+  }
+  EXPECT_EQ(lines, 5);
+  EXPECT_GE(weak, 2);
 }
 
 }  // namespace

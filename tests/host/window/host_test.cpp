@@ -97,15 +97,16 @@ struct ScaleCase {
 TEST_F(WindowTest, ShowsTheModelCellForCellAtEveryWholeScaleAndBothBlinkPhases) {
   fill_every_glyph_and_colour();
   con::present();
+  // Windows whose picture is at a whole scale: as large as fits, centred.
   const ScaleCase cases[] = {
       {"as opened on a 1920x1080 desktop", 0, 0, 2, 0, 0},
       {"resized to 720x400", 720, 400, 1, 0, 0},
-      {"resized to 1000x700, centred", 1000, 700, 1, 140, 150},
-      {"resized to 1500x900, centred", 1500, 900, 2, 30, 50},
-      // The width would allow 2, the height only 1 (and the other way round):
-      // the whole scale is the smaller, or the picture would be cut.
-      {"resized to 1500x500, wide: the height allows only 1", 1500, 500, 1, 390, 50},
-      {"resized to 800x900, tall: the width allows only 1", 800, 900, 1, 40, 250},
+      {"resized to 1440x800", 1440, 800, 2, 0, 0},
+      {"resized to 1500x800: the height allows 2, centred across", 1500, 800, 2, 30, 0},
+      {"resized to 720x700: the width allows 1, centred down", 720, 700, 1, 0, 150},
+      {"resized to 2160x1300: 3, its height a hair larger", 2160, 1300, 3, 0, 50},
+      // A window a few pixels larger than a whole scale keeps it, pixel-exact.
+      {"resized to 1450x810, a hair larger than 2", 1450, 810, 2, 5, 5},
   };
   for (const ScaleCase& sc : cases) {
     SCOPED_TRACE(sc.name);
@@ -315,6 +316,10 @@ TEST_F(WindowTest, KeyEventsBecomeTheTerminalsKeyWords) {
       {"the right Alt with a key that types nothing", SDL_SCANCODE_Q, 'q', KMOD_RALT, nullptr, {}},
       {"the left Alt stays Alt", SDL_SCANCODE_Q, 'q', KMOD_LALT, "q", {kw::word(0x10, 0)}},
       {"a character code page 437 lacks", SDL_SCANCODE_E, 'e', KMOD_MODE, "\u20AC", {}},
+      // Latin letters code page 437 lacks: their plain letters.
+      {"Polish AltGr+l, l with a stroke", SDL_SCANCODE_L, 'l', KMOD_RALT, "\u0142", {kw::ch('l')}},
+      {"Czech s caron", SDL_SCANCODE_3, 0x161, 0, "\u0161", {kw::ch('s')}},
+      {"the oe ligature, two letters", SDL_SCANCODE_O, 'o', KMOD_RALT, "\u0153", {kw::ch('o'), kw::ch('e')}},
   };
   for (const Case& k : cases) {
     push_key(k.scancode, k.sym, k.mod, k.text);

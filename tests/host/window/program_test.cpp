@@ -136,7 +136,7 @@ TEST_F(ProgramTest, WhenItCannotStartItSaysWhyInOneLineAndExitsWith2) {
       ASSERT_NE(box, 0u) << "no message box came";
       int w = 0, h = 0;
       const std::vector<std::uint32_t> image = wintest::window_image(box, w, h);
-      EXPECT_FALSE(w % 720 == 0 && h % 400 == 0) << "the game's window, not a message box: " << w << "x" << h;
+      EXPECT_FALSE(wintest::game_proportions(w, h)) << "the game's window, not a message box: " << w << "x" << h;
       EXPECT_GT(w, 600) << "a box as wide as its sentence";
       EXPECT_NE(std::count(image.begin(), image.end(), image.front()), static_cast<long>(image.size()))
           << "the box shows something";
@@ -205,7 +205,7 @@ TEST_F(ProgramTest, ADataFolderThatCannotBeMadeIsSaidInABoxAndTheGameGoesOn) {
   ASSERT_NE(box, 0u) << p.err();
   int w = 0, h = 0;
   wintest::window_image(box, w, h);
-  EXPECT_FALSE(w % 720 == 0 && h % 400 == 0) << "a message box first: " << w << "x" << h;
+  EXPECT_FALSE(wintest::game_proportions(w, h)) << "a message box first: " << w << "x" << h;
   EXPECT_EQ(p.err(), "shirewise: the folder " + (dir.path() / "not-a-folder/shirewise").string() +
                          " cannot be made (Not a directory): the records go to " + dir.path().string() + " instead\n");
   ASSERT_TRUE(wintest::close_window(box));
@@ -213,7 +213,7 @@ TEST_F(ProgramTest, ADataFolderThatCannotBeMadeIsSaidInABoxAndTheGameGoesOn) {
   for (int i = 0; i < 100 && (game == 0 || game == box); ++i) {
     game = wintest::wait_for_window("SHIRE WISE", 100);
     if (game != 0) wintest::window_image(game, w, h);
-    if (w % 720 != 0 || h % 400 != 0) game = 0;
+    if (!wintest::game_proportions(w, h)) game = 0;
   }
   EXPECT_NE(game, 0u) << "the game's window after the box";
   p.signal(SIGTERM);
@@ -249,14 +249,14 @@ TEST_F(ProgramTest, ADataFolderThatCannotBeWrittenIsSaidOnceInABoxWithWhereTheRe
   ASSERT_NE(box, 0u) << p.err();
   int w = 0, h = 0;
   wintest::window_image(box, w, h);
-  EXPECT_FALSE(w % 720 == 0 && h % 400 == 0) << "a message box first: " << w << "x" << h;
+  EXPECT_FALSE(wintest::game_proportions(w, h)) << "a message box first: " << w << "x" << h;
   EXPECT_EQ(p.wait_exit(300), -1) << "the box waits to be read";
   ASSERT_TRUE(wintest::close_window(box));
   unsigned long game = 0;
   for (int i = 0; i < 100 && (game == 0 || game == box); ++i) {
     game = wintest::wait_for_window("SHIRE WISE", 100);
     if (game != 0) wintest::window_image(game, w, h);
-    if (w % 720 != 0 || h % 400 != 0) game = 0;
+    if (!wintest::game_proportions(w, h)) game = 0;
   }
   EXPECT_NE(game, 0u) << "the game's window after the box";
   p.signal(SIGTERM);

@@ -27,6 +27,17 @@ std::string display_of_env() {
   return d != nullptr ? d : "";
 }
 
+XErrorHandler earlier_error_handler = nullptr;
+
+// Takes an X error: a window that went away between two of the tests' own
+// requests (a message box closed as its picture was read) is no error to
+// end the process over, as Xlib's default handler would; any other goes on
+// to the handler there was before.
+int tolerate_vanished_window(Display* d, XErrorEvent* e) {
+  if (e->error_code == BadWindow || e->error_code == BadDrawable) return 0;
+  return earlier_error_handler != nullptr ? earlier_error_handler(d, e) : 0;
+}
+
 }  // namespace
 
 void display_range(int& first, int& last) {
@@ -116,6 +127,11 @@ bool Xvfb::start(int width, int height) {
     owner_ = getpid();
     display_ = ":" + std::to_string(n);
     setenv("DISPLAY", display_.c_str(), 1);
+    static const bool handler_set = [] {
+      earlier_error_handler = XSetErrorHandler(tolerate_vanished_window);
+      return true;
+    }();
+    (void)handler_set;
     unsetenv("WAYLAND_DISPLAY");
     return true;
   }

@@ -30,7 +30,9 @@ class Xvfb {
   // installed (the caller skips); throws std::runtime_error when
   // SW_XVFB_DISPLAYS is not a range or no display of it could be had. Call
   // it from the thread that lives as long as the server: the server dies
-  // with that thread.
+  // with that thread. From the first start on, an X error about a window
+  // that went away (between two of the tests' requests) no longer ends the
+  // process.
   bool start(int width = 1920, int height = 1080);
   // Ends the server: asks it to end, and kills it if it has not within 2 s.
   ~Xvfb();
@@ -78,6 +80,13 @@ std::vector<std::uint32_t> window_image(unsigned long window, int& width, int& h
 // The top-level window with this title, waited for up to timeout_ms until it
 // is mapped and shows more than black (its first frame); 0 when none came.
 unsigned long wait_for_window(const char* title, int timeout_ms);
+
+// Whether a window of width x height has the game's picture's proportions
+// (9:5, to a pixel), which tells the game's window from a message box.
+inline bool game_proportions(int width, int height) {
+  const int off = width * 5 - height * 9;
+  return height > 0 && off >= -9 && off <= 9;
+}
 
 // Asks the window to close as a desktop's close button does (WM_DELETE_WINDOW).
 bool close_window(unsigned long window);
