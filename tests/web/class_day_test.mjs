@@ -142,8 +142,8 @@ describe('the teacher\'s day', () => {
     assert.ok(await shown('#class'));
     // (The page opened from a file opens the book as a blob of no origin,
     // which may not go to a place in itself: its script shows the child.)
-    await bookTab.click('::-p-aria([name="BEN"][role="link"])');
     const benId = await bookTab.$eval('::-p-aria([name="BEN"][role="link"])', (e) => e.getAttribute('href'));
+    await bookTab.click('::-p-aria([name="BEN"][role="link"])');
     await bookTab.waitForFunction((id) => getComputedStyle(document.querySelector(id)).display !== 'none', {}, benId);
     assert.ok(await shown(benId), 'Ben\'s page shows');
     assert.ok(!(await shown('#class')), 'the class page gives way');

@@ -208,19 +208,35 @@ function addRecordsFile(bytes) {
                  'refuses them. The records kept here are as they were; nothing was changed.' +
                  unsavedText(result.unsaved));
     }
+    const rolls = Object.keys(files).some((name) => name.startsWith('hallfame.'));
     const parts = [];
-    if (files['practice.csv']) {
-      parts.push(joined.added + ' of the ' + joined.of + (joined.of === 1 ? ' card' : ' cards') +
-                 ' of its practice log ' + (joined.added === 1 ? 'was' : 'were') + ' not here yet ' +
-                 'and ' + (joined.added === 1 ? 'is' : 'are') + ' added (a card is kept once)');
-    }
-    if (Object.keys(files).some((name) => name.startsWith('hallfame.'))) {
-      parts.push('the honor rolls keep the best ten of both');
+    if (files['practice.csv']) parts.push(addedCardsText(joined.added, joined.of));
+    if (rolls) parts.push('the honor rolls keep the best ten of both');
+    if (!rolls && joined.added === 0) {
+      say('Nothing was added: ' + (parts.length > 0 ? parts.join('; ')
+        : 'the file holds only the speaker switch, and this device keeps its own') + '.' +
+          unsavedText(result.unsaved));
+      return;
     }
     say('The records of the file are added to those kept here: ' + parts.join('; ') + '.' +
         unsavedText(result.unsaved));
   }, (e) => say('The records could not be joined in this browser (' + e.message + '); nothing ' +
                 'was changed.'));
+}
+
+// What joining a file's practice log did, in a parent's words: of its
+// cards (of), those added (added) and those here already.
+function addedCardsText(added, of) {
+  const cards = (n) => n + (n === 1 ? ' card' : ' cards');
+  const verb = (n, one, more) => (n === 1 ? one : more);
+  if (of === 0) return 'its practice log holds no card';
+  if (added === 0) {
+    return 'the ' + cards(of) + ' of its practice log ' + verb(of, 'is', 'are') + ' here already (a card ' +
+      'is kept once)';
+  }
+  if (added === of) return 'its practice log\'s ' + cards(of) + ' ' + verb(of, 'is', 'are') + ' added (a card is kept once)';
+  return added + ' of the ' + cards(of) + ' of its practice log ' + verb(added, 'is', 'are') + ' added; the ' +
+    'other ' + (of - added) + ' ' + verb(of - added, 'was', 'were') + ' here already (a card is kept once)';
 }
 
 // Clears every record, once the parent has confirmed it.
