@@ -137,6 +137,10 @@ std::string table_name(Operation op, std::uint8_t size) {
   return std::string("hallfame.") + fame_letter(op) + (size == 10 ? "09" : size == 20 ? "19" : "99");
 }
 
+// The most bytes of a child's name a log's file name holds (a file system
+// takes 255 bytes a name, a browser saves nothing under a longer one).
+constexpr std::size_t kMaxFileNameBytes = 64;
+
 }  // namespace
 
 std::string name_in_file_name(std::string_view file_name) {
@@ -196,7 +200,12 @@ std::string log_file_name(std::string_view child_name) {
     const bool refused = u < 0x20 || u == 0x7F || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
     part += refused ? '_' : c;
   }
-  const std::string_view name = trimmed(part);
+  std::string_view name = trimmed(part);
+  if (name.size() > kMaxFileNameBytes) {
+    std::size_t cut = kMaxFileNameBytes;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+    name = trimmed(name.substr(0, cut));
+  }
   if (name.empty()) return "practice.csv";
   return "practice-" + std::string(name) + ".csv";
 }

@@ -39,8 +39,9 @@ std::string name_on_rolls(const practice::PracticeLog& log,
                           const std::vector<std::pair<std::string, std::string>>& tables);
 
 // The file name a child's log is saved under: "practice-Ana.csv" (a
-// character no file system takes, such as "/" or ":", as "_"), or
-// "practice.csv" with no name. name_in_file_name reads the name back.
+// character no file system takes, such as "/" or ":", as "_"; of a name
+// longer than 64 bytes its first 64, whole characters), or "practice.csv"
+// with no name. name_in_file_name reads the name back.
 std::string log_file_name(std::string_view child_name);
 
 // One child of a class: its name and the logs that are its (their indexes).

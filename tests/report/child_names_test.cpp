@@ -75,6 +75,16 @@ TEST(ChildNames, ALogIsSavedUnderANameThatReadsBack) {
     EXPECT_EQ(report::log_file_name(c.name), c.file) << c.name;
     EXPECT_EQ(name_in_file_name(report::log_file_name(c.name)), c.back) << c.name;
   }
+  // A name a parent typed at length (a browser saves no file of a name
+  // longer than the file system takes) keeps its first 64 bytes, no
+  // character cut in two.
+  const std::string long_name = std::string(63, 'a') + "\xC3\xA9" + std::string(200, 'b');
+  EXPECT_EQ(report::log_file_name(long_name), "practice-" + std::string(63, 'a') + ".csv");
+  EXPECT_EQ(report::log_file_name(std::string(62, 'a') + "\xC3\xA9" + "bbb"),
+            "practice-" + std::string(62, 'a') + "\xC3\xA9.csv");
+  EXPECT_EQ(report::log_file_name(std::string(60, 'a') + "  .. " + std::string(9, 'b')),
+            "practice-" + std::string(60, 'a') + ".csv")
+      << "blanks at the cut trimmed";
 }
 
 TEST(ChildNames, LogsOfOneNameAreOneChildAndLogsOfNoNameAreEachAChild) {

@@ -245,9 +245,12 @@ describe('the practice log saved, named after the child', { concurrency: paralle
     ['Ana/Ben: "3"?', 'practice-Ana_Ben_ _3.csv'],
     ['..', 'practice.csv'],
     ['Zoë', 'practice-Zoë.csv'],
+    // (A browser saves nothing under a name longer than the file system takes.)
+    ['Anastasia Maria Josephine '.repeat(12),
+     'practice-Anastasia Maria Josephine Anastasia Maria Josephine Anastasia Ma.csv'],
   ];
   for (const [answer, file] of answers) {
-    test('the answer ' + JSON.stringify(answer) + ' saves it as ' + file, async (t) => {
+    test('the answer ' + JSON.stringify(answer).slice(0, 40) + ' saves it as ' + file, async (t) => {
       const s = await openSeeded(t, { 'practice.csv': kHome });
       s.promptAnswer = answer;
       await press(s, 'Save practice log');
