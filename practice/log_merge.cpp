@@ -35,11 +35,25 @@ std::vector<std::uint64_t> game_starts(const PracticeLog& log) {
   return starts;
 }
 
-// Which of n cards (by their identities, key_at(i)) are repeats of a card at
-// an earlier place: sorted by identity, the first of each run of equals is
-// the earliest, and the rest are repeats. Holds four bytes a card while it sorts.
-template <class KeyAt>
-std::vector<bool> later_repeats(std::size_t n, KeyAt key_at) {
+// Cards looked at for repeats: every card of the first log in its order, or
+// where `order` is given, the cards it names. (One kind of list for both
+// uses, so that the page's programs hold the sort below once.)
+struct CardList {
+  const std::vector<const PracticeLog*>& logs;
+  const std::vector<std::vector<std::uint64_t>>& starts;  // by log: the local starts of its games
+  const std::vector<JoinedCard>* order = nullptr;
+  // The identity of the list's i-th card.
+  CardKey operator()(std::uint32_t i) const {
+    const JoinedCard j = order ? (*order)[i] : JoinedCard{0, i};
+    const Card& c = logs[j.log]->cards[j.card];
+    return key_of(starts[j.log][static_cast<std::size_t>(c.game)], c);
+  }
+};
+
+// Which of the n cards of a list are repeats of a card at an earlier place:
+// sorted by identity, the first of each run of equals is the earliest, and
+// the rest are repeats. Holds four bytes a card while it sorts.
+std::vector<bool> later_repeats(std::size_t n, const CardList& key_at) {
   std::vector<std::uint32_t> order(n);
   std::iota(order.begin(), order.end(), 0u);
   std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return key_at(a) < key_at(b); });
@@ -95,7 +109,9 @@ CardKey card_key(const PracticeLog& log, const Card& c) {
 void drop_repeated_cards(PracticeLog* log) {
   // A card can only be a repeat when its number is no higher than one seen
   // before in a game of the same start: the game's own lines count up.
-  const std::vector<std::uint64_t> starts = game_starts(*log);
+  std::vector<std::vector<std::uint64_t>> log_starts(1);
+  log_starts[0] = game_starts(*log);
+  const std::vector<std::uint64_t>& starts = log_starts.front();
   std::unordered_map<std::uint64_t, int> highest;  // by local start: the highest card number so far
   bool maybe = false;
   for (const Card& c : log->cards) {
@@ -107,9 +123,8 @@ void drop_repeated_cards(PracticeLog* log) {
     top = c.card;
   }
   if (!maybe) return;
-  const std::vector<bool> repeat = later_repeats(log->cards.size(), [&](std::uint32_t i) {
-    return key_of(starts[static_cast<std::size_t>(log->cards[i].game)], log->cards[i]);
-  });
+  const std::vector<const PracticeLog*> logs{log};
+  const std::vector<bool> repeat = later_repeats(log->cards.size(), CardList{logs, log_starts});
   std::size_t kept = 0;
   for (std::size_t i = 0; i < log->cards.size(); ++i)
     if (!repeat[i]) log->cards[kept++] = log->cards[i];
@@ -154,12 +169,7 @@ std::vector<JoinedCard> joined_order(const std::vector<const PracticeLog*>& logs
     if (best == logs.size()) break;
     all.push_back({static_cast<std::uint32_t>(best), static_cast<std::uint32_t>(at[best]++)});
   }
-  const auto key_at = [&](std::uint32_t i) {
-    const JoinedCard j = all[i];
-    const Card& c = logs[j.log]->cards[j.card];
-    return key_of(starts[j.log][static_cast<std::size_t>(c.game)], c);
-  };
-  const std::vector<bool> repeat = later_repeats(all.size(), key_at);
+  const std::vector<bool> repeat = later_repeats(all.size(), CardList{logs, starts, &all});
   std::vector<JoinedCard> out;
   out.reserve(all.size());
   for (std::size_t i = 0; i < all.size(); ++i)

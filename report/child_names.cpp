@@ -137,6 +137,24 @@ std::string table_name(Operation op, std::uint8_t size) {
   return std::string("hallfame.") + fame_letter(op) + (size == 10 ? "09" : size == 20 ? "19" : "99");
 }
 
+// The name of the child whose entry on the roll of the game's operation and
+// range is the game (of equal entries the lowest), or "".
+std::string name_on_table(const GameTotal& t, const std::vector<std::pair<std::string, std::string>>& tables) {
+  if (t.mixed || (t.cards != 5 && t.cards != 10 && t.cards != 15 && t.cards != 20)) return {};
+  const std::string name = table_name(t.op, t.size);
+  const auto table = std::find_if(tables.begin(), tables.end(), [&](const auto& entry) { return entry.first == name; });
+  if (table == tables.end()) return {};
+  FameTable fame;
+  clear_fame_table(fame);
+  read_fame_table(table->second, fame);
+  for (int place = kFamePlaces - 1; place >= 0; --place) {
+    if (fame.points[place] != t.points || fame.rights[place] != t.right || fame.problems[place] != t.cards) continue;
+    std::string child = utf8_name(fame.names[place]);
+    if (!child.empty()) return child;
+  }
+  return {};
+}
+
 // The most bytes of a child's name a log's file name holds (a file system
 // takes 255 bytes a name, a browser saves nothing under a longer one).
 constexpr std::size_t kMaxFileNameBytes = 64;
@@ -167,30 +185,20 @@ std::string name_on_rolls(const PracticeLog& log, const std::vector<std::pair<st
     t.points += (c.right ? 5 : -5) + (c.bonus ? (c.right ? t.stake : -t.stake) : 0);
     if (c.bonus) t.stake += 3;
   }
-  // The games from the newest start back (of one start, the later in the log first).
-  std::vector<std::size_t> order(games.size());
-  for (std::size_t g = 0; g < order.size(); ++g) order[g] = g;
-  std::vector<std::uint64_t> starts(games.size());
-  for (std::size_t g = 0; g < games.size(); ++g) starts[g] = practice::local_start(log.games[g]);
-  std::sort(order.begin(), order.end(),
-            [&](std::size_t a, std::size_t b) { return starts[a] != starts[b] ? starts[a] > starts[b] : a > b; });
-  for (const std::size_t g : order) {
-    const GameTotal& t = games[g];
-    if (t.mixed || (t.cards != 5 && t.cards != 10 && t.cards != 15 && t.cards != 20)) continue;
-    const std::string name = table_name(t.op, t.size);
-    const auto table =
-        std::find_if(tables.begin(), tables.end(), [&](const auto& entry) { return entry.first == name; });
-    if (table == tables.end()) continue;
-    FameTable fame;
-    clear_fame_table(fame);
-    read_fame_table(table->second, fame);
-    for (int place = kFamePlaces - 1; place >= 0; --place) {
-      if (fame.points[place] != t.points || fame.rights[place] != t.right || fame.problems[place] != t.cards) continue;
-      std::string child = utf8_name(fame.names[place]);
-      if (!child.empty()) return child;
-    }
+  // The newest game that stands on a roll (of one start, the later in the
+  // log): from the last game back, a game only when it started later than
+  // the one found.
+  std::string found;
+  std::uint64_t found_start = 0;
+  for (std::size_t g = games.size(); g-- > 0;) {
+    const std::uint64_t start = practice::local_start(log.games[g]);
+    if (!found.empty() && start <= found_start) continue;
+    std::string child = name_on_table(games[g], tables);
+    if (child.empty()) continue;
+    found = std::move(child);
+    found_start = start;
   }
-  return {};
+  return found;
 }
 
 std::string log_file_name(std::string_view child_name) {

@@ -51,11 +51,11 @@ bool read_slot(TableReader& file, char* slot) {
   return n == kFameSlot;
 }
 
-// Writes one 16-bit value, low byte first.
-void write_int(std::string& file, std::int16_t value) {
+// Writes one 16-bit value at `at`, low byte first.
+void write_int(char* at, std::int16_t value) {
   const auto bits = static_cast<std::uint16_t>(value);
-  file.push_back(static_cast<char>(bits & 0xFF));
-  file.push_back(static_cast<char>(bits >> 8));
+  at[0] = static_cast<char>(bits & 0xFF);
+  at[1] = static_cast<char>(bits >> 8);
 }
 
 // Whether place i of a and place k of b hold the same entry (its name as text).
@@ -92,12 +92,14 @@ void read_fame_table(std::string_view bytes, FameTable& t) {
 }
 
 std::string fame_table_bytes(const FameTable& t) {
-  std::string file;
+  // (Written into a string of the table's size, not appended: appending
+  // byte by byte made this the largest function of the page's records.)
+  std::string file(kFameTableBytes, '\0');
+  char* at = file.data();
   const std::int16_t* const columns[] = {t.points, t.rights, t.problems};
   for (const std::int16_t* column : columns)
-    for (int i = 0; i < kFamePlaces; ++i) write_int(file, column[i]);
-  for (int i = 0; i < kFamePlaces; ++i)
-    for (int k = 0; k < kFameSlot; ++k) file.push_back(t.names[i][k]);
+    for (int i = 0; i < kFamePlaces; ++i, at += 2) write_int(at, column[i]);
+  for (int i = 0; i < kFamePlaces; ++i, at += kFameSlot) std::memcpy(at, t.names[i], kFameSlot);
   return file;
 }
 
