@@ -139,7 +139,7 @@ describe('Add records', { concurrency: parallel }, () => {
       stored: kHomeSeed,
     },
     {
-      what: 'a storage full: the joined records do not fit',
+      what: 'the storage full: the joined records do not fit, and nothing changes',
       full: true,
       file: () => ['practice-ANA (1).csv', kSchool],
       said: /^The joined records could not be stored: this browser's storage is full or refuses them\. The records kept here are as they were; nothing was changed\.$/,
@@ -162,11 +162,7 @@ describe('Add records', { concurrency: parallel }, () => {
       if (c.full) await fillStorage(s);
       const said = await chooseFileOf(s, 'Add records', chosen[0], chosen[1]);
       assert.match(said, c.said);
-      const stored = await s.storedRecords();
-      for (const name of Object.keys(stored)) {
-        if (name.startsWith('filler/')) delete stored[name];
-      }
-      assert.deepEqual(stored, c.stored, 'the records stored');
+      assert.deepEqual(await s.storedRecords(), c.stored, 'the records stored');
       assert.deepEqual(await programFiles(s), c.stored, 'the game\'s files');
       assert.deepEqual(s.dialogs, [], 'nothing asked');
       assert.deepEqual(s.errors, []);
