@@ -117,10 +117,12 @@ compile_one() {
 export -f compile_one
 export out root newest_header
 export cxxflags_list="${cxxflags[*]}"
+# (The objects in the order of their names, not the order the compilers
+# finish in: the programs are linked alike at every build, byte for byte.)
 objs=()
 while IFS= read -r o; do objs+=("$o"); done < <(
   printf '%s\n' "${sources[@]}" |
-    xargs -P "$jobs" -I{} bash -c 'cxxflags=($cxxflags_list); compile_one "$@"' _ {})
+    xargs -P "$jobs" -I{} bash -c 'cxxflags=($cxxflags_list); compile_one "$@"' _ {} | LC_ALL=C sort)
 [ "${#objs[@]}" -eq "${#sources[@]}" ] || { echo "web/build.sh: compiling failed" >&2; exit 1; }
 
 common=() delay_obj="" event_obj="" contract=() report=()
