@@ -65,7 +65,7 @@ void report_startup_warning(const std::string& line) {
 // folder of the files.
 constexpr char kUsage[] =
     "Usage: %s [--window | --terminal] [--data-dir FOLDER]\n"
-    "       %s --report [FOLDER...] [-o FILE | -o -] [--name NAME]...\n"
+    "       %s --report [LOG|FOLDER]... [-o FILE | -o -] [--name NAME]...\n"
     "       %s --version | --help\n"
     "SHIRE WISE, an arithmetic drill game for children: in this terminal, or in a\n"
     "window when started from the desktop. Other arguments are ignored.\n"
@@ -125,7 +125,7 @@ int run_report(int argc, char** argv, const app::DataFolder& folder) {
   struct stat st {};
   const bool use_folder = folder.reason == app::FolderReason::named ||
                           (folder.reason == app::FolderReason::launcher && ::stat(folder.path.c_str(), &st) == 0);
-  if (use_folder && report::parse_report_arguments(static_cast<int>(args.size()), args.data()).dirs.empty()) {
+  if (use_folder && report::parse_report_arguments(static_cast<int>(args.size()), args.data()).paths.empty()) {
     for (std::size_t i = 1; i < args.size(); ++i) {
       if (std::strcmp(args[i], "--report") != 0) continue;
       args.insert(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, folder.path.c_str());

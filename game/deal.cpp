@@ -44,6 +44,11 @@ void choose_color(GameRecord& g) {
   while (g.card.color == g.card.previous_color) g.card.color = static_cast<std::int16_t>((rnd() % 70) % 7 + 1);
 }
 
+// Reseeds the generator from the clock's seconds, as every deal does, with
+// this start's value mixed in (con::start_mix: 0 leaves the clock's seed as
+// it is), so that two devices started in the same second deal apart.
+void reseed_from_clock() { srnd(static_cast<std::uint32_t>(time_now()) ^ start_mix()); }
+
 // Puts the digit fields of the answer back to their start values.
 void reset_digits(GameRecord& g) {
   g.card.ones_key = '0';
@@ -73,7 +78,7 @@ void take_deck_numbers(GameRecord& g, const DeckTurn& deck) {
 
 // Draws the two numbers of the problem for the range, then applies the lock.
 void draw_card_numbers(GameRecord& g) {
-  srnd(static_cast<std::uint32_t>(time_now()));
+  reseed_from_clock();
   draw_range_numbers(g);
   if (g.settings.lock_on == 1) g.card.first = g.settings.lock_value;
 }
@@ -119,7 +124,7 @@ void lay_tutorial_card(GameRecord& g) {
 void deal_card(GameRecord& g, const DeckTurn* deck) {
   reset_digits(g);
   g.card.height = 8;
-  srnd(static_cast<std::uint32_t>(time_now()));
+  reseed_from_clock();
   std::int16_t* corners[4][2] = {{&g.card.left, &g.card.top},
                                  {&g.card.flight[0].left, &g.card.flight[0].top},
                                  {&g.card.flight[1].left, &g.card.flight[1].top},

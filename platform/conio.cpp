@@ -28,6 +28,9 @@ struct State {
 
 State st;
 Host* bound_host = nullptr;
+// The bound host's start value, asked at the first need after attach.
+bool mix_known = false;
+std::uint32_t mix = 0;
 
 // The bound host; using the console without one is a programming error.
 Host& need_host() {
@@ -98,7 +101,10 @@ void put_string(const char* s, int width, bool left_align) {
 }  // namespace
 
 // Binds the console to a host.
-void attach(Host* h) { bound_host = h; }
+void attach(Host* h) {
+  bound_host = h;
+  mix_known = false;
+}
 // The bound host.
 Host* host() { return bound_host; }
 
@@ -418,6 +424,14 @@ void wait_key_until(std::int64_t deadline_us) {
 
 // Wall-clock seconds.
 std::int64_t time_now() { return need_host().wall_seconds(); }
+
+std::uint32_t start_mix() {
+  if (!mix_known) {
+    mix = need_host().start_mix();
+    mix_known = true;
+  }
+  return mix;
+}
 
 // Linear congruential generator with the classic PC compiler constants.
 int rnd() {

@@ -144,6 +144,9 @@ void sleep_until(std::int64_t deadline_us);
 void wait_key_until(std::int64_t deadline_us);
 // Wall-clock seconds, as time() gives them.
 std::int64_t time_now();
+// The bound host's value for this start (Host::start_mix), asked once after
+// each attach and kept.
+std::uint32_t start_mix();
 // The generator: 0-32767, seeded with srand.
 int rnd();
 // Seeds the generator.

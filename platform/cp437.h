@@ -66,6 +66,10 @@ consteval std::size_t code_points(const Utf8Literal<N>& s) {
   return n;
 }
 
+// Called by convert() for a character CP437 has no glyph for: not constexpr,
+// so the literal fails to compile, naming it (with or without exceptions).
+void character_has_no_code_page_437_glyph();
+
 // The literal converted to CP437, zero-terminated; an unknown glyph fails to compile.
 template <Utf8Literal S>
 consteval auto convert() {
@@ -90,7 +94,7 @@ consteval auto convert() {
     for (std::size_t k = 1; k < len; ++k) u = (u << 6) | (static_cast<unsigned char>(S.bytes[i + k]) & 0x3F);
     i += len;
     const int c = u < 0x80 ? static_cast<int>(u) : from_unicode(u);
-    if (c < 0) throw "character has no code page 437 glyph";
+    if (c < 0) character_has_no_code_page_437_glyph();
     out[o++] = static_cast<char>(c);
   }
   out[o] = 0;

@@ -33,6 +33,7 @@
 //   being on or off (or missing) changes no timing.
 // - now_us() is monotonic (never goes back; after a wait until t it is at
 //   least t); wall_seconds() is the date in whole seconds.
+// - start_mix() is one value for the whole run: the same at every call.
 #pragma once
 
 #include <cstdint>
@@ -66,6 +67,13 @@ class Host {
   // Starts a continuous square wave of tone_hz (already PIT-quantised);
   // 0 stops the tone.
   virtual void tone(double tone_hz) = 0;
+
+  // A value drawn once per start of the program, which the deal mixes into
+  // the clock's seconds when it reseeds the generator, so that two devices
+  // started in the same second deal different cards. By default drawn from
+  // the system's random source at the first call (platform/host.cpp); the
+  // headless host gives a fixed one, 0 unless a test sets another.
+  virtual std::uint32_t start_mix();
 };
 
 }  // namespace con

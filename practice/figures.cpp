@@ -76,6 +76,7 @@ Figures work_out(const PracticeLog& log) {
   f.games = static_cast<int>(log.games.size());
   f.unreadable = log.unreadable;
   f.problems = log.problems;
+  f.repeated = log.repeated;
   std::vector<long> game_day(log.games.size());
   for (std::size_t g = 0; g < log.games.size(); ++g) game_day[g] = days_from_date(log.games[g]);
 

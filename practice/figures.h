@@ -82,6 +82,8 @@ struct Figures {
   std::vector<const Card*> last_wrong;  // the last 20 wrong cards, the newest first
   int unreadable = 0;
   std::array<ProblemLines, kLineProblemCount> problems{};
+  int repeated = 0;       // lines of a card that stood before, counted once
+  std::string made_from;  // the logs the figures were worked out from, in words ("" for practice.csv)
   Advice advice;
   WeakOnesFigures weak_ones;  // the Weak Ones games (practice/deck.h)
 };

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/record_file.h"
+#include "practice/log_merge.h"
 
 namespace practice {
 namespace {
@@ -196,6 +197,7 @@ LogFile read_log_file(const std::string& path, PracticeLog* log, std::size_t tai
   // kept from the moment it failed.
   if (!pending.empty()) reader.read_line(pending);
   ::close(fd);
+  drop_repeated_cards(log);
   errno = read_errno;
   return outcome;
 }

@@ -20,6 +20,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "practice/log_merge.h"
+
 namespace practice {
 namespace {
 
@@ -440,6 +442,7 @@ PracticeLog read_practice_log(std::string_view text) {
       reader.read_line(text.substr(start, end - start));
     start = end + 1;
   }
+  drop_repeated_cards(&log);
   return log;
 }
 

@@ -56,6 +56,7 @@ inline constexpr std::size_t kLineProblemCount = 6;
 struct ProblemLines {
   int count = 0;
   std::vector<std::size_t> first_lines;  // at most kKeptLineNumbers, counted from 1
+  std::string file;  // the log the line numbers are of, when several were joined ("" for the one log)
 };
 inline constexpr std::size_t kKeptLineNumbers = 12;
 
@@ -64,6 +65,7 @@ struct PracticeLog {
   std::vector<Card> cards;                     // in the order of the file
   std::vector<std::string> carries_texts{""};  // the distinct carries fields
   int unreadable = 0;                          // lines that could not be read
+  int repeated = 0;  // lines of a card that stood in the log before (or in another log joined), counted once
   std::array<ProblemLines, kLineProblemCount> problems{};
   // The carries digits of a card.
   const std::string& carries_of(const Card& c) const { return carries_texts[c.carries]; }

@@ -1,4 +1,5 @@
-// Hall-of-fame files and ranking.
+// Hall-of-fame files and ranking (the table's bytes and the ranking rule are
+// state/fame_table.*, which the report and the page use too).
 //
 // One 270-byte file per operation and range: ten points, ten right-answer
 // counts, ten problem counts (signed 16-bit, low byte first), then ten 21-byte
@@ -45,99 +46,6 @@
 
 namespace {
 
-constexpr int kPlaces = 10;
-constexpr int kSlot = 21;
-constexpr int kMaxNameChars = kSlot - 1;
-
-// The bytes of a table file, read one at a time.
-struct TableReader {
-  const std::string& bytes;
-  std::size_t at = 0;
-  // The next byte, or EOF past the end.
-  int get() { return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : EOF; }
-};
-
-// Puts a text of at most 20 characters into a name slot, zeros behind it.
-void set_slot(char* slot, const char* text) {
-  int i = 0;
-  for (; i < kMaxNameChars && text[i] != 0; ++i) slot[i] = text[i];
-  for (; i < kSlot; ++i) slot[i] = 0;
-}
-
-// Gives places 1 to 10 their fresh values; the overflow slot is left alone.
-void clear_table(FameTable& t) {
-  for (int i = 0; i < kPlaces; ++i) {
-    t.points[i] = 0;
-    t.rights[i] = 0;
-    t.problems[i] = 0;
-    set_slot(t.names[i], "  ");
-  }
-}
-
-// Copies place `from` to place `to`, the name as text.
-void copy_place(FameTable& t, int from, int to) {
-  t.points[to] = t.points[from];
-  t.rights[to] = t.rights[from];
-  t.problems[to] = t.problems[from];
-  char text[kSlot];
-  set_slot(text, t.names[from]);
-  set_slot(t.names[to], text);
-}
-
-// Reads one 16-bit value into `value`; false (value unchanged) past the end.
-bool read_int(TableReader& file, std::int16_t* value) {
-  const int lo = file.get();
-  if (lo == EOF) return false;
-  const int hi = file.get();
-  if (hi == EOF) return false;
-  *value = static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (hi << 8)));
-  return true;
-}
-
-// Reads one name slot into `slot`; false (slot unchanged) when nothing is left.
-bool read_slot(TableReader& file, char* slot) {
-  char raw[kSlot] = {};
-  int n = 0;
-  for (; n < kSlot; ++n) {
-    const int c = file.get();
-    if (c == EOF) break;
-    raw[n] = static_cast<char>(c);
-  }
-  if (n == 0) return false;
-  raw[n < kSlot ? n : kMaxNameChars] = 0;
-  set_slot(slot, raw);
-  return n == kSlot;
-}
-
-// Reads the table from the file's bytes in file order; values past the end keep their values.
-void read_table(const std::string& bytes, FameTable& t) {
-  TableReader file{bytes};
-  std::int16_t* const columns[] = {t.points, t.rights, t.problems};
-  for (std::int16_t* column : columns)
-    for (int i = 0; i < kPlaces; ++i)
-      if (!read_int(file, &column[i])) return;
-  for (int i = 0; i < kPlaces; ++i)
-    if (!read_slot(file, t.names[i])) return;
-}
-
-// Writes one 16-bit value, low byte first.
-void write_int(std::string& file, std::int16_t value) {
-  const auto bits = static_cast<std::uint16_t>(value);
-  file.push_back(static_cast<char>(bits & 0xFF));
-  file.push_back(static_cast<char>(bits >> 8));
-}
-
-// The table as the file holds it, in file order: 270 bytes.
-std::string table_bytes(const FameTable& t) {
-  std::string file;
-  const std::int16_t* const columns[] = {t.points, t.rights, t.problems};
-  for (const std::int16_t* column : columns)
-    for (int i = 0; i < kPlaces; ++i) write_int(file, column[i]);
-  for (int i = 0; i < kPlaces; ++i)
-    for (int k = 0; k < kSlot; ++k) file.push_back(t.names[i][k]);
-  return file;
-}
-
 // Finds the file and title number of the operation and range; false for no such table.
 bool choose_file(const Settings& settings, const char** file, int* title) {
   const std::int16_t sizes[] = {10, 20, 100};
@@ -154,37 +62,19 @@ bool choose_file(const Settings& settings, const char** file, int* title) {
   return false;
 }
 
-// Ranks an entry into the table in memory: at the first place from the top
-// with fewer points. Returns its place, or -1 when it earns none: below the
-// tenth place, or with no place of fewer points (a score equal to the tenth
-// place of a table in order). A damaged table out of order may still offer
-// such a place above a tenth place of equal points.
-int rank_entry(FameTable& t, std::int16_t score, std::int16_t right, std::int16_t problems, const char* text) {
-  if (score < t.points[kPlaces - 1]) return -1;
-  int place = 0;
-  while (place < kPlaces && t.points[place] >= score) ++place;
-  if (place == kPlaces) return -1;
-  for (int i = kPlaces - 1; i >= place; --i) copy_place(t, i, i + 1);
-  t.points[place] = score;
-  t.rights[place] = right;
-  t.problems[place] = problems;
-  set_slot(t.names[place], text);
-  return place;
-}
-
 // Ranks the entry at g.fame.new_place again into the table as the file holds
 // it now (another program may have ranked into it while the honor roll was
 // up) and writes the table back under the table's lock.
 void keep_entry(GameRecord& g, const char* file, std::int16_t score) {
-  char typed[kSlot];
-  set_slot(typed, g.fame.names[g.fame.new_place]);
+  char typed[kFameSlot];
+  set_fame_name(typed, g.fame.names[g.fame.new_place]);
   const int error = update_fame_file(file, [&](const std::string& now) -> std::optional<std::string> {
-    clear_table(g.fame);
-    read_table(now, g.fame);
-    const int final_place = rank_entry(g.fame, score, g.score.right_answers, g.settings.problem_count, typed);
+    clear_fame_table(g.fame);
+    read_fame_table(now, g.fame);
+    const int final_place = rank_fame_entry(g.fame, score, g.score.right_answers, g.settings.problem_count, typed);
     if (final_place < 0) return std::nullopt;
     g.fame.new_place = static_cast<std::int16_t>(final_place);
-    return table_bytes(g.fame);
+    return fame_table_bytes(g.fame);
   });
   if (error != 0)
     note_record_not_kept(std::string("shirewise: the honor roll entry \"") + typed + "\" (" + std::to_string(score) +
@@ -195,19 +85,19 @@ void keep_entry(GameRecord& g, const char* file, std::int16_t score) {
 
 // Loads the table of the file for the operation and range (making no file).
 void load_hall_of_fame(GameRecord& g) {
-  clear_table(g.fame);
+  clear_fame_table(g.fame);
   const char* file = nullptr;
   int title = 0;
   if (!choose_file(g.settings, &file, &title)) return;
   std::string bytes;
   read_fame_file(file, &bytes);
-  read_table(bytes, g.fame);
+  read_fame_table(bytes, g.fame);
 }
 
 // Writes a fresh table as the file `file`, replacing the table it held.
 void write_fresh_hall_of_fame(GameRecord& g, const char* file) {
-  clear_table(g.fame);
-  const std::string fresh = table_bytes(g.fame);
+  clear_fame_table(g.fame);
+  const std::string fresh = fame_table_bytes(g.fame);
   const int error = update_fame_file(file, [&](const std::string&) { return std::optional<std::string>(fresh); });
   if (error != 0)
     note_record_not_kept(std::string("shirewise: ") + file + " could not be started afresh: " + std::strerror(error));
@@ -216,16 +106,16 @@ void write_fresh_hall_of_fame(GameRecord& g, const char* file) {
 // Ranks the score of the game just played; when it earns a place, shows the
 // honor roll for the name and writes the table back.
 int rank_new_score(GameRecord& g, std::int16_t score) {
-  clear_table(g.fame);
+  clear_fame_table(g.fame);
   const char* file = nullptr;
   int title = 0;
   if (!choose_file(g.settings, &file, &title)) return 0;
   {
     std::string bytes;
     if (read_fame_file(file, &bytes) == FameFile::refused) return 0;
-    read_table(bytes, g.fame);
+    read_fame_table(bytes, g.fame);
   }
-  const int place = rank_entry(g.fame, score, g.score.right_answers, g.settings.problem_count, "    ");
+  const int place = rank_fame_entry(g.fame, score, g.score.right_answers, g.settings.problem_count, "    ");
   if (place < 0) return 0;
   g.fame.new_place = static_cast<std::int16_t>(place);
   show_honor_roll(g, title);

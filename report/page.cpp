@@ -39,18 +39,46 @@ constexpr const char* kWhatIsWrong[practice::kLineProblemCount] = {
     ("with the date written with slashes, whose day and month could stand either way round (a spreadsheet can "
      "save it as 2027-01-15 or 15.01.2027)")};
 
-// The lines of the log that could not be read, by what is wrong with them.
+// The log whose line numbers the note gives, when every kind of problem
+// names the same one ("" for practice.csv), or nullptr when they are of
+// several logs joined.
+const std::string* one_log_of(const Figures& f) {
+  const std::string* one = nullptr;
+  for (const ProblemLines& p : f.problems) {
+    if (p.count == 0) continue;
+    if (one != nullptr && *one != p.file) return nullptr;
+    one = &p.file;
+  }
+  return one;
+}
+
+// The lines of the log that could not be read, by what is wrong with them
+// (of logs joined, the line numbers of each kind are those of its first log).
 std::string unreadable_note(const Figures& f) {
   if (f.unreadable == 0) return {};
   const auto& what = kWhatIsWrong;
-  std::string out = fmt("<div class=\"note\"><p>%d %s of practice.csv could not be read and %s left out:</p><ul>",
-                        f.unreadable, f.unreadable == 1 ? "line" : "lines", f.unreadable == 1 ? "is" : "are");
+  const std::string* one = one_log_of(f);
+  const std::string log = one == nullptr ? "the logs" : one->empty() ? "practice.csv" : escape(*one);
+  std::string out = fmt("<div class=\"note\"><p>%d %s of %s could not be read and %s left out:</p><ul>", f.unreadable,
+                        f.unreadable == 1 ? "line" : "lines", log.c_str(), f.unreadable == 1 ? "is" : "are");
   for (std::size_t k = 0; k < practice::kLineProblemCount; ++k) {
     const ProblemLines& p = f.problems[k];
     if (p.count == 0) continue;
-    out += fmt("<li>%d %s: %s</li>", p.count, escape(what[k]).c_str(), line_numbers(p).c_str());
+    const std::string of = one == nullptr && !p.file.empty() ? " (of " + escape(p.file) + ")" : "";
+    out += fmt("<li>%d %s: %s%s</li>", p.count, escape(what[k]).c_str(), line_numbers(p).c_str(), of.c_str());
   }
   return out + "</ul></div>";
+}
+
+// The lines that stood twice and count once, in words ("" for none).
+std::string repeated_note(const Figures& f) {
+  if (f.repeated == 0) return {};
+  const bool several = f.made_from.find(" and ") != std::string::npos;
+  return fmt(
+      "<p class=\"small\">%s %s a card that stood in the %s before and %s once (a log joined with a copy "
+      "of itself, or the same games in two files).</p>",
+      counted(f.repeated, "line", "lines").c_str(), f.repeated == 1 ? "repeats" : "repeat", several ? "logs" : "log",
+      f.repeated == 1 ? "counts" : "count");
 }
 
 // The summary: tiles, then one row per operation and range.
@@ -83,7 +111,7 @@ std::string summary(const Figures& f) {
             "time figures.</p>",
             f.idle_cards, f.idle_cards == 1 ? "card" : "cards", practice::kIdleTenths / 600,
             f.idle_cards == 1 ? "counts" : "count", f.idle_cards == 1 ? "its" : "their");
-  return out + unreadable_note(f) + "</section>";
+  return out + unreadable_note(f) + repeated_note(f) + "</section>";
 }
 
 // The last wrong cards, drawn like the game's cards.
@@ -111,6 +139,27 @@ std::string wrong_cards(const Figures& f) {
 
 }  // namespace
 
+std::string report_main(const Figures& f, std::string_view child_name) {
+  const std::string name = escape(child_name);
+  std::string out = "<main><h1>SHIRE WISE practice report";
+  if (!name.empty()) out += ": " + name;
+  out += "</h1>";
+  if (f.tally.cards == 0) {
+    out += "<p class=\"lead\">No cards have been played yet.</p>";
+    if (f.unreadable > 0) out += "<section>" + unreadable_note(f) + "</section>";
+  } else {
+    out += fmt("<p class=\"lead\">Every card played from %s to %s, made from %s on this computer.</p>",
+               friendly_day(f.first_day, true).c_str(), friendly_day(f.last_day, true).c_str(),
+               f.made_from.empty() ? "practice.csv" : escape(f.made_from).c_str());
+    out += practise_next(f) + weak_ones_section(f) + summary(f) + fact_grids(f) + progress_charts(f) +
+           mistake_chart(f) + wrong_cards(f);
+  }
+  out +=
+      "<footer>Made by SHIRE WISE from its practice log. Nothing here has left this computer.</footer>"
+      "</main>";
+  return out;
+}
+
 std::string report_html(const Figures& f, std::string_view child_name) {
   const std::string name = escape(child_name);
   std::string out =
@@ -121,21 +170,8 @@ std::string report_html(const Figures& f, std::string_view child_name) {
   out += page_style();
   out += "</style></head><body>";
   out += never_asked_pattern();
-  out += "<main><h1>SHIRE WISE practice report";
-  if (!name.empty()) out += ": " + name;
-  out += "</h1>";
-  if (f.tally.cards == 0) {
-    out += "<p class=\"lead\">No cards have been played yet.</p>";
-    if (f.unreadable > 0) out += "<section>" + unreadable_note(f) + "</section>";
-  } else {
-    out += fmt("<p class=\"lead\">Every card played from %s to %s, made from practice.csv on this computer.</p>",
-               friendly_day(f.first_day, true).c_str(), friendly_day(f.last_day, true).c_str());
-    out += practise_next(f) + weak_ones_section(f) + summary(f) + fact_grids(f) + progress_charts(f) +
-           mistake_chart(f) + wrong_cards(f);
-  }
-  out +=
-      "<footer>Made by SHIRE WISE from its practice log. Nothing here has left this computer.</footer>"
-      "</main></body></html>\n";
+  out += report_main(f, child_name);
+  out += "</body></html>\n";
   return out;
 }
 
@@ -147,6 +183,12 @@ std::string unread_lines_text(const practice::PracticeLog& log) {
     out += fmt("%s%d %s: %s", out.empty() ? "" : "; ", p.count, kWhatIsWrong[k], line_numbers(p).c_str());
   }
   return out;
+}
+
+std::string no_card_read(const practice::PracticeLog& log, std::string_view path) {
+  if (!log.cards.empty() || log.unreadable == 0) return {};
+  return fmt("no line of %s could be read as a card, so there is no report: %s", std::string(path).c_str(),
+             unread_lines_text(log).c_str());
 }
 
 std::string page_from_log_text(std::string_view log_text, std::string_view child_name) {

@@ -1,9 +1,11 @@
 // The --report command.
 #include "report/report_command.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -11,12 +13,18 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <utility>
+#include <vector>
 
+#include "platform/record_file.h"
 #include "practice/log_file.h"
+#include "practice/log_merge.h"
+#include "report/child_names.h"
 #include "report/class_page.h"
 #include "report/page.h"
 #include "report/page_file.h"
 #include "report/text.h"
+#include "state/fame_table.h"
 
 namespace report {
 namespace {
@@ -43,13 +51,12 @@ bool something_at(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-// A folder's own name, the child's name by default ("" for the desktop data folder).
+// A folder's own name ("." is the current folder's).
 std::string name_of_folder(const std::string& dir) {
   std::error_code ec;
   fs::path path = fs::absolute(dir, ec).lexically_normal();
   if (!path.has_filename()) path = path.parent_path();
-  const std::string name = path.filename().string();
-  return name == "shirewise" ? std::string() : name;
+  return path.filename().string();
 }
 
 // The longest child's part of a page's file name, in bytes: a file name
@@ -124,14 +131,8 @@ std::string log_problem(LogFile outcome, const std::string& path) {
   return {};
 }
 
-// Why a log that was read holds nothing to report, or "": none of its lines
-// could be read (a spreadsheet's save in a form the reader does not know,
-// another encoding).
-std::string nothing_read(const PracticeLog& log, const std::string& path) {
-  if (!log.cards.empty() || log.unreadable == 0) return {};
-  return fmt("no line of %s could be read as a card, so there is no report: %s", path.c_str(),
-             unread_lines_text(log).c_str());
-}
+// Why a log that was read holds nothing to report, or "".
+std::string nothing_read(const PracticeLog& log, const std::string& path) { return no_card_read(log, path); }
 
 // The log's path in a folder.
 std::string log_path_in(const std::string& dir) { return (fs::path(dir) / practice::kLogName).string(); }
@@ -150,70 +151,250 @@ std::string put_page(const std::string& path, const std::string& page) {
   return {};
 }
 
-// The report of one child.
-int report_one(const std::string& dir, const std::string& name, const std::string& output) {
-  const std::string log_path = log_path_in(dir);
-  PracticeLog log;
-  std::string problem = log_problem(read_log_file(log_path, &log), log_path);
-  if (problem.empty()) problem = nothing_read(log, log_path);
-  if (!problem.empty()) {
-    std::fprintf(stderr, "shirewise: %s\n", problem.c_str());
-    return 1;
+// Why a page cannot go to `path` at all, in plain words, or "": its folder
+// does not exist, or is no folder, or the path is a folder itself.
+std::string unwritable_place(const std::string& path) {
+  if (path.empty() || path == "-") return {};
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    return path + " is a folder: give -o a file name in it, such as " + (fs::path(path) / "report.html").string();
+  const fs::path folder = fs::path(path).parent_path();
+  if (folder.empty()) return {};
+  if (::stat(folder.c_str(), &st) != 0) return "the folder " + folder.string() + " does not exist (make it first)";
+  if (!S_ISDIR(st.st_mode)) return folder.string() + " is not a folder";
+  return {};
+}
+
+// A log of the report: one file, from the path that named it.
+struct Source {
+  std::string path;      // the log's path
+  std::size_t argument;  // the path on the command line that named it
+  std::string shown;     // its file name, as the page names it
+  std::string folder;    // the folder it stands in
+  std::string name;      // the child's name it holds ("" for none yet)
+  std::string problem;   // why it gave no cards ("" when read)
+  bool failed = false;   // a log named that could not be read (a folder with no log yet is none)
+  practice::PracticeLog log;
+};
+
+// Whether a file's name is a practice log's: practice.csv, practice-Ana.csv, practice (1).csv ...
+bool practice_file_name(const std::string& name) {
+  return name.size() >= 12 && name.compare(0, 8, "practice") == 0 && name.compare(name.size() - 4, 4, ".csv") == 0;
+}
+
+// The logs a folder holds: its practice.csv (whatever stands there, which
+// reading names) and the other practice*.csv files in it, in order of name.
+std::vector<std::string> logs_in_folder(const std::string& dir) {
+  std::vector<std::string> logs;
+  if (something_at(log_path_in(dir))) logs.push_back(log_path_in(dir));
+  std::vector<std::string> more;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    std::error_code type_ec;
+    if (name != practice::kLogName && practice_file_name(name) && entry.is_regular_file(type_ec) &&
+        !entry.is_symlink(type_ec))
+      more.push_back(entry.path().string());
   }
-  const std::string page = report_html(work_out(log), name);
-  const std::string path = output.empty() ? (fs::path(dir) / "report.html").string() : output;
+  std::sort(more.begin(), more.end());
+  logs.insert(logs.end(), more.begin(), more.end());
+  return logs;
+}
+
+// The honor rolls in a folder: each hall-of-fame file there (a regular file
+// only, its first 270 bytes), by name.
+std::vector<std::pair<std::string, std::string>> rolls_in(const std::string& folder) {
+  std::vector<std::pair<std::string, std::string>> rolls;
+  for (const char op : {'a', 's', 'm', 'd'})
+    for (const char* range : {"09", "19", "99"}) {
+      const std::string name = std::string("hallfame.") + op + range;
+      const int fd = recfile::open_record((fs::path(folder.empty() ? "." : folder) / name).c_str(), O_RDONLY);
+      if (fd < 0) continue;
+      std::string bytes(kFameTableBytes, '\0');
+      std::size_t got = 0;
+      for (ssize_t n = 1; n > 0 && got < bytes.size(); got += static_cast<std::size_t>(n > 0 ? n : 0)) {
+        n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) n = 0;
+        if (n <= 0) break;
+      }
+      ::close(fd);
+      bytes.resize(got);
+      rolls.emplace_back(name, bytes);
+    }
+  return rolls;
+}
+
+// Reads a log into `s`, or says why it gives no cards.
+void read_source(Source* s) {
+  const LogFile outcome = read_log_file(s->path, &s->log);
+  s->problem = log_problem(outcome, s->path);
+  if (s->problem.empty()) s->problem = nothing_read(s->log, s->path);
+  s->failed = !s->problem.empty();
+}
+
+// The logs the paths name, each read, in order: a folder's logs (or, for a
+// folder holding none, an entry saying so), a file, or an entry saying there
+// is no such file or folder. A file named twice (or by two paths) is taken once.
+std::vector<Source> read_sources(const ReportRequest& request) {
+  std::vector<Source> sources;
+  std::set<std::pair<dev_t, ino_t>> taken;
+  for (std::size_t a = 0; a < request.paths.size(); ++a) {
+    const std::string& path = request.paths[a];
+    struct stat st {};
+    const bool folder = ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    std::vector<std::string> logs = folder ? logs_in_folder(path) : std::vector<std::string>{path};
+    if (folder && logs.empty()) {
+      Source s{log_path_in(path), a, practice::kLogName, path};
+      s.problem = log_problem(LogFile::missing, s.path);
+      sources.push_back(std::move(s));
+      continue;
+    }
+    for (const std::string& log : logs) {
+      struct stat file {};
+      if (::stat(log.c_str(), &file) == 0 && S_ISREG(file.st_mode) && !taken.insert({file.st_dev, file.st_ino}).second)
+        continue;
+      Source s{log, a, fs::path(log).filename().string(), folder ? path : fs::path(log).parent_path().string()};
+      if (!something_at(log)) {
+        s.problem = "no such file or folder: " + log;
+        s.failed = true;
+      } else {
+        read_source(&s);
+      }
+      sources.push_back(std::move(s));
+    }
+  }
+  return sources;
+}
+
+// Names each log's child: by --name for its path, else by the name in its
+// file's name, its folder's name, or the honor rolls beside it (the child
+// of the newest game on them); "" when none of them says.
+void name_sources(const ReportRequest& request, std::vector<Source>* sources) {
+  for (Source& s : *sources) {
+    if (s.argument < request.names.size()) {
+      s.name = request.names[s.argument];
+      continue;
+    }
+    s.name = name_in_file_name(s.shown);
+    if (s.name.empty()) s.name = name_in_folder_name(name_of_folder(s.folder.empty() ? "." : s.folder));
+    if (s.name.empty() && s.problem.empty()) s.name = name_on_rolls(s.log, rolls_in(s.folder));
+  }
+}
+
+// Names in words: "a", "a and b", "a, b and c".
+std::string in_words(const std::vector<std::string>& names) {
+  std::string out;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
+    out += names[i];
+  }
+  return out;
+}
+
+// One child's logs made one (the files named on its page as `made_from`),
+// each card once; false when none of them gave a card, with why in *problem.
+bool child_figures(std::vector<Source*>& logs, practice::PracticeLog* joined, std::string* problem,
+                   std::string* made_from) {
+  std::vector<practice::PracticeLog> read;
+  std::vector<std::string> files;
+  for (Source* s : logs) {
+    if (!s->problem.empty()) continue;
+    read.push_back(std::move(s->log));
+    files.push_back(s->shown);
+  }
+  if (read.empty()) {
+    *problem = logs.front()->problem;
+    return false;
+  }
+  if (read.size() == 1) {
+    *joined = std::move(read.front());
+    if (files.front() != practice::kLogName)
+      for (practice::ProblemLines& p : joined->problems) p.file = files.front();
+  } else {
+    *joined = practice::merge_logs(read, files);
+  }
+  *made_from = files.size() == 1 && files.front() == practice::kLogName ? std::string() : in_words(files);
+  return true;
+}
+
+// The report of one child; `sources` are its logs.
+int report_one(std::vector<Source>& sources, const std::string& name, const std::string& output) {
+  int code = 0;
+  for (const Source& s : sources)
+    if (!s.problem.empty()) {
+      std::fprintf(stderr, "shirewise: %s\n", s.problem.c_str());
+      code = 1;
+    }
+  std::vector<Source*> logs;
+  for (Source& s : sources) logs.push_back(&s);
+  PracticeLog log;
+  std::string problem, made_from;
+  if (!child_figures(logs, &log, &problem, &made_from)) return 1;
+  practice::Figures figures = work_out(log);
+  figures.made_from = made_from;
+  const std::string page = report_html(figures, name);
+  // Beside the first log: report.html beside a practice.csv, else the log's name as a page.
+  const Source& first =
+      *std::find_if(sources.begin(), sources.end(), [](const Source& s) { return s.problem.empty(); });
+  const std::string beside =
+      first.shown == practice::kLogName ? "report.html" : fs::path(first.shown).replace_extension(".html").string();
+  const std::string path = output.empty() ? (fs::path(first.path).parent_path() / beside).string() : output;
   const std::string error = put_page(path, page);
   if (!error.empty()) {
     std::fprintf(stderr, "shirewise: could not write %s: %s\n", shown_path(path).c_str(), error.c_str());
     return 1;
   }
   if (path != "-") std::printf("%s\n", shown_path(path).c_str());
-  return 0;
+  return code;
 }
 
 // The class page of several children, each child's page beside it.
-int report_class(const ReportRequest& request) {
-  const std::string class_path = request.output.empty() ? "class-report.html" : request.output;
+int report_class(std::vector<Source>& sources, const std::vector<ChildLogs>& children, const std::string& output) {
+  const std::string class_path = output.empty() ? "class-report.html" : output;
   const bool to_stdout = class_path == "-";
   const std::string stem = class_path.size() > 5 && class_path.substr(class_path.size() - 5) == ".html"
                                ? class_path.substr(0, class_path.size() - 5)
                                : class_path;
   std::vector<ClassRow> rows;
-  std::set<std::string> names_used, files_used;  // files by their case-folded names
+  std::set<std::string> files_used;  // by their case-folded names
   std::vector<std::string> written;
-  int unwritten = 0;  // children's pages that could not be written
-  for (std::size_t i = 0; i < request.dirs.size(); ++i) {
-    const std::string& dir = request.dirs[i];
+  int code = 0;
+  for (const Source& s : sources) {
+    if (!s.problem.empty()) std::fprintf(stderr, "shirewise: %s\n", s.problem.c_str());
+    if (s.failed) code = 1;
+  }
+  for (const ChildLogs& child : children) {
     ClassRow row;
-    std::string name = i < request.names.size() ? request.names[i] : name_of_folder(dir);
-    if (name.empty()) name = "child " + std::to_string(i + 1);
-    row.name = name;
-    for (int n = 2; !names_used.insert(row.name).second; ++n) row.name = name + " (" + std::to_string(n) + ")";
-    const std::string log_path = log_path_in(dir);
+    row.name = child.name;
+    std::vector<Source*> logs;
+    for (const std::size_t i : child.logs) logs.push_back(&sources[i]);
+    if (logs.front()->name.empty())
+      std::fprintf(stderr, "shirewise: %s says no child's name: it is \"%s\" on the class page (name it with --name)\n",
+                   logs.front()->path.c_str(), child.name.c_str());
     PracticeLog log;
-    row.problem = log_problem(read_log_file(log_path, &log), log_path);
-    if (row.problem.empty()) row.problem = nothing_read(log, log_path);
-    if (row.problem.empty()) {
-      row.figures = work_out(log);
-      if (!to_stdout) {
-        const std::string part = file_name_part(row.name, kMostNameBytes);
-        std::string file = stem + "-" + part + ".html";
-        for (int n = 2; !files_used.insert(case_folded(file)).second; ++n)
-          file = stem + "-" + part + "-" + std::to_string(n) + ".html";
-        const std::string error = write_file_whole(file, report_html(row.figures, row.name));
-        if (error.empty()) {
-          row.page = fs::path(file).filename().string();
-          written.push_back(file);
-        } else {
-          std::fprintf(stderr, "shirewise: could not write %s's page %s: %s\n", row.name.c_str(),
-                       shown_path(file).c_str(), error.c_str());
-          ++unwritten;
-        }
-      }
-      row.figures.last_wrong.clear();  // they point into the log, which goes now
-    } else {
-      std::fprintf(stderr, "shirewise: %s\n", row.problem.c_str());
+    std::string made_from;
+    if (!child_figures(logs, &log, &row.problem, &made_from)) {
+      rows.push_back(std::move(row));
+      continue;
     }
+    row.figures = work_out(log);
+    row.figures.made_from = made_from;
+    if (!to_stdout) {
+      const std::string part = file_name_part(row.name, kMostNameBytes);
+      std::string file = stem + "-" + part + ".html";
+      for (int n = 2; !files_used.insert(case_folded(file)).second; ++n)
+        file = stem + "-" + part + "-" + std::to_string(n) + ".html";
+      const std::string error = write_file_whole(file, report_html(row.figures, row.name));
+      if (error.empty()) {
+        row.page = fs::path(file).filename().string();
+        written.push_back(file);
+      } else {
+        std::fprintf(stderr, "shirewise: could not write %s's page %s: %s\n", row.name.c_str(),
+                     shown_path(file).c_str(), error.c_str());
+        code = 1;
+      }
+    }
+    row.figures.last_wrong.clear();  // they point into the log, which goes now
     rows.push_back(std::move(row));
   }
   const std::string error = put_page(class_path, class_html(rows));
@@ -225,7 +406,7 @@ int report_class(const ReportRequest& request) {
     std::printf("%s\n", shown_path(class_path).c_str());
     for (const std::string& file : written) std::printf("%s\n", shown_path(file).c_str());
   }
-  return unwritten > 0 ? 1 : 0;
+  return code;
 }
 
 }  // namespace
@@ -251,25 +432,30 @@ ReportRequest parse_report_arguments(int argc, const char* const* argv) {
       (arg == "-o" ? r.output : r.names.emplace_back()) = argv[++i];
       if (arg == "-o" && r.output.empty()) r.error = "-o needs a file name (or - for standard output)";
     } else if (after_report && (arg.empty() || arg[0] != '-')) {
-      r.dirs.push_back(arg);
+      r.paths.push_back(arg);
     }
   }
-  if (r.error.empty() && r.names.size() > std::max<std::size_t>(1, r.dirs.size())) r.error = "more --name than folders";
+  if (r.error.empty() && r.names.size() > std::max<std::size_t>(1, r.paths.size()))
+    r.error = "more --name than logs and folders";
   return r;
 }
 
 int run_report_command(int argc, const char* const* argv) {
   ReportRequest request = parse_report_arguments(argc, argv);
   if (!request.error.empty()) {
-    std::fprintf(stderr, "shirewise: %s\nusage: shirewise --report [FOLDER...] [-o FILE | -o -] [--name NAME]...\n",
+    std::fprintf(stderr, "shirewise: %s\nusage: shirewise --report [LOG|FOLDER]... [-o FILE | -o -] [--name NAME]...\n",
                  request.error.c_str());
     return 2;
   }
-  if (request.dirs.empty()) {
+  if (const std::string why = unwritable_place(request.output); !why.empty()) {
+    std::fprintf(stderr, "shirewise: could not write %s: %s\n", request.output.c_str(), why.c_str());
+    return 1;
+  }
+  if (request.paths.empty()) {
     const std::string data = desktop_data_folder();
-    if (something_at(practice::kLogName) || data.empty() || !something_at(log_path_in(data))) {
-      request.dirs.push_back(".");
-      if (!something_at(practice::kLogName)) {
+    if (!logs_in_folder(".").empty() || data.empty() || !something_at(log_path_in(data))) {
+      request.paths.push_back(".");
+      if (logs_in_folder(".").empty()) {
         std::fprintf(stderr, "shirewise: no practice log (practice.csv) here%s%s: play a game first\n",
                      data.empty() ? "" : " or in the desktop data folder ", data.c_str());
         return 1;
@@ -277,14 +463,19 @@ int run_report_command(int argc, const char* const* argv) {
     } else {
       std::fprintf(stderr, "shirewise: no practice.csv here: reporting the one in the desktop data folder %s\n",
                    data.c_str());
-      request.dirs.push_back(data);
+      request.paths.push_back(data);
     }
   }
-  if (request.dirs.size() == 1) {
-    const std::string name = request.names.empty() ? name_of_folder(request.dirs[0]) : request.names[0];
-    return report_one(request.dirs[0], name, request.output);
+  std::vector<Source> sources = read_sources(request);
+  name_sources(request, &sources);
+  std::vector<std::string> names;
+  for (const Source& s : sources) names.push_back(s.name);
+  const std::vector<ChildLogs> children = group_by_child(names);
+  if (children.size() == 1) {
+    // One child: no "Child 1" on its own page.
+    return report_one(sources, sources.front().name, request.output);
   }
-  return report_class(request);
+  return report_class(sources, children, request.output);
 }
 
 int make_report(const std::string& dir, std::string* message) {
@@ -304,7 +495,8 @@ int make_report(const std::string& dir, std::string* message) {
     return 1;
   }
   const std::string path = (fs::path(dir) / "report.html").string();
-  const std::string error = write_file_whole(path, report_html(work_out(log), name_of_folder(dir)));
+  const std::string error =
+      write_file_whole(path, report_html(work_out(log), name_in_folder_name(name_of_folder(dir))));
   if (!error.empty()) {
     *message = "shirewise: could not write report.html here: " + error;
     return 1;

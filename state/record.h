@@ -12,6 +12,7 @@
 
 #include "platform/conio.h"
 #include "state/chosen.h"
+#include "state/fame_table.h"
 #include "state/operation.h"
 
 // A rectangle of screen cells, 1-based, corners included.
@@ -69,15 +70,6 @@ struct Card {
   // The three places a right answer's card flies to, one after another
   // (only left and top of the last one are used).
   CellRect flight[3];
-};
-
-// One hall-of-fame table in memory: ten places and an overflow slot (index 10).
-struct FameTable {
-  std::int16_t points[11] = {};
-  std::int16_t rights[11] = {};
-  std::int16_t problems[11] = {};
-  char names[11][21] = {};
-  std::int16_t new_place = 0;  // place of the last ranked score (0-9)
 };
 
 // The event-wait service of the microsecond pauses: one interval at a time,

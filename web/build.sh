@@ -78,9 +78,12 @@ sources+=(practice/log_file.cpp practice/deck_log.cpp)
 # The practice report for the parents' corner: a program of its own, which
 # the page compiles only when a parent asks for the report, so that opening
 # the game compiles only the game.
-report_sources=(practice/log_reader.cpp practice/figures.cpp practice/places.cpp practice/advice.cpp practice/deck.cpp
-                report/page.cpp report/advice_text.cpp report/fact_grids.cpp report/charts.cpp report/style.cpp
-                report/text.cpp report/weak_ones.cpp web/page_report.cpp)
+# ("report:": a file of the game's layers compiled again for the report's
+# program, without exceptions, as an object of its own.)
+report_sources=(practice/log_reader.cpp practice/log_merge.cpp practice/figures.cpp practice/places.cpp practice/advice.cpp
+                practice/deck.cpp report/page.cpp report/advice_text.cpp report/fact_grids.cpp report/charts.cpp
+                report/style.cpp report/text.cpp report/weak_ones.cpp report/class_page.cpp report/child_names.cpp
+                web/page_report.cpp report:state/fame_table.cpp report:platform/cp437.cpp)
 sources+=("${report_sources[@]}")
 delay_variant=$(find . -path ./build -prune -o -name pause_use_delay.cpp -print | head -n 1)
 event_variant=$(find . -path ./build -prune -o -name pause_use_event.cpp -print | head -n 1)
@@ -96,8 +99,9 @@ cxxflags=(-std=c++20 -O2 -fexceptions -Wall -Wextra -Wpedantic -Wshadow -Wno-mis
 newest_header=$(find . -path ./build -prune -o \( -name '*.h' -o -path ./CMakeLists.txt \) \
   -printf '%T@\n' | sort -n | tail -n 1)
 compile_one() {
-  local src=$1 obj
-  obj=$out/obj/$(echo "${src#./}" | sed 's|^/.*/gen/|gen/|; s|/|_|g; s|\.cpp$|.o|')
+  local src=$1 obj prefix=""
+  case "$src" in report:*) src=${src#report:} prefix=report_ ;; esac
+  obj=$out/obj/$prefix$(echo "${src#./}" | sed 's|^/.*/gen/|gen/|; s|/|_|g; s|\.cpp$|.o|')
   if [ -f "$obj" ] && [ "$obj" -nt "$src" ] &&
     [ "$(stat -c %Y "$obj")" -ge "${newest_header%.*}" ]; then
     echo "$obj"
@@ -105,18 +109,20 @@ compile_one() {
   fi
   # The report's program is built without exceptions (its code throws
   # none), which keeps it a third smaller than with them.
-  case "$src" in
-    practice/* | report/* | web/page_report.cpp) em++ "${cxxflags[@]}" -fno-exceptions -c "$src" -o "$obj" && echo "$obj" ;;
+  case "$1" in
+    report:* | practice/* | report/* | web/page_report.cpp) em++ "${cxxflags[@]}" -fno-exceptions -c "$src" -o "$obj" && echo "$obj" ;;
     *) em++ "${cxxflags[@]}" -c "$src" -o "$obj" && echo "$obj" ;;
   esac
 }
 export -f compile_one
 export out root newest_header
 export cxxflags_list="${cxxflags[*]}"
+# (The objects in the order of their names, not the order the compilers
+# finish in: the programs are linked alike at every build, byte for byte.)
 objs=()
 while IFS= read -r o; do objs+=("$o"); done < <(
   printf '%s\n' "${sources[@]}" |
-    xargs -P "$jobs" -I{} bash -c 'cxxflags=($cxxflags_list); compile_one "$@"' _ {})
+    xargs -P "$jobs" -I{} bash -c 'cxxflags=($cxxflags_list); compile_one "$@"' _ {} | LC_ALL=C sort)
 [ "${#objs[@]}" -eq "${#sources[@]}" ] || { echo "web/build.sh: compiling failed" >&2; exit 1; }
 
 common=() delay_obj="" event_obj="" contract=() report=()
@@ -140,7 +146,7 @@ report_tmp=$out/tmp-report
 mkdir -p "$report_tmp"
 em++ -Oz -fno-exceptions -sMODULARIZE -sEXPORT_NAME=swMakeReport -sENVIRONMENT=web -sFILESYSTEM=0 \
   -sALLOW_MEMORY_GROWTH -sINCOMING_MODULE_JS_API=instantiateWasm -sEXPORTED_RUNTIME_METHODS=HEAPU8 \
-  -sEXPORTED_FUNCTIONS=_sw_practice_report,_sw_practice_report_bytes,_malloc,_free \
+  -sEXPORTED_FUNCTIONS=_sw_report_call,_sw_practice_report_bytes,_malloc,_free \
   "${report[@]}" -o "$report_tmp/report.js"
 if grep -q '</script' "$report_tmp/report.js"; then
   echo "web/build.sh: the report's script holds </script" >&2

@@ -54,6 +54,9 @@ EM_JS(void, sw_js_key_word, (int word, double wait), { Module.sw.keyWord(word, w
 // Wall-clock seconds.
 EM_JS(double, sw_js_wall_seconds, (), { return Module.sw.wallSeconds(); });
 
+// The page's start value for the deal (0 to 2^32 - 1).
+EM_JS(double, sw_js_start_mix, (), { return Module.sw.startMix(); });
+
 // Sounds tone_hz (0 = silence).
 EM_JS(void, sw_js_tone, (double tone_hz), { Module.sw.tone(tone_hz); });
 
@@ -195,6 +198,14 @@ void BrowserHost::wait_until(std::int64_t deadline_us, bool wake_on_key) {
 std::int64_t BrowserHost::now_us() { return static_cast<std::int64_t>(std::floor(emscripten_get_now() * 1000.0)); }
 
 std::int64_t BrowserHost::wall_seconds() { return static_cast<std::int64_t>(sw_js_wall_seconds()); }
+
+std::uint32_t BrowserHost::start_mix() {
+  if (!mix_asked_) {
+    mix_ = static_cast<std::uint32_t>(sw_js_start_mix());
+    mix_asked_ = true;
+  }
+  return mix_;
+}
 
 void BrowserHost::tone(double tone_hz) { sw_js_tone(tone_hz); }
 

@@ -33,6 +33,9 @@ class BrowserHost final : public con::Host {
   std::int64_t now_us() override;
   std::int64_t wall_seconds() override;
   void tone(double tone_hz) override;
+  // The page's value for this start (drawn by the page, or a test's),
+  // asked at the first call and kept for the run.
+  std::uint32_t start_mix() override;
 
   // Draws the model once more with the cursor in its dark phase: the picture
   // that stays on the page after the game has ended, when nothing blinks any
@@ -46,6 +49,8 @@ class BrowserHost final : public con::Host {
   void take_keys();
 
   std::vector<std::uint32_t> pixels_;
+  bool mix_asked_ = false;
+  std::uint32_t mix_ = 0;
   std::uint64_t drawn_version_ = ~0ULL;
   std::uint64_t blink_version_ = ~0ULL;  // the version the blinking rows were found for
   int blink_first_row_ = 0;              // the rows that hold blinking cells (none: first > last)

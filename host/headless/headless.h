@@ -51,6 +51,10 @@ class HeadlessHost final : public con::Host {
   std::int64_t now_us() override { return now_us_; }
   std::int64_t wall_seconds() override { return wall_base_s_ + now_us_ / 1000000; }
   void set_wall_base(std::int64_t seconds) { wall_base_s_ = seconds; }
+  // The start value the deal mixes into the clock's seconds: fixed, so that
+  // every run is reproducible; 0 (the deals of the clock alone) unless set.
+  std::uint32_t start_mix() override { return start_mix_; }
+  void set_start_mix(std::uint32_t mix) { start_mix_ = mix; }
   // How long virtual time may run without a key being delivered before the
   // run is stopped with ScriptExhausted (default 30 virtual minutes).
   void set_idle_limit_us(std::int64_t us) { idle_limit_us_ = us; }
@@ -89,6 +93,7 @@ class HeadlessHost final : public con::Host {
   std::deque<Entry> script_;
   std::int64_t now_us_ = 0;
   std::int64_t wall_base_s_ = 1800000000;
+  std::uint32_t start_mix_ = 0;
   std::int64_t idle_limit_us_ = 30LL * 60 * 1000000;
   std::int64_t last_delivery_us_ = 0;
   std::vector<Tone> tones_;

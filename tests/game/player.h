@@ -42,6 +42,7 @@ class WatchingHost final : public con::Host {
   }
   std::int64_t now_us() override { return inner_.now_us(); }
   std::int64_t wall_seconds() override { return inner_.wall_seconds(); }
+  std::uint32_t start_mix() override { return inner_.start_mix(); }
   void tone(double tone_hz) override { inner_.tone(tone_hz); }
 
  private:

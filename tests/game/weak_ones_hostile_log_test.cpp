@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/game.h"
@@ -180,11 +182,19 @@ TEST_F(HostileLogTest, AHugeLogIsReadOnlyFromItsHeaderAndItsLastLines) {
   // 12 MB of cards of 0-19 subtraction, then the weak 7 + 8 of addition 0-9
   // at the end: as the game writes it, in UTF-16, and saved by a spreadsheet
   // with semicolons and its first two columns swapped (only its header says so).
+  // Every line its own card (a card read twice counts once): games a second
+  // apart on the same day, nine cards each, every line as long.
   const std::string line = "2026-01-12T10:00:00+01:00,1,-,0-19,,15,7,8,8,1,0,2.0,0,,\r\n";
   std::string text(kHeader);
   const std::size_t lines = (12u << 20) / line.size();
   text.reserve(lines * line.size() + 4096);
-  for (std::size_t i = 0; i < lines; ++i) text += line;
+  for (std::size_t i = 0; i < lines; ++i) {
+    const std::size_t second = i / 9;
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "2026-01-12T%02zu:%02zu:%02zu+01:00,%zu", second / 3600, second / 60 % 60,
+                  second % 60, i % 9 + 1);
+    text += stamp + line.substr(std::string_view(stamp).size());
+  }
   const std::string tail = weak_log();
   text += tail.substr(tail.find('\n') + 1);  // without its header
   enum class Form { game, utf16, spreadsheet };

@@ -29,7 +29,10 @@ std::string chosen_of(const PracticeLog& log) {
   return out;
 }
 
-const std::string kLine = "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,5,0,0,4.0,0,,carry forgotten";
+// The line of card n of a game (a card read twice counts once).
+std::string card_line(int n) {
+  return "2027-01-15T13:30:00+05:30," + std::to_string(n) + ",+,0-9,,7,8,15,5,0,0,4.0,0,,carry forgotten";
+}
 
 TEST(ChosenColumn, ReadWhereverTheGameOrASpreadsheetPutIt) {
   const std::string header15 = std::string(kHeader).substr(0, std::string(kHeader).size() - 2);
@@ -39,28 +42,29 @@ TEST(ChosenColumn, ReadWhereverTheGameOrASpreadsheetPutIt) {
     std::string chosen;
     int unreadable;
   } cases[] = {
-      {"an old log: no such column", kHeader + kLine + "\r\n" + kLine + "\r\n", "- -", 0},
+      {"an old log: no such column", kHeader + card_line(1) + "\r\n" + card_line(2) + "\r\n", "- -", 0},
       {"the game's lines after an old header: ordinary, weak, new, review, rest, step",
-       kHeader + kLine + "\r\n" + kLine + ",weak\r\n" + kLine + ",new\r\n" + kLine + ",review\r\n" + kLine +
-           ",rest\r\n" + kLine + ",step\r\n",
+       kHeader + card_line(1) + "\r\n" + card_line(2) + ",weak\r\n" + card_line(3) + ",new\r\n" + card_line(4) +
+           ",review\r\n" + card_line(5) + ",rest\r\n" + card_line(6) + ",step\r\n",
        "- weak new review rest step", 0},
-      {"no header at all", kLine + ",weak\r\n" + kLine + "\r\n", "weak -", 0},
-      {"a header naming it", header15 + ",chosen\r\n" + kLine + ",Weak\r\n" + kLine + ",\r\n", "weak -", 0},
+      {"no header at all", card_line(1) + ",weak\r\n" + card_line(2) + "\r\n", "weak -", 0},
+      {"a header naming it", header15 + ",chosen\r\n" + card_line(1) + ",Weak\r\n" + card_line(2) + ",\r\n", "weak -",
+       0},
       {"named first, the columns in another order",
        "chosen,mistake,started,card,operation,range,lock,first,second,answer,typed,right,bonus,seconds,backspaces,"
        "carries\r\n"
        "review,carry forgotten,2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,5,0,0,4.0,0,\r\n",
        "review", 0},
       {"a spreadsheet's save: the column without a name, every row as long",
-       header15 + ",\r\n" + kLine + ",\r\n" + kLine + ",\"rest\"\r\n", "- rest", 0},
+       header15 + ",\r\n" + card_line(1) + ",\r\n" + card_line(2) + ",\"rest\"\r\n", "- rest", 0},
       {"semicolons, then the game's own lines after them",
        "started;card;operation;range;lock;first;second;answer;typed;right;bonus;seconds;backspaces;carries;mistake\r\n"
        "2027-01-15T13:30:00+05:30;1;+;0-9;;7;8;15;5;0;0;4;0;;carry forgotten\r\n" +
-           kLine + ",weak\r\n",
+           card_line(2) + ",weak\r\n",
        "- weak", 0},
-      {"a word the game does not write", kHeader + kLine + ",weakest\r\n" + kLine + "\r\n", "-", 1},
-      {"a named column after the others is not it", header15 + ",note\r\n" + kLine + ",weak\r\n", "-", 0},
-      {"a field beyond it", kHeader + kLine + ",weak,x\r\n", "", 1},
+      {"a word the game does not write", kHeader + card_line(1) + ",weakest\r\n" + card_line(2) + "\r\n", "-", 1},
+      {"a named column after the others is not it", header15 + ",note\r\n" + card_line(1) + ",weak\r\n", "-", 0},
+      {"a field beyond it", kHeader + card_line(1) + ",weak,x\r\n", "", 1},
   };
   for (const Case& c : cases) {
     const PracticeLog log = read_practice_log(c.text);

@@ -104,13 +104,14 @@ TEST(PracticeReader, LinesTheGameAddsAfterASpreadsheetSavedTheLogItsOwnWayRead) 
 
 TEST(PracticeReader, NamesEachUnreadableLineByItsKindAndNumber) {
   const std::string good = "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,15,5,0,0,4.0,0,,carry forgotten";
+  const std::string good2 = "2027-01-15T13:30:00+05:30,2,+,0-9,,7,8,15,5,0,0,4.0,0,,carry forgotten";
   const std::string text = std::string(kHeader) + good + "\r\n" +                                // line 2
                            good.substr(0, 30) + "\r\n" +                                         // 3: cut
                            "2027-01-15T13:30:00+05:30,1,x,0-9,,7,8,56,5,0,0,4.0,0,,other\r\n" +  // 4: unknown form
                            "2027-01-15T13:30:00+05:30,1,+,0-9,,7,8,16,5,0,0,4.0,0,,other\r\n" +  // 5: does not add up
                            std::string(5000, 'x') + "\r\n" +                                     // 6: too long
                            "started,card,operation\r\n" +  // 7: a header without the columns
-                           "\r\n" + good + "\r\n" +        // 8 blank, 9 good
+                           "\r\n" + good2 + "\r\n" +       // 8 blank, 9 good (the next card)
                            good.substr(0, 20) + "\r\n" +   // 10: cut
                            good.substr(0, 50);             // 11: cut, no line end
   const PracticeLog log = read_practice_log(text);

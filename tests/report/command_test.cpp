@@ -19,6 +19,7 @@
 
 #include "practice/log_columns.h"
 #include "practice/mistake.h"
+#include "state/fame_table.h"
 #include "tests/practice/known_log.h"
 #include "tests/support/fixture.h"
 
@@ -205,7 +206,9 @@ TEST(ReportCommand, ALineLongerThanAnyTheGameWritesIsSkippedWithoutBeingHeld) {
     out << kKnownLog;
     const std::string block(1 << 20, '7');
     for (int i = 0; i < 256; ++i) out << block;  // 256 MB without a line end
-    out << "\r\n" << kKnownLog.substr(std::string(kHeader).size());
+    // (The known log's cards again, in games a month later: other cards, as the same lines would count once.)
+    out << "\r\n"
+        << std::regex_replace(kKnownLog.substr(std::string(kHeader).size()), std::regex("2027-01-1"), "2027-02-1");
   }
   const RunResult r = report_run("--report .");
   EXPECT_EQ(r.code, 0) << r.err;
@@ -417,3 +420,165 @@ TEST(ReportCommand, ClassPagesOfNamesThatDifferOnlyInCaseOrAreVeryLongAreKeptApa
 }
 
 }  // namespace
+
+namespace {
+
+// A game of `cards` cards of 0-9 addition that started at `started`, the
+// upper numbers from `first` on, every answer right and quick.
+std::string game_lines(const char* started, int first, int cards = 5) {
+  std::string out;
+  for (int i = 0; i < cards; ++i) out += card_line(started, i + 1, '+', (first + i) % 10, 2, (first + i) % 10 + 2, 2.0);
+  return out;
+}
+
+// The rows of a class page as "name: games games, cards cards" in order.
+std::string class_rows(const std::string& page) {
+  std::string out;
+  const std::regex row(
+      "<tr><td>(?:<a href=\"[^\"]*\">)?([^<]*)(?:</a>)?</td><td>[^<]*</td><td>(\\d+)</td><td>(\\d+)</td>");
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), row); it != std::sregex_iterator(); ++it)
+    out += (*it)[1].str() + ": " + (*it)[2].str() + " games, " + (*it)[3].str() + " cards; ";
+  const std::regex failed("<tr><td>([^<]*)</td><td colspan=\"6\"");
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), failed); it != std::sregex_iterator(); ++it)
+    out += (*it)[1].str() + ": none; ";
+  return out;
+}
+
+}  // namespace
+
+// The logs a teacher is handed (a file for each tablet, and folders) each
+// named on the command line: the status is 0 only when every log named was
+// read and every page written; a folder of a child who has not played yet is
+// a row that says so; -o into a folder that does not exist is said plainly.
+TEST(ReportCommand, TheStatusSaysWhetherEveryLogWasReadAndEveryPageWritten) {
+  test::TempDir dir;
+  const std::string ana = std::string(kHeader) + game_lines("2027-03-01T10:00:00+01:00", 1);
+  const std::string ben = std::string(kHeader) + game_lines("2027-03-01T10:00:05+01:00", 4);
+  put("ana.csv", ana);
+  put("practice-Ben.csv", ben);
+  put("practice-Ben (1).csv", ben + game_lines("2027-03-02T10:00:00+01:00", 6));  // the same file, a day later
+  put("junk.csv", "Dear diary\r\nno cards here\r\n");
+  put("class/Cy/practice.csv", std::string(kHeader) + game_lines("2027-03-01T10:00:07+01:00", 2, 10));
+  fs::create_directories("class/Dee");
+  struct Case {
+    const char* args;
+    int code;
+    const char* said;  // on standard error ("" when nothing), or in the page written
+    const char* page;  // the page written ("" for none)
+    const char* rows;  // a class page's rows, or a child's page's cards
+  } cases[] = {
+      {"--report ana.csv", 0, "", "ana.html", "<h1>SHIRE WISE practice report: ana</h1>"},
+      {"--report practice-Ben.csv 'practice-Ben (1).csv'", 0, "", "practice-Ben.html", "<b>10</b><span>cards</span>"},
+      {"--report ana.csv practice-Ben.csv", 0, "", "class-report.html",
+       "ana: 1 games, 5 cards; Ben: 1 games, 5 cards; "},
+      {"--report ana.csv practice-Ben.csv 'practice-Ben (1).csv' ana.csv", 0, "", "class-report.html",
+       "ana: 1 games, 5 cards; Ben: 2 games, 10 cards; "},
+      {"--report class/Cy class/Dee", 0, "class/Dee/practice.csv", "class-report.html",
+       "Cy: 1 games, 10 cards; Dee: none; "},
+      {"--report ana.csv missing.csv", 1, "no such file or folder: missing.csv", "class-report.html",
+       "ana: 1 games, 5 cards; missing: none; "},
+      {"--report missing.csv", 1, "no such file or folder: missing.csv", "", ""},
+      {"--report class/Dee", 1, "play a game in that folder first", "", ""},
+      {"--report junk.csv", 1, "no line of junk.csv could be read as a card", "", ""},
+      {"--report ana.csv junk.csv", 1, "no line of junk.csv", "class-report.html",
+       "ana: 1 games, 5 cards; junk: none; "},
+      {"--report ana.csv -o nowhere/ana.html", 1, "could not write nowhere/ana.html: the folder nowhere does not exist",
+       "", ""},
+      {"--report ana.csv practice-Ben.csv -o nowhere/class.html", 1, "the folder nowhere does not exist", "", ""},
+      {"--report ana.csv -o class", 1, "class is a folder: give -o a file name in it", "", ""},
+      {"--report ana.csv --name", 2, "usage:", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    for (const char* page : {"ana.html", "practice-Ben.html", "class-report.html"}) fs::remove(page);
+    const RunResult r = report_run(c.args);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    if (c.said[0] == 0)
+      EXPECT_EQ(r.err, "");
+    else
+      EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    for (const char* page : {"ana.html", "practice-Ben.html", "class-report.html"})
+      EXPECT_EQ(fs::exists(page), std::string(c.page) == page) << page;
+    if (c.page[0] == 0) continue;
+    EXPECT_NE(r.out.find((dir.path() / c.page).string() + "\n"), std::string::npos) << r.out;
+    const std::string page = text_of(c.page);
+    if (std::string(c.page) == "class-report.html")
+      EXPECT_EQ(class_rows(page), c.rows);
+    else
+      EXPECT_NE(page.find(c.rows), std::string::npos);
+  }
+  // A log the report may not read.
+  if (geteuid() != 0) {
+    put("shut.csv", ana);
+    chmod("shut.csv", 0);
+    const RunResult r = report_run("--report shut.csv practice-Ben.csv");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("cannot read shut.csv"), std::string::npos) << r.err;
+    EXPECT_EQ(class_rows(text_of("class-report.html")), "Ben: 1 games, 5 cards; shut: none; ");
+  }
+}
+
+// What a teacher copies off the tablets into one folder: each child's files
+// (practice-Ana.csv, the browser's practice-Ana (1).csv of a later save) make
+// one row, every card once; files that name no child ("practice.csv",
+// "practice (3).csv") are a child each, said on standard error; a folder that
+// says nothing of a child is no child's name.
+TEST(ReportCommand, TheFilesTheTabletsSavedMakeARowAChildEachCardOnce) {
+  test::TempDir dir;
+  const std::string ana = std::string(kHeader) + game_lines("2027-03-01T10:00:00+01:00", 1);
+  put("Downloads/practice-Ana.csv", ana);
+  put("Downloads/practice-Ana (1).csv", ana + game_lines("2027-03-03T10:00:00+01:00", 3));
+  put("Downloads/practice-Ben.csv", std::string(kHeader) + game_lines("2027-03-01T10:00:00+01:00", 5, 10));
+  put("Downloads/practice.csv", std::string(kHeader) + game_lines("2027-03-01T10:00:01+01:00", 7));
+  put("Downloads/practice (3).csv", std::string(kHeader) + game_lines("2027-03-01T10:00:02+01:00", 8));
+  put("Downloads/notes.csv", "not a log\r\n");
+  RunResult r = report_run("--report Downloads -o 4b.html");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(class_rows(text_of("4b.html")),
+            "Child 1: 1 games, 5 cards; Child 2: 1 games, 5 cards; Ana: 2 games, 10 cards; Ben: 1 games, 10 cards; ");
+  EXPECT_NE(r.err.find("Downloads/practice.csv says no child's name: it is \"Child 1\" on the class page (name it with "
+                       "--name)"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("practice (3).csv says no child's name: it is \"Child 2\""), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::exists("4b-Ana.html"));
+  EXPECT_NE(text_of("4b-Ana.html").find("made from practice-Ana (1).csv and practice-Ana.csv on this computer"),
+            std::string::npos);
+  EXPECT_NE(text_of("4b-Ana.html").find("5 lines repeat a card that stood in the logs before and count once"),
+            std::string::npos);
+  // --name names the files of a path: the two unnamed files given as one child.
+  r = report_run(
+      "--report Downloads/practice-Ana.csv Downloads/practice.csv 'Downloads/practice (3).csv' --name Ana "
+      "--name Cy --name Cy -o 4b.html");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(class_rows(text_of("4b.html")), "Ana: 1 games, 5 cards; Cy: 2 games, 10 cards; ");
+}
+
+// The same child at school and at home: two folders of one name are one row,
+// the games of both in it; a folder named like a download folder is no
+// child's name, and neither is the game's data folder, whose honor rolls
+// name the child whose game is the newest on them.
+TEST(ReportCommand, HomeAndSchoolFoldersOfOneChildAreOneRowAndTheRollsNameAFolderThatDoesNot) {
+  test::TempDir dir;
+  put("school/Ana/practice.csv", std::string(kHeader) + game_lines("2027-03-01T10:00:00+01:00", 1));
+  put("home/Ana/practice.csv", std::string(kHeader) + game_lines("2027-03-02T18:00:00+01:00", 2));
+  put("school/Ben/practice.csv", std::string(kHeader) + game_lines("2027-03-01T10:00:00+01:00", 3));
+  RunResult r = report_run("--report school/Ana home/Ana school/Ben");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(class_rows(text_of("class-report.html")), "Ana: 2 games, 10 cards; Ben: 1 games, 5 cards; ");
+
+  // The desktop's data folder: its honor roll of addition 0-9 holds the game (25 points, 5 of 5 right) as ZOË's.
+  put("home/.local/share/shirewise/practice.csv", std::string(kHeader) + game_lines("2027-03-02T18:00:00+01:00", 2));
+  FameTable fame;
+  clear_fame_table(fame);
+  fame.points[0] = 25;
+  fame.rights[0] = 5;
+  fame.problems[0] = 5;
+  set_fame_name(fame.names[0], "ZO\x8E");  // CP437 0x8E is Ä
+  put("home/.local/share/shirewise/hallfame.a09", fame_table_bytes(fame));
+  r = report_run("--report", "-u XDG_DATA_HOME HOME=" + (dir.path() / "home").string());
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(text_of("home/.local/share/shirewise/report.html").find("<h1>SHIRE WISE practice report: ZOÄ</h1>"),
+            std::string::npos);
+}

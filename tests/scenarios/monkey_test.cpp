@@ -103,6 +103,7 @@ class MonkeyHost final : public con::Host {
   // The headless host's clocks.
   std::int64_t now_us() override { return inner_.now_us(); }
   std::int64_t wall_seconds() override { return inner_.wall_seconds(); }
+  std::uint32_t start_mix() override { return inner_.start_mix(); }
   // Every sound is made only while the speaker switch is on.
   void tone(double tone_hz) override {
     if (tone_hz > 0 && g.settings.speaker_on != 1)

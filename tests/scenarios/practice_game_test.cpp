@@ -147,6 +147,7 @@ class TypingHost final : public con::Host {
   void present(const con::ScreenModel& s) override { inner_.present(s); }
   std::int64_t now_us() override { return inner_.now_us() + offset_us_; }
   std::int64_t wall_seconds() override { return inner_.wall_seconds() + offset_us_ / 1000000; }
+  std::uint32_t start_mix() override { return inner_.start_mix(); }
   void tone(double hz) override { inner_.tone(hz); }
   void wait_until(std::int64_t deadline_us, bool wake_on_key) override {
     if (wake_on_key && deadline_us == con::kForever) {

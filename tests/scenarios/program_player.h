@@ -112,6 +112,7 @@ class AnswerHost final : public con::Host {
   void present(const con::ScreenModel& screen) override { inner_.present(screen); }
   std::int64_t now_us() override { return inner_.now_us(); }
   std::int64_t wall_seconds() override { return inner_.wall_seconds(); }
+  std::uint32_t start_mix() override { return inner_.start_mix(); }
   void tone(double tone_hz) override { inner_.tone(tone_hz); }
 
   // Types the player's key at a key wait of the answer entry; otherwise the headless host waits.

@@ -23,7 +23,7 @@ describe('both pages', { concurrency: parallel }, () => {
          async (t) => {
       const browser = await new Browser().start();
       t.after(() => browser.close());
-      const s = await browser.open(name, 'test&wall=' + kWall);
+      const s = await browser.open(name, 'test&wall=' + kWall + '&mix=0');
       const tally = await playWholeGame(s, 'ALICE');
       if (name.endsWith('-evt')) {
         // Enter plays again in the same page; the keys typed so far are

@@ -1,17 +1,20 @@
 // The parents' corner of the page and the records when storage fails, in
 // headless Chromium: the practice report opened from the page is the
 // program's own report (shirewise --report) for the same log, the log saves
-// as practice.csv, all records save as one file and load back byte for byte,
+// as practice.csv when no child is named, all records save as one file and load back byte for byte,
 // clearing asks first; a full or refused storage shows a line above the
 // screen, and a later write that succeeds stores everything kept meanwhile.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { pathToFileURL } from 'node:url';
 import { describe, test } from 'node:test';
 
+import {
+  chooseFileOf, downloaded, fameTable, fillStorage, madePage, note, openSeeded, press, programFiles,
+  recordsFile, storageLine,
+} from './corner.mjs';
 import { choose, kWhereTo, passNotice, passTitle, reachWhereTo } from './steps.mjs';
 import { Browser, parallel, sleep, toolsDir } from './support.mjs';
 
@@ -30,7 +33,6 @@ const kLog = [
   '2027-01-16T08:05:10+01:00,2,+,0-19,,9,9,18,18,1,1,3.1,0,,',
 ].join('\r\n') + '\r\n';
 
-const b64 = (bytes) => Buffer.from(bytes).toString('base64');
 const kFame = fameTable('ZOE');
 const kSeed = {
   'setup.dat': Buffer.from([1]),
@@ -38,125 +40,8 @@ const kSeed = {
   'practice.csv': Buffer.from(kLog, 'latin1'),
 };
 
-// Opens the page with the seed files in its storage (put there before its
-// first load) and downloads going into a folder of the test's.
-async function openSeeded(t, seed) {
-  const browser = await new Browser().start();
-  t.after(() => browser.close());
-  const downloads = mkdtempSync(path.join(tmpdir(), 'sw-web-downloads-'));
-  t.after(() => rmSync(downloads, { recursive: true, force: true }));
-  const stored =
-    Object.fromEntries(Object.entries(seed).map(([name, bytes]) => [name, b64(bytes)]));
-  const s = await browser.open('shirewise', 'test', {
-    beforeLoad: async (page) => {
-      const cdp = await page.createCDPSession();
-      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-      // (Counts the programs the page compiles.)
-      await page.evaluateOnNewDocument(() => {
-        window.swPrograms = 0;
-        for (const name of ['instantiate', 'instantiateStreaming']) {
-          const real = WebAssembly[name];
-          WebAssembly[name] = (...args) => {
-            window.swPrograms++;
-            return real.apply(WebAssembly, args);
-          };
-        }
-      });
-      // The seed is put in the storage from a blank page of its own (pages
-      // opened from files share one storage), once, so that reloading the
-      // game later reads what the game left there.
-      const blank = path.join(downloads, 'blank.html');
-      writeFileSync(blank, '<!DOCTYPE html><title>blank</title>');
-      await page.goto(pathToFileURL(blank).href);
-      await page.evaluate((stored) => {
-        for (const [name, text] of Object.entries(stored)) {
-          localStorage.setItem('shirewise/' + name, text);
-        }
-      }, stored);
-      rmSync(blank);
-    },
-  });
-  s.downloads = downloads;
-  s.dialogs = [];
-  s.answer = true;
-  s.page.on('dialog', (d) => {
-    s.dialogs.push(d.type() === 'beforeunload' ? 'beforeunload' : d.message());
-    return s.answer ? d.accept() : d.dismiss();
-  });
-  await s.settle('the notice screen',
-                 () => s.bg(78, 18) === 3 && s.text(38, 17, 10) !== ' '.repeat(10));
-  s.programsAtOpening = await s.page.evaluate(() => window.swPrograms);
-  await s.page.click('#parents summary');
-  return s;
-}
-
-// Presses a control of the parents' corner by its name.
-async function press(s, name) {
-  await s.page.click(`::-p-aria(${name})`);
-}
-
-// Waits for a downloaded file and reads it.
-async function downloaded(s, name) {
-  const file = path.join(s.downloads, name);
-  for (let k = 0; k < 300 && !existsSync(file); k++) await sleep(50);
-  await sleep(100);
-  return readFileSync(file);
-}
-
-const note = (s) => s.page.$eval('#parents-note', (e) => e.textContent);
-
 // Loads a records file (its text, or its bytes) with "Load records"; returns what the corner says.
-async function loadRecordsOf(s, text) {
-  const file = path.join(s.downloads, 'load.json');
-  writeFileSync(file, text);
-  await s.page.evaluate(() => { document.getElementById('parents-note').textContent = ''; });
-  const [chooser] = await Promise.all([s.page.waitForFileChooser(), press(s, 'Load records')]);
-  await chooser.accept([file]);
-  await s.page.waitForFunction(() => document.getElementById('parents-note').textContent !== '');
-  return note(s);
-}
-
-// The text of a records file of files (name -> bytes).
-const recordsFile = (files) => JSON.stringify({
-  'shirewise-records': 1,
-  files: Object.fromEntries(Object.entries(files).map(([name, bytes]) => [name, b64(bytes)])),
-});
-
-// A hall-of-fame table whose first place is a game of 25 points of name's.
-function fameTable(name) {
-  const t = Buffer.alloc(270, 0);
-  t.writeInt16LE(25, 0);
-  t.write(name + '\0', 60, 'latin1');
-  return t;
-}
-
-// Fills the page's storage to the last character (other pages opened from
-// files, which share it, would do the same).
-async function fillStorage(s) {
-  await s.page.evaluate(() => {
-    let chunk = 'x'.repeat(1 << 20), n = 0;
-    for (;;) {
-      try {
-        localStorage.setItem('filler/' + n++, chunk);
-      } catch (e) {
-        if (chunk.length === 1) break;
-        chunk = chunk.slice(0, chunk.length >> 1);
-      }
-    }
-  });
-}
-
-// The record files in the program's directory: name -> bytes.
-async function programFiles(s) {
-  const files = await s.page.evaluate(() => Object.fromEntries(
-    FS.readdir('/').filter((n) => FS.isFile(FS.stat('/' + n).mode))
-      .map((n) => [n, btoa(String.fromCharCode.apply(null, FS.readFile('/' + n)))])));
-  return Object.fromEntries(
-    Object.entries(files).map(([name, text]) => [name, Buffer.from(text, 'base64')]));
-}
-
-// The line above the screen, or null while it is hidden.
-const storageLine = (s) => s.page.$eval('#storage', (e) => (e.hidden ? null : e.textContent));
+const loadRecordsOf = (s, text) => chooseFileOf(s, 'Load records', 'load.json', text);
 
 describe('the parents\' corner', { concurrency: parallel }, () => {
   test('the report opened from the page is the program\'s report for the same log; ' +
@@ -168,12 +53,7 @@ describe('the parents\' corner', { concurrency: parallel }, () => {
     await press(s, 'Practice report');
     const reportTab = await (await opened).page();
     const reportUrl = await s.page.evaluate(() => window.swTest.reportUrl);
-    const page = Buffer.from(await s.page.evaluate(async () => {
-      const bytes = new Uint8Array(await (await fetch(window.swTest.reportUrl)).arrayBuffer());
-      let text = '';
-      for (const b of bytes) text += String.fromCharCode(b);
-      return btoa(text);
-    }), 'base64');
+    const page = await madePage(s, 'reportUrl');
     if (reportTab) await reportTab.close();
     await s.page.bringToFront();
     // The game opened compiling only itself; the report's program was made
@@ -200,9 +80,13 @@ describe('the parents\' corner', { concurrency: parallel }, () => {
     assert.ok(native.length > 1000, 'the program wrote its report');
     assert.ok(page.equals(native), 'the page\'s report is the program\'s byte for byte');
 
+    // No game of the log stands on an honor roll here: the page asks whose
+    // log it is, and with no name given saves it as practice.csv.
     await press(s, 'Save practice log');
     assert.ok((await downloaded(s, 'practice.csv')).equals(kSeed['practice.csv']),
               'the log byte for byte');
+    assert.equal(s.dialogs.length, 1, 'asked whose log it is');
+    assert.match(s.dialogs[0], /^Whose practice log is this\?/);
     assert.deepEqual(s.errors, []);
   });
 

@@ -4,8 +4,8 @@
 // The program asks for the same waits whatever the clock, so the run is the
 // same, and the record files it writes in the current directory are what the
 // page's storage must hold, and the tones it asks for (printed) are the ones
-// the page sounded.
-//   sw_web_replay WALL_SECONDS < script      script: "WAIT KEY_WORD" (decimal, hex), one key a line
+// the page sounded. The deal's start value is the page's ?mix= (0 when not given).
+//   sw_web_replay WALL_SECONDS [MIX] < script   script: "WAIT KEY_WORD" (decimal, hex), one key a line
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +43,7 @@ class PageReplay final : public con::Host {
   }
   std::int64_t now_us() override { return inner_.now_us(); }
   std::int64_t wall_seconds() override { return wall_; }
+  std::uint32_t start_mix() override { return inner_.start_mix(); }
   void tone(double tone_hz) override { inner_.tone(tone_hz); }
   std::size_t keys_left() const { return typed_.size() - next_; }
 
@@ -57,8 +58,8 @@ class PageReplay final : public con::Host {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("usage: sw_web_replay WALL_SECONDS < script\n", stderr);
+  if (argc != 2 && argc != 3) {
+    std::fputs("usage: sw_web_replay WALL_SECONDS [MIX] < script\n", stderr);
     return 2;
   }
   std::vector<Typed> typed;
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
     typed.push_back({wait, static_cast<std::uint16_t>(std::stoul(word_hex, nullptr, 16))});
   GameRecord g;  // the state of the replayed run
   host::HeadlessHost headless;
+  if (argc == 3) headless.set_start_mix(static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10)));
   PageReplay host(headless, std::atoll(argv[1]), std::move(typed));
   // The tones of the run, one a line, after the exit line.
   const auto print_tones = [&headless] {

@@ -212,12 +212,13 @@ export function renderNatively(model, textOn, cursorOn) {
   return execFileSync(path.join(toolsDir, 'sw_web_render'), { input, maxBuffer: 4 << 20 });
 }
 
-// Plays the keys the page took again in the headless host, in dir; returns
-// its report and exit status.
-export function replay(typed, wall, evt, dir) {
+// Plays the keys the page took again in the headless host, in dir, with the
+// page's clock (?wall=) and start value (?mix=, 0 by default); returns its
+// report and exit status.
+export function replay(typed, wall, evt, dir, mix = 0) {
   const script = typed.map((k) => k.wait + ' ' + k.word.toString(16)).join('\n') + '\n';
   const r = spawnSync(path.join(toolsDir, evt ? 'sw_web_replay_evt' : 'sw_web_replay'),
-                      [String(wall)], { input: script, cwd: dir, encoding: 'utf8' });
+                      [String(wall), String(mix)], { input: script, cwd: dir, encoding: 'utf8' });
   return { status: r.status, out: r.stdout + r.stderr };
 }
 

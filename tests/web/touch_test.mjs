@@ -174,12 +174,76 @@ describe('the page by touch', { concurrency: parallel }, () => {
     });
   }
 
+  // The longest a note of the corner grows: a records file refused whole, each of its files named.
+  const kLongNote = 'That file was not loaded: some of it is not what SHIRE WISE keeps; nothing was ' +
+    'changed. ' + ('The honor roll of multiplication 10-99 (hallfame.m99): place 1 is a game of 7 ' +
+    'problems, where a game has 5, 10, 15 or 20. ').repeat(13);
+  for (const size of [...kSizes, { what: 'small phone', width: 320, height: 568, portrait: true }]) {
+    test(`${size.what} ${size.width}x${size.height}: the parents' corner open stands on the page, ` +
+         'its buttons for a finger, side by side, a long note scrolling inside it', async (t) => {
+      const browser = await new Browser().start();
+      t.after(() => browser.close());
+      const s = await openTouch(browser, 'shirewise', 'test', size);
+      await s.settle('the notice screen', () => s.bg(78, 18) === 3);
+      const summary = await s.page.$eval('#parents summary', (e) => {
+        const b = e.getBoundingClientRect();
+        return { x: b.x + b.width / 2, y: b.y + b.height / 2 };
+      });
+      await s.tapAt(summary.x, summary.y);
+      await s.page.waitForFunction(() => document.getElementById('parents').open);
+      // Where the corner and its controls stand, with the note as it is. (It
+      // keeps from the page's right edge what it keeps from its left.)
+      const places = () => s.page.evaluate(() => {
+        const rect = (e) => {
+          const r = e.getBoundingClientRect();
+          return { x: r.x, y: r.y, w: r.width, h: r.height, name: e.textContent.replace(/\s+/g, ' ') };
+        };
+        const corner = document.getElementById('parents');
+        return {
+          corner: rect(corner), scrolls: corner.scrollHeight > corner.clientHeight + 1,
+          overflow: getComputedStyle(corner).overflowY,
+          controls: Array.from(corner.querySelectorAll('summary, button')).map(rect),
+        };
+      });
+      const onPage = (r) => r.x >= -0.5 && r.y >= -0.5 && r.x + r.w <= size.width - r.x + 0.5 &&
+        r.y + r.h <= size.height + 0.5;
+      const open = await places();
+      assert.ok(onPage(open.corner), 'the corner on the page: ' + JSON.stringify({ ...open.corner, name: '' }));
+      assert.ok(!open.scrolls, 'the corner shows all of itself');
+      assert.equal(open.controls.length, 8, 'the summary and seven buttons');
+      for (const [i, c] of open.controls.entries()) {
+        assert.ok(c.w >= 24 && c.h >= 24, `"${c.name}" is ${c.w}x${c.h}`);
+        assert.ok(c.x >= open.corner.x && c.x + c.w <= open.corner.x + open.corner.w &&
+                  c.y >= open.corner.y && c.y + c.h <= open.corner.y + open.corner.h,
+                  `"${c.name}" inside the corner: ${JSON.stringify([c, open.corner])}`);
+        for (const d of open.controls.slice(i + 1)) {
+          const apart = c.x >= d.x + d.w || c.x + c.w <= d.x || c.y >= d.y + d.h || c.y + c.h <= d.y;
+          assert.ok(apart, `"${c.name}" and "${d.name}" apart`);
+        }
+      }
+      await s.page.evaluate((text) => { document.getElementById('parents-note').textContent = text; },
+                            kLongNote);
+      const long = await places();
+      const { name, ...box } = long.corner;
+      assert.ok(onPage(box), 'with a long note, the corner on the page: ' + JSON.stringify(box));
+      assert.ok(!long.scrolls || long.overflow === 'auto', 'what does not fit scrolls');
+      assert.ok(long.controls[0].y >= long.corner.y - 0.5, '"For parents" at the corner\'s top');
+      if (process.env.SW_WEB_SHOTS) {
+        const shot = await s.cdp.send('Page.captureScreenshot', { format: 'png' });
+        (await import('node:fs')).writeFileSync(
+          path.join(process.env.SW_WEB_SHOTS, `corner-${size.width}x${size.height}.png`),
+          Buffer.from(shot.data, 'base64'));
+      }
+      assert.deepEqual(s.errors, []);
+    });
+  }
+
   for (const size of [kSizes[0], kSizes[1]]) {
     test(`${size.what}: a whole game of five by taps only, its records byte for byte, ` +
          'play again, and the review after a reload', async (t) => {
       const browser = await new Browser().start();
       t.after(() => browser.close());
-      const s = await openTouch(browser, 'shirewise', 'test&wall=' + kWall, size);
+      const s = await openTouch(browser, 'shirewise', 'test&wall=' + kWall + '&mix=0', size);
       const tally = await playWholeGame(s, 'ALICE');
       assert.deepEqual(s.errors, []);
       if (process.env.SW_WEB_SHOTS) {

@@ -1,5 +1,13 @@
 // ---- What host/browser.cpp calls (Module.sw), and the program's start ----
 
+// The value the deal mixes into the clock's seconds, drawn for each start
+// of the program (the program asks once a start; a test may fix it with
+// ?mix=N), so that two tablets started in the same second deal different cards.
+function startMix() {
+  if (testing && params.has('mix')) return Number(params.get('mix')) >>> 0;
+  return crypto.getRandomValues(new Uint32Array(1))[0];
+}
+
 const sw = {
   scale: 1,
   blit(ptr, y0, y1, version, textOn, cursorOn, textPhases, cursorPhases) {
@@ -19,6 +27,7 @@ const sw = {
     if (testing && params.has('wall')) return Number(params.get('wall'));
     return Math.floor(Date.now() / 1000);
   },
+  startMix: startMix,
   tone: tone,
   model(ptr, cells, col, row, shape, version) {
     modelLayout = { ptr: ptr, cells: cells, col: col, row: row, shape: shape, version: version };

@@ -223,3 +223,29 @@ function readRecordsFile(text) {
 function holdsRecords(files) {
   return Object.keys(files).some((name) => files[name].length > 0);
 }
+
+// The bytes of a practice log as the game keeps it: a log a spreadsheet
+// saved as UTF-16 text ("Unicode text", with or without its byte-order
+// mark, told by the zero bytes a log in UTF-8 never holds) turned into
+// UTF-8, any other as it is.
+function logAsUtf8(bytes) {
+  const b = bytes;
+  let encoding = null, skip = 0;
+  if (b.length >= 2 && b[0] === 0xFF && b[1] === 0xFE) encoding = 'utf-16le';
+  else if (b.length >= 2 && b[0] === 0xFE && b[1] === 0xFF) encoding = 'utf-16be';
+  if (encoding) skip = 2;
+  else if (b.length >= 4 && b[0] !== 0 && b[1] === 0 && b[2] !== 0 && b[3] === 0) encoding = 'utf-16le';
+  else if (b.length >= 4 && b[0] === 0 && b[1] !== 0 && b[2] === 0 && b[3] !== 0) encoding = 'utf-16be';
+  if (!encoding) return bytes;
+  return new TextEncoder().encode(new TextDecoder(encoding).decode(b.subarray(skip)));
+}
+
+// A practice log file a parent chose (a log saved from this page or
+// another, or a game's practice.csv) as records: { files: { 'practice.csv':
+// bytes } } when the log's check takes it, else { why }.
+function readLogFile(bytes) {
+  const log = logAsUtf8(bytes);
+  if (log.length === 0) return { why: 'it is empty' };
+  const why = logProblem(log);
+  return why ? { why: why } : { files: { 'practice.csv': log } };
+}

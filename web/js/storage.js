@@ -8,6 +8,9 @@
 // tests/web/storage_test.mjs runs it in Node.
 
 const kPrefix = 'shirewise/';
+// The storage's entry of the child's name a parent gave (beside the record
+// files, under kPrefix: clearing or replacing the records forgets it).
+const kChildNameEntry = kPrefix + '.child-name';
 
 // The storage of win (a window) for the page's origin, or null where the
 // browser refuses it: the records then last for the visit.
@@ -94,6 +97,7 @@ function recordStorage(storage, onTrouble) {
   // Record files written by the program that the storage has not taken yet.
   const unsaved = new Set();
   let loading = false;  // a file is being put in place, not written by the program
+  let nameInMemory = '';  // the child's name where the storage does not keep it
 
   // The names of the record files kept only in memory.
   function unsavedRecords() {
@@ -293,6 +297,7 @@ function recordStorage(storage, onTrouble) {
       }
     }
     if (everything) {
+      nameInMemory = '';
       for (const name of recordFiles()) {
         if (names.includes(name)) continue;
         try {
@@ -342,10 +347,33 @@ function recordStorage(storage, onTrouble) {
     }
     for (const name of Object.keys(synced)) delete synced[name];
     unsaved.clear();
+    nameInMemory = '';
     tell();
   }
 
+  // The child's name a parent gave for the log kept here, or ''.
+  function childName() {
+    if (storage) {
+      try {
+        const kept = storage.getItem(kChildNameEntry);
+        if (kept !== null) return kept;
+      } catch (e) { /* refused now: the one in memory */ }
+    }
+    return nameInMemory;
+  }
+
+  // Keeps the child's name a parent gave, in the storage where it takes it.
+  function keepChildName(name) {
+    nameInMemory = name;
+    if (!storage) return;
+    try {
+      storage.setItem(kChildNameEntry, name);
+    } catch (e) { /* full or refused: kept for the visit */ }
+  }
+
   return {
+    childName: childName,
+    keepChildName: keepChildName,
     loadRecords: loadRecords,
     watchFiles: watchFiles,
     replaceRecords: replaceRecords,

@@ -196,7 +196,7 @@ void tones_neither_block_nor_shift_time(Rig& rig, Failures& f) {
 }
 
 // now_us never goes back; a wait until t leaves it at t or later; wall time is
-// whole seconds of a plausible date, never going back.
+// whole seconds of a plausible date, never going back; the start value stays.
 void clock_is_monotonic(Rig& rig, Failures& f) {
   con::Host& h = rig.host();
   std::int64_t last = h.now_us();
@@ -215,6 +215,9 @@ void clock_is_monotonic(Rig& rig, Failures& f) {
   }
   expect(f, wall0 > 1'500'000'000 && wall0 < 5'000'000'000, "wall_seconds is no date: " + std::to_string(wall0));
   expect(f, h.wall_seconds() >= wall0, "wall_seconds went back");
+  // The deal's start value is one value for the whole run.
+  const std::uint32_t mix = h.start_mix();
+  for (int i = 0; i < 3; ++i) expect(f, h.start_mix() == mix, "start_mix changed within a run");
 }
 
 constexpr Case kCases[] = {

@@ -52,6 +52,7 @@ class KeyboardChild final : public con::Host {
   void present(const con::ScreenModel& screen) override { window_.present(screen); }
   std::int64_t now_us() override { return window_.now_us(); }
   std::int64_t wall_seconds() override { return window_.wall_seconds(); }
+  std::uint32_t start_mix() override { return window_.start_mix(); }
   void tone(double tone_hz) override { window_.tone(tone_hz); }
   void wait_until(std::int64_t deadline_us, bool wake_on_key) override {
     // The final score takes its key at any look at the keyboard, as a child
