@@ -217,6 +217,19 @@ PracticeLog merge_logs(const std::vector<PracticeLog>& logs, const std::vector<s
   return out;
 }
 
+PracticeLog one_childs_log(std::vector<PracticeLog> logs, const std::vector<std::string>& file_names,
+                           std::string* made_from) {
+  made_from->clear();
+  if (file_names.size() != 1 || file_names.front() != kLogName)
+    for (std::size_t i = 0; i < file_names.size(); ++i)
+      *made_from += (i == 0 ? "" : i + 1 == file_names.size() ? " and " : ", ") + file_names[i];
+  if (logs.size() != 1) return merge_logs(logs, file_names);
+  PracticeLog log = std::move(logs.front());
+  if (file_names.front() != kLogName)
+    for (ProblemLines& p : log.problems) p.file = file_names.front();
+  return log;
+}
+
 std::string game_line(const PracticeLog& log, const Card& c) {
   char numbers[160];
   std::snprintf(numbers, sizeof numbers, ",%d,%c,%s,%s,%d,%d,%d,%d,%d,%d,%d.%d,%u,", c.card, sign_of(c.op),

@@ -61,6 +61,12 @@ std::vector<JoinedCard> joined_order(const std::vector<const PracticeLog*>& logs
 // problem those of its first log, named by `file_names`), the repeated
 // lines counted in `repeated`.
 PracticeLog merge_logs(const std::vector<PracticeLog>& logs, const std::vector<std::string>& file_names);
+// One child's logs as one: several joined by merge_logs, one as it is (the
+// lines it could not read named by its file, unless that is the game's own
+// practice.csv). *made_from gets the files in words ("a.csv, b.csv and
+// c.csv"), or "" for practice.csv alone, as the child's page names them.
+PracticeLog one_childs_log(std::vector<PracticeLog> logs, const std::vector<std::string>& file_names,
+                           std::string* made_from);
 
 // A card's line in the game's own form, as the game writes it.
 std::string game_line(const PracticeLog& log, const Card& c);

@@ -281,16 +281,6 @@ void name_sources(const ReportRequest& request, std::vector<Source>* sources) {
   }
 }
 
-// Names in words: "a", "a and b", "a, b and c".
-std::string in_words(const std::vector<std::string>& names) {
-  std::string out;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
-    out += names[i];
-  }
-  return out;
-}
-
 // One child's logs made one (the files named on its page as `made_from`),
 // each card once; false when none of them gave a card, with why in *problem.
 bool child_figures(std::vector<Source*>& logs, practice::PracticeLog* joined, std::string* problem,
@@ -306,14 +296,7 @@ bool child_figures(std::vector<Source*>& logs, practice::PracticeLog* joined, st
     *problem = logs.front()->problem;
     return false;
   }
-  if (read.size() == 1) {
-    *joined = std::move(read.front());
-    if (files.front() != practice::kLogName)
-      for (practice::ProblemLines& p : joined->problems) p.file = files.front();
-  } else {
-    *joined = practice::merge_logs(read, files);
-  }
-  *made_from = files.size() == 1 && files.front() == practice::kLogName ? std::string() : in_words(files);
+  *joined = practice::one_childs_log(std::move(read), files, made_from);
   return true;
 }
 

@@ -102,20 +102,16 @@ std::string class_report(const std::vector<std::string_view>& items) {
       own.push_back(std::move(logs[k]));
       own_files.push_back(files[k]);
     }
-    practice::PracticeLog log = own.size() == 1 ? std::move(own.front()) : practice::merge_logs(own, own_files);
-    if (own.size() == 1 && own_files.front() != practice::kLogName)
-      for (practice::ProblemLines& p : log.problems) p.file = own_files.front();
+    std::string made_from;
+    const practice::PracticeLog log = practice::one_childs_log(std::move(own), own_files, &made_from);
     report::ClassRow row;
     row.name = child.name;
-    std::string made_from;
-    for (std::size_t k = 0; k < own_files.size(); ++k)
-      made_from += (k == 0 ? "" : k + 1 == own_files.size() ? " and " : ", ") + own_files[k];
-    row.problem = report::no_card_read(log, made_from);
+    row.problem = report::no_card_read(log, made_from.empty() ? std::string(practice::kLogName) : made_from);
     if (!row.problem.empty()) {
       mains.emplace_back();
     } else {
       row.figures = practice::work_out(log);
-      row.figures.made_from = made_from == practice::kLogName ? std::string() : made_from;
+      row.figures.made_from = made_from;
       mains.push_back(report::report_main(row.figures, row.name));
     }
     row.figures.last_wrong.clear();  // they point into the log, which goes now
