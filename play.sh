@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the game and starts it in this terminal. "./play.sh evt" starts the
 # event-wait build instead.
 set -euo pipefail

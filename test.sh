@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and runs every test: a warning-clean build, then the same tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
@@ -9,6 +10,9 @@ jobs=$(nproc)
 
 echo "== layers: every include points down"
 scripts/check_layers.sh
+
+echo "== licence: every source file names it"
+scripts/check_licence.sh
 
 echo "== style: every C++ file as clang-format makes it"
 scripts/check_format.sh

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry point of the page (shirewise.html, shirewise-evt.html): runs the
 // program on the browser host, then tells the page that the game has ended.
 #include <emscripten.h>

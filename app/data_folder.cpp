@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder of the game's files: chosen, made, checked and entered at start.
 #include "app/data_folder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the game keeps its files (the settings, the hall-of-fame tables, the
 // practice log): chosen from the command line, the build and the current
 // folder, then made, checked and entered at start.

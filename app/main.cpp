@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry point of shirewise and shirewise-evt: picks the host and runs the
 // program. With a terminal on stdin and stdout the game plays in it; else,
 // with a display, in a window of its own. --terminal and --window force the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Weak Ones deck: the time the set-up panel spends reading the practice
 // log before the lock question (read_log_for_deck and offers_weak_ones), the
 // time the game spends planning the deck once the panel is over (plan_deck),

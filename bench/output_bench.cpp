@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Terminal output: bytes the terminal host writes for a 12x9 card, an 80-cell
 // scoreboard row and a full-screen change, against a full repaint of the same
 // frame and against writing every changed cell naively (position, colours,

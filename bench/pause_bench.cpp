@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pause accuracy and the CPU a wait costs, on the terminal host in a real
 // pseudo-terminal: how late each pause variant's pause returns for 1, 40, 80 and
 // 150 ms, and the CPU time of 5 s pauses and a 5 s key wait.

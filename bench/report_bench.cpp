@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The practice log and its report: the report made from logs of 100,000
 // cards (about three years of daily play) and 1,000,000 (a school's worth),
 // its time and peak memory, read from the file as a stream; and

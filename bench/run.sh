@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks (optimised) and prints their figures. They never pass
 # or fail. "bench/run.sh --quick" takes fewer samples.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker's cost on a desktop with a sound server: a PulseAudio server of
 // its own (a null sink, in a runtime folder of its own) and the game in a
 // terminal (a pseudo-terminal) and in a window (Xvfb). For each host and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: time from exec to the first screen presented and peak memory.
 // The test program starts exactly as the game does (terminal host, then a
 // present) and reports when its first present is out; the game itself is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Terminal output of the whole title sequence: the bytes shirewise writes from
 // the key that leaves the notice screen until the main menu stands, against
 // repainting every cell of every frame the sequence presents.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the page and prints its figures (bench/web_bench.mjs) from headless
 # Chromium. "bench/web.sh --quick" takes fewer samples; "--beside DIR" prints
 # the same figures of the pages in DIR (an older build/web) after them.

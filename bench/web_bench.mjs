@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures of the page in headless Chromium (bench/web.sh): its size, the time
 // from opening it to the notice screen, the CPU it uses at an idle menu, and
 // how late its waits end. Prints figures; never passes or fails.

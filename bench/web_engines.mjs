@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page in each browser engine (bench/web.sh --engines): Chromium,
 // Firefox ESR and WebKitGTK (Safari's engine), each at a laptop's window.
 // For each: the time from opening the page to the notice screen shown, and

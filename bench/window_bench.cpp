@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window host's figures on X11 (an X server in memory, Xvfb) and on
 // Wayland (weston nested in Xvfb, SDL's renderer drawing in software
 // there, as on a machine without a graphics driver): start-up of

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the launcher's icon (shirewise.svg, and with ImageMagick the PNGs
 icons/shirewise-N.png at 16, 32, 48, 64, 128 and 256 pixels) from the 24x24
 picture in host/window/icon.h, so that the window and the desktop menu show

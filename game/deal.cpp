@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dealing one problem card onto the cloth: its place, colour and numbers and
 // its growth, and laying the tutorial's card.
 #include "game/game.h"

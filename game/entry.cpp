@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The answer entry: the player types the answer into the card place by place,
 // with carries and borrows in their own cells.
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The practice game: game loop, tablecloth and dealing, answer entry, judging,
 // bonus and scoreboard.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Judging the answer: the right answer's cheer, tune and flight, the wrong
 // answer's tones and result, and the points they win or lose.
 #include "game/game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scoreboard on row 25: the first board of a game, the board after each
 // card with the bonus settled, and the final score.
 #include <cstdio>

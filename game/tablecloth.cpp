@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six tablecloths the cards are dealt onto.
 #include "game/game.h"
 #include "platform/colors.h"

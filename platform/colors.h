@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sixteen text colours by name, the blink bit, and the three shade
 // characters the backgrounds are made of.
 #pragma once

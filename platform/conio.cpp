@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen model and the conio-style services over it.
 #include "platform/conio.h"
 

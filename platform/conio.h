@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text screen and the conio-style services every screen routine uses.
 //
 // One in-memory 80x25 screen of (CP437 byte, attribute byte) cells with an

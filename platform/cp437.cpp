@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code page 437 glyph table.
 #include "platform/cp437.h"
 

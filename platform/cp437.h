@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code page 437: the character set of every screen cell.
 //
 // Program texts are CP437 byte strings. The literal suffix _cp turns a UTF-8

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Host's default start value: drawn from the system's random source.
 #include "platform/host.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the console needs of a host: a place where the screen is shown, keys
 // come from, time passes and tones sound.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BIOS key words: scan code in the high byte, character in the low byte.
 // Extended keys (arrows, F-keys, Home ...) have character 0.
 #pragma once

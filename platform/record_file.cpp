@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Record files opened without following links or waiting on pipes, and files
 // replaced whole through a new file beside them.
 #include "platform/record_file.h"

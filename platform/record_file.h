@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Record files: the small files the program keeps in its folder (the speaker
 // switch, the hall-of-fame tables, the practice log, the report), opened and
 // written so that no file found there can trap the program or turn its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Latin letters without their marks: the Latin-1 letters, Latin Extended-A
 // (the letters of Central and Eastern Europe, Turkish, Maltese, Welsh), the
 // Romanian comma letters, pinyin's tones and Vietnamese.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Latin letters without their marks, for the names the records keep.
 //
 // The hall-of-fame tables keep names of the printable ASCII characters

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What to practise next: the tries of each basic fact and of each carry or
 // borrow, in the order played, and the rules that read them ("slow",
 // "fluent", "weak", "learned"), with the game's settings that drill it.

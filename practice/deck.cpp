@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Weak Ones game's deck.
 #include "practice/deck.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Weak Ones" game's deck: which cards a game deals from what the
 // practice log shows of the child, by the rules of practice/advice.h
 // ("weak", "learned", fact_tries), one copy for the report and the game.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The practice log as the game reads it before a game. Apart from the deck,
 // which is pure, so that the page's report program (which has no files)
 // compiles the deck's figures without the file calls.

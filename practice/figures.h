@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The figures of the report, worked out from the cards of a practice log:
 // tallies, the fact grids, times, days and the progress lines, the mistake
 // kinds, the last wrong cards, and what to practise next (practice/advice.h).

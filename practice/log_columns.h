@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The practice log's file name and its columns, shared by the game that
 // writes the log and the reader.
 #pragma once

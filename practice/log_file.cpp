@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the practice log from its file.
 #include "practice/log_file.h"
 

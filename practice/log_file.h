@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The practice log read from its file: a piece at a time, and only from a
 // regular file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One child's logs made one, each card once.
 #include "practice/log_merge.h"
 

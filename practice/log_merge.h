@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One child's logs made one, each card once: a log joined with a copy of
 // itself, the same file saved twice, the school's log and the home's.
 //

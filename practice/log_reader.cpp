@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the practice log.
 //
 // The log is read a line at a time (the game never writes a line end inside a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the practice log: every line that holds a whole, consistent card
 // becomes a Card; every other line is counted by what is wrong with it and
 // its line number kept.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kinds of mistake the practice log names: the game labels each wrong
 // answer with one as it writes the log, and the reader checks the label.
 #pragma once

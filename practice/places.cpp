@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The places of a 10-99 card.
 #include "practice/places.h"
 

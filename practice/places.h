@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The places of a 10-99 card, each judged by its own digit: the ones, the
 // tens, and the carry or borrow between them (the step of the operation's
 // column method, state/operation.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hall-of-fame files on disk.
 //
 // - A table is read and written only as a regular file of its own: never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hall-of-fame files on disk: read without making anything, and replaced
 // whole under a lock, so that two games finishing at once both keep their
 // entries and a crash at any moment leaves the old table or the new one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hall-of-fame files and ranking (the table's bytes and the ranking rule are
 // state/fame_table.*, which the report and the page use too).
 //

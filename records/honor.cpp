@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The honor roll: the animated hall-of-fame screen with name entry, and the
 // table drawing it shares with the score review.
 #include <cstring>

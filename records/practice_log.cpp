@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The practice log.
 //
 // - The log is only ever appended to: one write per line, on a descriptor

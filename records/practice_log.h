@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The practice log: one CSV line for every card judged in a real game,
 // appended to practice.csv beside the other records as the card is judged.
 #pragma once

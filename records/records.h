@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Records: the settings file, the hall-of-fame files and their ranking, the
 // honor roll with name entry, the score review and reset.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lines about records that could not be kept, until they are told.
 #include "records/records_not_kept.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the record files could not keep (a name on a full disk, a card of the
 // practice log), to be told on standard error once the screen is given back:
 // the hosts send standard error to /dev/null while they hold the screen, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score review of the three addition tables, and the delete menu that
 // resets one table or all three of a family.
 #include "platform/colors.h"

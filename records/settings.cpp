@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file setup.dat: its first byte is the speaker switch.
 //
 // Only the first byte is read or written and the file is never truncated, so

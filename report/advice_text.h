@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The advice in words: what to practise next, as the report page says it
 // and as the class page sums it up.
 #pragma once

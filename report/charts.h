@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SVG charts of the report page: progress over time, one line per
 // operation and range, and the kinds of mistakes as bars.
 #pragma once

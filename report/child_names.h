@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whose log it is: the child's name a log's file name or its folder's name
 // holds (and the names that say nothing of a child), the name of the child
 // whose game is the newest on the honor rolls beside a log, the file name a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The class page: a row per child with games, cards, share right, time and
 // what to practise next, each name a link to the child's own page.
 //

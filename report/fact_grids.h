@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fact grids of the report page: one square a problem, coloured by the
 // share answered right, for each operation and range played.
 #pragma once

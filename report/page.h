@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report page: one self-contained HTML file (inline CSS and SVG, no
 // script, nothing fetched), readable on a phone and printable on A4: what to
 // practise next, the summary, the fact grids, the charts and the last wrong

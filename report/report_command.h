@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `shirewise --report [LOG|FOLDER...] [-o FILE|-] [--name NAME]...`: the
 // practice report of one child's logs (files named, the logs in each folder
 // named, or here, or in the desktop data folder), or, for several children,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The look of the report's pages.
 #include "report/style.h"
 
@@ -30,6 +31,9 @@ table{border-collapse:collapse;width:100%;font-size:.95rem}
 th,td{padding:.3rem .5rem;border-bottom:1px solid #e1e4ea;text-align:right}
 th:first-child,td:first-child,th:nth-child(2),td:nth-child(2){text-align:left}
 table.class td:last-child,table.class th:last-child{text-align:left}
+table.facts td:nth-child(2),table.facts th:nth-child(2){text-align:right}
+table.facts td:nth-child(3),table.facts th:nth-child(3){text-align:left}
+table.class td:first-child{white-space:nowrap}
 .scroll{overflow-x:auto}
 svg{display:block;max-width:100%;height:auto}
 svg text{font-family:inherit}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The look of the report's pages: one style sheet, inline in each page, for
 // the screen, a phone and print on A4.
 #pragma once

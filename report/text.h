@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text helpers of the report's pages: printf into a string, HTML escaping,
 // links, shares, ranges, days and durations as a reader writes them.
 #pragma once

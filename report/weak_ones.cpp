@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Weak Ones games in the report.
 #include "report/weak_ones.h"
 
@@ -104,7 +105,7 @@ std::string weak_ones_class_section(const std::vector<ClassRow>& rows) {
   if (body.empty()) return "";
   return "<section class=\"weak\"><h2>Weak Ones games</h2><p>The children who played the game that deals the facts "
          "their log shows weak: the facts it practised, right of their last tries before the first such game "
-         "&rarr; since, and the facts learned through it.</p><div class=\"scroll\"><table class=\"class\"><tr>"
+         "&rarr; since, and the facts learned through it.</p><div class=\"scroll\"><table class=\"class facts\"><tr>"
          "<th>Child</th><th>Games</th><th>Facts practised</th><th>Learned</th></tr>" +
          body + "</table></div></section>";
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Weak Ones games in the report: the facts they practised with their
 // tries before the first Weak Ones game and since ("7 + 8: 0 of 5 → 3 of 3"),
 // the facts learned through them and the carry or borrow their step cards

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The closing screen: five panels grow one after another on a shaded blue
 // background, with how the program is shared, where to learn more, a thank-you
 // with the edition's name, and a pointer to the tutorial.

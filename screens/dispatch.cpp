@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and the dispatcher that runs one screen after another.
 //
 // Screens hand over with go(Screen::x), which unwinds to run_program; the loop

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hubs of the program: the main menu show_main_menu and the end-of-game screen show_end_of_game
 // with its menu and the exit path, the only way the program ends.
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program flow: start-up and the dispatcher, title sequence, main menu and
 // end-of-game menu with the exit path, story and closing screens.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The story screen: four pages on why SHIRE WISE was made, laid out on the
 // tablecloth; each read page is covered with a faded shade patch.
 #include "game/game.h"

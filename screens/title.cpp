@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title sequence: the notice screen, the growing boxes, two rising streaks
 // of light with rising tones, and the SHIRE WISE banner changing colour.
 #include <cstring>

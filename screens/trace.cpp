@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the dispatcher notes of the screens it starts. The notes are kept here,
 // private to this file, and read only through the functions below.
 #include "screens/trace.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the dispatcher notes of each screen it starts, for tests and
 // benchmarks that watch a whole run: how often each screen ran, which one
 // runs now, and how deep the stack stood at each start.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a tracked C++ file differs from what clang-format makes of it
 # (.clang-format at the top). Format the tree with: scripts/check_format.sh --fix
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails on an #include that points up a layer. The layers, lowest first:
 #   platform/  the screen model, conio-style services, CP437, host interface, key words
 #   state/     the shared game record, the operations, the screen list and navigation, the menu tables

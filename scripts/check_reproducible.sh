@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Proves the Debian package reproducible: builds it twice with
 # dpkg-buildpackage, from two clones of the last commit in two folders of
 # different names and depths, one after the other (so at two times, with the

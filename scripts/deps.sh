@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build needs when they are missing (as root),
 # or says what to install (as another user). Sourced by play.sh and test.sh.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the upstream tarball that the Debian source package is built from:
 # shirewise_<version>.orig.tar.gz in the folder above the tree (or in the
 # folder given), holding the files of the last commit under

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line editor: one line of printable ASCII read at a fixed screen place.
 //
 // Keys come straight from the BIOS keyboard read, so Esc is an ordinary key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A one-line text editor at a fixed screen place, talking to the keyboard and
 // the cursor through the BIOS services.
 #pragma once

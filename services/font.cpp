@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Block letters nine rows high (ten for f), built from horizontal strokes.
 //
 // Every stroke is a right half block followed by full blocks, so each one

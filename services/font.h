@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Large block letters nine rows high (ten for f), drawn from stroke strings.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key reading and the escape prompt.
 #include "services/keys.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key reading: the escape-aware key read, the "SURE ?" escape prompt, and
 // the cursor switch.
 #pragma once

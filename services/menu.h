@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu runner and the key reading it rests on.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both pause variants and the event-wait service they rest on.
 #include "services/pause.h"
 

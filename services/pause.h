@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pauses: the plain pause and the pause that answers keys.
 //
 // The two executables differ only here: shirewise pauses in whole

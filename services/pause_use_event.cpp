@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Binds the pauses of this executable to the microsecond event wait.
 #include "services/pause.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time spent in the escape prompt.
 #include "services/prompt_clock.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time spent in the escape prompt, kept so that the practice log can
 // leave it out of the seconds a card took.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lock question and the padlock that holds the first number of every problem.
 #include "platform/colors.h"
 #include "platform/conio.h"

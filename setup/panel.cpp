@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The set-up panel before every game and its option menus.
 #include "platform/colors.h"
 #include "platform/conio.h"

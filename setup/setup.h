@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The set-up panel before every game, its option menus and the lock selector.
 #pragma once
 

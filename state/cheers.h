@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ten cheers that greet a right answer and each choice of the set-up
 // panel, 13 bytes an entry.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a card of a game was chosen: dealt as every game deals, or by the
 // "Weak Ones" deck from the practice log. The game record keeps it for the
 // card on the table and the practice log writes it in its last column.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One hall-of-fame table: its file's bytes and the ranking rule.
 #include "state/fame_table.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One hall-of-fame table: in memory, as its 270-byte file holds it, and the
 // game's ranking rule, for the records that rank a game's score, the report
 // that reads whose game a table holds, and the page that joins two tables.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bounds of the lock value: where the padlock starts, how far Up and
 // Down go, and so which locks a game can be set to. The padlock of the
 // set-up panel moves by these, and the report suggests only locks within them.

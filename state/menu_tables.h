@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's menu tables, shared by the screens that show them and by the
 // escape prompt. Entry i of a table starts at byte i * (entry size); the
 // entries of a table are padded to one width, so a highlight covers them alike.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Navigation by unwinding to the dispatcher.
 #include "state/nav.h"
 

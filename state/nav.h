@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Navigation between screens without deepening the call stack.
 //
 // A screen "calls" the next one with go(Screen::x): the call unwinds to the

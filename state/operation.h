@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operation of a card: addition and subtraction, which a game deals, and
 // multiplication and division, which the tutorial works as well. Its value is
 // the sign the game record has always held and the practice log writes, so a

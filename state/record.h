@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game record: the whole state of one run of the program, made by
 // run_program and passed down by reference to every routine that reads or
 // changes it, first among its parameters. A new run gets a new record.

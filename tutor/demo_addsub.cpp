@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The step pause of the demonstrations and the worked addition and subtraction.
 #include <cstdint>
 #include <utility>

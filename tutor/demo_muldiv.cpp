@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worked multiplication and division of the tutorial.
 #include <cstdint>
 #include <utility>

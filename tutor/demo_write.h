@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing helper shared by the demonstrations (inside the tutor folder only).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The eight instruction pages with their try-outs of the set-up menus.
 #include <cstdint>
 #include <span>

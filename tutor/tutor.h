@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tutorial and instructions: worked demonstrations of the four operations,
 // the tutorial screen and its runs, the instruction pages.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tutorial screen, its runs and its menus.
 #include <cstdint>
 

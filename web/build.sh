@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the game as web pages with emscripten: build/web/shirewise.html and
 # build/web/shirewise-evt.html, each one self-contained file (the game's
 # program and the practice report's as inlined WebAssembly, the page, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build-time tool of the page: reads the VGA font of fonts-pc and writes the
 // glyph sheet as a C++ source, so that the page carries the 256 glyphs and
 // not the font file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report program inside the page: the same pages `shirewise --report`
 // writes and the same reading of whose log it is, made with the same code,
 // for the parents' corner of web/js/ to call. A program of its own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Unpacks the programs that web/build.sh put into the page gzip-compressed in
 // base64 (swWasmGzip, the game, which it hands to emscripten to start; and
 // swReportWasmGzip, the practice report, which web/js/report.js makes when a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's host: the screen drawn with the VGA font into a canvas, keys
 // from the browser, time from its clock and tones through Web Audio.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Browser keys to BIOS key words.
 #include "host/browser/keys.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns a browser's keydown into the BIOS key word the other hosts give for
 // the same key. Pure C++: the page's host calls it, the native tests check it.
 #pragma once

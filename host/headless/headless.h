@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless host for tests: scripted keys, a virtual clock that jumps to
 // each deadline, and a log of the tones with their virtual times. A whole game
 // runs in milliseconds and every run is reproducible.

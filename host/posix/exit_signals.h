@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The signals that ask the program to end, the same for every host: an
 // interrupt (Ctrl+C), a termination request, a hang-up and a quit
 // (Ctrl+\). Each host turns the first into ExitProgram{128 + signal} at its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a whole buffer to a file descriptor, with nothing but write(2), so
 // that a signal handler may do it too.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens shared libraries with dlopen and finds their symbols with dlsym.
 #include "host/posix/runtime_library.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A shared library opened at run time and its functions looked up by name.
 //
 // SDL2 (the window and the sound) and FreeType (the window's font) are opened

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stderr sent to /dev/null and back, by descriptor.
 #include "host/posix/stderr_mute.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sends the process's stderr to /dev/null while a host owns the screen, and
 // gives it back after.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL2 functions of the process, found in the library opened at run time.
 #include "host/sdl/sdl.h"
 

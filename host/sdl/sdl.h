@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL2 functions of the process, in one table: SDL2 is opened with
 // dlopen when first needed (linking it would make every start, in the
 // terminal too, wait for the dozens of libraries it pulls in), by the

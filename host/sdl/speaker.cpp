@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker: tone state, square-wave rendering and the SDL2 audio device.
 #include "host/sdl/speaker.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC speaker: a square wave through SDL2 audio.
 //
 // ToneState is what sounds from when: the tone changes with their monotonic

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The VGA colours in the terminal's palette, and the colour pairs that show them.
 #include "host/terminal/colors.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal host's colours: the sixteen VGA colours shown in what the
 // terminal offers (256 colours, 16, 8 or none), as curses colour pairs made
 // when first needed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal host's state, shared by its files: set-up and shut-down
 // (setup.cpp), presenting (present.cpp) and waiting (wait.cpp).
 #pragma once

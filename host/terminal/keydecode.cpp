@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding terminal key bytes into BIOS key words.
 #include "host/terminal/keydecode.h"
 

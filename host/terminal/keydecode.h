@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns the bytes a terminal sends for key presses into BIOS key words.
 //
 // Escape sequences of the common terminals (xterm, VTE, tmux, screen, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing a UTF-8 character type.
 #include "host/terminal/locale.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The character type the terminal host needs: UTF-8, whatever the
 // environment's locale says, so that every CP437 glyph reaches the terminal.
 #pragma once

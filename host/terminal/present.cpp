@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Presenting the screen model through ncursesw: the 80x25 screen centred in
 // the terminal, only the cells the program changed pushed to curses (which
 // writes only what changed on the terminal), the cursor in its shape, and the

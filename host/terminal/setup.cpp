@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal host's set-up and shut-down: the terminal taken over with the
 // modes the program needs, and given back exactly as it was found.
 #include <sys/prctl.h>

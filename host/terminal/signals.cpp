@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Signal handlers of the terminal host and what they reach: only
 // async-signal-safe state and calls.
 #include "host/terminal/signals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal host's signals and its emergency restore.
 //
 // The exit signals (host/posix/exit_signals.h) are noted for the next wait, which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal description's check, apart from the host: term.h defines a
 // macro for every capability name.
 #include "host/terminal/termcaps.h"

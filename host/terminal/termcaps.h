@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the terminal host cannot do without, checked in the terminal's
 // description before the terminal is taken over.
 #pragma once

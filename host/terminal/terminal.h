@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal host: shows the screen model in a real terminal through
 // ncursesw, decodes the terminal's keys into BIOS key words, keeps monotonic
 // time and sounds the speaker through SDL2 audio.

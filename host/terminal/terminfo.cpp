@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bytes from the terminal description, through curses' terminfo functions.
 #include "host/terminal/terminfo.h"
 

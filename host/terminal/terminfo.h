@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the terminal description says, as bytes: its string capabilities,
 // the bytes that give the screen back, and the sequences of its keys.
 // Reads the description curses has set up (newterm first).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal host's wait for keys and time: one ppoll on the terminal, the
 // signals' wake-up pipe and an absolute timer; the bytes read are decoded
 // into BIOS key words; the signals noted are acted on between waits.

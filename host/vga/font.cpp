@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the CP437 glyphs of a TrueType font with FreeType's monochrome rasteriser.
 #include "host/vga/font.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The VGA text mode's 9x16 glyphs, read from a TrueType font at run time.
 //
 // Px_IBM_VGA9 (Debian's fonts-pc) rendered without anti-aliasing at 16 pixels

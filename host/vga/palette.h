@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sixteen colours of the VGA text mode, the one palette of every host:
 // the window's and the page's pixels, and the terminal's nearest colours.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws screen cells with the VGA font, palette, blink and cursor.
 #include "host/vga/render.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The VGA text mode drawn into pixels: the one renderer of the window and the page.
 //
 // A screen model becomes 720x400 pixels of 0xRRGGBB: cells of 9x16 from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window host's drawing: the VGA picture drawn cell by cell and scaled
 // into the window's surface; only the changed cells are drawn and sent to
 // the display.

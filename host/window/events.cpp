@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window host's events: keys, the window's own keys, the double click
 // and its closing, and the event loop that is also the wait for keys and time.
 #include <time.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture's place in the window and the window's first size.
 #include "host/window/fit.h"
 

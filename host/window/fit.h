@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How large the 720x400 picture is shown in a window of any size, and how
 // large the window opens.
 //

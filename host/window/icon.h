@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's icon: a card with a sum on a green tablecloth, 24x24 pixels.
 // The window shows it as its icon; desktop/make_icon.py draws the desktop
 // launcher's SVG and its PNGs at every size (16 to 256 pixels) from the same

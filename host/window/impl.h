@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window host's files share: the host's state and the steps each
 // file provides (the SDL functions it uses are in host/sdl/sdl.h).
 #pragma once

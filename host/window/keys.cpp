@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SDL2 keyboard events to BIOS key words.
 #include "host/window/keys.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns the window's keyboard events into BIOS key words, the same words the
 // terminal host makes. Keys that move, edit or command (arrows, Enter,
 // Backspace, Esc, Tab, F-keys, the keypad, Ctrl and Alt with a key) are read

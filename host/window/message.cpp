@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up message box, through SDL2 loaded at run time.
 #include "host/window/message.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A start-up error or warning shown to a player who has no terminal: the
 // sentence in a desktop message box, as well as on stderr.
 #pragma once

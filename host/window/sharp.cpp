@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sharp stretch of the VGA picture.
 #include "host/window/sharp.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The VGA picture at a scale that is not whole, kept sharp: each pixel of
 // the screen takes the picture's pixel under it, and only where an edge
 // between two of the picture's pixels passes through a screen pixel are the

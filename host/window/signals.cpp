@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window host's exit signals: a watcher thread takes them and wakes the
 // event wait.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window host offers tests and benchmarks: its picture read back,
 // a resize as the user's, its scale, its X11 id and its frame count.
 #include <unistd.h>

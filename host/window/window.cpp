@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window host's set-up and shut-down: the font, SDL's video, the window
 // and its icon, the exit signals' watcher, stderr muted and the speaker;
 // and the host's clock and tones. Drawing, events, the signal watcher and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window host: the screen model drawn as the VGA text mode in a desktop
 // window (SDL2), keys from the window's keyboard events, monotonic time and
 // the speaker.

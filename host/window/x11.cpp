@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The X11 id of an SDL window.
 #include "host/window/x11.h"
 

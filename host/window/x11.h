@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The X11 id of an SDL window, in a file of its own: the X11 headers that
 // SDL_syswm.h brings define names (Screen, CursorShape) the console uses.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The man page's FILES names every file the game keeps: each file name the
 # program's sources write (setup.dat, the twelve hall-of-fame tables, the
 # practice log, the report and the class page) must appear there.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The command line of the built program: --version and --help answer and end
 # with status 0, with or without a terminal, whatever else is given; every
 # other argument is ignored; --report's statuses are those of the man page.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The version is the project's own, written once in CMakeLists.txt: the
 # newest entry of debian/changelog must package that version, whatever Debian
 # or a derivative adds around it (an epoch, a revision, a rebuild or backport

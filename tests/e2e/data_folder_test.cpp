@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the game started in a terminal keeps its files: the current folder
 // for the program of the build folder; for the installed program (a copy in
 // a games folder of its prefix) the desktop's data folder, unless the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An arrow or an F-key at a plain "any key" wait that a menu follows (the end
 // of the title, the last story page, the score review) leads on, and the menu
 // after it answers keys: getch owes the key's scan code, and the menu's key

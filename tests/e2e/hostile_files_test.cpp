@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Record files that would trap the game or turn its writes against another
 // file, met by the real program in a real terminal: a child plays a game of
 // five to the honor roll (or to where it would come) and on to the exit.

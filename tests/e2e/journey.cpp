@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The steps of a child's way through the program.
 #include "tests/e2e/journey.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The steps of a child's way through the program, each waiting for its screen,
 // checking what it shows and typing what a child would. Every step fails the
 // test (fatally) when its screen does not come; call them inside

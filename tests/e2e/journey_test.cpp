@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A child's whole way through each executable in a real terminal: notice,
 // title, main menu, set-up panel, a game of five problems read from the
 // screen, final score, honor roll, end-of-game menu, closing screen, exit 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The practice log of a game cut short in a real terminal: two cards judged,
 // the third on the table, then Ctrl+C or the window closed (SIGHUP). The
 // executables end with the signal's status and the log keeps the two cards,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resizes in the middle of a game: a terminal smaller than 80x25 shows the
 // notice asking for a larger window and holds the game; a large enough one
 // shows the whole screen again exactly as it was, centred, and the game goes

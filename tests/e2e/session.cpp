@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One run of a real executable in a pseudo-terminal, seen in DOS terms.
 #include "tests/e2e/session.h"
 

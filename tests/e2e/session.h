@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One run of a real executable in a pseudo-terminal of 80x25 under
 // TERM=xterm-256color, read through libvterm: what the end-to-end tests see of
 // the screen in DOS terms (1-based columns and rows, DOS colours), the keys a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exit and crash signals at several moments of a run: during a pause (the
 // title's animation, a card growing), in a menu, during the name entry of the
 // honor roll. Each gives the terminal back as it was, ends the program with

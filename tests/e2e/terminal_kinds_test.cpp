@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Terminals of other kinds: one that cannot place the cursor is refused in
 // one line before anything is touched; one without colours plays in reverse
 // video.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monkey in a real terminal: random keys at random moments through the
 // real terminal host in a pseudo-terminal, both executables, the program
 // started again after every exit. Between bursts the test checks that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole Weak Ones game in a real terminal: a practice
 // log beside the program in which the ones 7 + 8 of 10-99 addition go wrong,
 // the lock question's third entry chosen, five cards read from the screen and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the hall-of-fame loader with files of any content and length: the
 // table loads with sound names, the review draws it inside its own columns,
 // and a ranking over it writes a sound 270-byte table that loads back as is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the terminal's key decoder with any bytes arriving in pieces at any
 // moments, as a terminal sends them: each piece comes after a gap (none, less
 // or more than the Esc wait), and the decoder is woken at its own deadlines as

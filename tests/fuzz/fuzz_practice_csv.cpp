@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the practice log reader: any bytes are read, worked
 // out and written as a child's page and a class page without a crash, a leak
 // or undefined behaviour, and the page from the log's text is the same page;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The answer entry: which cells are asked in which order, carries and borrows,
 // Backspace, ignored keys, the escape prompt, and how the card is written.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole practice games played through the set-up panel, every card answered
 // from what it shows: the record and the scoreboard after every card, the
 // bonus, the card colours and places, the final score.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Judging a card: the cheer, the tune and the flying copies of a right answer,
 // the tones and texts of a wrong one, the score; the scoreboard after a card
 // with the bonus; the final score cycling until a key.

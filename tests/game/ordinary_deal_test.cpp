@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ordinary game's deal, held: whole games played through the set-up panel
 // from fixed clocks and keys, every card's numbers, colour and places written
 // down and compared with tests/game/deals.txt. The same games are played again

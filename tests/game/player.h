@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helpers for whole games: a host in front of the headless host that lets
 // a test look at every wait, and a player that reads each card off the screen
 // and types its answer place by place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start value the deal mixes into the clock's seconds: two devices started
 // in the same second deal different games, while one run deals exactly as a
 // run of the clock alone would (the same draws in the same order, only the

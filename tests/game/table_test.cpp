@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The deal as it is seen: card places, colours, the first-card rule, the growth,
 // the first scoreboard, the numbers and the tutorial's fixed card. Cards dealt
 // from fixed clocks and seeds are kept in tests/game/deals.txt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six tablecloths as they are seen: each drawn from a fixed seed over a
 // screen full of something else, compared cell by cell with its picture in
 // tests/game/cloths/ (glyphs, then the attributes by letter). With

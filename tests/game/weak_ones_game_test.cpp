@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole Weak Ones games through the set-up panel with a practice log in the
 // folder: the facts the log shows weak dealt often and never twice running,
 // the cards, scoreboard and final score of any game of the operation and

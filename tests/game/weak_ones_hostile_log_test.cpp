@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Practice logs that cannot help, on a real file system: a pipe, a directory,
 // a link, damaged lines, a huge log (in UTF-8 and in UTF-16), a read-only
 // one, a spreadsheet's save in its own forms and in UTF-16. The set-up panel never waits on them and the game is

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The layer check itself: it passes a tree whose includes point down and fails
 # each kind of include that points up, naming the file and line.
 set -euo pipefail

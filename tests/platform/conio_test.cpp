@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen model and conio services: windows, output, rectangles.
 #include <gtest/gtest.h>
 

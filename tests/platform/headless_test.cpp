@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless host: when scripted keys arrive, running out of script, the
 // virtual clocks and the tone log.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Record files on a real file system: what the opener refuses, how a file is
 // replaced whole, and the lock that holds across a replacement.
 #include "platform/record_file.h"

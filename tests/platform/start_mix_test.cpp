@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start value a host draws by default (Host::start_mix, as the terminal
 // and the window use it): the same at every call of one run, and another in
 // each new run, so two computers started in the same second deal apart.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Latin letters without their marks: each range's first and last letter,
 // the letters written with two, and the neighbours that are no such letters.
 #include "platform/unaccented.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What to practise next, and the figures behind the page's grids and charts,
 // from small logs worked by hand.
 #include <gtest/gtest.h>

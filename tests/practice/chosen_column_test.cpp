@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log's last column, `chosen`: how a Weak Ones game chose each card. Old
 // logs without it, the game's lines with it under an old header, a header
 // that names it anywhere, what a spreadsheet makes of it (LibreOffice really

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Weak Ones deck, a pure function, through fixture logs: which facts a
 // game deals, how often and in what order, what the ranges allow, and when
 // the game is offered at all. Each game here is played to its end by a player

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The practice log's figures: a small log whose figures were worked out by
 // hand, lines the reader must refuse, random bytes.
 #include <gtest/gtest.h>

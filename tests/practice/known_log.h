@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small practice log whose figures were worked out by hand.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One child's logs made one, each card once: the same file twice, the home's
 // and the school's, a log joined with a copy of itself, a spreadsheet's save
 // beside the game's own, two games started in one second in one folder. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A practice log written card by card, for tests that work its figures out by hand.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mistake kinds and their precedence, by the rules the game labels with
 // today and by those of its first logs.
 #include "practice/mistake.h"

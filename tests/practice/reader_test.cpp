@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The practice log reader against what spreadsheets and damage do to a log:
 // columns found by name, the forms a spreadsheet saves, lines refused by
 // their kind with their line numbers, logs of the earlier mistake labels, and

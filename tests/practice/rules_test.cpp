@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules that read a fact's tries: slow, fluent, weak, learned (and since
 // when), and the tries of the basic facts a card gives. Every expected value
 // below is worked out by hand from the rule's words, in the comment beside it.

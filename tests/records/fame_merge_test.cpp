@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two hall-of-fame tables joined (what the page does when a parent adds a
 // records file to those kept): the best ten of both by the game's own ranking
 // rule, an entry of the file equal in points to one kept ranking below it,

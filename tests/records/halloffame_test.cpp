@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hall-of-fame files: ranking, the file format, damaged files, two writers.
 #include <fcntl.h>
 #include <sys/file.h>

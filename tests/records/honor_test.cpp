@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The honor roll: its picture, the highlighted entry, name entry and leaving it.
 #include <string_view>
 

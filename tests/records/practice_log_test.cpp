@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The practice log's writer: the line and its times, appending to real files in a temporary directory (a fresh
 // log, a damaged one, ones that cannot be written) and two processes
 // appending at once.

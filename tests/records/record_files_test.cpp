@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record files under attack and under faults, on a real file system in
 // a temporary folder: files that would trap the program or turn its writes
 // against another file, a disk that fills up, kills at every step of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score review of the addition tables and the delete menu.
 #include <array>
 #include <string_view>

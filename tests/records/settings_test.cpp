@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file setup.dat: loading and storing the speaker switch, and
 // what a missing, empty, long, odd or unreachable file does.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the records tests: hall-of-fame tables as bytes and as places.
 #pragma once
 

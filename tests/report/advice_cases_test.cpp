@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Children as their parents meet them on the page: what "What to practise
 // next" says for small logs whose advice was worked out by hand (in the
 // comment of each case) from the rules: slow past 3 s a basic fact and half a

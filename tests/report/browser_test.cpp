@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report page in a real browser: Debian's Chromium, headless, opens the
 // page written for the known log from a file, logs no console message, and
 // its screenshot is a drawn page, not a blank one; a season of play across a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The --report command of the executable, on real files in a temporary
 // directory: where the log is found, where the page goes, the child's name,
 // the class page, and the files it must refuse or must not write through.

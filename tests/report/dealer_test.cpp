@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each game the page suggests, checked against the game's own dealer: a
 // whole game of 20 cards played with the suggested settings (operation,
 // range, lock) through the real set-up panel, dealing and answer entry, in

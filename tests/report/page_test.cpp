@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The practice report's page: the page of a small log whose figures were
 // worked out by hand, and the squares of the fact grids.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Weak Ones games in the report: the child's page names the facts they
 // practised, before and since, the facts learned through them and the step
 // their cards drilled; the class page a row per child who played them; and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ways out through Esc, met by the monkey: whatever screen Esc leaves, the
 // next game is a game, with the answer entry asking for every card.
 #include <gtest/gtest.h>

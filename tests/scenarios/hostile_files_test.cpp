@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Record files that fight back: a read-only directory, a file system that
 // takes no bytes, directories where the files should be, a file that turns
 // into a directory while the program runs, files of odd lengths and random

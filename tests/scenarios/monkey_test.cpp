@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program under long random key streams: it runs from its start-up
 // through the dispatcher in the headless host, fed random keys at random
 // virtual times, and is started again in the same directory whenever the

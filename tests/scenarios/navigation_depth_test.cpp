@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ten thousand screen changes through the dispatcher leave the stack as deep
 // as the first one did: navigation unwinds instead of nesting calls.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The practice log written by whole runs of the program: two scripted games
 // whose every card is typed on purpose (each mistake kind once, a corrected
 // digit, carries and borrows, time taken), a game left by Quit, and the same

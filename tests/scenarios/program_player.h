@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for runs of the whole program: fast looks at the screen, a host
 // that plays the answer entry of every card from what the card shows, and
 // the key scripts of the usual road through the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks on the record files as they lie on disk: a hall-of-fame file is sound
 // when it is empty or holds at least the 270-byte table with ten terminated
 // names; a change between two looks at it is sound when it is one ranked

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test binary as the unprivileged user nobody when started as root, so
 # that file permissions hold; as any other user it runs the binary directly.
 # Exits 77 (skipped) when nobody cannot run the binary or the tests skip.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One whole run of the program as a child would make it: title, main menu,
 // "No, Let's Go", " Start  Game ", the set-up panel, a game of five problems
 // read off the cards (right, wrong, corrected with Backspace, right, right),

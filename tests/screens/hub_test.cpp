@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu, the end-of-game screen and the exit path, run on their own
 // and as part of the whole program.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program start-up: the screen's text information saved before anything is
 // drawn, the screen cleared, the cursor hidden and the generator seeded from
 // the clock. Each run is stopped at its first wait (or runs to its end).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The story pages and the closing screen.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers shared by the screen tests: recording frames and reading boxes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title sequence: its tones, the streaks that leave no trace, the banner's
 // colours, the notice screen, and how keys typed during the animation are taken.
 #include <gtest/gtest.h>

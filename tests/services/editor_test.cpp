@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line editor that takes the player's name.
 #include <cstring>
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The block-letter font: every glyph cell by cell, unwritten cells, and the
 // characters the font does not know.
 #include "services/font.h"

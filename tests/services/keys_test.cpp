@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key reading: read_menu_key's kinds, getch's two reads of an extended key, getche's
 // echo and the keyboard's type-ahead buffer.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu runner: moving the highlight with wrap-around, choosing with an
 // ordinary key, ignoring other extended keys, Esc leaving for the end-of-game
 // screen; and the menu tables.

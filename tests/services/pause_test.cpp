@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both pause variants, called by name: their durations on the virtual clock,
 // which keys they answer and when, the escape prompt inside a pause, and the
 // event wait left running by Quit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The escape prompt "SURE ?": its box, Continue restoring everything it
 // touched, Quit and Esc leaving for the end-of-game screen.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lock question and the padlock: the bounds of the value per range and
 // operation, the drawing, the shackle dropping one row, the pause and the
 // screen put back; Esc.

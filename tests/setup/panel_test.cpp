@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The set-up panel: the values each menu sets, where its boxes stand and in
 // which colours, the cheers, the exceptions for the tutorial and the
 // instruction pages, the review background, Esc, and the last key.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lock question's third entry, "Weak Ones": offered by the set-up panel
 // only when the practice log in the folder holds ten judged cards of the
 // operation and range chosen, in the question's box on its fourth row, run by

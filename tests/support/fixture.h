@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test fixture: clean program state, a headless host, and a fresh
 // temporary directory as the current directory.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Disks that fill up.
 #include "tests/support/small_disk.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Disks that fill up, for the tests of what the records do on a full disk: a
 // small file system of its own where the test may mount one (a tmpfs, as
 // root), else a file-size limit on the process, which cuts writes short the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card recorder of the demonstration tests.
 #include "tests/tutor/card_trace.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Records what a demonstration writes on its card, frame by frame, with the
 // step pauses between frames, as one readable line.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worked demonstrations: what each card shows, cell by cell, in which
 // order, and how many step pauses stand between the writes.
 #include <gtest/gtest.h>

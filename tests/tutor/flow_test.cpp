@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tutorial and the instruction pages among the other screens, run by the
 // dispatcher's table: where each way out leads, and a stack that stays flat.
 #include <gtest/gtest.h>

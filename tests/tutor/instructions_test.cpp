@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instruction pages: each page as it waits for its menu, the try-outs,
 // the collage of shaded pages at the end, and the ways out.
 #include <gtest/gtest.h>

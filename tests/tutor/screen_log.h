@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps every presented screen with its virtual time and the number of script
 // entries not yet delivered, so a test can look at the screen as it stood
 // at any moment of a run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tutorial screen, its menus and its runs.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page and the practice report as assistive tools meet them, in
 // headless Chromium: axe-core finds no violation, and every check of
 // Lighthouse's accessibility audit that applies passes, at the main menu in a

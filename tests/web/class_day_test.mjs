@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The teacher's day in headless Chromium: three tablets (three browser
 // profiles, each with its own storage) are told "start now" and play a game
 // each in the same second; each child's log is saved from the parents'

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files a child's devices save and take in the parents' corner, in
 // headless Chromium: "Add records" joins a practice log or a records file
 // with the records kept (each card once, in the order played; each honor

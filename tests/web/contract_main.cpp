@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Host contract's cases (tests/host/contract) run on the page's host, in
 // a page of their own (build/web/contract.html, web/build.sh --tests) that
 // tests/web/contract_test.mjs opens in headless Chromium. Keys are typed as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Host contract's cases (tests/host/contract) on the page's host, in
 // headless Chromium: build/web/contract.html runs them one after another
 // with keys typed as the browser's keydown events and the screen read back

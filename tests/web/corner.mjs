@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parents' corner as its tests use it: the page opened with records put
 // in its storage first and downloads going into a folder of the test's, its
 // buttons pressed by name, files chosen for it, what it says and saves.

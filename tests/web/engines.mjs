@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three browser engines a family's browser is made of, each driven the
 // same way: Chromium (headless, over its DevTools protocol), Firefox ESR
 // (headless, over WebDriver BiDi) and WebKitGTK, Safari's engine (its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page in the other engines of a family's browsers: Firefox ESR and
 // WebKitGTK (Safari's engine, as on every iPad). In a laptop's window each
 // shows the screen as large as fits, drawn sharp at the whole multiple

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A child's way through a game shared by the page's tests: the set-up
 // panel, five cards read off the screen and answered (right, wrong,
 // corrected, escaped, right), the honor roll and the end of the game. Each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A child's whole way through each page in headless Chromium, opened from
 // file:// with no network: notice, title, main menu, set-up panel, a game of
 // five read off the screen and typed key by key, final score, honor roll,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files of the page's script (web/js/) run in Node alone, in a context of
 // their own that holds only what they are given (the page joins them in one
 // function, so they share their names: here they share the context's).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page around the game in headless Chromium: the screen scaled by whole
 // numbers and centred, shown pixel for pixel; the keys the page keeps from
 // the browser; records from a damaged or refused storage; full screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parents' corner of the page and the records when storage fails, in
 // headless Chromium: the practice report opened from the page is the
 // program's own report (shirewise --report) for the same log, the log saves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser's own reload keys reach the browser: Chromium with its window
 // under Xvfb (a browser without a window runs no shortcuts, and keys sent
 // through DevTools never reach them), the keys typed by xdotool as a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pixels the page must show for a screen model, drawn natively by the
 // shared renderer with the glyphs read from the TrueType font itself (not the
 // page's generated sheet), so that the page's canvas can be compared with them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game the page's test played, played again by the headless host: each
 // key the page's program took in its n-th wait is typed into the buffer at
 // the n-th wait here, and the wall clock stands still at the page's ?wall=.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the page's tests (tests/web/*_test.mjs) in Debian's Chromium, headless,
 # against build/web/shirewise.html and shirewise-evt.html (web/build.sh).
 #   tests/web/run.sh TOOLS_DIR [TEST_FILE...]

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by tests/web/run.sh and bench/web.sh: finds Chromium and Node and
 # installs the tests' npm packages into build/web/node once (puppeteer-core
 # drives the browsers; axe-core and Lighthouse check the page's

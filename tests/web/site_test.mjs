@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's folder for a web server (web/build.sh --site) served over http
 // from this computer: every request answered (no 404, the favicon too), the
 // manifest with its icons read by Chromium, the service worker keeping the

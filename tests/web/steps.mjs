@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Steps of a child's way through the page shared by the page's tests: each
 // waits for its screen, checks it and types what a child would.
 import assert from 'node:assert/strict';

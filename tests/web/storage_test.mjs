@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's record files in the browser's storage (web/js/storage.js) and
 // the records file for parents (web/js/records_file.js), run in Node alone:
 // the two files with nothing of the page but what it gives them (emscripten's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the page's tests share: a headless Chromium with a fresh profile and
 // no network, the page opened from file://, and the screen model the page
 // shows to tests (?test) read cell by cell.

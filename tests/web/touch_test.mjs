@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page on phones and tablets, in headless Chromium with touch emulation:
 // at each size the screen and the page's own keys where they belong, large
 // enough for a child's finger, and a whole game of five played by taps only

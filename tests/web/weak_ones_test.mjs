@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole Weak Ones game in the page, in headless Chromium: the practice log
 // in the page's storage (as a child's earlier games left it) reaches the
 // program as practice.csv, the lock question offers its third entry, the

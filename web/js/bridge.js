@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ---- What host/browser.cpp calls (Module.sw), and the program's start ----
 
 // The value the deal mixes into the clock's seconds, drawn for each start

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ---- The end of the game, and playing again ----
 
 const statusBox = $('status');  // the line across the screen at the end of the game

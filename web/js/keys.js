@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ---- Keys: the keyboard's, handed to the program as it asks for them ----
 
 const keys = [];  // keys not yet taken by the program: { code, ch, mods }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ---- The layout: the screen as large as the space allows, the keys beside or below ----
 
 const bar = $('bar');  // the strip below the screen: the parents' corner and the font's credit

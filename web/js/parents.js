@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ---- For parents: the report, the log and the records as files ----
 
 const note = $('parents-note');  // the corner's line that says what a button did

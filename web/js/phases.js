@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ---- The blink and cursor phases ----
 
 // The page shows the phases of blinking text and of the cursor itself, so

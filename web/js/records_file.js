@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ---- The records as one file of text, which parents keep and bring back ----
 
 // A records file is JSON: { "shirewise-records": 1, "files": { name: base64, ... } }.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ---- The practice report, made in the page by the report's program ----
 
 // The report's program (web/build.sh packs it beside the game's): a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ---- The screen: the program's picture and the canvases on the page drawn from it ----
 
 // Every canvas of the page is drawn by the processor, not the graphics chip

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ---- The screen's text for screen readers ----
 
 // Code page 437 as Unicode, byte by byte: bytes 00-0F on the first line,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ---- Sleeps that a key ends early ----
 
 const sleepers = new Set();  // ends the sleeps in progress early (at a key)

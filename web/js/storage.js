@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ---- Record files in the browser's storage ----
 
 // The program's record files (the files of its directory: the speaker

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ---- The page's records in the browser's storage, and the line that says when they cannot be ----
 
 const storageLine = $('storage');  // the line above the screen

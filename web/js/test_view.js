@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ---- What the page's tests read (only with ?test in the address) ----
 
 if (testing) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ---- Tones: a square wave at a moderate level, once the browser allows sound ----
 
 const kLevel = 3000 / 32768;  // the same peak as the other hosts' speaker

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ---- The page's own keys, for touch ----
 
 const keysPanel = $('keys');

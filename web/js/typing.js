@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ---- The device's own keyboard, for the honor roll's name ----
 
 const typing = $('typing');  // the field the device's keyboard types into

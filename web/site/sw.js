@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The service worker of the game's folder on a web server: keeps the page,
 // its manifest and icons, so that the game opens and plays with no network.
 // A new build has a new cache name (web/build.sh writes it in), and the old

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page's keys: every keydown a child can make gives the key word the
 // terminal and the window give for the same key; a name typed with accents
 // on the page's keys reaches the honor roll's editor as the child meant it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cases of the Host contract (console/host.h), one promise each.
 #include "tests/host/contract/contract_cases.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Host contract as one table of cases that runs against every host.
 //
 // A case drives the host through the console and the con::Host interface and

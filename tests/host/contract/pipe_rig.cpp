@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Rig that asks the test outside over two pipes.
 #include "tests/host/contract/pipe_rig.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Rig of a host that runs in a program of its own: the test outside types
 // the keys and reads the screen, asked over two pipes.
 //

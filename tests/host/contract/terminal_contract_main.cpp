@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs one case of the Host contract on the real terminal host:
 //   sw_terminal_contract <case>
 // in a pseudo-terminal whose test types keys and reads the screen when asked

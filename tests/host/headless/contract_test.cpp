@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Host contract against the headless host, in this process, on its
 // virtual clock: keys are typed at virtual moments, and what the screen shows
 // is the picture of the last present.

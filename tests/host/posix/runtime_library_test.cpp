@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run-time library loader: a library that is there gives working
 // functions; a missing library or function gives a null pointer and false.
 #include "host/posix/runtime_library.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stderr's muting: what is written while muted is lost, what comes after
 // reaches the real stderr again, and nothing of the muting stays open.
 #include "host/posix/stderr_mute.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The UTF-8 encoder: every length at its edges, and what is no character.
 #include "host/posix/utf8.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker: what reaches the audio device (SDL's disk driver writes it to
 // a file), placed sample-exactly by the tone state; the device open only
 // from a tone to the tail after it; and silence without a device.

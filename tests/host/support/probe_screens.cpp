@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The known screens.
 #include "tests/host/support/probe_screens.h"
 

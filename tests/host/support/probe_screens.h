@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Known screens for the terminal host's tests, drawn with the console
 // services: the test program shows them in a real terminal and the tests
 // draw them again on the headless host to know what the terminal must show.

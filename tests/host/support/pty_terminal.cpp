@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pseudo-terminal and its emulator.
 #include "tests/host/support/pty_terminal.h"
 

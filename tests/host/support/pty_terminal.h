@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A real pseudo-terminal with a terminal emulator (libvterm) on its far end:
 // runs a program on the terminal side, feeds it key bytes, and shows what the
 // program drew, cell by cell. Shared by the terminal host's tests and benchmarks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal host's test program: draws known screens with the console
 // services on the real terminal host and reports what it did on file
 // descriptor 3, so tests need no other part of the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Host contract against the terminal host: each case runs inside
 // sw_terminal_contract in a real pseudo-terminal, which this test serves: it
 // types the keys the case asks for, as xterm sends them, at the moments asked,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal is given back on every way out: normal end, exit signals,
 // crashes; without a terminal the program says so and touches nothing; stderr
 // never reaches the screen while it is the program's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key bytes a terminal sends become BIOS key words, in order, through a real
 // pseudo-terminal, and through the key decoder's own table alone.
 #include <gtest/gtest.h>

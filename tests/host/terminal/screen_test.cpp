@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The terminal host shows the model: every glyph, colour, blink and the
 // cursor, in each colour strategy, centred in a larger terminal, and across
 // resizes.

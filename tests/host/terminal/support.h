@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers shared by the terminal host's tests: the test program, what a
 // terminal must show for a model cell, and comparing a whole screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The VGA renderer shared by the window and the page: the font read from
 // fonts-pc, the palette, blink and cursor phases, and the read-back check.
 #include <gtest/gtest.h>

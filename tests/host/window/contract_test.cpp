@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Host contract against the window host, in this process under Xvfb:
 // keys are typed on the X server's keyboard (its test extension) into the
 // window, and what the screen shows is read back from the X server's picture

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Full screen and the maximised window on screens of a laptop and of
 // desktops, under Xvfb with a window manager (openbox): the picture fills the
 // screen with its proportions kept, centred on black, never cut; at a whole

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole game of five played in the window: every key typed through the X
 // server into the window, as a child at the keyboard types it, the cards'
 // answers read off the screen; from the notice screen through the honor roll

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window host under an X server in memory: the pixels it shows, read
 // back and decoded cell by cell against the screen model, at whole scales,
 // after resizes and in both blink phases; the key words of SDL's and the X

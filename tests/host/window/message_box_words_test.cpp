@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message box's words: each line the program can give on stderr when it
 // cannot start, or starts without its data folder, becomes a sentence that
 // stands alone under the box's title, without the program's name before it.

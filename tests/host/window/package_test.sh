@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, checked the way a sponsor and the archive check one:
 # the upstream tarball made by scripts/orig_tarball.sh from a clean clone of
 # the tree (uncommitted changes included, committed in the clone), the

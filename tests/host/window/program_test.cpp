@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real executable without a terminal: which host it picks, how it says
 // that it cannot start, and that closing its window ends it at once with
 // every record kept.

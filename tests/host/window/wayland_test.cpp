@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window on Wayland: weston (its X11 back end, nested in Xvfb) shows the
 // window's picture cell for cell, every change after it and full screen by
 // a double click; keys typed on the compositor's seat reach the game as key

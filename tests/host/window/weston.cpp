@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // weston nested in the tests' X server.
 #include "tests/host/window/weston.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Wayland compositor for the window tests: weston with its X11 back end,
 // its output a window of the tests' X server (Xvfb), which gives it an input
 // seat (keys typed into that window reach its Wayland clients) and lets the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Xvfb for the window tests, and the X server tools they use.
 #include "tests/host/window/xvfb.h"
 

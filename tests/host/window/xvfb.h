@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An X server in memory (Xvfb) for the window tests, started on a free
 // display of the range SW_XVFB_DISPLAYS names ("first-last" or one number;
 // 100-199 when unset), so that test runs and desktops that share a machine

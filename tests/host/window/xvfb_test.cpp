@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tests' X server itself: the displays it may take, and that it ends on
 // every way out of the process that started it.
 #include "tests/host/window/xvfb.h"
