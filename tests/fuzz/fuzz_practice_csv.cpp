@@ -6,11 +6,13 @@
 // deals it to its end, every card within its range.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "practice/deck.h"
 #include "practice/figures.h"
+#include "practice/log_merge.h"
 #include "practice/log_reader.h"
 #include "report/class_page.h"
 #include "report/page.h"
@@ -51,5 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         played.push_back({card.chosen, upper, lower, (i + static_cast<int>(size)) % 3 != 0});
       }
     }
+  // A log joined with itself, as text and as logs: the second brings no card
+  // the first did not have, and the logs joined hold the cards once.
+  const practice::JoinedText joined = practice::join_log_texts({text, text});
+  if (joined.new_cards.size() != 2 || joined.new_cards[1] != 0) __builtin_trap();
+  std::string made_from;
+  const practice::PracticeLog twice =
+      practice::one_childs_log({log, log}, {"practice-Kim.csv", "practice-Kim (1).csv"}, &made_from);
+  if (twice.cards.size() != log.cards.size()) __builtin_trap();
   return 0;
 }
