@@ -16,75 +16,13 @@
 #include <thread>
 #include <vector>
 
+#include "tests/host/window/program.h"
 #include "tests/host/window/xvfb.h"
 #include "tests/support/fixture.h"
 
 namespace {
 
-// shirewise started with stdin and stdout on /dev/null (no terminal), stderr
-// captured, in the current directory, with the environment given; through
-// `runner` (a program and its arguments, such as setpriv) when one is given.
-class Program {
- public:
-  Program(const std::vector<std::string>& args, const std::vector<std::string>& env,
-          const std::vector<std::string>& runner = {}) {
-    err_path_ = std::filesystem::temp_directory_path() / ("shirewise-stderr-" + std::to_string(getpid()));
-    pid_ = fork();
-    if (pid_ == 0) {
-      const int null_fd = open("/dev/null", O_RDWR);
-      const int err_fd = open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(null_fd, STDIN_FILENO);
-      dup2(null_fd, STDOUT_FILENO);
-      dup2(err_fd, STDERR_FILENO);
-      std::vector<std::string> all = runner;
-      all.push_back(SW_BINARY_DIR "/app/shirewise");
-      all.insert(all.end(), args.begin(), args.end());
-      std::vector<char*> argv;
-      for (auto& a : all) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      std::vector<std::string> envs = env;
-      // Under the sanitizers: no report of the suppressed leak on stderr.
-      envs.push_back("LSAN_OPTIONS=print_suppressions=0");
-      if (const char* asan = std::getenv("ASAN_OPTIONS"); asan != nullptr)
-        envs.push_back(std::string("ASAN_OPTIONS=") + asan);
-      std::vector<char*> envp;
-      for (auto& e : envs) envp.push_back(e.data());
-      envp.push_back(nullptr);
-      execve(argv[0], argv.data(), envp.data());
-      _exit(127);
-    }
-  }
-  ~Program() {
-    if (pid_ > 0 && !ended_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    std::error_code ec;
-    std::filesystem::remove(err_path_, ec);
-  }
-  // The exit status (128 + signal for a signal death), or -1 after timeout_ms.
-  int wait_exit(int timeout_ms = 5000) {
-    for (int waited = 0; waited < timeout_ms; waited += 5) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        ended_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return -1;
-  }
-  void signal(int signo) { kill(pid_, signo); }
-  std::string err() const {
-    std::ifstream in(err_path_);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
- private:
-  pid_t pid_ = -1;
-  bool ended_ = false;
-  std::filesystem::path err_path_;
-};
+using wintest::Program;
 
 class ProgramTest : public ::testing::Test {
  protected:

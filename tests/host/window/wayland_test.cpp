@@ -30,6 +30,7 @@
 #include "platform/keywords.h"
 #include "screens/screens.h"
 #include "state/record.h"
+#include "tests/host/window/program.h"
 #include "tests/host/window/weston.h"
 #include "tests/host/window/xvfb.h"
 #include "tests/support/fixture.h"
@@ -231,62 +232,7 @@ con::ScreenModel notice_screen() {
   return con::screen();
 }
 
-// shirewise without a terminal, its stderr kept, in the environment given.
-class Program {
- public:
-  explicit Program(const std::vector<std::string>& env) {
-    err_path_ = std::filesystem::temp_directory_path() / ("shirewise-wayland-stderr-" + std::to_string(getpid()));
-    pid_ = fork();
-    if (pid_ == 0) {
-      const int null_fd = open("/dev/null", O_RDWR);
-      const int err_fd = open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(null_fd, STDIN_FILENO);
-      dup2(null_fd, STDOUT_FILENO);
-      dup2(err_fd, STDERR_FILENO);
-      std::vector<std::string> envs = env;
-      envs.push_back("LSAN_OPTIONS=print_suppressions=0");
-      if (const char* asan = std::getenv("ASAN_OPTIONS"); asan != nullptr)
-        envs.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");  // see kLeakChecked
-      std::vector<char*> envp;
-      for (auto& e : envs) envp.push_back(e.data());
-      envp.push_back(nullptr);
-      char path[] = SW_BINARY_DIR "/app/shirewise";
-      char* argv[] = {path, nullptr};
-      execve(path, argv, envp.data());
-      _exit(127);
-    }
-  }
-  ~Program() {
-    if (pid_ > 0 && !ended_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    std::error_code ec;
-    std::filesystem::remove(err_path_, ec);
-  }
-  // The exit status (128 + signal for a signal death), or -1 after timeout_ms.
-  int wait_exit(int timeout_ms) {
-    for (int waited = 0; waited < timeout_ms; waited += 5) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        ended_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return -1;
-  }
-  void signal(int signo) { kill(pid_, signo); }
-  std::string err() const {
-    std::ifstream in(err_path_);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
- private:
-  pid_t pid_ = -1;
-  bool ended_ = false;
-  std::filesystem::path err_path_;
-};
+using wintest::Program;
 
 class WaylandProgram : public ::testing::Test {
  protected:
@@ -324,7 +270,7 @@ TEST_F(WaylandProgram, TheGameDrawsItsNoticeScreenOnWayland) {
     SCOPED_TRACE(k.name);
     std::vector<std::string> env = wayland_env;
     env.insert(env.end(), k.env.begin(), k.env.end());
-    Program p(env);
+    Program p({}, env, {}, ":detect_leaks=0");  // see kLeakChecked
     int x = 0, y = 0;
     EXPECT_TRUE(wait_for_picture(weston, picture, 1440, 800, 10000, x, y)) << "no notice screen: " << p.err();
     EXPECT_EQ(p.wait_exit(0), -1) << "it plays on";
@@ -373,7 +319,7 @@ TEST_F(WaylandProgram, AWindowThatCannotBeDrawnInIsSaidAndEndsWith2) {
     SCOPED_TRACE(k.name);
     std::vector<std::string> env = wayland_env;
     env.insert(env.end(), k.env.begin(), k.env.end());
-    Program p(env);
+    Program p({}, env, {}, ":detect_leaks=0");  // see kLeakChecked
     if (k.box) {
       const unsigned long box = wintest::wait_for_window("SHIRE WISE", 10000);
       ASSERT_NE(box, 0u) << "no message box came: " << p.err();
